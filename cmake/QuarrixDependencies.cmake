@@ -1,8 +1,10 @@
 # Third-party libraries, all from Debian packages (scripts/setup).
+# Each is an imported target; layers link what they use.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(box2d REQUIRED)
 
 # SDL2's config may or may not provide the imported target depending on the version.
 if(NOT TARGET SDL2::SDL2)
@@ -11,3 +13,18 @@ if(NOT TARGET SDL2::SDL2)
     INTERFACE_INCLUDE_DIRECTORIES "${SDL2_INCLUDE_DIRS}"
     INTERFACE_LINK_LIBRARIES "${SDL2_LIBRARIES}")
 endif()
+
+# pkg-config modules become targets named PkgConfig::<name>.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+
+# TinyXML is always used with its STL interface.
+set_property(TARGET PkgConfig::TINYXML APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)

@@ -8,24 +8,38 @@ function(quarrix_warnings target)
   endif()
 endfunction()
 
-# quarrix_layer(<target> FOLDERS <dir>... [LINKS <lib>...] [PUBLIC_INCLUDE <dir>])
-# A static library made of every .cpp/.c in the given folders (recursively).
-# Files below a folder called "tests" or "fuzz" are not part of a layer.
+# quarrix_layer(<target> FOLDERS <dir>... [KEEP <regex>] [EXCLUDE <regex>...] [LINKS <lib>...])
+# A static library made of every source below the given engine folders. KEEP
+# keeps only the files matching its expression; EXCLUDE drops matching files.
+# A layer without sources yet is an interface library over the layers it links,
+# so the layers above can link it from the start.
 function(quarrix_layer target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "KEEP" "FOLDERS;LINKS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      "${folder}/*.cpp" "${folder}/*.c" "${folder}/*.h" "${folder}/*.hpp")
+      "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
     list(APPEND sources ${found})
   endforeach()
+  if(ARG_KEEP)
+    list(FILTER sources INCLUDE REGEX "${ARG_KEEP}")
+  endif()
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/engine")
-  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
-  quarrix_warnings(${target})
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.(c|cpp)$")
+  if(compiled)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/engine")
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    quarrix_warnings(${target})
+  else()
+    add_library(${target} INTERFACE ${sources})
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}/engine")
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
 endfunction()
 
 # quarrix_generated_data(<file>...): outputs of custom commands that belong in the
