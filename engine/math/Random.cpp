@@ -1,13 +1,24 @@
 #include "math/Random.h"
 
-#include "platform/Platform.h"
+#include <chrono>
 
 namespace TZ2
 {
+namespace
+{
+// Read straight from the clock: the platform back end may not be set up this early.
+int64_t StartupSeed()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(ms);
+}
+} // namespace
+
 // Built ahead of ordinary static objects, so code that draws while the program
 // starts never finds it empty.
 std::shared_ptr<Random> Random::g_Random __attribute__((init_priority(200))) =
-    std::make_shared<Random>(Platform::GetMilliseconds());
+    std::make_shared<Random>(StartupSeed());
 
 Random::Random(int64_t seed) : Rand(seed) {}
 
