@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include <ft2build.h>
@@ -170,9 +169,10 @@ TEST_F(FontgenOutput, LayersComeBodyFirstWithPaddingForTheirSpread)
     EXPECT_TRUE(layers[2].mask);
     EXPECT_EQ(layers[2].color, "0x80000000");
     EXPECT_GE(layers[2].padding, std::hypot(kDx, kDy) + kBlur);
-    const std::regex color("0x[0-9A-F]{8}");
     for (const LayerNode& layer : layers)
-        EXPECT_TRUE(std::regex_match(layer.color, color)) << layer.color;
+        EXPECT_TRUE(layer.color.size() == 10 && layer.color.compare(0, 2, "0x") == 0 &&
+                    layer.color.find_first_not_of("0123456789ABCDEF", 2) == std::string::npos)
+            << layer.color;
 }
 
 TEST_F(FontgenOutput, EveryLayerKeepsInkInsideTheCellsOfTheCellRule)
