@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ParticleKitFakes.h"
+#include "math/Random.h"
 #include "support/TestSupport.h"
 
 using namespace ParticleKitTest;
@@ -361,4 +362,36 @@ TEST(ParticleKitSimulation, EachLayerSetsItsStateBeforeDrawing)
         "SetRenderState 0 0", "SetBlendFunc 1 0", "SetTexture 0 0", "RenderQuads2 1",
     };
     EXPECT_EQ(kit.device.log, expected);
+}
+
+TEST(ParticleKitSimulation, WithoutASetSeedTheLibraryDrawsOneFromTheGameGenerator)
+{
+    auto play = [](int64_t gameSeed) {
+        TZ2::Random::CreateInstance(gameSeed);
+        RecordingDevice device;
+        Library library;
+        EXPECT_TRUE(library.Init(&device));
+        auto file = LoadText(library, OneLayer("", "<emission burst=\"20\"/><motion speed=\"50\" spread=\"360\"/>"));
+        std::vector<std::vector<Vertex>> drawn;
+        for (int n = 0; n < 2; ++n)
+        {
+            auto instance = file->CreateEmitter("e");
+            RunFrames(*instance, 10, 0.02f);
+            device.Clear();
+            instance->Render();
+            drawn.push_back(device.AllVertices());
+        }
+        return drawn;
+    };
+    auto first = play(5);
+    // Two instances took one draw from the game's generator between them.
+    TZ2::Rand reference(5);
+    reference.NextLong();
+    EXPECT_EQ(TZ2::Random::g_Random->NextLong(), reference.NextLong());
+
+    auto again = play(5);
+    auto other = play(6);
+    EXPECT_TRUE(SameVertices(first[0], again[0]));
+    EXPECT_TRUE(SameVertices(first[1], again[1]));
+    EXPECT_FALSE(SameVertices(first[0], other[0]));
 }

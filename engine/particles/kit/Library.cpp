@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "math/Random.h"
 #include "particles/kit/LibraryContext.h"
 #include "particles/kit/ParticleFileParser.h"
 
@@ -23,10 +24,10 @@ uint64_t LibraryContext::NextInstanceSeed()
 {
     if (!m_Seeded)
     {
-        m_Seeds.SetSeed(DrawLibrarySeed());
+        m_Seeds.SetSeed(Random::g_Random->NextLong());
         m_Seeded = true;
     }
-    return m_Seeds.NextLong();
+    return static_cast<uint64_t>(m_Seeds.NextLong());
 }
 
 Library::Library() : m_Context(std::make_shared<LibraryContext>()) {}
@@ -81,7 +82,7 @@ void Library::Done()
 
 void Library::SetSeed(uint64_t seed)
 {
-    m_Context->m_Seeds.SetSeed(seed);
+    m_Context->m_Seeds.SetSeed(static_cast<int64_t>(seed));
     m_Context->m_Seeded = true;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "particles/kit/KitRandom.h"
+#include "math/Rand.h"
 #include "particles/kit/iDevice.h"
 
 namespace TZ2
@@ -23,15 +23,13 @@ struct LibraryContext
     std::unique_ptr<iIndexBuffer> m_Indices;
     std::vector<Vertex> m_Scratch;
 
-    // Instance seeds come from here; seeded once, on first use unless set.
-    KitRandom m_Seeds;
+    // Instance seeds come from here. Seeded once, when the first instance is made
+    // (unless a seed was set), so that a seed the game sets at start-up counts.
+    Rand m_Seeds{0};
     bool m_Seeded = false;
 
     uint64_t NextInstanceSeed();
 };
-
-// Where the library's own seed comes from when no seed was set.
-uint64_t DrawLibrarySeed();
 
 // The textures of one file, shared with the instances made from it so that an
 // instance never holds a texture the file has destroyed.
