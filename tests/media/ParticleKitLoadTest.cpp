@@ -242,6 +242,27 @@ TEST(ParticleKitLoad, BadFilesAreRefused)
     }
 }
 
+TEST(ParticleKitLoad, DeepNestingIsRefusedWithoutExhaustingTheStack)
+{
+    std::string deep = "<particles version=\"1\">";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</a>";
+    deep += "</particles>";
+    Library library;
+    std::string error;
+    EXPECT_FALSE(LoadText(library, deep, &error));
+    EXPECT_NE(error.find("nest"), std::string::npos) << error;
+
+    // Quoted values, comments and self-closed elements do not count as levels.
+    std::string shallow = "<particles version=\"1\"><!-- <<<<<<<< -->";
+    for (int i = 0; i < 100; ++i)
+        shallow += "<texture name=\"t" + std::to_string(i) + "\" shape='disc' size=\"1\"/>";
+    shallow += "<emitter name=\"a>b\"><layer/></emitter></particles>";
+    EXPECT_TRUE(LoadText(library, shallow, &error)) << error;
+}
+
 TEST(ParticleKitLoad, ErrorsNameTheLine)
 {
     Library library;

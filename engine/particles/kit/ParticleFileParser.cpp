@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -21,6 +22,9 @@ const int FORMAT_VERSION = 1;
 // Every number of the format lies within this, so that the simulation stays finite.
 const double NUMBER_LIMIT = 1e6;
 const int MAX_PARTICLES_LIMIT = 100000;
+// The format nests five deep; the XML reader recurses per level, so deep nesting is
+// refused before it runs out of stack.
+const int MAX_NESTING = 32;
 const float LIFE_LIMIT = 3600.0f;
 
 const struct
@@ -195,6 +199,50 @@ private:
     std::string m_Error;
 };
 
+// True when no element nests deeper than MAX_NESTING. Comments, CDATA, declarations
+// and quoted attribute values are skipped; the XML reader judges everything else.
+bool NestingIsShallow(const std::string& text)
+{
+    int depth = 0;
+    size_t i = 0;
+    auto skipPast = [&](const char* end) {
+        size_t at = text.find(end, i);
+        i = at == std::string::npos ? text.size() : at + std::strlen(end);
+    };
+    while ((i = text.find('<', i)) != std::string::npos)
+    {
+        if (text.compare(i, 4, "<!--") == 0)
+            skipPast("-->");
+        else if (text.compare(i, 9, "<![CDATA[") == 0)
+            skipPast("]]>");
+        else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0)
+            skipPast(">");
+        else if (text.compare(i, 2, "</") == 0)
+        {
+            --depth;
+            skipPast(">");
+        }
+        else
+        {
+            char quote = 0, last = 0;
+            for (++i; i < text.size(); ++i)
+            {
+                const char c = text[i];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+                last = c;
+            }
+            if (last != '/' && ++depth > MAX_NESTING)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The child elements of an element, refusing text between them; comments are skipped.
 bool ChildElements(const TiXmlElement* element, std::vector<const TiXmlElement*>& children, const TiXmlNode*& stray)
 {
@@ -228,6 +276,11 @@ bool ParticleFileParser::Parse(FileContent& content)
     content = FileContent();
     m_Error.clear();
 
+    if (!NestingIsShallow(m_Text))
+    {
+        m_Error = "elements nest deeper than " + std::to_string(MAX_NESTING) + " levels";
+        return false;
+    }
     TiXmlDocument document;
     document.Parse(m_Text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error())
@@ -588,7 +641,7 @@ bool ParticleFileParser::ParseKeys(const TiXmlElement* element, Layer& layer, bo
             reader.Number("value", key.value[0], 0.0, 1.0);
         else
         {
-            uint8_t rgb[3];
+            uint8_t rgb[3] = {0, 0, 0};
             if (!ParseColor(child->Attribute("value"), rgb))
                 reader.Fail(reader.Describe("value", child->Attribute("value")) + " must be a colour #RRGGBB");
             for (int c = 0; c < 3; ++c)
