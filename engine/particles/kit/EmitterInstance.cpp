@@ -88,7 +88,7 @@ void EmitterInstance::Prepare(float t, float /*dt*/, float x, float y, float z, 
         if (emitNew)
         {
             for (size_t i = 0; i < m_Particles.size(); ++i)
-                Emit(static_cast<int>(i), m_EmittedUntil, t, t, from3, to3);
+                Emit(static_cast<int>(i), m_EmittedUntil, t, from3, to3);
         }
         m_EmittedUntil = t;
     }
@@ -97,10 +97,11 @@ void EmitterInstance::Prepare(float t, float /*dt*/, float x, float y, float z, 
     m_Placed = true;
 }
 
-void EmitterInstance::Emit(int layerIndex, double from, double to, float t, const float from3[3], const float to3[3])
+void EmitterInstance::Emit(int layerIndex, double from, float t, const float from3[3], const float to3[3])
 {
     const Layer& layer = m_Emitter->GetLayer(layerIndex);
     std::vector<Particle>& particles = m_Particles[static_cast<size_t>(layerIndex)];
+    const double to = t;
     const size_t max = static_cast<size_t>(layer.m_MaxParticles);
     if (particles.size() >= max)
         return;

@@ -49,7 +49,7 @@ private:
         float spin;  // radians per second
     };
 
-    void Emit(int layerIndex, double from, double to, float t, const float from3[3], const float to3[3]);
+    void Emit(int layerIndex, double from, float t, const float from3[3], const float to3[3]);
     void Spawn(const Layer& layer, std::vector<Particle>& particles, double birth, float t, const float position[3]);
     void RenderLayer(int layerIndex);
 
