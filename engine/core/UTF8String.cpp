@@ -345,7 +345,12 @@ void UTF8String::Trim(const UTF8String& set, bool front, bool back)
 
 void UTF8String::TrimWhiteSpace(bool front, bool back)
 {
-    static const UTF8String kWhiteSpace(" \t\xE2\x80\x82\xC2\xA0");
+    // Counted once here, so threads trimming at the same time only read it.
+    static const UTF8String kWhiteSpace = [] {
+        UTF8String set(" \t\xE2\x80\x82\xC2\xA0");
+        set.Length();
+        return set;
+    }();
     Trim(kWhiteSpace, front, back);
 }
 
