@@ -18,7 +18,7 @@ class TZThread
 {
 public:
     // Join without a limit.
-    static const uint64_t NO_TIMEOUT = ~0ull;
+    static constexpr uint64_t NO_TIMEOUT = ~0ull;
 
     TZThread();
     virtual ~TZThread();

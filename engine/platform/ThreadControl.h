@@ -16,7 +16,7 @@ namespace TZ2
 class ThreadControl
 {
 public:
-    static const uint64_t UNSET_TIME = ~0ull;
+    static constexpr uint64_t UNSET_TIME = ~0ull;
 
     ThreadControl();
     ~ThreadControl();
