@@ -389,3 +389,26 @@ TEST_F(OfflineMixerTest, CloseFreesEverythingAndLaterCallsFail)
     EXPECT_FALSE(m_Mixer.Init(44100, AudioMixer::MAX_CHANNELS + 1));
     EXPECT_FALSE(m_Mixer.Init(0, 32));
 }
+
+TEST_F(OfflineMixerTest, GeneratedSoundsPlay)
+{
+    const std::string data = TestSupport::BinaryDir() + "/data/";
+    for (const char* name : {"sounds/click.wav", "sounds/pop.wav"})
+    {
+        SCOPED_TRACE(name);
+        AudioSample* sample = Load(data + name);
+        EXPECT_GT(m_Mixer.GetSampleLength(sample), 0);
+        const int channel = m_Mixer.PlaySound(AudioMixer::FREE_CHANNEL, sample);
+        EXPECT_GT(AudioTest::Rms(MixFrames(m_Mixer, 4410), 0, 0, 441), 1000);
+        EXPECT_FALSE(m_Mixer.IsPlaying(channel)) << "shorter than 0.1 s";
+    }
+
+    // The music loops after 4 s at 44.1 kHz.
+    AudioStream* music = m_Mixer.OpenStream((data + "music/loop.ogg").c_str(), 306);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(m_Mixer.SetStreamPosition(music, 176399));
+    EXPECT_FALSE(m_Mixer.SetStreamPosition(music, 176400));
+    m_Mixer.PlayStream(AudioMixer::FREE_CHANNEL, music);
+    MixFrames(m_Mixer, 11);
+    EXPECT_EQ(m_Mixer.GetStreamPosition(music), 10);
+}
