@@ -64,8 +64,9 @@ class AudioSample;
 // works and fails: plays return -1, loads return null, Mix writes silence.
 //
 // Every operation may be called from any thread. Samples may be loaded on a
-// worker while the device mixes. Stream callbacks run on the stream's thread
-// and may call the mixer, but must not close their own stream.
+// worker while the device mixes. Sync callbacks run on the stream's thread and
+// may call the mixer, but must not close the mixer; closing their own stream
+// is refused.
 class AudioMixer
 {
 public:

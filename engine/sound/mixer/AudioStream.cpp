@@ -69,12 +69,6 @@ void AudioStream::Halt()
     m_StartPosition = 0;
 }
 
-bool AudioStream::IsPlaying() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Playing;
-}
-
 int64_t AudioStream::GetPosition() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -38,15 +38,12 @@ public:
     AudioStream& operator=(const AudioStream&) = delete;
 
     int GetRate() const { return m_Rate; }
-    int GetChannels() const { return m_Channels; }
-    int64_t GetLength() const { return m_Length; }
     bool IsOwnThread() const { return std::this_thread::get_id() == m_Thread.get_id(); }
 
     // Playback from the start position, which becomes 0 again.
     void Begin();
     // Ends playback; the next Begin starts at 0.
     void Halt();
-    bool IsPlaying() const;
     // The frame being played; while stopped, where the next play starts.
     int64_t GetPosition() const;
     bool SetPosition(int64_t frame);

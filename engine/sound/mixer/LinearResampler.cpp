@@ -4,8 +4,13 @@ namespace TZ2
 {
 namespace
 {
-const float FRACTION_SCALE = 1.0f / 4294967296.0f;
+// The fraction as a float through a signed 31-bit integer: converting an
+// unsigned 64-bit value is several times slower on x86.
+inline float Fraction(uint64_t position)
+{
+    return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(position) >> 1)) * (1.0f / 2147483648.0f);
 }
+} // namespace
 
 uint64_t LinearResampler::Step(int frequency, int rate)
 {
@@ -34,7 +39,7 @@ void LinearResampler::Mix(const int16_t* src, int channels, uint64_t& position, 
         for (int i = 0; i < count; ++i)
         {
             const uint64_t index = pos >> FRACTION_BITS;
-            const float t = static_cast<float>(pos & 0xffffffffu) * FRACTION_SCALE;
+            const float t = Fraction(pos);
             const float a = src[index];
             const float s = a + (src[index + 1] - a) * t;
             out[2 * i] += s * gainLeft;
@@ -47,7 +52,7 @@ void LinearResampler::Mix(const int16_t* src, int channels, uint64_t& position, 
         for (int i = 0; i < count; ++i)
         {
             const uint64_t index = pos >> FRACTION_BITS;
-            const float t = static_cast<float>(pos & 0xffffffffu) * FRACTION_SCALE;
+            const float t = Fraction(pos);
             const int16_t* f = src + 2 * index;
             const float l = f[0] + (f[2] - f[0]) * t;
             const float r = f[1] + (f[3] - f[1]) * t;
