@@ -43,7 +43,17 @@ function(quarrix_layer target)
 endfunction()
 
 # quarrix_generated_data(<file>...): outputs of custom commands that belong in the
-# build's data folder; the data target depends on them.
+# build's data folder; the data target depends on them. A custom command's output
+# is known only to targets of its own directory, so each call wraps its files in a
+# target there, and the data target depends on those targets.
 function(quarrix_generated_data)
+  get_property(count GLOBAL PROPERTY QUARRIX_GENERATED_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY QUARRIX_GENERATED_COUNT ${count})
+  add_custom_target(quarrix_generated_${count} DEPENDS ${ARGN})
   set_property(GLOBAL APPEND PROPERTY QUARRIX_GENERATED_DATA ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUARRIX_GENERATED_TARGETS quarrix_generated_${count})
 endfunction()

@@ -1,0 +1,33 @@
+# The game's generated sounds and music. Targets are relative to the data folder.
+# Each recipe follows "sox -n -r RATE -c CHANNELS -b 16 <file>"; ":" starts the
+# next piece of a sequence, which sox appends.
+
+# A short bright tick for buttons.
+quarrix_sound(sounds/click.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.012 square 1800 fade 0 0.012 0.008 gain -n -6)
+
+# A falling blip for blocks that vanish.
+quarrix_sound(sounds/pop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.09 sine 900:160 fade q 0.002 0.09 0.06 gain -n -3)
+
+# Two bars of plucked arpeggios at 120 beats per minute: 4 s, 176400 frames,
+# looping seamlessly. Mono, as the looping music streams are opened.
+quarrix_sound(music/loop.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck C5 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck A4 fade 0 0.5 0.05)
+
+# The loop's sync points: its two bar lines, in frames.
+quarrix_sound_file(music/loop_sync.xml [=[<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<Vector id="SyncPoints">
+		<Node value="0" />
+		<Node value="88200" />
+	</Vector>
+</root>
+]=])
