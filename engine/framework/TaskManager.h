@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+// The frame clock of the task manager: milliseconds of the platform clock,
+// taken once per frame. Other services read it as the time of the frame.
+class TaskManager
+{
+public:
+    TaskManager() : m_CurrentTime(Platform::GetMilliseconds()) {}
+    virtual ~TaskManager() = default;
+
+    // Takes the platform clock as the time of the frame in progress.
+    void SetCurrentTime() { m_CurrentTime = Platform::GetMilliseconds(); }
+    uint64_t GetCurrentTime() const { return m_CurrentTime; }
+
+private:
+    uint64_t m_CurrentTime;
+};
+} // namespace TZ2
