@@ -25,6 +25,10 @@ public:
     void RestoreTarget() override { Restore(); }
     bool IsTextureBottomUp() const override { return m_TextureBottomUp; }
 
+    // The picture's size, as a target and as image data alike.
+    using ImageData::GetImageHeight;
+    using ImageData::GetImageWidth;
+
     bool ArePixelsChangedInMemory() const { return m_PixelsChangedInMemory; }
 
 protected:

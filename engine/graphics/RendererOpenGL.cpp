@@ -38,9 +38,7 @@ int RendererOpenGL::Initialize()
     std::shared_ptr<GameWindow> window = m_Window.lock();
     if (!window)
         return RENDERERROR_NO_WINDOW;
-    window->GLMakeCurrent();
-
-    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    const GLubyte* extensions = window->GLMakeCurrent() ? glGetString(GL_EXTENSIONS) : nullptr;
     if (!extensions)
     {
         Platform::OutputDebugString("The window has no OpenGL context.\n", "RendererOpenGL::Initialize");
