@@ -1,0 +1,14 @@
+#include "framework/GameWindowHeadless.h"
+
+#include "framework/Message.h"
+
+namespace TZ2
+{
+void GameWindowHeadless::SetFullscreenTo(bool fullscreen)
+{
+    if (fullscreen == m_Fullscreen)
+        return;
+    SetFullscreen(fullscreen);
+    Send(MSG_FULLSCREEN_CHANGED, fullscreen);
+}
+} // namespace TZ2

@@ -1,0 +1,108 @@
+#include "graphics/ImageDataOpenGL.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/GLTextureID.h"
+#include "graphics/OpenGL.h"
+
+namespace TZ2
+{
+namespace
+{
+std::unique_ptr<uint32_t[]> NewPixels(unsigned width, unsigned height)
+{
+    return std::unique_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(width) * height]());
+}
+} // namespace
+
+ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth,
+                                 unsigned imageHeight, unsigned textureWidth, unsigned textureHeight, bool managed,
+                                 bool noBuffer)
+    : ImageData(manager, name, static_cast<int>(imageWidth), static_cast<int>(imageHeight),
+                static_cast<int>(textureWidth), static_cast<int>(textureHeight), managed),
+      m_Changed(true)
+{
+    if (!noBuffer)
+    {
+        m_Pixels = NewPixels(textureWidth, textureHeight);
+        m_Pitch = static_cast<int>(textureWidth) * 4;
+    }
+}
+
+ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
+                                 const std::shared_ptr<ImageData>& source, bool noBuffer)
+    : ImageData(manager, name, source ? source->GetImageWidth() : 0, source ? source->GetImageHeight() : 0,
+                source ? source->GetTextureWidth() : 0, source ? source->GetTextureHeight() : 0, true),
+      m_Changed(true)
+{
+    if (!source)
+        return;
+    m_UsesAlpha = source->UsesAlpha();
+    m_BytesPerPixel = source->GetBytesPerPixel();
+    if (noBuffer)
+        return;
+    m_Pixels = NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight));
+    m_Pitch = m_TextureWidth * 4;
+    if (const uint32_t* from = source->GetPixelData())
+    {
+        // Row by row, in case the source keeps a different pitch.
+        const int sourceStride = source->GetPitch() / 4;
+        const int rowPixels = std::min(m_TextureWidth, sourceStride);
+        for (int y = 0; y < m_TextureHeight && rowPixels > 0; ++y)
+            std::memcpy(m_Pixels.get() + static_cast<size_t>(y) * m_TextureWidth,
+                        from + static_cast<size_t>(y) * sourceStride, static_cast<size_t>(rowPixels) * 4);
+    }
+}
+
+ImageDataOpenGL::~ImageDataOpenGL() = default;
+
+void ImageDataOpenGL::DestroyTexture()
+{
+    m_TextureID.reset();
+    m_Changed = true;
+}
+
+void ImageDataOpenGL::GenerateGLTextureID() { m_TextureID = std::make_shared<GLTextureID>(); }
+
+unsigned int ImageDataOpenGL::GetTextureName() const { return m_TextureID ? m_TextureID->GetName() : 0; }
+
+bool ImageDataOpenGL::DoLock(eLockType type)
+{
+    if (!m_Pixels)
+        return false;
+    if (type & LOCK_WRITE)
+        m_Changed = true;
+    return true;
+}
+
+void ImageDataOpenGL::BindTexture()
+{
+    if (!m_TextureID)
+    {
+        GenerateGLTextureID();
+        glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
+        glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        UploadPixels(true);
+        m_Changed = false;
+        return;
+    }
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
+    if (m_Changed)
+    {
+        UploadPixels(false);
+        m_Changed = false;
+    }
+}
+
+void ImageDataOpenGL::UploadPixels(bool allocate)
+{
+    if (allocate)
+        glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, m_TextureWidth, m_TextureHeight, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());
+    else if (m_Pixels)
+        glTexSubImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, 0, 0, m_TextureWidth, m_TextureHeight, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());
+}
+} // namespace TZ2

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/BaseObject.h"
+#include "framework/iMessageListener.h"
+#include "graphics/BlendMode.h"
+#include "graphics/Color.h"
+
+namespace TZ2
+{
+class GameWindow;
+class Graphics;
+class ImageData;
+class ImageManager;
+class IndexBuffer;
+class VertexBuffer;
+class VertexBufferSlice;
+class iRenderTarget;
+
+// Codes Initialize returns; GetRenderError gives their texts.
+enum eRenderError
+{
+    RENDERERROR_NONE = 0,
+    RENDERERROR_UNKNOWN = 1,
+    RENDERERROR_NO_DLL = 2,
+    RENDERERROR_NO_WINDOW = 3,
+    RENDERERROR_NO_CREATE_FUNCTION = 4,
+    RENDERERROR_REINITIALIZATION = 5,
+    RENDERERROR_NO_OBJECT = 6,
+    RENDERERROR_NO_ADAPTERS = 7,
+    RENDERERROR_NO_DISPLAY_MODE = 8,
+    RENDERERROR_NO_HARDWARE = 9,
+    RENDERERROR_NO_TEXTURE_SIZE = 10,
+    RENDERERROR_NO_FITTING_MODE = 11,
+    RENDERERROR_NO_ADAPTER_ID = 12,
+    RENDERERROR_NO_DEVICE = 13,
+    RENDERERROR_NULL_DEVICE = 14,
+};
+
+// The drawing back end. It owns the shared vertex and index buffers that every
+// drawing context fills, the back buffer as a render target and the current
+// target and texture; it turns slices into draw calls, makes image data and
+// reacts to window messages. Main thread only.
+class Renderer : public BaseObject, public iMessageListener
+{
+public:
+    enum eClear
+    {
+        CLEAR_COLOR = 1,
+        CLEAR_DEPTH = 2,
+    };
+
+    Renderer(ImageManager* imageManager, const std::shared_ptr<GameWindow>& window);
+    ~Renderer() override;
+
+    virtual int Initialize() = 0;
+    virtual int Reinitialize() = 0;
+    virtual void SetCustomMatrices(float width, float height) = 0;
+    virtual void RestoreMatrices() = 0;
+    virtual void BeginScene() = 0;
+    virtual bool EndScene() = 0;
+    virtual void Flip() {}
+    virtual void ApplyVSyncSetting() = 0;
+    virtual bool IsSurfaceLost() = 0;
+    virtual bool TestSurfaceLost() = 0;
+    virtual void SetSurfaceLost() = 0;
+    // Null releases the back buffer and its drawing context.
+    virtual void SetBackBuffer(std::shared_ptr<iRenderTarget> target);
+    virtual void SetRenderBlendMode(eBlendMode mode) = 0;
+    virtual void SetRenderUseAlphaBlend(bool use) = 0;
+    virtual void SetRenderTarget(std::shared_ptr<iRenderTarget> target);
+    // A new current image gets its last use time refreshed.
+    virtual void SetImage(std::shared_ptr<ImageData> image);
+    virtual void Clear(const Color& color, eClear which) = 0;
+    virtual void RenderVertexBufferSlice(const VertexBufferSlice& slice) = 0;
+    virtual std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height,
+                                                              bool clear, bool unused) = 0;
+    virtual std::shared_ptr<ImageData> CreateImageDataUnmanaged(const std::string& name, int width, int height,
+                                                                bool usesAlpha, bool clear) = 0;
+    virtual std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() = 0;
+    void ProcessMessage(const Message& message) override;
+    // Converts a slice's vertices for drawing, as soon as they are written.
+    virtual void CacheSlice(VertexBufferSlice&) {}
+    virtual void FlushManagedTextures() {}
+    virtual void UpdateSize() {}
+    virtual void RestoreCustomCursor() {}
+    // Releases the buffers, the back buffer and its context, the current image and target.
+    virtual void Cleanup();
+
+    static std::string GetRenderError(int code);
+    // Both sides at most 1024.
+    bool CheckMaxTextureSize(int width, int height, bool unused = false) const;
+    // The texture size for a picture under the square and power-of-two rules.
+    void GetRequiredWidthAndHeight(int& width, int& height) const;
+
+    // Lock or unlock a shared buffer for writing; a failure marks the surface lost.
+    bool LockVertexBuffer(bool discard);
+    bool LockIndexBuffer(bool discard);
+    bool UnlockVertexBuffer();
+    bool UnlockIndexBuffer();
+
+    bool IsInitialized() const { return m_Initialized; }
+    bool HasSeparateAlphaBlendEquation() const { return m_SeparateAlphaBlendEquation; }
+    bool RequiresPowerOfTwoTextures() const { return m_PowerOfTwoTextures; }
+    void SetRequiresPowerOfTwoTextures(bool required) { m_PowerOfTwoTextures = required; }
+    bool RequiresSquareTextures() const { return m_SquareTextures; }
+    void SetRequiresSquareTextures(bool required) { m_SquareTextures = required; }
+    bool HasDepthBuffer() const { return m_DepthBuffer; }
+    bool GetDefaultPadding() const { return m_DefaultPadding; }
+    // Before Initialize; the start-up parameter "vertices".
+    void SetVertexCapacity(int capacity) { m_VertexCapacity = capacity; }
+    int GetVertexCapacity() const { return m_VertexCapacity; }
+
+    const std::shared_ptr<iRenderTarget>& GetBackBuffer() const { return m_BackBuffer; }
+    const std::shared_ptr<Graphics>& GetBackBufferGraphics() const { return m_BackBufferGraphics; }
+    const std::shared_ptr<VertexBuffer>& GetVertexBuffer() const { return m_VertexBuffer; }
+    const std::shared_ptr<IndexBuffer>& GetIndexBuffer() const { return m_IndexBuffer; }
+    const std::shared_ptr<iRenderTarget>& GetRenderTarget() const { return m_CurrentRenderTarget; }
+    const std::shared_ptr<ImageData>& GetImage() const { return m_CurrentImage; }
+    ImageManager* GetImageManager() const { return m_ImageManager; }
+    std::shared_ptr<GameWindow> GetWindow() const { return m_Window.lock(); }
+
+    static const int DEFAULT_VERTEX_CAPACITY = 40000;
+    static const int MAX_TEXTURE_SIZE = 1024;
+
+protected:
+    bool m_Initialized;
+    bool m_SeparateAlphaBlendEquation;
+    bool m_PowerOfTwoTextures;
+    bool m_SquareTextures;
+    bool m_DepthBuffer;
+    bool m_DefaultPadding;
+    std::shared_ptr<iRenderTarget> m_BackBuffer;
+    std::shared_ptr<VertexBuffer> m_VertexBuffer;
+    std::shared_ptr<IndexBuffer> m_IndexBuffer;
+    int m_VertexCapacity;
+    std::shared_ptr<iRenderTarget> m_CurrentRenderTarget;
+    std::shared_ptr<ImageData> m_CurrentImage;
+    std::shared_ptr<Graphics> m_BackBufferGraphics;
+    ImageManager* m_ImageManager;
+    std::weak_ptr<GameWindow> m_Window;
+};
+} // namespace TZ2

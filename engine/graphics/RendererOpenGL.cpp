@@ -1,0 +1,455 @@
+#include "graphics/RendererOpenGL.h"
+
+#include "framework/GameWindow.h"
+#include "graphics/BufferOpenGL.h"
+#include "graphics/GLTextureID.h"
+#include "graphics/ImageDataBufferOpenGL.h"
+#include "graphics/ImageDataOpenGL.h"
+#include "graphics/IndexBufferOpenGL.h"
+#include "graphics/OpenGL.h"
+#include "graphics/VertexBufferOpenGL.h"
+#include "graphics/VertexBufferSlice.h"
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+bool HasExtension(const GLubyte* extensions, const char* name)
+{
+    return gluCheckExtension(reinterpret_cast<const GLubyte*>(name), extensions) == GL_TRUE;
+}
+
+const float BYTE_TO_UNIT = 1.0f / 255.0f;
+} // namespace
+
+RendererOpenGL::RendererOpenGL(ImageManager* imageManager, const std::shared_ptr<GameWindow>& window)
+    : Renderer(imageManager, window), m_ViewWidth(0), m_ViewHeight(0), m_CustomMatrices(false), m_CustomWidth(0),
+      m_CustomHeight(0), m_TextureTarget(GL_TEXTURE_RECTANGLE_ARB), m_AlphaBlending(false), m_Texturing(false),
+      m_VertexArrayCapacity(0), m_VertexBufferGL(nullptr), m_IndexBufferGL(nullptr), m_Framebuffer(0),
+      m_SceneOpen(false)
+{
+}
+
+RendererOpenGL::~RendererOpenGL() = default;
+
+int RendererOpenGL::Initialize()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (!window)
+        return RENDERERROR_NO_WINDOW;
+    const GLubyte* extensions = window->GLMakeCurrent() ? glGetString(GL_EXTENSIONS) : nullptr;
+    if (!extensions)
+    {
+        Platform::OutputDebugString("The window has no OpenGL context.\n", "RendererOpenGL::Initialize");
+        return RENDERERROR_UNKNOWN;
+    }
+    // One texture target under three names; every texture is a rectangle texture.
+    if (!HasExtension(extensions, "GL_EXT_texture_rectangle") && !HasExtension(extensions, "GL_ARB_texture_rectangle") &&
+        !HasExtension(extensions, "GL_NV_texture_rectangle"))
+    {
+        Platform::OutputDebugString("OpenGL offers no rectangle textures.\n", "RendererOpenGL::Initialize");
+        return RENDERERROR_UNKNOWN;
+    }
+    // Off-screen targets are drawn through a frame-buffer object.
+    if (!HasExtension(extensions, "GL_ARB_framebuffer_object"))
+    {
+        Platform::OutputDebugString("OpenGL offers no frame-buffer objects.\n", "RendererOpenGL::Initialize");
+        return RENDERERROR_UNKNOWN;
+    }
+    m_SeparateAlphaBlendEquation = HasExtension(extensions, "GL_EXT_blend_equation_separate");
+
+    SetBackBuffer(std::make_shared<BufferOpenGL>(shared_this<Renderer>(), window->GetWidth(), window->GetHeight()));
+
+    CreateSharedBuffers();
+    SetDefaultMatrices();
+    m_Initialized = true;
+    return RENDERERROR_NONE;
+}
+
+void RendererOpenGL::CreateSharedBuffers()
+{
+    int capacity = m_VertexCapacity;
+    if (capacity > MAX_VERTEX_CAPACITY || capacity < 0)
+    {
+        const int clamped = capacity < 0 ? 0 : MAX_VERTEX_CAPACITY;
+        Platform::OutputDebugStringFormat("RendererOpenGL::Initialize\n\t%d vertices cannot be indexed with 16 bits; "
+                                          "using %d.\n",
+                                          capacity, clamped);
+        capacity = clamped;
+        m_VertexCapacity = clamped;
+    }
+    auto vertexBuffer = std::make_shared<VertexBufferOpenGL>(sizeof(Vertex), static_cast<unsigned>(capacity));
+    auto indexBuffer = std::make_shared<IndexBufferOpenGL>(2, static_cast<unsigned>(capacity * 3 / 2));
+    m_VertexBufferGL = vertexBuffer.get();
+    m_IndexBufferGL = indexBuffer.get();
+    m_VertexBuffer = vertexBuffer;
+    m_IndexBuffer = indexBuffer;
+    m_VertexArray.reset(new VertexOpenGL[static_cast<size_t>(capacity)]());
+    m_VertexArrayCapacity = capacity;
+}
+
+void RendererOpenGL::SetCustomMatrices(float width, float height)
+{
+    m_CustomMatrices = true;
+    m_CustomWidth = width;
+    m_CustomHeight = height;
+}
+
+void RendererOpenGL::RestoreMatrices() { m_CustomMatrices = false; }
+
+void RendererOpenGL::SetDefaultMatrices() { m_CustomMatrices = false; }
+
+void RendererOpenGL::BeginScene()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (!window)
+        return;
+    window->GLMakeCurrent();
+    // Names of textures released since the last scene, possibly on another thread.
+    GLTextureID::DeleteQueuedNames();
+
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+
+    if (m_CustomMatrices)
+    {
+        m_ViewWidth = m_CustomWidth;
+        m_ViewHeight = m_CustomHeight;
+    }
+    else
+    {
+        m_ViewWidth = static_cast<float>(window->GetWidth());
+        m_ViewHeight = static_cast<float>(window->GetHeight());
+    }
+    glViewport(0, 0, static_cast<GLsizei>(m_ViewWidth), static_cast<GLsizei>(m_ViewHeight));
+    glMatrixMode(GL_MODELVIEW);
+    if (m_SceneOpen)
+        glPopMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, m_ViewWidth, 0, m_ViewHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glScalef(1, -1, 1);
+    glTranslatef(0.5f, 0.5f - m_ViewHeight, 0);
+    m_SceneOpen = true;
+
+    Clear(Color::Black, CLEAR_DEPTH);
+}
+
+bool RendererOpenGL::EndScene()
+{
+    if (m_SceneOpen)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        m_SceneOpen = false;
+    }
+    return true;
+}
+
+void RendererOpenGL::Flip()
+{
+    Renderer::Flip();
+    if (std::shared_ptr<GameWindow> window = m_Window.lock())
+        window->GLFlush();
+}
+
+void RendererOpenGL::SetRenderBlendMode(eBlendMode mode)
+{
+    if (!m_AlphaBlending)
+    {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    switch (mode)
+    {
+    case BLEND_ALPHA:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_ADDITIVE:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_ADD:
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_MULTIPLY:
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_COPY:
+    case BLEND_COPY_COLOR:
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_BUFFER:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (m_SeparateAlphaBlendEquation)
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+        else
+            glBlendEquation(GL_FUNC_ADD);
+        break;
+    case BLEND_ALPHA_ONLY:
+        glBlendFunc(GL_ZERO, GL_ZERO);
+        glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ZERO);
+        glBlendEquation(GL_FUNC_ADD);
+        break;
+    default:
+        break;
+    }
+}
+
+void RendererOpenGL::SetRenderTarget(std::shared_ptr<iRenderTarget> target)
+{
+    if (target == m_CurrentRenderTarget)
+        return;
+    m_CurrentRenderTarget = target;
+    if (!target)
+        return;
+    if (target == m_BackBuffer)
+        RestoreMatrices();
+    else
+        SetCustomMatrices(static_cast<float>(target->GetWidth()), static_cast<float>(target->GetHeight()));
+}
+
+void RendererOpenGL::Clear(const Color& color, eClear which)
+{
+    GLbitfield mask = 0;
+    if (which & CLEAR_COLOR)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if ((which & CLEAR_DEPTH) && m_DepthBuffer)
+        mask |= GL_DEPTH_BUFFER_BIT;
+    if (mask == 0)
+        return;
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(mask);
+}
+
+void RendererOpenGL::SetUpTexturing(ImageData* image)
+{
+    ImageDataOpenGL* data = dynamic_cast<ImageDataOpenGL*>(image);
+    if (!data)
+    {
+        m_Texturing = false;
+        glDisable(m_TextureTarget);
+        return;
+    }
+    m_Texturing = true;
+    glEnable(m_TextureTarget);
+    data->BindTexture();
+    if (data->IsMaskOnly())
+    {
+        // Colour from the vertices, alpha from the texture times the vertex alpha.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PREVIOUS);
+    }
+    else
+    {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+}
+
+void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
+{
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+    {
+        Clear(slice.m_ClearColor, CLEAR_COLOR);
+        return;
+    }
+    if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES && slice.m_Kind != VertexBufferSlice::KIND_LINES)
+        return;
+    SetRenderUseAlphaBlend(slice.m_AlphaBlend);
+    SetRenderBlendMode(slice.m_BlendMode);
+    SetUpTexturing(slice.m_ImageData.get());
+
+    if (slice.m_VertexStart < 0 || slice.m_VertexCount < 0 ||
+        static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
+        return;
+
+    if (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
+    {
+        SetImage(slice.m_ImageData);
+        const GLsizei stride = sizeof(VertexOpenGL);
+        glVertexPointer(2, GL_FLOAT, stride, &m_VertexArray[0].x);
+        glColorPointer(4, GL_FLOAT, stride, &m_VertexArray[0].r);
+        // Set even without texturing: the array is enabled and must point somewhere valid.
+        glTexCoordPointer(2, GL_FLOAT, stride, &m_VertexArray[0].u);
+        switch (slice.m_Primitive)
+        {
+        case VertexBufferSlice::PRIMITIVE_LIST:
+        {
+            const uint16_t* indices = m_IndexBufferGL ? m_IndexBufferGL->GetIndices() : nullptr;
+            if (!indices || slice.m_IndexStart < 0 || slice.m_IndexCount < 0 ||
+                static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+                return;
+            glDrawElements(GL_TRIANGLES, slice.m_IndexCount, GL_UNSIGNED_SHORT, indices + slice.m_IndexStart);
+            break;
+        }
+        case VertexBufferSlice::PRIMITIVE_STRIP:
+            glDrawArrays(GL_TRIANGLE_STRIP, slice.m_VertexStart, slice.m_VertexCount);
+            break;
+        case VertexBufferSlice::PRIMITIVE_FAN:
+            glDrawArrays(GL_TRIANGLE_FAN, slice.m_VertexStart, slice.m_VertexCount);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    SetImage(std::shared_ptr<ImageData>());
+    GLenum mode;
+    if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST)
+        mode = GL_LINES;
+    else if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_STRIP)
+        mode = GL_LINE_STRIP;
+    else
+        return;
+    const Vertex* vertices = m_VertexBufferGL ? m_VertexBufferGL->GetVertices() : nullptr;
+    if (!vertices)
+        return;
+    glBegin(mode);
+    for (int i = slice.m_VertexStart; i < slice.m_VertexStart + slice.m_VertexCount; ++i)
+    {
+        const uint32_t c = vertices[i].color;
+        glColor4f(((c >> 16) & 0xFF) * BYTE_TO_UNIT, ((c >> 8) & 0xFF) * BYTE_TO_UNIT, (c & 0xFF) * BYTE_TO_UNIT,
+                  (c >> 24) * BYTE_TO_UNIT);
+        glVertex2f(vertices[i].x, vertices[i].y);
+    }
+    glEnd();
+}
+
+std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataManaged(const std::string& name, int width, int height,
+                                                                  bool clear, bool)
+{
+    if (!CheckMaxTextureSize(width, height) || width < 0 || height < 0)
+        return std::shared_ptr<ImageData>();
+    int textureWidth = width;
+    int textureHeight = height;
+    GetRequiredWidthAndHeight(textureWidth, textureHeight);
+    auto data = std::make_shared<ImageDataOpenGL>(m_ImageManager, name, width, height, textureWidth, textureHeight,
+                                                  true, false);
+    if (clear)
+        data->ClearImageArea();
+    return data;
+}
+
+std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataUnmanaged(const std::string& name, int width, int height,
+                                                                    bool usesAlpha, bool clear)
+{
+    if (!CheckMaxTextureSize(width, height) || width < 0 || height < 0)
+        return std::shared_ptr<ImageData>();
+    int textureWidth = width;
+    int textureHeight = height;
+    GetRequiredWidthAndHeight(textureWidth, textureHeight);
+    auto data = std::make_shared<ImageDataBufferOpenGL>(shared_this<Renderer>(), m_ImageManager, name, width, height,
+                                                        textureWidth, textureHeight);
+    data->SetUsesAlpha(usesAlpha);
+    if (clear)
+        data->ClearImageArea();
+    return data;
+}
+
+void RendererOpenGL::CacheSlice(VertexBufferSlice& slice)
+{
+    if (!m_VertexBufferGL || slice.m_VertexBuffer != m_VertexBufferGL || slice.m_VertexStart < 0 ||
+        slice.m_VertexCount <= 0 ||
+        static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
+        return;
+    const Vertex* from = m_VertexBufferGL->GetVertices() + slice.m_VertexStart;
+    VertexOpenGL* to = m_VertexArray.get() + slice.m_VertexStart;
+    const int count = slice.m_VertexCount;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t c = from[i].color;
+        to[i].x = from[i].x;
+        to[i].y = from[i].y;
+        to[i].r = static_cast<float>((c >> 16) & 0xFF) * BYTE_TO_UNIT;
+        to[i].g = static_cast<float>((c >> 8) & 0xFF) * BYTE_TO_UNIT;
+        to[i].b = static_cast<float>(c & 0xFF) * BYTE_TO_UNIT;
+        to[i].a = static_cast<float>(c >> 24) * BYTE_TO_UNIT;
+    }
+    const ImageData* data = slice.m_ImageData.get();
+    if (!data)
+        return;
+    // Rectangle textures address texels.
+    const float width = static_cast<float>(data->GetTextureWidth());
+    const float height = static_cast<float>(data->GetTextureHeight());
+    if (data->IsTextureBottomUp())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            to[i].u = width * from[i].u;
+            to[i].v = height * (1.0f - from[i].v);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            to[i].u = width * from[i].u;
+            to[i].v = height * from[i].v;
+        }
+    }
+}
+
+void RendererOpenGL::RestoreCustomCursor()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (window && window->ShouldShowCustomCursor())
+        window->RestoreCustomCursor();
+}
+
+void RendererOpenGL::BindTargetTexture(unsigned int textureName)
+{
+    if (m_Framebuffer == 0)
+        glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_TextureTarget, textureName, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        Platform::OutputDebugStringFormat("RendererOpenGL::BindTargetTexture\n\tframe-buffer object incomplete "
+                                          "(0x%04X)\n",
+                                          status);
+}
+
+void RendererOpenGL::UnbindTargetTexture()
+{
+    if (m_Framebuffer == 0)
+        return;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_TextureTarget, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RendererOpenGL::Cleanup()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    const bool current = window && window->GLMakeCurrent();
+    if (current && m_Framebuffer != 0)
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    m_Framebuffer = 0;
+    Renderer::Cleanup();
+    m_VertexBufferGL = nullptr;
+    m_IndexBufferGL = nullptr;
+    m_VertexArray.reset();
+    m_VertexArrayCapacity = 0;
+    if (current)
+        GLTextureID::DeleteQueuedNames();
+    m_Initialized = false;
+}
+} // namespace TZ2

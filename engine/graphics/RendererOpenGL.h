@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+
+#include "graphics/Renderer.h"
+#include "graphics/VertexOpenGL.h"
+
+namespace TZ2
+{
+class IndexBufferOpenGL;
+class VertexBufferOpenGL;
+
+// The renderer on OpenGL 1.x with rectangle textures. Engine coordinates have
+// their origin at the top-left and y downward; BeginScene sets the matrices so
+// that an engine point (x, y) lands at (x + 0.5, height - y - 0.5) in GL's
+// window coordinates.
+class RendererOpenGL : public Renderer
+{
+public:
+    RendererOpenGL(ImageManager* imageManager, const std::shared_ptr<GameWindow>& window);
+    ~RendererOpenGL() override;
+
+    // 0 on success. Needs the window's context, a rectangle-texture extension
+    // and frame-buffer objects; without them 1, without a window 3.
+    int Initialize() override;
+    int Reinitialize() override { return 0; }
+    void SetCustomMatrices(float width, float height) override;
+    void RestoreMatrices() override;
+    virtual void SetDefaultMatrices();
+    void BeginScene() override;
+    bool EndScene() override;
+    void Flip() override;
+    void ApplyVSyncSetting() override { Reinitialize(); }
+    // The GL context is never lost.
+    bool IsSurfaceLost() override { return false; }
+    bool TestSurfaceLost() override { return false; }
+    void SetSurfaceLost() override {}
+    void SetRenderBlendMode(eBlendMode mode) override;
+    void SetRenderUseAlphaBlend(bool use) override { m_AlphaBlending = use; }
+    void SetRenderTarget(std::shared_ptr<iRenderTarget> target) override;
+    void Clear(const Color& color, eClear which) override;
+    void RenderVertexBufferSlice(const VertexBufferSlice& slice) override;
+    // Null when a side is above 1024 or negative.
+    std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height, bool clear,
+                                                      bool unused) override;
+    std::shared_ptr<ImageData> CreateImageDataUnmanaged(const std::string& name, int width, int height,
+                                                        bool usesAlpha, bool clear) override;
+    std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() override { return std::shared_ptr<ImageData>(); }
+    void CacheSlice(VertexBufferSlice& slice) override;
+    void RestoreCustomCursor() override;
+    void Cleanup() override;
+
+    // Off-screen targets: drawing goes into the texture until unbound.
+    void BindTargetTexture(unsigned int textureName);
+    void UnbindTargetTexture();
+
+    static int CheckOpenGLError(const char*) { return 0; }
+
+    const VertexOpenGL* GetVertexArray() const { return m_VertexArray.get(); }
+    int GetVertexArrayCapacity() const { return m_VertexArrayCapacity; }
+    bool IsAlphaBlending() const { return m_AlphaBlending; }
+    bool IsTexturing() const { return m_Texturing; }
+    bool HasCustomMatrices() const { return m_CustomMatrices; }
+    float GetViewWidth() const { return m_ViewWidth; }
+    float GetViewHeight() const { return m_ViewHeight; }
+
+    // Indices are 16 bits: no more vertices than this can be addressed.
+    static const int MAX_VERTEX_CAPACITY = 65536;
+
+protected:
+    // The shared buffers and the GL vertex array for the vertex capacity,
+    // which is kept between 0 and what 16-bit indices can address.
+    void CreateSharedBuffers();
+
+private:
+    void SetUpTexturing(ImageData* data);
+
+    float m_ViewWidth;
+    float m_ViewHeight;
+    bool m_CustomMatrices;
+    float m_CustomWidth;
+    float m_CustomHeight;
+    unsigned int m_TextureTarget;
+    bool m_AlphaBlending;
+    bool m_Texturing;
+    std::unique_ptr<VertexOpenGL[]> m_VertexArray;
+    int m_VertexArrayCapacity;
+    VertexBufferOpenGL* m_VertexBufferGL;
+    IndexBufferOpenGL* m_IndexBufferGL;
+    unsigned int m_Framebuffer;
+    bool m_SceneOpen;
+};
+} // namespace TZ2

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "framework/TaskManager.h"
+#include "graphics/ImageDataOpenGL.h"
+#include "graphics/ImageFrame.h"
+#include "graphics/ImageManager.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+
+namespace
+{
+const uint32_t SENTINEL = 0xDEADBEEF;
+const uint32_t CLEARED = 0x00FFFFFF;
+} // namespace
+
+TEST(ImageData, ClearImageAreaCoversThePictureAndOneMoreColumnAndRow)
+{
+    struct Case
+    {
+        unsigned imageWidth, imageHeight;
+        int expectColumns, expectRows;
+    };
+    const Case cases[] = {{10, 10, 11, 11}, {16, 16, 16, 16}, {10, 16, 11, 16}, {0, 0, 1, 1}};
+    for (const Case& c : cases)
+    {
+        ImageDataOpenGL data(nullptr, "x", c.imageWidth, c.imageHeight, 16, 16, true, false);
+        uint32_t* pixels = data.GetPixelData();
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels[i] = SENTINEL;
+        ASSERT_TRUE(data.ClearImageArea());
+        for (int y = 0; y < 16; ++y)
+        {
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool inside = x < c.expectColumns && y < c.expectRows;
+                ASSERT_EQ(pixels[y * 16 + x], inside ? CLEARED : SENTINEL)
+                    << c.imageWidth << "x" << c.imageHeight << " at " << x << "," << y;
+            }
+        }
+        EXPECT_FALSE(data.IsLocked());
+    }
+}
+
+TEST(ImageData, LocksNeedAPixelBufferAndWritesMarkItForUpload)
+{
+    ImageDataOpenGL bare(nullptr, "bare", 8, 8, 8, 8, true, true);
+    EXPECT_FALSE(bare.HasPixelData());
+    EXPECT_EQ(bare.GetPixelData(), nullptr);
+    EXPECT_FALSE(bare.Lock(LOCK_READ));
+    EXPECT_FALSE(bare.ClearImageArea());
+
+    ImageDataOpenGL data(nullptr, "data", 8, 8, 8, 8, true, false);
+    EXPECT_TRUE(data.IsChanged()) << "new data must be uploaded";
+    data.SetChanged(false);
+    ASSERT_TRUE(data.Lock(LOCK_READ));
+    data.Unlock();
+    EXPECT_FALSE(data.IsChanged());
+    ASSERT_TRUE(data.Lock(LOCK_WRITE));
+    EXPECT_TRUE(data.IsChanged());
+
+    ASSERT_TRUE(data.Lock(LOCK_WRITE));
+    data.Flush();
+    EXPECT_TRUE(data.IsFlushed());
+    EXPECT_FALSE(data.IsLocked()) << "a flush drops the locks";
+    data.Restore();
+    EXPECT_FALSE(data.IsFlushed());
+}
+
+TEST(ImageData, ManagedCopyOwnsItsPixels)
+{
+    auto source = std::make_shared<ImageDataOpenGL>(nullptr, "src", 3, 2, 4, 4, false, false);
+    source->SetUsesAlpha(false);
+    source->GetPixelData()[5] = 0x11223344;
+    ImageDataOpenGL copy(nullptr, "copy", source, false);
+    EXPECT_TRUE(copy.IsManaged());
+    EXPECT_FALSE(copy.UsesAlpha());
+    EXPECT_EQ(copy.GetImageWidth(), 3);
+    EXPECT_EQ(copy.GetTextureHeight(), 4);
+    ASSERT_NE(copy.GetPixelData(), source->GetPixelData());
+    EXPECT_EQ(copy.GetPixelData()[5], 0x11223344u);
+
+    ImageDataOpenGL fromNothing(nullptr, "none", nullptr, false);
+    EXPECT_EQ(fromNothing.GetImageWidth(), 0);
+    EXPECT_FALSE(fromNothing.HasPixelData());
+}
+
+TEST(ImageFrame, TextureRectangleAndSpans)
+{
+    auto data = std::make_shared<ImageDataOpenGL>(nullptr, "x", 64, 32, 64, 64, true, true);
+    ImageFrame whole(data);
+    EXPECT_EQ(whole.GetWidth(), 64);
+    EXPECT_EQ(whole.GetHeight(), 32);
+    EXPECT_TRUE(whole.SpansWholeBufferWidth());
+    EXPECT_FALSE(whole.SpansWholeBufferHeight());
+
+    ImageFrame part(data, Rectangle_t<int>(16, 8, 16, 8), Point_t<float>(2, 3));
+    EXPECT_EQ(part.GetTextureRect(), Rectangle_t<float>(0.25f, 0.125f, 0.25f, 0.125f));
+    EXPECT_EQ(part.GetDrawOffsetX(), 2);
+    EXPECT_FALSE(part.SpansWholeBufferWidth());
+
+    auto square = std::make_shared<ImageDataOpenGL>(nullptr, "x", 64, 64, 64, 64, true, true);
+    EXPECT_TRUE(ImageFrame(square).SpansWholeBufferHeight());
+
+    ImageFrame none(nullptr);
+    EXPECT_EQ(none.GetWidth(), 0);
+    EXPECT_FALSE(none.SpansWholeBufferWidth());
+}
+
+TEST(ImageManager, FlushesRegisteredDataUnusedForHalfASecond)
+{
+    TestSupport::ScopedManualClock clock(10000);
+    auto tasks = std::make_shared<TaskManager>();
+    ImageManager manager(tasks);
+
+    auto make = [&](uint64_t lastUse) {
+        auto data = std::make_shared<ImageDataOpenGL>(&manager, "d", 4, 4, 4, 4, true, false);
+        EXPECT_EQ(data->GetLastUseTime(), 10000u) << "new data takes the frame clock";
+        data->SetLastUseTime(lastUse);
+        return data;
+    };
+    auto old = make(9499);
+    auto recent = make(9500);
+    auto kept = make(0);
+    auto unregistered = make(0);
+    manager.AddImageData(old, false);
+    manager.AddImageData(recent, false);
+    manager.AddImageData(kept, true);
+    {
+        auto released = make(0);
+        manager.AddImageData(released, false);
+    }
+
+    manager.OnUpdate(20);
+    EXPECT_TRUE(old->IsFlushed());
+    EXPECT_FALSE(recent->IsFlushed());
+    EXPECT_FALSE(kept->IsFlushed()) << "never-flushed list";
+    EXPECT_FALSE(unregistered->IsFlushed());
+
+    manager.RestoreAllImageDatas();
+    EXPECT_FALSE(old->IsFlushed());
+    manager.FlushAllImageDatas();
+    EXPECT_TRUE(old->IsFlushed());
+    EXPECT_TRUE(recent->IsFlushed());
+    EXPECT_FALSE(kept->IsFlushed());
+}
+
+TEST(ImageManager, ClockNearZeroAndWithoutTaskManager)
+{
+    TestSupport::ScopedManualClock clock(100);
+    auto tasks = std::make_shared<TaskManager>();
+    ImageManager manager(tasks);
+    auto data = std::make_shared<ImageDataOpenGL>(&manager, "d", 4, 4, 4, 4, true, false);
+    data->SetLastUseTime(0);
+    manager.AddImageData(data, false);
+    manager.OnUpdate(0);
+    EXPECT_FALSE(data->IsFlushed()) << "100 ms is not half a second";
+
+    tasks.reset();
+    EXPECT_EQ(manager.GetCurrentTime(), 0u);
+    manager.OnUpdate(0);
+    EXPECT_FALSE(data->IsFlushed());
+    data->UpdateLastUseTime();
+    EXPECT_EQ(data->GetLastUseTime(), 0u);
+}
