@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "core/UTF8String.h"
+#include "framework/Application.h"
+#include "framework/GameWindow.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformBuildConfig.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -155,11 +157,17 @@ ManageLoop::~ManageLoop() {}
 
 void GetCursorPos(const GameWindow*, int& x, int& y)
 {
-    // Relative to the client area; the game window maps it to internal coordinates.
     GetBackend().GetMousePosition(x, y);
+    if (g_App && g_App->m_GameWindow)
+        g_App->m_GameWindow->MouseCoordsToLocal(x, y);
 }
 
-void SetCursorPos(GameWindow*, int x, int y) { GetBackend().WarpMouse(x, y); }
+void SetCursorPos(GameWindow* window, int x, int y)
+{
+    if (window)
+        window->MouseCoordsToWindow(x, y);
+    GetBackend().WarpMouse(x, y);
+}
 
 // ---- Clipboard ----
 
@@ -186,9 +194,12 @@ int TZMessageBox(const std::string& text, const std::string& caption, int style,
     return GetBackend().ShowMessageBox(MessageBoxRequest::ForStyle(text, caption, style));
 }
 
-int DisplayAssertDialog(GameWindow*, const std::string& description, const std::string& kind,
+int DisplayAssertDialog(GameWindow* window, const std::string& description, const std::string& kind,
                         const std::string& file, int line, const std::string& function)
 {
+    // A modal box cannot be seen over a full-screen game.
+    if (window)
+        window->SetFullscreenTo(false);
     return GetBackend().ShowMessageBox(MessageBoxRequest::ForAssert(description, kind, file, line, function));
 }
 
@@ -213,8 +224,11 @@ bool IsOpenableAddress(const std::string& url)
     return true;
 }
 
-void OpenInBrowser(GameWindow*, const std::string& url)
+void OpenInBrowser(GameWindow* window, const std::string& url)
 {
+    // The browser opens behind a full-screen game.
+    if (window && window->IsFullscreen())
+        window->SetFullscreenTo(false);
     std::string address = url;
     if (address.find("://") == std::string::npos)
         address = "http://" + address;
