@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
+#include "core/Utils.h"
 
 namespace TZ2
 {
@@ -45,15 +43,11 @@ std::string ToStringable::ClassName() const
 std::string ToStringable::ToString() const
 {
     // The address of the whole object, not of this base within it.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "0x%08" PRIXPTR, reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(this)));
-    return ClassName() + " " + buffer + " ";
+    return Utils::Printf("%s %s ", ClassName().c_str(), Utils::ToPointerString(dynamic_cast<const void*>(this)).c_str());
 }
 
 std::string ToStringable::ToStringShort() const
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "0x%08" PRIXPTR, reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(this)));
-    return ClassName() + " " + buffer;
+    return Utils::Printf("%s %s", ClassName().c_str(), Utils::ToPointerString(dynamic_cast<const void*>(this)).c_str());
 }
 } // namespace TZ2

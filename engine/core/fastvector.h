@@ -35,7 +35,8 @@ public:
     {
         if (n < size())
         {
-            erase(m_Begin + n, m_End);
+            // Erasing the tail moves nothing.
+            m_End -= size() - n;
             return;
         }
         if (n > capacity())
