@@ -4,6 +4,8 @@
 
 namespace TZ2
 {
+class AbstractProperty;
+
 // A rectangle by corner and size; T is int or float. A negative size puts the
 // corner on the maximum edge of that axis, and every edge operation honours it.
 template <typename T>
@@ -16,6 +18,9 @@ struct Rectangle_t
 
     constexpr Rectangle_t() : x(0), y(0), width(0), height(0) {}
     constexpr Rectangle_t(T px, T py, T w, T h) : x(px), y(py), width(w), height(h) {}
+    // From a property node's "x", "y", "width", "height", then the edges "minx",
+    // "miny", "maxx", "maxy"; missing keys stay 0. Built for int and float.
+    explicit Rectangle_t(const AbstractProperty* property);
 
     constexpr bool operator==(const Rectangle_t& o) const
     {

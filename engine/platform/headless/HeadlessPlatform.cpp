@@ -1,29 +1,60 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
 #include "platform/Platform.h"
 
 namespace TZ2
 {
 namespace Platform
 {
-uint32_t HeadlessPlatform::GetMilliseconds()
+uint32_t HeadlessPlatform::GetMilliseconds() { return MonotonicMilliseconds(); }
+
+void HeadlessPlatform::Sleep(unsigned long ms) { SleepThread(ms); }
+
+void HeadlessPlatform::WriteDiagnostic(const std::string& text) { WriteToStandardError(text); }
+
+int HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request)
 {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<uint32_t>(static_cast<uint64_t>(ms));
+    WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ++m_MessageBoxCount;
+    m_LastMessageBox = request.GetCaption() + ": " + request.GetText();
+    if (m_Answers.empty())
+        return request.DefaultResult();
+    int answer = m_Answers.front();
+    m_Answers.pop_front();
+    return answer;
 }
 
-void HeadlessPlatform::Sleep(unsigned long ms)
+bool HeadlessPlatform::PollEvent(SDL_Event& event)
 {
-    if (ms == 0)
-        std::this_thread::yield();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Events.empty())
+        return false;
+    event = m_Events.front();
+    m_Events.pop_front();
+    return true;
 }
+
+void HeadlessPlatform::PushEvent(const SDL_Event& event)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Events.push_back(event);
+}
+
+unsigned HeadlessPlatform::GetModifierState()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ModifierState;
+}
+
+void HeadlessPlatform::GetMousePosition(int& x, int& y)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    x = m_MouseX;
+    y = m_MouseY;
+}
+
+void HeadlessPlatform::WarpMouse(int x, int y) { SetMousePosition(x, y); }
 
 std::string HeadlessPlatform::GetClipboardText()
 {
@@ -37,34 +68,30 @@ void HeadlessPlatform::SetClipboardText(const std::string& text)
     m_Clipboard = text;
 }
 
-int HeadlessPlatform::DefaultAnswer(int style)
+int HeadlessPlatform::GetDisplayWidth()
 {
-    switch (style)
-    {
-    case MSGSTYLE_YES_NO:
-    case MSGSTYLE_YES_NO_CANCEL:
-        return MSGRESULT_YES;
-    default:
-        return MSGRESULT_OK;
-    }
-}
-
-int HeadlessPlatform::ShowMessageBox(const std::string& text, const std::string& caption, int style)
-{
-    std::fprintf(stderr, "[message box] %s\n%s\n", caption.c_str(), text.c_str());
     std::lock_guard<std::mutex> lock(m_Mutex);
-    ++m_MessageBoxCount;
-    m_LastMessageBox = caption + ": " + text;
-    if (m_Answers.empty())
-        return DefaultAnswer(style);
-    int answer = m_Answers.front();
-    m_Answers.pop_front();
-    return answer;
+    return m_DisplayWidth;
 }
 
-void HeadlessPlatform::WriteDiagnostic(const std::string& text)
+int HeadlessPlatform::GetDisplayHeight()
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_DisplayHeight;
+}
+
+int HeadlessPlatform::GetDisplayUnavailableHeight()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_UnavailableHeight;
+}
+
+int HeadlessPlatform::GetBitDepth() { return 32; }
+
+void HeadlessPlatform::OpenURL(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_OpenedAddresses.push_back(url);
 }
 
 void HeadlessPlatform::QueueMessageBoxAnswer(int answer)
@@ -83,6 +110,39 @@ std::string HeadlessPlatform::GetLastMessageBox() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_LastMessageBox;
+}
+
+void HeadlessPlatform::SetModifierState(unsigned keymod)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ModifierState = keymod;
+}
+
+void HeadlessPlatform::SetMousePosition(int x, int y)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_MouseX = x;
+    m_MouseY = y;
+}
+
+void HeadlessPlatform::SetDisplay(int width, int height, int unavailableHeight)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_DisplayWidth = width;
+    m_DisplayHeight = height;
+    m_UnavailableHeight = unavailableHeight;
+}
+
+std::vector<std::string> HeadlessPlatform::GetOpenedAddresses() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_OpenedAddresses;
+}
+
+size_t HeadlessPlatform::GetPendingEventCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Events.size();
 }
 
 HeadlessPlatform* GetHeadlessBackend() { return dynamic_cast<HeadlessPlatform*>(&GetBackend()); }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <thread>
+#include <vector>
+
+#include <SDL_messagebox.h>
+
+#include "platform/PlatformBackend.h"
+
+namespace TZ2
+{
+namespace Platform
+{
+// The game's back end on SDL2. It starts SDL's video and event subsystems for
+// its lifetime; when they cannot start (no display), display queries give 0,
+// the clipboard stays empty and message boxes go to stderr.
+class SdlPlatform : public iPlatformBackend
+{
+public:
+    // Message boxes are shown only on the thread that constructs the back end.
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool IsVideoAvailable() const { return m_VideoAvailable; }
+
+    uint32_t GetMilliseconds() override;
+    void Sleep(unsigned long ms) override;
+    void WriteDiagnostic(const std::string& text) override;
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+
+    bool PollEvent(SDL_Event& event) override;
+    void PushEvent(const SDL_Event& event) override;
+
+    unsigned GetModifierState() override;
+    void GetMousePosition(int& x, int& y) override;
+    void WarpMouse(int x, int y) override;
+
+    std::string GetClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+
+    int GetDisplayWidth() override;
+    int GetDisplayHeight() override;
+    int GetDisplayUnavailableHeight() override;
+    int GetBitDepth() override;
+
+    void OpenURL(const std::string& url) override;
+
+    // SDL's buttons for a request: ids are the button indices, Return presses
+    // the first and Escape the last. The titles point into the request.
+    static std::vector<SDL_MessageBoxButtonData> ToSdlButtons(const MessageBoxRequest& request);
+
+private:
+    std::thread::id m_MainThread;
+    bool m_VideoAvailable;
+};
+} // namespace Platform
+} // namespace TZ2
