@@ -52,4 +52,15 @@ inline constexpr const char* PROP_MINX = "minx";
 inline constexpr const char* PROP_MINY = "miny";
 inline constexpr const char* PROP_MAXX = "maxx";
 inline constexpr const char* PROP_MAXY = "maxy";
+
+// Keys of Lua tables; "a|b" tries a, then b.
+inline constexpr const char* PROP_TYPE = "type";
+inline constexpr const char* PROP_LUA_WIDTH = "w|width";
+inline constexpr const char* PROP_LUA_HEIGHT = "h|height";
+inline constexpr const char* PROP_ROUNDDOWN = "roundDown";
+inline constexpr const char* PROP_LUA_ROUNDDOWN = "rounddown|roundDown";
+inline constexpr const char* PROP_ALPHA = "a";
+inline constexpr const char* PROP_RED = "r";
+inline constexpr const char* PROP_GREEN = "g";
+inline constexpr const char* PROP_BLUE = "b";
 } // namespace TZ2

@@ -4,6 +4,7 @@
 
 #include "core/Keywords.h"
 #include "io/PropertyNode.h"
+#include "script/LuaVar.h"
 
 namespace TZ2
 {
@@ -47,4 +48,41 @@ Rectangle_t<T>::Rectangle_t(const AbstractProperty* property) : Rectangle_t()
 
 template Rectangle_t<int>::Rectangle_t(const AbstractProperty*);
 template Rectangle_t<float>::Rectangle_t(const AbstractProperty*);
+
+namespace
+{
+// The key (with alternatives), else the array element when it is a number.
+template <typename T>
+void ReadField(const LuaVar& value, const char* key, int element, T& out)
+{
+    if (value.QueryKey(key, out))
+        return;
+    const LuaVar item = value.QueryVar(element);
+    if (item.IsNumber())
+        item.Query(out);
+}
+} // namespace
+
+template <typename T>
+Rectangle_t<T>& Rectangle_t<T>::operator=(const LuaVar& value)
+{
+    ReadField(value, PROP_X, 1, x);
+    ReadField(value, PROP_Y, 2, y);
+    ReadField(value, PROP_LUA_WIDTH, 3, width);
+    ReadField(value, PROP_LUA_HEIGHT, 4, height);
+    // As above, the edges come after the sizes.
+    T edge;
+    if (value.QueryKey(PROP_MINX, edge))
+        SetMinX(edge);
+    if (value.QueryKey(PROP_MINY, edge))
+        SetMinY(edge);
+    if (value.QueryKey(PROP_MAXX, edge))
+        SetMaxX(edge);
+    if (value.QueryKey(PROP_MAXY, edge))
+        SetMaxY(edge);
+    return *this;
+}
+
+template Rectangle_t<int>& Rectangle_t<int>::operator=(const LuaVar&);
+template Rectangle_t<float>& Rectangle_t<float>::operator=(const LuaVar&);
 } // namespace TZ2
