@@ -17,28 +17,6 @@ UTF8Iterator::UTF8Iterator(const UTF8String& text, int index) : m_Text(text), m_
     }
 }
 
-unsigned long UTF8Iterator::Next()
-{
-    const uint32_t size = static_cast<uint32_t>(m_Text.size());
-    if (m_Position == kBeforeStart)
-    {
-        // From before the start, the next character is the first.
-        m_Position = 0;
-    }
-    else if (m_Position < size)
-    {
-        const uint32_t step = static_cast<uint32_t>(UTF8String::GetNumBytesToAdd(static_cast<unsigned char>(m_Text[m_Position])));
-        m_Position = step < size - m_Position ? m_Position + step : size;
-    }
-    else
-    {
-        return m_Current;
-    }
-    ++m_Index;
-    m_Current = m_Position < size ? static_cast<uint32_t>(UTF8String::ConvertUTF8StringToUTF32Character(m_Text, m_Position)) : 0;
-    return m_Current;
-}
-
 unsigned long UTF8Iterator::Prev()
 {
     m_Position = static_cast<uint32_t>(m_Text.GetPreviousBufferPosition(m_Position));
@@ -58,10 +36,5 @@ unsigned long UTF8Iterator::ReadNext() const
     if (step >= size - m_Position)
         return 0;
     return UTF8String::ConvertUTF8StringToUTF32Character(m_Text, m_Position + step);
-}
-
-bool UTF8Iterator::IsValid() const
-{
-    return m_Position < static_cast<uint32_t>(m_Text.size());
 }
 } // namespace TZ2

@@ -130,25 +130,6 @@ std::string UTF8String::ConvertUTF32CharacterToUTF8String(unsigned long c)
     return bytes;
 }
 
-unsigned long UTF8String::ConvertUTF8StringToUTF32Character(const std::string& text, unsigned long bytePos)
-{
-    const unsigned long size = text.size();
-    if (bytePos >= size)
-        return 0;
-    // Bytes past the end of a cut-off sequence read as 0.
-    auto byte = [&](unsigned long offset) -> unsigned long {
-        return bytePos + offset < size ? static_cast<unsigned char>(text[bytePos + offset]) : 0;
-    };
-    const unsigned long b = byte(0);
-    if (b >= 0xC2 && b <= 0xDF)
-        return ((b & 0x1F) << 6) + (byte(1) & 0x3F);
-    if (b >= 0xE0 && b <= 0xEF)
-        return ((b & 0x0F) << 12) + ((byte(1) & 0x3F) << 6) + (byte(2) & 0x3F);
-    if (b >= 0xF0 && b <= 0xF4)
-        return ((b & 0x07) << 18) + ((byte(1) & 0x3F) << 12) + ((byte(2) & 0x3F) << 6) + (byte(3) & 0x3F);
-    return b;
-}
-
 unsigned long UTF8String::ConvertUTF32CharacterToIntegerComposite(unsigned long c)
 {
     static const unsigned long kLeadMarks[4] = {0x00, 0xC0, 0xE0, 0xF0};
@@ -168,17 +149,6 @@ unsigned long UTF8String::ConvertUTF32CharacterToIntegerComposite(unsigned long 
         composite |= (0x80 | ((c >> (6 * i)) & 0x3F)) << (8 * i);
     composite |= (kLeadMarks[continuation] | (c >> (6 * continuation))) << (8 * continuation);
     return composite;
-}
-
-int UTF8String::GetNumBytesToAdd(unsigned char b)
-{
-    if (b >= 0xC2 && b <= 0xDF)
-        return 2;
-    if (b >= 0xE0 && b <= 0xEF)
-        return 3;
-    if (b >= 0xF0 && b <= 0xF4)
-        return 4;
-    return 1;
 }
 
 int UTF8String::Length() const
@@ -375,7 +345,12 @@ void UTF8String::Trim(const UTF8String& set, bool front, bool back)
 
 void UTF8String::TrimWhiteSpace(bool front, bool back)
 {
-    static const UTF8String kWhiteSpace(" \t\xE2\x80\x82\xC2\xA0");
+    // Counted once here, so threads trimming at the same time only read it.
+    static const UTF8String kWhiteSpace = [] {
+        UTF8String set(" \t\xE2\x80\x82\xC2\xA0");
+        set.Length();
+        return set;
+    }();
     Trim(kWhiteSpace, front, back);
 }
 

@@ -41,11 +41,20 @@ public:
     static std::string ConvertUTF32CharacterToUTF8String(unsigned long codePoint);
     // Decodes the character at a byte position by its lead byte; bytes that a
     // cut-off text lacks count as 0. Any other byte decodes to its own value.
-    static unsigned long ConvertUTF8StringToUTF32Character(const std::string& text, unsigned long bytePos);
+    static inline unsigned long ConvertUTF8StringToUTF32Character(const std::string& text, unsigned long bytePos);
     // The encoded bytes packed into one number, lead byte highest; 0 above 0x1FFFFF.
     static unsigned long ConvertUTF32CharacterToIntegerComposite(unsigned long codePoint);
     // The sequence length a lead byte announces (1 for any byte that is not one).
-    static int GetNumBytesToAdd(unsigned char leadByte);
+    static int GetNumBytesToAdd(unsigned char leadByte)
+    {
+        if (leadByte >= 0xC2 && leadByte <= 0xDF)
+            return 2;
+        if (leadByte >= 0xE0 && leadByte <= 0xEF)
+            return 3;
+        if (leadByte >= 0xF0 && leadByte <= 0xF4)
+            return 4;
+        return 1;
+    }
 
     int Length() const;
     bool IsUTF8StartByte(unsigned long bytePos) const;
@@ -107,6 +116,27 @@ private:
     mutable bool m_Stale;
     mutable int m_Count;
 };
+// Inline: every character walk decodes through it.
+unsigned long UTF8String::ConvertUTF8StringToUTF32Character(const std::string& text, unsigned long bytePos)
+{
+    const unsigned long size = text.size();
+    if (bytePos >= size)
+        return 0;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data()) + bytePos;
+    const unsigned long available = size - bytePos;
+    // Bytes past the end of a cut-off sequence read as 0.
+    const unsigned long b = bytes[0];
+    const unsigned long b1 = available > 1 ? bytes[1] : 0;
+    const unsigned long b2 = available > 2 ? bytes[2] : 0;
+    const unsigned long b3 = available > 3 ? bytes[3] : 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        return ((b & 0x1F) << 6) + (b1 & 0x3F);
+    if (b >= 0xE0 && b <= 0xEF)
+        return ((b & 0x0F) << 12) + ((b1 & 0x3F) << 6) + (b2 & 0x3F);
+    if (b >= 0xF0 && b <= 0xF4)
+        return ((b & 0x07) << 18) + ((b1 & 0x3F) << 12) + ((b2 & 0x3F) << 6) + (b3 & 0x3F);
+    return b;
+}
 } // namespace TZ2
 
 #include "core/CaseMapping.h"
