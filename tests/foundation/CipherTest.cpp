@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "io/Cipher.h"
@@ -61,4 +62,16 @@ TEST(Cipher, TableIsAPermutationBuiltOnFirstUse)
     std::sort(table.begin(), table.end());
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(table[static_cast<size_t>(i)], i);
+}
+
+// Scrambled files already written must stay readable: the seed and the table are part of the file format.
+TEST(Cipher, TableIsTheFileFormatsOwn)
+{
+    std::string text = "<?xml version=\"1.0\"";
+    Cipher(reinterpret_cast<unsigned char*>(&text[0]), 0, static_cast<int64_t>(text.size()));
+    const unsigned char expected[] = {0x18, 0x0e, 0x21, 0x0b, 0x72, 0x0f, 0x14, 0x16, 0x78, 0x65,
+                                      0x28, 0x7c, 0x23, 0x74, 0x08, 0x69, 0x7e, 0x51, 0x38};
+    ASSERT_EQ(text.size(), sizeof(expected));
+    for (size_t i = 0; i < sizeof(expected); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(text[i]), expected[i]) << "byte " << i;
 }
