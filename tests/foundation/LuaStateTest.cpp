@@ -321,6 +321,27 @@ TEST_F(LuaStateTest, WrappingAnInterpreterNeverClosesIt)
     EXPECT_EQ(Eval("1 + 1").LuaToNumber(), 2);
 }
 
+TEST_F(LuaStateTest, CopiesShareOneInterpreterThatTheLastHolderCloses)
+{
+    {
+        LuaState copy(*m_Lua);
+        EXPECT_EQ(copy.GetHandle(), L);
+        LuaState assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned.GetHandle(), L);
+        EXPECT_TRUE(assigned.GetReloadList().empty());
+    }
+    // The copies are gone; the interpreter is still open for the original.
+    EXPECT_EQ(Eval("1 + 2").LuaToNumber(), 3);
+
+    // Closing it now leaves the copies without it, so none closes it again.
+    auto copy = std::make_unique<LuaState>(*m_Lua);
+    m_Lua->DestroyState();
+    L = nullptr;
+    EXPECT_EQ(copy->GetHandle(), nullptr);
+    copy.reset();
+}
+
 TEST_F(LuaStateTest, ValuesOutlivingTheInterpreterAreDeadAndReleaseNothing)
 {
     LuaVar table = Eval("{1, 2, 3}");
