@@ -15,7 +15,7 @@ class LuaVar;
 class LuaTableRef;
 
 // Lua's own type codes.
-enum eLuaType
+enum eLuaType : int
 {
     LUATYPE_NONE = LUA_TNONE,
     LUATYPE_NIL = LUA_TNIL,

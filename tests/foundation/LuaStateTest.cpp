@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LuaFixture.h"
+#include "io/Cipher.h"
+#include "io/FileArchive.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
 
@@ -129,6 +131,29 @@ TEST_F(LuaStateTest, MissingScriptFallsBackToItsPrecompiledTwinOnly)
     WriteFile(dir + "/x.lua", "return = 1");
     EXPECT_TRUE(m_Lua->RunFile(dir + "/x.lua", LuaState::NOT_RELOADABLE).IsNil());
     EXPECT_EQ((*m_Lua)["luac_runs"].AsNumber(), 1);
+}
+
+TEST_F(LuaStateTest, ArchiveScriptsAreReadThroughTheCurrentArchiveType)
+{
+    const std::string dir = TestSupport::MakeScratchDir("LuaStateTest.Archive");
+    WriteFile(dir + "/plain.lua", "return 'plain'");
+    std::string scrambled = "return 'scrambled'";
+    Cipher(reinterpret_cast<unsigned char*>(&scrambled[0]), 0, static_cast<int64_t>(scrambled.size()));
+    WriteFile(dir + "/secret.lua.!", scrambled);
+
+    EXPECT_EQ(static_cast<std::string>(Neutral([&] {
+                  return m_Lua->RunFromArchive(dir + "/plain.lua", LuaState::RELOADABLE);
+              })),
+              "plain");
+    EXPECT_EQ(m_Lua->GetReloadList()[0], LuaState::ReloadEntry(dir + "/plain.lua", LuaState::LOADSOURCE_ARCHIVE));
+    // A file that cannot be read runs as an empty chunk.
+    EXPECT_TRUE(Neutral([&] { return m_Lua->RunFromArchive(dir + "/missing.lua", LuaState::NOT_RELOADABLE); }).IsNil());
+
+    const ArchiveFlags previous = FileArchive::g_CurrentArchiveType;
+    FileArchive::g_CurrentArchiveType = ArchiveFlags(ARCHIVETYPE_ENCRYPTED);
+    const LuaVar result = m_Lua->RunFromArchive(dir + "/secret.lua", LuaState::NOT_RELOADABLE);
+    FileArchive::g_CurrentArchiveType = previous;
+    EXPECT_EQ(static_cast<std::string>(result), "scrambled");
 }
 
 TEST_F(LuaStateTest, PrintConvertsItsArgumentsButWritesNothing)
@@ -294,6 +319,27 @@ TEST_F(LuaStateTest, WrappingAnInterpreterNeverClosesIt)
         wrap->DestroyState();
     }
     EXPECT_EQ(Eval("1 + 1").LuaToNumber(), 2);
+}
+
+TEST_F(LuaStateTest, CopiesShareOneInterpreterThatTheLastHolderCloses)
+{
+    {
+        LuaState copy(*m_Lua);
+        EXPECT_EQ(copy.GetHandle(), L);
+        LuaState assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned.GetHandle(), L);
+        EXPECT_TRUE(assigned.GetReloadList().empty());
+    }
+    // The copies are gone; the interpreter is still open for the original.
+    EXPECT_EQ(Eval("1 + 2").LuaToNumber(), 3);
+
+    // Closing it now leaves the copies without it, so none closes it again.
+    auto copy = std::make_unique<LuaState>(*m_Lua);
+    m_Lua->DestroyState();
+    L = nullptr;
+    EXPECT_EQ(copy->GetHandle(), nullptr);
+    copy.reset();
 }
 
 TEST_F(LuaStateTest, ValuesOutlivingTheInterpreterAreDeadAndReleaseNothing)
