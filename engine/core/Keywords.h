@@ -63,4 +63,9 @@ inline constexpr const char* PROP_ALPHA = "a";
 inline constexpr const char* PROP_RED = "r";
 inline constexpr const char* PROP_GREEN = "g";
 inline constexpr const char* PROP_BLUE = "b";
+
+// Vertices read from property nodes and Lua tables.
+inline constexpr const char* PROP_COLOR = "color";
+inline constexpr const char* PROP_U = "u";
+inline constexpr const char* PROP_V = "v";
 } // namespace TZ2
