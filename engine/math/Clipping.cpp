@@ -27,14 +27,15 @@ void ReportReversed(const TriRef<S>& subject, const TriRef<PointF>& clip)
 }
 #endif
 
-// A walk that goes wrong on degenerate input could otherwise emit corners
-// for ever; a proper walk takes far fewer steps.
+// On slivers far thinner than float precision the crossing tests can disagree
+// and the walk circles for ever; a proper walk takes at most a few steps.
 const int MAX_WALK_STEPS = 32;
 
 // Walks the boundary of subject ∩ clip, alternating between the clip and the
 // subject edges at each crossing, and hands every corner to the emitter.
+// False when the walk had to be stopped: what it emitted is then no outline.
 template <class S, class Emitter>
-void WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
+bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
 {
     IntersectionResult r;
     int i = -1;
@@ -56,16 +57,16 @@ void WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
         }
     }
     if (i < 0)
-        return; // disjoint, or touching only
+        return true; // disjoint, or touching only
 
     const int i0 = i;
     const int j0 = j;
     for (int step = 0; step < MAX_WALK_STEPS; ++step)
     {
         if (i - i0 > 2 && j - j0 > 2)
-            break;
+            return true;
         if (emit.Overflowed())
-            break;
+            return true;
         bool hit = false;
         if (clipMode)
         {
@@ -108,6 +109,7 @@ void WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
             ++j;
         }
     }
+    return false;
 }
 
 struct PointEmitter
@@ -213,8 +215,11 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
             out.push_back(subject[k]);
         return;
     }
+    const int start = out.size();
     PointEmitter emit{out};
-    WalkIntersection(subject, clip, emit);
+    if (!WalkIntersection(subject, clip, emit))
+        out.resize(start); // slivers where rounding kept the walk circling: next to nothing is left
+
 }
 
 namespace Math
@@ -222,22 +227,24 @@ namespace Math
 int GetLineIntersectState(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
                           IntersectionResult& r)
 {
-    const float d = (a2.x - a1.x) * (b2.y - b1.y) - (a2.y - a1.y) * (b2.x - b1.x);
+    // In double, the differences and products of float coordinates are exact,
+    // so a crossing at a shared corner gives exactly 0 or 1 below.
+    const double d = (static_cast<double>(a2.x) - a1.x) * (static_cast<double>(b2.y) - b1.y) -
+                     (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(b2.x) - b1.x);
     if (std::fabs(d) <= TINY_FLOAT)
         return 0;
     // B must end on A's positive side: only crossings into A's triangle count.
     const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
     if (side < -TINY_FLOAT)
         return 0;
-    const double dd = d;
     const double ua = ((static_cast<double>(b2.x) - b1.x) * (static_cast<double>(a1.y) - b1.y) -
                        (static_cast<double>(b2.y) - b1.y) * (static_cast<double>(a1.x) - b1.x)) /
-                      dd;
+                      d;
     if (!(ua >= -TINY_DOUBLE && ua < 1 - TINY_DOUBLE))
         return 0;
     const double ub = ((static_cast<double>(a2.x) - a1.x) * (static_cast<double>(a1.y) - b1.y) -
                        (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(a1.x) - b1.x)) /
-                      dd;
+                      d;
     if (!(ub >= -TINY_DOUBLE && ub < 1 - TINY_DOUBLE))
         return 0;
     if (std::fabs(ua) <= TINY_FLOAT)
@@ -441,8 +448,10 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
         }
         return;
     }
+    const int start = out.size();
     VertexEmitter emit{subject, out, flags};
-    WalkIntersection(subject, clip, emit);
+    if (!WalkIntersection(subject, clip, emit))
+        out.resize(start);
 }
 
 int GetClipState(const Quad& q, const ClipShape& shape)
