@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/fastvector.h"
 
@@ -292,6 +293,31 @@ std::string LongToTimeStr(unsigned long ms, bool showMinutes, bool padMinutes)
         text += "0";
     text += ToString(seconds);
     return text;
+}
+
+UTF8String ToPercentEscaped(const UTF8String& text)
+{
+    static const char kKept[] = "-._~!$'()*+,;=:/";
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char ch : static_cast<const std::string&>(text))
+    {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                          (byte != 0 && std::strchr(kKept, byte) != nullptr);
+        if (kept)
+        {
+            escaped += ch;
+        }
+        else
+        {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        }
+    }
+    return UTF8String(escaped);
 }
 
 bool IsSpace(unsigned int c)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/TZVector.h"
+#include "core/UTF8String.h"
 
 namespace TZ2
 {
@@ -57,6 +58,10 @@ void LongToTime(unsigned long ms, int& hours, int& minutes, int& seconds);
 // "h:m:ss"; hours only when above 0, minutes when there are hours or minutes
 // or showMinutes is set (zero-padded with padMinutes); seconds always padded.
 std::string LongToTimeStr(unsigned long ms, bool showMinutes, bool padMinutes);
+
+// The text's UTF-8 bytes escaped for a URL: ASCII letters, digits and
+// -._~!$'()*+,;=:/ stay, every other byte becomes "%XX".
+UTF8String ToPercentEscaped(const UTF8String& text);
 
 // Character classes over code points.
 bool IsSpace(unsigned int c);

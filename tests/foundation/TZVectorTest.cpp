@@ -6,6 +6,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
+#include "core/UTF8String.h"
 #include "core/WeakPtr.h"
 #include "core/iRefCountImpl.h"
 
@@ -17,6 +18,7 @@ static_assert(IsTriviallyRelocatable<WeakPtr<iRefCountImpl>>::value, "weak point
 static_assert(IsTriviallyRelocatable<std::shared_ptr<int>>::value, "shared pointers move by bytes");
 static_assert(IsTriviallyRelocatable<TZVector<std::string>>::value, "nested arrays move by bytes");
 static_assert(!IsTriviallyRelocatable<std::string>::value, "std::string points into itself");
+static_assert(!IsTriviallyRelocatable<UTF8String>::value, "so does a UTF8String");
 
 namespace
 {
@@ -66,6 +68,11 @@ template <>
 std::string Make<std::string>(int i)
 {
     return Short(i);
+}
+template <>
+UTF8String Make<UTF8String>(int i)
+{
+    return UTF8String("\xC3\xA9" + Short(i));
 }
 template <>
 Tracked Make<Tracked>(int i)
@@ -197,7 +204,7 @@ template <class T>
 class TZVectorMoves : public ::testing::Test
 {
 };
-typedef ::testing::Types<int, std::string, Tracked> ElementTypes;
+typedef ::testing::Types<int, std::string, UTF8String, Tracked> ElementTypes;
 TYPED_TEST_SUITE(TZVectorMoves, ElementTypes);
 
 TYPED_TEST(TZVectorMoves, InsertCasesKeepOrderCapacityAndStorage)
