@@ -1,10 +1,11 @@
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 #include <SDL_keyboard.h>
 #include <SDL_scancode.h>
 
 #include "PlatformFixture.h"
+#include "core/UTF8String.h"
 #include "platform/MessageBoxRequest.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -242,6 +243,17 @@ TEST_F(PlatformTest, OpenInBrowserPrefixesCleansAndOpensOnlyWebAddresses)
     }
 }
 
+// ---- Clipboard ----
+
+TEST_F(PlatformTest, ClipboardKeepsTextInMemory)
+{
+    EXPECT_EQ(Platform::GetTextFromClipboard(nullptr), "");
+    Platform::SetTextOnClipboard(nullptr, "h\xC3\xA9llo");
+    UTF8String text = Platform::GetTextFromClipboard(nullptr);
+    EXPECT_EQ(text, "h\xC3\xA9llo");
+    EXPECT_EQ(text.Length(), 5);
+}
+
 // ---- Display, events, clock ----
 
 TEST_F(PlatformTest, HeadlessDisplayDefaultsAndCanBeSet)
@@ -307,9 +319,19 @@ TEST_F(PlatformTest, ManualClockDecidesTimeAndWraps)
 
 TEST(PlatformDates, DateAndTimeText)
 {
-    EXPECT_TRUE(std::regex_match(Platform::GetDateAndTime(),
-                                 std::regex("[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
-        << Platform::GetDateAndTime();
+    // "2024-Jan-05 12:34:56": D digit, U upper, L lower, other characters literal.
+    const std::string pattern = "DDDD-ULL-DD DD:DD:DD";
+    const std::string text = Platform::GetDateAndTime();
+    ASSERT_EQ(text.size(), pattern.size()) << text;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool fits = pattern[i] == 'D'   ? std::isdigit(c) != 0
+                          : pattern[i] == 'U' ? std::isupper(c) != 0
+                          : pattern[i] == 'L' ? std::islower(c) != 0
+                                              : text[i] == pattern[i];
+        EXPECT_TRUE(fits) << text << " at " << i;
+    }
     int year = 0;
     int month = 0;
     int day = 0;
