@@ -13,6 +13,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include "core/UTF8String.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformBuildConfig.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -163,6 +164,8 @@ void SetCursorPos(GameWindow*, int x, int y) { GetBackend().WarpMouse(x, y); }
 // ---- Clipboard ----
 
 void SetTextOnClipboard(GameWindow*, const std::string& text) { GetBackend().SetClipboardText(text); }
+
+UTF8String GetTextFromClipboard(GameWindow*) { return UTF8String(GetBackend().GetClipboardText()); }
 
 // ---- Display ----
 

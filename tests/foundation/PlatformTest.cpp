@@ -5,6 +5,7 @@
 #include <SDL_scancode.h>
 
 #include "PlatformFixture.h"
+#include "core/UTF8String.h"
 #include "platform/MessageBoxRequest.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -240,6 +241,17 @@ TEST_F(PlatformTest, OpenInBrowserPrefixesCleansAndOpensOnlyWebAddresses)
             EXPECT_EQ(err, "");
         }
     }
+}
+
+// ---- Clipboard ----
+
+TEST_F(PlatformTest, ClipboardKeepsTextInMemory)
+{
+    EXPECT_EQ(Platform::GetTextFromClipboard(nullptr), "");
+    Platform::SetTextOnClipboard(nullptr, "h\xC3\xA9llo");
+    UTF8String text = Platform::GetTextFromClipboard(nullptr);
+    EXPECT_EQ(text, "h\xC3\xA9llo");
+    EXPECT_EQ(text.Length(), 5);
 }
 
 // ---- Display, events, clock ----

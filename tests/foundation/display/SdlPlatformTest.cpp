@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "core/UTF8String.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -36,6 +37,15 @@ TEST_F(SdlPlatformTest, DisplayIsTheXvfbScreen)
     // No panels under a bare X server: only the title bar's allowance.
     EXPECT_EQ(Platform::GetDisplayUnavailableHeight(), 22);
     EXPECT_EQ(Platform::GetBitDepth(), 24);
+}
+
+TEST_F(SdlPlatformTest, ClipboardRoundTripsUtf8Text)
+{
+    const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 1:2:3";
+    Platform::SetTextOnClipboard(nullptr, text);
+    UTF8String read = Platform::GetTextFromClipboard(nullptr);
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(read.Length(), 14);
 }
 
 TEST_F(SdlPlatformTest, DispatchOneSystemEventTakesAPushedUserEventThenReportsEmpty)
