@@ -38,8 +38,9 @@ inline int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, co
     const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
     if (side < -TINY_FLOAT)
         return 0;
-    // In double, the differences and products of float coordinates are exact,
-    // so a crossing at a shared corner gives exactly 0 or 1 below.
+    // In double the differences and products of float coordinates are exact
+    // and d and the numerators round alike, so a crossing at a corner the two
+    // segments share gives a parameter of exactly 0 or 1 below.
     const double ax = static_cast<double>(a2.x) - a1.x;
     const double ay = static_cast<double>(a2.y) - a1.y;
     const double bx = static_cast<double>(b2.x) - b1.x;
