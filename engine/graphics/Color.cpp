@@ -1,5 +1,8 @@
 #include "graphics/Color.h"
 
+#include "core/Keywords.h"
+#include "script/LuaVar.h"
+
 namespace TZ2
 {
 void Color::SetHexValue(uint32_t hex)
@@ -49,4 +52,55 @@ Color& Color::operator*=(const Color& o)
 }
 
 Color Color::operator^(float f) const { return Color(a * f, r, g, b); }
+} // namespace TZ2
+
+namespace TZ2
+{
+Color::Color(const LuaVar& value)
+    : Color()
+{
+    *this = value;
+}
+
+Color& Color::operator=(const LuaVar& value)
+{
+    if (value.IsTable())
+    {
+        static const char* const keys[] = {PROP_ALPHA, PROP_RED, PROP_GREEN, PROP_BLUE};
+        float* const channels[] = {&a, &r, &g, &b};
+        for (int i = 0; i < 4; ++i)
+        {
+            if (value.QueryKey(keys[i], *channels[i]))
+                continue;
+            const LuaVar item = value.QueryVar(i + 1);
+            if (item.IsNumber())
+                item.Query(*channels[i]);
+        }
+        UpdateHexValue();
+    }
+    else if (value.IsNumber())
+    {
+        const double number = value.LuaToNumber();
+        // Clamped before the conversion; NaN reads as 0.
+        uint32_t hex = 0;
+        if (number >= 4294967295.0)
+            hex = 0xFFFFFFFFu;
+        else if (number > 0.0)
+            hex = static_cast<uint32_t>(number);
+        SetHexValue(hex);
+    }
+    return *this;
+}
+
+void Color::Save(LuaVar& table) const
+{
+    if (a != 1.0f)
+        table[PROP_ALPHA] = a;
+    if (r != 1.0f)
+        table[PROP_RED] = r;
+    if (g != 1.0f)
+        table[PROP_GREEN] = g;
+    if (b != 1.0f)
+        table[PROP_BLUE] = b;
+}
 } // namespace TZ2

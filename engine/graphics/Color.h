@@ -4,6 +4,8 @@
 
 namespace TZ2
 {
+class LuaVar;
+
 // A colour as four float channels, alpha first, with its packed 0xAARRGGBB form
 // kept in step for the vertex pipeline. Channels outside 0..1 are kept as they
 // are; only the packed form is clamped. After writing a channel directly, call
@@ -36,6 +38,14 @@ public:
     }
     Color(int hex) : Color() { SetHexValue(static_cast<uint32_t>(hex)); }
     Color(unsigned int hex) : Color() { SetHexValue(hex); }
+    // Opaque white, then assigned from the value.
+    Color(const LuaVar& value);
+
+    // A table {a, r, g, b} or with keys "a", "r", "g", "b" (channels not given
+    // stay), or a number 0xAARRGGBB; anything else changes nothing.
+    Color& operator=(const LuaVar& value);
+    // Writes the channels that differ from 1.
+    void Save(LuaVar& table) const;
 
     void SetHexValue(uint32_t hex);
     void SetAll(float alpha, float red, float green, float blue);

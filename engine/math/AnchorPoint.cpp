@@ -1,6 +1,7 @@
 #include "math/AnchorPoint.h"
 
 #include "core/Keywords.h"
+#include "script/LuaVar.h"
 
 namespace TZ2
 {
@@ -46,5 +47,80 @@ bool AnchorPoint::operator==(const AnchorPoint& o) const
     if (type != o.type)
         return false;
     return type != ANCHOR_FREE || point == o.point;
+}
+} // namespace TZ2
+
+namespace TZ2
+{
+namespace
+{
+// x from "x" (else element 1), and only then y from "y" (else element 2).
+bool ReadFreePoint(const LuaVar& value, Point_t<float>& point)
+{
+    LuaVar x = value.QueryVar(PROP_X);
+    if (x.IsNil())
+        x = value.QueryVar(1);
+    if (x.IsNil())
+        return false;
+    LuaVar y = value.QueryVar(PROP_Y);
+    if (y.IsNil())
+        y = value.QueryVar(2);
+    if (!x.IsNumber() || !y.IsNumber())
+        return false;
+    point = Point_t<float>(static_cast<float>(x.LuaToNumber()), static_cast<float>(y.LuaToNumber()));
+    return true;
+}
+} // namespace
+
+AnchorPoint::AnchorPoint(const LuaVar& value)
+    : type(ANCHOR_TOP_LEFT), point(0, 0), roundDown(true)
+{
+    if (value.IsTable() && ReadFreePoint(value, point))
+    {
+        type = ANCHOR_FREE;
+    }
+    else if (value.IsString())
+    {
+        const int index = value.CheckOption(g_AnchorKeywords, -1);
+        if (index >= 0)
+            type = static_cast<eAnchorPoint>(index);
+    }
+    else if (value.IsNumber())
+    {
+        const int number = static_cast<int>(value.LuaToNumber());
+        if (number >= ANCHOR_TOP_LEFT && number <= ANCHOR_FREE)
+            type = static_cast<eAnchorPoint>(number);
+    }
+    else
+    {
+        const int index = value.CheckOption(PROP_TYPE, g_AnchorKeywords, -1);
+        if (index >= 0)
+            type = static_cast<eAnchorPoint>(index);
+    }
+    bool round = true;
+    if (value.QueryKey(PROP_LUA_ROUNDDOWN, round))
+        roundDown = round;
+}
+
+void AnchorPoint::Save(LuaVar& value) const
+{
+    if (type != ANCHOR_FREE && roundDown)
+    {
+        value = std::string(g_AnchorKeywords[type]);
+        return;
+    }
+    if (!value.IsTable())
+        value.AssignNewTable();
+    if (type == ANCHOR_FREE)
+    {
+        value[PROP_X] = point.x;
+        value[PROP_Y] = point.y;
+    }
+    else
+    {
+        value[PROP_TYPE] = g_AnchorKeywords[type];
+    }
+    if (!roundDown)
+        value[PROP_ROUNDDOWN] = false;
 }
 } // namespace TZ2

@@ -4,6 +4,8 @@
 
 namespace TZ2
 {
+class LuaVar;
+
 // Named positions in a drawing, plus a free point.
 enum eAnchorPoint
 {
@@ -34,6 +36,12 @@ struct AnchorPoint
     AnchorPoint(float x, float y) : type(ANCHOR_FREE), point(x, y), roundDown(true) {}
     explicit AnchorPoint(const Point_t<float>& p) : type(ANCHOR_FREE), point(p), roundDown(true) {}
     AnchorPoint(eAnchorPoint anchorType, float width, float height);
+    // A keyword, a type number, {x, y} (a free point) or {type = keyword}, each
+    // with an optional "roundDown"; the point of a named type stays (0, 0).
+    AnchorPoint(const LuaVar& value);
+
+    // A named type that rounds down saves as its bare keyword, anything else as a table.
+    void Save(LuaVar& value) const;
 
     // Places the point of a named type in a drawing of the given size.
     void AlignToAnchorType(float width, float height);

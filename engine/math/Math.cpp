@@ -85,8 +85,17 @@ float FindNearestPoint(const Point_t<float>& p, const Point_t<float>& a, const P
     }
     if (out)
     {
-        const float f = t1 / (t1 + t2);
-        *out = Point_t<float>(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+        // A segment without length is its start point; 0 / 0 would give NaN.
+        const float length2 = t1 + t2;
+        if (length2 > 0.0f)
+        {
+            const float f = t1 / length2;
+            *out = Point_t<float>(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+        }
+        else if (out != &a)
+        {
+            *out = a;
+        }
     }
     return 0.0f;
 }

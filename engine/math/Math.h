@@ -28,7 +28,7 @@ P Average(const P& a, const P& b, float t)
 
 // The point of segment a-b nearest to p goes to out (when given). The result is
 // negative when p falls before a, positive beyond b and 0 between them; its size
-// is the squared-length overshoot. A degenerate segment (a == b) gives an open result.
+// is the squared-length overshoot. A segment with a == b gives a, with result 0.
 float FindNearestPoint(const Point_t<float>& p, const Point_t<float>& a, const Point_t<float>& b,
                        Point_t<float>* out = nullptr);
 

@@ -4,6 +4,8 @@
 
 namespace TZ2
 {
+class LuaVar;
+
 // A point or planar vector; T is int or float.
 template <typename T>
 struct Point_t
@@ -13,6 +15,10 @@ struct Point_t
 
     constexpr Point_t() : x(0), y(0) {}
     constexpr Point_t(T px, T py) : x(px), y(py) {}
+
+    // Reads "x" (else element 1) and "y" (else element 2); a coordinate found
+    // in neither place keeps its value.
+    Point_t& operator=(const LuaVar& value);
 
     constexpr bool operator==(const Point_t& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Point_t& o) const { return !(*this == o); }

@@ -4,6 +4,9 @@
 
 namespace TZ2
 {
+class AbstractProperty;
+class LuaVar;
+
 // A rectangle by corner and size; T is int or float. A negative size puts the
 // corner on the maximum edge of that axis, and every edge operation honours it.
 template <typename T>
@@ -16,6 +19,13 @@ struct Rectangle_t
 
     constexpr Rectangle_t() : x(0), y(0), width(0), height(0) {}
     constexpr Rectangle_t(T px, T py, T w, T h) : x(px), y(py), width(w), height(h) {}
+    // From a property node's "x", "y", "width", "height", then the edges "minx",
+    // "miny", "maxx", "maxy"; missing keys stay 0. Built for int and float.
+    explicit Rectangle_t(const AbstractProperty* property);
+
+    // Reads x, y, "w|width", "h|height" (else elements 1 to 4), then the edges
+    // "minx", "miny", "maxx", "maxy"; fields not given keep their values.
+    Rectangle_t& operator=(const LuaVar& value);
 
     constexpr bool operator==(const Rectangle_t& o) const
     {

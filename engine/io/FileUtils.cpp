@@ -1,0 +1,357 @@
+#include "io/FileUtils.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/FileArchive.h"
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+std::atomic<FileTestHooks::BeforeRenameHook> g_BeforeRenameHook{nullptr};
+std::atomic<unsigned> g_TemporaryCounter{0};
+
+void ReportFileError(const char* what, const std::string& path, int error)
+{
+    Platform::OutputDebugStringFormat("%s '%s' failed: %s\n", what, path.c_str(), std::strerror(error));
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"))
+        if (*home)
+            return home;
+    if (const passwd* entry = getpwuid(getuid()))
+        if (entry->pw_dir)
+            return entry->pw_dir;
+    return std::string();
+}
+
+// Whether removing this path could reach beyond what it names: the empty path,
+// the root, and any path whose last component is "." or "..".
+bool IsUnsafeToRemove(const std::string& path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    if (trimmed.empty() || trimmed == "/")
+        return true;
+    size_t slash = trimmed.rfind('/');
+    std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    return last == "." || last == "..";
+}
+
+int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    int result = (type == FTW_DP) ? rmdir(path) : unlink(path);
+    if (result != 0)
+        ReportFileError("Removing", path, errno);
+    return result;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        ssize_t written = write(fd, bytes, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
+std::string MakeValidPath(const std::string& path)
+{
+    std::string result = path;
+    for (char& c : result)
+        if (c == '\\')
+            c = '/';
+    size_t pos;
+    while ((pos = result.find("//")) != std::string::npos)
+        result.erase(pos, 1);
+    // Only a whole "." component goes: "../x" and "x./y" keep their dots.
+    size_t start = 0;
+    while (start < result.size())
+    {
+        while (result.compare(start, 2, "./") == 0)
+            result.erase(start, 2);
+        size_t slash = result.find('/', start);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return result;
+}
+
+std::string MakeStandardFileName(const std::string& path)
+{
+    std::string result = MakeValidPath(path);
+    if (!result.empty() && result[0] == '/')
+        result.erase(0, 1);
+    return result;
+}
+
+std::string GetExtension(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return path;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+std::string GetDirectoryOnly(const std::string& path)
+{
+    std::string valid = MakeValidPath(path);
+    size_t slash = valid.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return valid.substr(0, slash);
+}
+
+std::string GetFileNameOnly(const std::string& path)
+{
+    std::string valid = MakeValidPath(path);
+    size_t slash = valid.rfind('/');
+    if (slash == std::string::npos)
+        return valid;
+    return valid.substr(slash + 1);
+}
+
+std::string RemoveExtension(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string GetEncryptFileName(const std::string& name, ArchiveFlags flags)
+{
+    FileArchive::GetCurrentArchiveType(flags);
+    return flags.Has(ARCHIVETYPE_ENCRYPTED) ? name + ".!" : name;
+}
+
+std::string ShortenPath(const std::string& path)
+{
+    size_t last = path.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return path;
+    size_t parent = path.rfind('/', last - 1);
+    return parent == std::string::npos ? path : path.substr(parent + 1);
+}
+
+std::string PathWithTilde(const std::string& path)
+{
+    std::string home = HomeFolder();
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.empty() || home == "/" || path.compare(0, home.size(), home) != 0)
+        return path;
+    if (path.size() > home.size() && path[home.size()] != '/')
+        return path;
+    return "~" + path.substr(home.size());
+}
+
+FILE* FOpen(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+FILE* FOpen(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+void FClose(FILE* file)
+{
+    if (file)
+        std::fclose(file);
+}
+
+int GetFileSize(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > INT_MAX)
+        return 0;
+    return static_cast<int>(info.st_size);
+}
+
+bool FileExists(const std::string& path) { return PathExists(path); }
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+bool CreatePath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (PathExists(path))
+        return true;
+    size_t separator = path.find_last_of("/\\");
+    if (separator != std::string::npos && separator > 0)
+        CreatePath(path.substr(0, separator));
+    return mkdir(path.c_str(), 0750) == 0 || errno == EEXIST;
+}
+
+bool RemoveDir(const std::string& path)
+{
+    if (IsUnsafeToRemove(path))
+        return false;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return false;
+    // Depth first and physical: a link inside is removed as a link, never followed.
+    return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+bool DeleteFile(const std::string& path) { return RemoveDir(path); }
+
+bool CopyFile(const std::string& source, const std::string& target)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return false;
+    std::string content;
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), in)) > 0)
+        content.append(chunk, got);
+    bool readOk = !std::ferror(in);
+    std::fclose(in);
+    return readOk && WriteFileAtomically(target, content.data(), content.size());
+}
+
+bool GrantAllFilePermissions(const std::string& path) { return PathExists(path); }
+
+void GetFilenamesInDirectory(const std::string& folder, TZVector<std::string>& names)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.push_back(entry->d_name);
+    }
+    closedir(dir);
+}
+
+bool SetWorkPath(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
+
+std::string GetWorkPath()
+{
+    std::string buffer(PATH_MAX, '\0');
+    if (!getcwd(&buffer[0], buffer.size()))
+        return std::string();
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    // A unique name beside the target, so the rename stays within one file system.
+    std::string temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(++g_TemporaryCounter);
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        ReportFileError("Saving", path, errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (ok)
+    {
+        if (FileTestHooks::BeforeRenameHook hook = g_BeforeRenameHook.load())
+            hook(temporary);
+        if (rename(temporary.c_str(), path.c_str()) != 0)
+        {
+            ok = false;
+            error = errno;
+        }
+    }
+    if (!ok)
+    {
+        unlink(temporary.c_str());
+        ReportFileError("Saving", path, error);
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string folder = GetDirectoryOnly(path);
+    int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+std::string GetApplicationPath()
+{
+    std::string buffer(PATH_MAX, '\0');
+    ssize_t length = readlink("/proc/self/exe", &buffer[0], buffer.size());
+    if (length <= 0)
+        return std::string();
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
+std::string GetApplicationDirectory()
+{
+    std::string path = GetApplicationPath();
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string GetDesktopPath() { return HomeFolder() + "/Desktop"; }
+
+std::string GetApplicationDataPath()
+{
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative setting.
+    if (xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = HomeFolder() + "/.local/share";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::string path = base + "/Quillmoor";
+    CreatePath(path);
+    return path;
+}
+
+namespace FileTestHooks
+{
+void SetBeforeRenameHook(BeforeRenameHook hook) { g_BeforeRenameHook.store(hook); }
+} // namespace FileTestHooks
+} // namespace TZ2

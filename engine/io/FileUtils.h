@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "core/TZVector.h"
+#include "io/ArchiveType.h"
+
+namespace TZ2
+{
+// Names and paths; none of these touches the disk.
+
+// Backslashes become "/", runs of "/" become one, and "./" components go.
+// ".." components stay, so "../data" keeps meaning the parent's data folder.
+std::string MakeValidPath(const std::string& path);
+// MakeValidPath without one leading "/".
+std::string MakeStandardFileName(const std::string& path);
+// The text after the last ".", lower-cased; the whole path when it has no ".".
+std::string GetExtension(const std::string& path);
+std::string GetDirectoryOnly(const std::string& path);
+std::string GetFileNameOnly(const std::string& path);
+std::string RemoveExtension(const std::string& path);
+// The name with ".!" appended when the flags (ARCHIVETYPE_CURRENT resolved) say scrambled.
+std::string GetEncryptFileName(const std::string& name, ArchiveFlags flags);
+// The last two components joined by "/".
+std::string ShortenPath(const std::string& path);
+// The path with the home folder at its start written as "~".
+std::string PathWithTilde(const std::string& path);
+
+// Files and folders.
+FILE* FOpen(const char* path, const char* mode);
+FILE* FOpen(const std::string& path, const char* mode);
+void FClose(FILE* file);
+// Bytes in the file; 0 when it cannot be opened or does not fit an int.
+int GetFileSize(const std::string& path);
+// Whether the path names an existing file or folder.
+bool FileExists(const std::string& path);
+bool PathExists(const std::string& path);
+// Creates the folder and its missing parents with mode 0750.
+bool CreatePath(const std::string& path);
+// Removes a file or a folder with its content. Symbolic links are removed,
+// never followed; "", ".", ".." and "/" are refused.
+bool RemoveDir(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool CopyFile(const std::string& source, const std::string& target);
+// Saves are created 0644 under the umask; nothing is widened any more.
+bool GrantAllFilePermissions(const std::string& path);
+void GetFilenamesInDirectory(const std::string& folder, TZVector<std::string>& names);
+bool SetWorkPath(const std::string& path);
+std::string GetWorkPath();
+
+// Writes the file through a temporary file in the same folder that is flushed
+// to disk and renamed over the target, so a crash or a full disk never leaves
+// a half-written file behind. Failures are reported on stderr.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Places.
+std::string GetApplicationPath();
+std::string GetApplicationDirectory();
+std::string GetDesktopPath();
+std::string GetApplicationDataPath();
+
+namespace FileTestHooks
+{
+// Called between the temporary file's write and its rename (tests stop the process there).
+typedef void (*BeforeRenameHook)(const std::string& temporaryPath);
+void SetBeforeRenameHook(BeforeRenameHook hook);
+} // namespace FileTestHooks
+} // namespace TZ2

@@ -1,0 +1,374 @@
+#include "io/PropertyStore.h"
+
+#include <cstring>
+#include <mutex>
+#include <tinyxml.h>
+
+#include "core/Keywords.h"
+#include "io/Cipher.h"
+#include "io/FileUtils.h"
+#include "io/PropertyValue.h"
+#include "io/PropertyVector.h"
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+// TinyXML keeps its white-space mode in one process-wide switch: setting it and
+// parsing happen under this lock, so each parse runs with its own store's mode.
+std::mutex g_ParseMutex;
+
+bool IsValueTag(const std::string& tag)
+{
+    return tag == XML_INTEGER || tag == XML_DOUBLE || tag == XML_FLOAT || tag == XML_BOOLEAN || tag == XML_STRING;
+}
+
+const TiXmlText* FirstText(const TiXmlElement* element)
+{
+    for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
+        if (const TiXmlText* text = child->ToText())
+            return text;
+    return nullptr;
+}
+} // namespace
+
+PropertyStore::PropertyStore(const std::string& file) : PropertyNode("", PROP_ROOT), m_ArchiveType(ARCHIVETYPE_CURRENT)
+{
+    if (!file.empty())
+        AddFile(file);
+}
+
+PropertyStore::~PropertyStore() = default;
+
+PropertyPtr PropertyStore::Clone() const
+{
+    auto copy = std::make_shared<PropertyStore>();
+    copy->m_Files = m_Files;
+    copy->m_FileName = m_FileName;
+    copy->m_ArchiveType = m_ArchiveType;
+    copy->m_AllNodes = m_AllNodes;
+    copy->m_CondenseWhiteSpace = m_CondenseWhiteSpace;
+    copy->m_KeepComments = m_KeepComments;
+    for (const auto& entry : GetPropertyMap())
+        if (entry.second)
+            copy->InsertProperty(entry.second->Clone());
+    return copy;
+}
+
+void PropertyStore::CopyFrom(PropertyPtr other)
+{
+    PropertyNode::CopyFrom(other);
+    auto store = std::dynamic_pointer_cast<PropertyStore>(other);
+    if (!store || store.get() == this)
+        return;
+    m_Files = store->m_Files;
+    m_FileName = store->m_FileName;
+    m_ArchiveType = store->m_ArchiveType;
+    m_AllNodes = store->m_AllNodes;
+    m_CondenseWhiteSpace = store->m_CondenseWhiteSpace;
+    m_KeepComments = store->m_KeepComments;
+}
+
+void PropertyStore::AddFile(const std::string& file)
+{
+    m_Files.push_back(file);
+    m_FileName = file;
+}
+
+ArchiveFlags PropertyStore::ResolvedArchiveType() const
+{
+    ArchiveFlags flags = m_ArchiveType;
+    FileArchive::GetCurrentArchiveType(flags);
+    return flags;
+}
+
+bool PropertyStore::Load()
+{
+    bool ok = true;
+    for (const std::string& file : m_Files)
+        if (!LoadStore(file, ResolvedArchiveType()))
+            ok = false;
+    return ok;
+}
+
+bool PropertyStore::Load(const std::string& file)
+{
+    AddFile(file);
+    return LoadStore(file, ResolvedArchiveType());
+}
+
+bool PropertyStore::LoadStore(const std::string& file) { return LoadStore(file, ResolvedArchiveType()); }
+
+bool PropertyStore::LoadStore(const std::string& file, ArchiveFlags flags)
+{
+    std::string path = MakeValidPath(file);
+    if (flags.Any())
+    {
+        MemoryBuffer_t<unsigned char> buffer;
+        if (FileArchive::LoadFile(path, buffer, flags))
+            return ParseFromBuffer(reinterpret_cast<const char*>(buffer.GetData()));
+        Platform::OutputDebugStringFormat("The %s file '%s' couldn't be loaded.\n",
+                                          flags.Has(ARCHIVETYPE_ENCRYPTED) ? "ENCRYPTED" : "ZIP", path.c_str());
+        return false;
+    }
+
+    if (FileExists(path))
+    {
+        TiXmlDocument document;
+        if (!LoadDocumentFile(document, path))
+        {
+            char location[2048];
+            std::snprintf(location, sizeof(location), "%s\\%s(%d) : column %d: \"%s\"", GetWorkPath().c_str(),
+                          path.c_str(), document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());
+            Platform::TZMessageBox(location, "Error loading XML file.", MSGSTYLE_OK);
+            return false;
+        }
+        return LoadStore(document);
+    }
+    if (FileExists(path + ".!"))
+    {
+        Platform::OutputDebugString("The file '" + path + "' could not be found." + " Trying the encrypted version...");
+        return LoadStore(path, ARCHIVETYPE_ENCRYPTED);
+    }
+    Platform::TZMessageBox(path, "XML file not found.", MSGSTYLE_OK);
+    return false;
+}
+
+bool PropertyStore::ParseDocument(TiXmlDocument& document, const char* text) const
+{
+    std::lock_guard<std::mutex> lock(g_ParseMutex);
+    TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
+    document.Parse(text ? text : "");
+    return !document.Error();
+}
+
+bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(g_ParseMutex);
+    TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
+    return document.LoadFile(path);
+}
+
+bool PropertyStore::ParseFromBuffer(const char* text)
+{
+    TiXmlDocument document;
+    ParseDocument(document, text);
+    return LoadStore(document);
+}
+
+bool PropertyStore::LoadStore(const TiXmlDocument& document)
+{
+    if (document.Error())
+        return false;
+    for (const TiXmlElement* top = document.FirstChildElement(); top; top = top->NextSiblingElement())
+        for (const TiXmlNode* child = top->FirstChild(); child; child = child->NextSibling())
+            InsertProperty(CreateData(child));
+    return true;
+}
+
+PropertyPtr PropertyStore::CreateData(const TiXmlNode* node) const
+{
+    if (!node)
+        return PropertyPtr();
+    if (const TiXmlElement* element = node->ToElement())
+        return CreateData(element);
+    if (const TiXmlComment* comment = node->ToComment())
+        if (m_KeepComments)
+            return std::make_shared<PropertyValue>(comment->ValueStr());
+    return PropertyPtr();
+}
+
+PropertyPtr PropertyStore::CreateData(const TiXmlElement* element) const
+{
+    if (!element)
+        return PropertyPtr();
+    const std::string& tag = element->ValueStr();
+    const char* idAttribute = element->Attribute(PROP_ID);
+    std::string id = idAttribute ? idAttribute : "";
+
+    std::shared_ptr<PropertyValue> value;
+    std::shared_ptr<PropertyNode> node;
+    std::shared_ptr<PropertyVector> vector;
+    if (tag == XML_VECTOR)
+        vector = std::make_shared<PropertyVector>(id);
+    else if (IsValueTag(tag))
+        value = std::make_shared<PropertyValue>(id, tag, "");
+    else
+    {
+        const TiXmlNode* first = element->FirstChild();
+        if (m_AllNodes || (first && !first->ToText()))
+            node = std::make_shared<PropertyNode>(id, tag);
+        else
+            value = std::make_shared<PropertyValue>(tag, "", true);
+    }
+
+    if (value || node)
+    {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+        {
+            const std::string& name = attribute->NameTStr();
+            if (name == PROP_ID)
+                continue;
+            if (value)
+            {
+                if (name == PROP_VALUE)
+                    value->SetValue(attribute->ValueStr());
+            }
+            else
+                node->InsertProperty(std::make_shared<PropertyValue>(name, attribute->ValueStr(), true));
+        }
+        if (const TiXmlText* text = FirstText(element))
+        {
+            if (value)
+                value->SetValue(text->ValueStr());
+            else if (m_AllNodes)
+                node->InsertProperty(std::make_shared<PropertyValue>(PROP_VALUE, XML_STRING, text->ValueStr()));
+        }
+    }
+
+    if (node || vector)
+        for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
+        {
+            PropertyPtr property = CreateData(child);
+            // Text and skipped comments give nothing, and nothing is not an element.
+            if (!property)
+                continue;
+            if (node)
+                node->InsertProperty(property);
+            else
+                vector->InsertProperty(property);
+        }
+
+    if (node)
+        return node;
+    if (vector)
+        return vector;
+    return value;
+}
+
+bool PropertyStore::IsValidXMLBuffer(const char* text)
+{
+    TiXmlDocument document;
+    std::lock_guard<std::mutex> lock(g_ParseMutex);
+    document.Parse(text ? text : "");
+    return !document.Error();
+}
+
+bool PropertyStore::IsValidXMLFile(const std::string& file) const
+{
+    ArchiveFlags flags = ResolvedArchiveType();
+    if (!flags.Has(ARCHIVETYPE_ZIP) && !FileExists(GetEncryptFileName(file, flags)))
+        return false;
+    if (flags.Any())
+    {
+        MemoryBuffer_t<unsigned char> buffer;
+        return FileArchive::LoadFile(file, buffer, flags) &&
+               IsValidXMLBuffer(reinterpret_cast<const char*>(buffer.GetData()));
+    }
+    TiXmlDocument document;
+    return LoadDocumentFile(document, file);
+}
+
+std::string PropertyStore::ToXMLText() const
+{
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    AddToXML(this, &document, false);
+    // The printer's layout: one tab per level, " />" for empty elements.
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    printer.SetLineBreak("\n");
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+bool PropertyStore::Save()
+{
+    ArchiveFlags flags = ResolvedArchiveType();
+    std::string name = GetEncryptFileName(m_FileName, flags);
+    std::string text = ToXMLText();
+    if (flags.Has(ARCHIVETYPE_ENCRYPTED))
+        Cipher(reinterpret_cast<unsigned char*>(&text[0]), 0, static_cast<long long>(text.size()));
+    if (!WriteFileAtomically(name, text.data(), text.size()))
+        return false;
+    GrantAllFilePermissions(name);
+    return true;
+}
+
+void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent, bool inNode) const
+{
+    if (!property || !parent)
+        return;
+    switch (property->GetKind())
+    {
+    case PROPERTYKIND_COMMENT:
+        if (m_KeepComments)
+            parent->LinkEndChild(new TiXmlComment(property->GetName().c_str()));
+        return;
+    case PROPERTYKIND_VALUE:
+    {
+        std::string text = AbstractProperty::AsString(property);
+        if (inNode && m_AllNodes && property->GetType().empty())
+        {
+            if (TiXmlElement* element = parent->ToElement())
+                element->SetAttribute(property->GetName(), text);
+            return;
+        }
+        TiXmlElement* element = new TiXmlElement(property->GetType().empty() ? XML_STRING : property->GetType());
+        parent->LinkEndChild(element);
+        AddIDToXML(property, element);
+        element->LinkEndChild(new TiXmlText(text));
+        return;
+    }
+    default:
+    {
+        TiXmlElement* element = new TiXmlElement(property->GetType());
+        parent->LinkEndChild(element);
+        AddIDToXML(property, element);
+        if (const PropertyNode* node = dynamic_cast<const PropertyNode*>(property))
+            for (const PropertyPtr& child : node->GetOrderedProperties())
+                AddToXML(child.get(), element, true);
+        else if (const PropertyVector* vector = dynamic_cast<const PropertyVector*>(property))
+            for (const PropertyPtr& child : vector->GetElements())
+                AddToXML(child.get(), element, false);
+        return;
+    }
+    }
+}
+
+void PropertyStore::AddIDToXML(const AbstractProperty* property, TiXmlElement* element) const
+{
+    if (!property->GetName().empty())
+        element->SetAttribute(PROP_ID, property->GetName());
+}
+
+int PropertyStore::ParameterToInt(const PropertyNode* node, const std::string& key, const char* const* keywords,
+                                  int count, int fallback)
+{
+    if (!node || !keywords || !node->HasProperty(key))
+        return fallback;
+    std::shared_ptr<PropertyValue> value = node->GetValue(key);
+    if (!value || !value->IsValue())
+        return fallback;
+    const std::string& text = value->GetValueText();
+    for (int i = 0; (count < 0 || i < count) && keywords[i]; ++i)
+        if (text == keywords[i])
+            return i;
+    return fallback;
+}
+
+int PropertyStore::ParameterToInt(const PropertyNode* node, const std::string& key, const std::string* keywords,
+                                  int count, int fallback)
+{
+    if (!node || !keywords || !node->HasProperty(key))
+        return fallback;
+    std::shared_ptr<PropertyValue> value = node->GetValue(key);
+    if (!value || !value->IsValue())
+        return fallback;
+    for (int i = 0; i < count; ++i)
+        if (value->GetValueText() == keywords[i])
+            return i;
+    return fallback;
+}
+} // namespace TZ2

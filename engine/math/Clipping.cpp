@@ -1,0 +1,570 @@
+#include "math/Clipping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+typedef Point_t<float> PointF;
+
+#ifndef NDEBUG
+bool IsReversed(const PointF& a, const PointF& b, const PointF& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0;
+}
+
+// A reversed triangle clips wrongly without any other sign, so say so.
+template <class S>
+void ReportReversed(const TriRef<S>& subject, const TriRef<PointF>& clip)
+{
+    if (IsReversed(subject[0], subject[1], subject[2]) || IsReversed(clip[0], clip[1], clip[2]))
+        Platform::OutputDebugString("IntersectTriangles: a triangle is not in the standard winding\n");
+}
+#endif
+
+// On slivers far thinner than float precision the crossing tests can disagree
+// and the walk circles for ever; a proper walk takes at most a few steps.
+const int MAX_WALK_STEPS = 32;
+
+// Walks the boundary of subject ∩ clip, alternating between the clip and the
+// subject edges at each crossing, and hands every corner to the emitter.
+// False when the walk had to be stopped: what it emitted is then no outline.
+template <class S, class Emitter>
+bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
+{
+    IntersectionResult r;
+    int i = -1;
+    int j = -1;
+    bool clipMode = false;
+    for (int b = 0; b < 3 && i < 0; ++b)
+    {
+        for (int a = 0; a < 3; ++a)
+        {
+            if (Math::GetLineIntersectState(c[b], c[(b + 1) % 3], s[a], s[(a + 1) % 3], r) && r.isNew)
+                clipMode = true;
+            else if (Math::GetLineIntersectState(s[a], s[(a + 1) % 3], c[b], c[(b + 1) % 3], r) && r.isNew)
+                clipMode = false;
+            else
+                continue;
+            i = b;
+            j = a;
+            break;
+        }
+    }
+    if (i < 0)
+        return true; // disjoint, or touching only
+
+    const int i0 = i;
+    const int j0 = j;
+    for (int step = 0; step < MAX_WALK_STEPS; ++step)
+    {
+        if (i - i0 > 2 && j - j0 > 2)
+            return true;
+        if (emit.Overflowed())
+            return true;
+        bool hit = false;
+        if (clipMode)
+        {
+            const PointF& c1 = c[i % 3];
+            const PointF& c2 = c[(i + 1) % 3];
+            for (int k = j; k < j + 3; ++k)
+            {
+                if (Math::GetLineIntersectState(c1, c2, s[k % 3], s[(k + 1) % 3], r))
+                {
+                    if (r.isNew)
+                        emit.Crossing(r.point, k % 3);
+                    j = k;
+                    clipMode = false;
+                    hit = true;
+                    break;
+                }
+            }
+            if (!hit)
+                emit.ClipCorner(c2);
+            ++i;
+        }
+        else
+        {
+            const S& s1 = s[j % 3];
+            const S& s2 = s[(j + 1) % 3];
+            for (int k = i; k < i + 3; ++k)
+            {
+                if (Math::GetLineIntersectState(s1, s2, c[k % 3], c[(k + 1) % 3], r))
+                {
+                    if (r.isNew)
+                        emit.Crossing(r.point, j % 3);
+                    i = k;
+                    clipMode = true;
+                    hit = true;
+                    break;
+                }
+            }
+            if (!hit)
+                emit.SubjectCorner(s2);
+            ++j;
+        }
+    }
+    return false;
+}
+
+struct PointEmitter
+{
+    Fan_t<PointF>& out;
+
+    bool Overflowed() const { return false; }
+    void Crossing(const PointF& p, int) { out.push_if_not_equals_back_or_front(p); }
+    void ClipCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
+    void SubjectCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
+};
+
+struct VertexEmitter
+{
+    const TriRef<VertexPoint>& s;
+    Fan_t<VertexPoint>& out;
+    PointFlags flags;
+
+    // Two triangles meet in at most six corners; more means the walk went wrong.
+    bool Overflowed()
+    {
+        if (out.size() <= 5)
+            return false;
+        out.resize(3);
+        return true;
+    }
+
+    // The same test push_if_not_equals_back_or_front makes, done before the
+    // properties are worked out.
+    bool IsRepeat(const PointF& p) const
+    {
+        const int n = out.size();
+        if (n == 0)
+            return false;
+        const VertexPoint& first = out[0];
+        const VertexPoint& last = out[n - 1];
+        return (p.x == first.x && p.y == first.y) || (n >= 2 && p.x == last.x && p.y == last.y);
+    }
+
+    void Crossing(const PointF& p, int edge)
+    {
+        if (IsRepeat(p))
+            return;
+        const VertexPoint& a = s[edge];
+        const VertexPoint& b = s[(edge + 1) % 3];
+        VertexPoint v(p);
+        float t;
+        Math::GetBarycentricFraction(p, a, b, t);
+        Math::InterpolatePoint2(v, a, b, t, flags);
+        out.push_back(v);
+    }
+
+    void ClipCorner(const PointF& p)
+    {
+        if (IsRepeat(p))
+            return;
+        VertexPoint v(p);
+        float w[3];
+        Math::GetBarycentricFractions(p, s[0], s[1], s[2], w);
+        Math::InterpolatePoint3(v, s[0], s[1], s[2], w, flags);
+        out.push_back(v);
+    }
+
+    void SubjectCorner(const VertexPoint& p) { out.push_if_not_equals_back_or_front(p); }
+};
+
+// The rule for two clip boxes: their overlap, or no fan at all when they do not meet.
+void IntersectBoxes(const Rectangle_t<float>& a, const Rectangle_t<float>& b, ClipShape& out)
+{
+    Rectangle_t<float> r;
+    Rectangle_t<float>::Intersect(a, b, r);
+    if (r.width <= 0 || r.height <= 0)
+        out.box = std::make_unique<Rectangle_t<float>>(r);
+    else
+        out.set_rect(r);
+}
+
+// Clips the subject triangle against every fan triangle of the shape into new fans of out.
+void ClipAgainstShape(const TriRef<PointF>& subject, const ClipShape& shape, ClipShape& out)
+{
+    for (const Fan_t<PointF>& fan : shape.fans)
+    {
+        for (int k = 1; k + 1 < fan.size(); ++k)
+            IntersectTriangles(subject, TriRef<PointF>(fan[0], fan[k], fan[k + 1]), out.push_new_if_not_empty());
+    }
+}
+} // namespace
+
+void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& clip, Fan_t<PointF>& out)
+{
+#ifndef NDEBUG
+    ReportReversed(subject, clip);
+#endif
+    if (TriangleContainsTriangle(subject, clip))
+    {
+        for (int k = 0; k < 3; ++k)
+            out.push_back(clip[k]);
+        return;
+    }
+    if (TriangleContainsTriangle(clip, subject))
+    {
+        for (int k = 0; k < 3; ++k)
+            out.push_back(subject[k]);
+        return;
+    }
+    const int start = out.size();
+    PointEmitter emit{out};
+    if (!WalkIntersection(subject, clip, emit))
+        out.resize(start); // slivers where rounding kept the walk circling: next to nothing is left
+
+}
+
+namespace Math
+{
+int GetLineIntersectState(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
+                          IntersectionResult& r)
+{
+    // In double, the differences and products of float coordinates are exact,
+    // so a crossing at a shared corner gives exactly 0 or 1 below.
+    const double d = (static_cast<double>(a2.x) - a1.x) * (static_cast<double>(b2.y) - b1.y) -
+                     (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(b2.x) - b1.x);
+    if (std::fabs(d) <= TINY_FLOAT)
+        return 0;
+    // B must end on A's positive side: only crossings into A's triangle count.
+    const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
+    if (side < -TINY_FLOAT)
+        return 0;
+    const double ua = ((static_cast<double>(b2.x) - b1.x) * (static_cast<double>(a1.y) - b1.y) -
+                       (static_cast<double>(b2.y) - b1.y) * (static_cast<double>(a1.x) - b1.x)) /
+                      d;
+    if (!(ua >= -TINY_DOUBLE && ua < 1 - TINY_DOUBLE))
+        return 0;
+    const double ub = ((static_cast<double>(a2.x) - a1.x) * (static_cast<double>(a1.y) - b1.y) -
+                       (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(a1.x) - b1.x)) /
+                      d;
+    if (!(ub >= -TINY_DOUBLE && ub < 1 - TINY_DOUBLE))
+        return 0;
+    if (std::fabs(ua) <= TINY_FLOAT)
+    {
+        r.point = a1;
+        r.isNew = false;
+    }
+    else
+    {
+        r.point.x = static_cast<float>(a1.x + (static_cast<double>(a2.x) - a1.x) * ua);
+        r.point.y = static_cast<float>(a1.y + (static_cast<double>(a2.y) - a1.y) * ua);
+        r.isNew = true;
+    }
+    return 1;
+}
+
+void GetBarycentricFraction(const PointF& p, const PointF& a, const PointF& b, float& t)
+{
+    if (std::fabs(b.x - a.x) > TINY_FLOAT)
+        t = (p.x - a.x) / (b.x - a.x);
+    else if (std::fabs(b.y - a.y) > TINY_FLOAT)
+        t = (p.y - a.y) / (b.y - a.y);
+    else
+        t = 0.5f;
+}
+
+void GetBarycentricFractions(const PointF& p, const PointF& a, const PointF& b, const PointF& c, float w[3])
+{
+    w[0] = ((p.y - b.y) * (c.x - b.x) - (p.x - b.x) * (c.y - b.y)) /
+           ((a.y - b.y) * (c.x - b.x) - (a.x - b.x) * (c.y - b.y));
+    w[1] = ((p.y - c.y) * (a.x - c.x) - (p.x - c.x) * (a.y - c.y)) /
+           ((b.y - c.y) * (a.x - c.x) - (b.x - c.x) * (a.y - c.y));
+    w[2] = 1 - w[0] - w[1];
+}
+
+void InterpolatePoint2(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, float t, PointFlags flags)
+{
+    const float s = 1 - t;
+    if (flags.Has(POINTPROPERTY_UV))
+    {
+        out.u = s * a.u + t * b.u;
+        out.v = s * a.v + t * b.v;
+    }
+    if (flags.Has(POINTPROPERTY_RGBA))
+    {
+        out.color.SetAll(s * a.color.a + t * b.color.a, s * a.color.r + t * b.color.r,
+                         s * a.color.g + t * b.color.g, s * a.color.b + t * b.color.b);
+    }
+}
+
+void InterpolatePoint3(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, const VertexPoint& c,
+                       const float w[3], PointFlags flags)
+{
+    if (flags.Has(POINTPROPERTY_UV))
+    {
+        out.u = w[0] * a.u + w[1] * b.u + w[2] * c.u;
+        out.v = w[0] * a.v + w[1] * b.v + w[2] * c.v;
+    }
+    if (flags.Has(POINTPROPERTY_RGBA))
+    {
+        out.color.SetAll(w[0] * a.color.a + w[1] * b.color.a + w[2] * c.color.a,
+                         w[0] * a.color.r + w[1] * b.color.r + w[2] * c.color.r,
+                         w[0] * a.color.g + w[1] * b.color.g + w[2] * c.color.g,
+                         w[0] * a.color.b + w[1] * b.color.b + w[2] * c.color.b);
+    }
+}
+
+void InterpolateRectanglePoint(VertexPoint& out, const Quad& q, float fx, float fy, PointFlags flags)
+{
+    if (fx == 0)
+    {
+        if (fy == 0)
+            out.SetTo(q[0], flags);
+        else if (fy == 1)
+            out.SetTo(q[3], flags);
+        else
+            InterpolatePoint2(out, q[0], q[3], fy, flags);
+    }
+    else if (fx == 1)
+    {
+        if (fy == 0)
+            out.SetTo(q[1], flags);
+        else if (fy == 1)
+            out.SetTo(q[2], flags);
+        else
+            InterpolatePoint2(out, q[1], q[2], fy, flags);
+    }
+    else if (fy == 0)
+    {
+        InterpolatePoint2(out, q[0], q[1], fx, flags);
+    }
+    else if (fy == 1)
+    {
+        InterpolatePoint2(out, q[3], q[2], fx, flags);
+    }
+    else
+    {
+        const VertexPoint& a = q[0];
+        const VertexPoint& b = fx > fy ? q[1] : q[2];
+        const VertexPoint& c = fx > fy ? q[2] : q[3];
+        float w[3];
+        GetBarycentricFractions(out, a, b, c, w);
+        InterpolatePoint3(out, a, b, c, w, flags);
+    }
+}
+
+bool IsTrueRectangle(const Quad& q)
+{
+    if (!q.IsRectangle())
+        return false;
+    const VertexPoint& v0 = q[0];
+    const VertexPoint& v1 = q[1];
+    const VertexPoint& v2 = q[2];
+    const VertexPoint& v3 = q[3];
+    return v0.u == v3.u && v0.v == v1.v && v2.u == v1.u && v2.v == v3.v && v0.color == v1.color &&
+           v0.color == v2.color && v0.color == v3.color;
+}
+
+void IntersectRectangles(const Quad& q, const Rectangle_t<float>& r, Quad& out, PointFlags flags)
+{
+    const Rectangle_t<float>& qb = q.GetBoundingRect();
+    const float bx = qb.x;
+    const float by = qb.y;
+    const float bw = qb.width;
+    const float bh = qb.height;
+    const float left = std::max(bx, r.GetMinX());
+    const float top = std::max(by, r.GetMinY());
+    const float right = std::min(bx + bw, r.GetMaxX());
+    const float bottom = std::min(by + bh, r.GetMaxY());
+    VertexPoint& v0 = out.at(0);
+    VertexPoint& v1 = out.at(1);
+    VertexPoint& v2 = out.at(2);
+    VertexPoint& v3 = out.at(3);
+    v0.x = left, v0.y = top;
+    v1.x = right, v1.y = top;
+    v2.x = right, v2.y = bottom;
+    v3.x = left, v3.y = bottom;
+    const float fx0 = (left - bx) / bw;
+    const float fx1 = (right - bx) / bw;
+    const float fy0 = (top - by) / bh;
+    const float fy1 = (bottom - by) / bh;
+    InterpolateRectanglePoint(v0, q, fx0, fy0, flags);
+    InterpolateRectanglePoint(v1, q, fx1, fy0, flags);
+    InterpolateRectanglePoint(v2, q, fx1, fy1, flags);
+    InterpolateRectanglePoint(v3, q, fx0, fy1, flags);
+}
+
+namespace
+{
+// Leftward, or straight down: the right and bottom edges of a quad in the standard winding.
+bool IsContracted(const PointF& d)
+{
+    return d.x < -SMALL_FLOAT || (std::fabs(d.x) <= SMALL_FLOAT && d.y > SMALL_FLOAT);
+}
+
+PointF ContractionOf(const PointF& d) { return IsContracted(d) ? PointF(-d.y, d.x) : PointF(); }
+} // namespace
+
+void ContractInnerShape(Quad& q)
+{
+    // One pass round the corners, each moved as soon as it is done: the last
+    // edge direction is taken from the already moved V1, which callers expect.
+    PointF incoming = (q[1] - q[0]).GetNormalized(1);
+    static const int order[4] = {1, 2, 3, 0};
+    for (int index : order)
+    {
+        const PointF outgoing = (q[(index + 1) % 4] - q[index]).GetNormalized(1);
+        const PointF move = ContractionOf(incoming) + ContractionOf(outgoing);
+        VertexPoint& v = q.at(index);
+        v.x += move.x;
+        v.y += move.y;
+        incoming = outgoing;
+    }
+}
+
+void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>& clip, Fan_t<VertexPoint>& out,
+                        PointFlags flags)
+{
+#ifndef NDEBUG
+    ReportReversed(subject, clip);
+#endif
+    if (TriangleContainsTriangle(clip, subject))
+    {
+        for (int k = 0; k < 3; ++k)
+            out.push_back(subject[k]);
+        return;
+    }
+    if (TriangleContainsTriangle(subject, clip))
+    {
+        const bool positionOnly = flags.GetMask() == POINTPROPERTY_POSITION;
+        for (int k = 0; k < 3; ++k)
+        {
+            VertexPoint v(clip[k]);
+            if (!positionOnly)
+            {
+                float w[3];
+                GetBarycentricFractions(v, subject[0], subject[1], subject[2], w);
+                InterpolatePoint3(v, subject[0], subject[1], subject[2], w, flags);
+            }
+            out.push_back(v);
+        }
+        return;
+    }
+    const int start = out.size();
+    VertexEmitter emit{subject, out, flags};
+    if (!WalkIntersection(subject, clip, emit))
+        out.resize(start);
+}
+
+int GetClipState(const Quad& q, const ClipShape& shape)
+{
+    const Rectangle_t<float>& qb = q.GetBoundingRect();
+    if (shape.box)
+    {
+        const Rectangle_t<float>& b = *shape.box;
+        const float dx = qb.x - b.x;
+        const float dy = qb.y - b.y;
+        if (b.width > 0 && b.height > 0 && qb.width >= 0 && qb.height >= 0 && dx >= 0 && dy >= 0 &&
+            b.width >= qb.width + dx && b.height >= qb.height + dy)
+            return CLIPSTATE_INSIDE;
+        if (IsTrueRectangle(q))
+        {
+            if (b.width <= 0 || b.height <= 0 || qb.width < 0 || qb.height < 0)
+                return CLIPSTATE_HIDDEN;
+            const bool overlap = qb.width + dx > 0 && qb.height + dy > 0 && b.width > dx && b.height > dy;
+            return overlap ? CLIPSTATE_CLIPPED : CLIPSTATE_HIDDEN;
+        }
+    }
+    if (qb.width <= 0 || qb.height <= 0 || shape.fans.empty())
+        return CLIPSTATE_HIDDEN;
+    return CLIPSTATE_CLIPPED;
+}
+
+void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, PointFlags flags)
+{
+    out.clear();
+    if (shape.box)
+    {
+        const int state = GetClipState(q, shape);
+        if (state == CLIPSTATE_INSIDE)
+        {
+            out.box = std::make_unique<Quad>(q);
+            return;
+        }
+        if (IsTrueRectangle(q))
+        {
+            if (state == CLIPSTATE_CLIPPED)
+            {
+                out.box = std::make_unique<Quad>();
+                IntersectRectangles(q, *shape.box, *out.box, flags);
+            }
+            return;
+        }
+    }
+    const Rectangle_t<float>& qb = q.GetBoundingRect();
+    if (qb.width <= 0 || qb.height <= 0 || shape.fans.empty())
+        return;
+    for (int t = 0; t < 6; t += 3)
+    {
+        const TriRef<VertexPoint> triangle(q[Vertices::g_QuadTris[t]], q[Vertices::g_QuadTris[t + 1]],
+                                           q[Vertices::g_QuadTris[t + 2]]);
+        for (const Fan_t<PointF>& fan : shape.fans)
+        {
+            for (int k = 1; k + 1 < fan.size(); ++k)
+                IntersectTriangles(triangle, TriRef<PointF>(fan[0], fan[k], fan[k + 1]), out.push_new_if_not_empty(),
+                                   flags);
+        }
+    }
+    out.pop_back_if_empty();
+}
+
+ClipShapePtr ToClipShape(const Quad& q)
+{
+    ClipShapePtr shape = std::make_shared<ClipShape>();
+    Fan_t<PointF>& fan = *shape->fans.push_new();
+    for (int k = 0; k < 4; ++k)
+        fan.push_back(q[k]);
+    if (q.IsRectangle())
+        shape->box = std::make_unique<Rectangle_t<float>>(q.GetBoundingRect());
+    return shape;
+}
+
+ClipShapePtr IntersectClipShapes(const Quad& q, const ClipShape& shape)
+{
+    ClipShapePtr result = std::make_shared<ClipShape>();
+    if (q.IsRectangle() && shape.box)
+    {
+        IntersectBoxes(q.GetBoundingRect(), *shape.box, *result);
+        return result;
+    }
+    const Rectangle_t<float>& qb = q.GetBoundingRect();
+    if (qb.width <= 0 || qb.height <= 0 || shape.fans.empty())
+        return result;
+    for (int t = 0; t < 6; t += 3)
+    {
+        ClipAgainstShape(TriRef<PointF>(q[Vertices::g_QuadTris[t]], q[Vertices::g_QuadTris[t + 1]],
+                                        q[Vertices::g_QuadTris[t + 2]]),
+                         shape, *result);
+    }
+    result->pop_back_if_empty();
+    return result;
+}
+
+ClipShapePtr IntersectClipShapes(const ClipShape& a, const ClipShape& b)
+{
+    ClipShapePtr result = std::make_shared<ClipShape>();
+    if (a.box && b.box)
+    {
+        IntersectBoxes(*a.box, *b.box, *result);
+        return result;
+    }
+    if (a.fans.empty() || b.fans.empty())
+        return result;
+    for (const Fan_t<PointF>& fan : a.fans)
+    {
+        for (int k = 1; k + 1 < fan.size(); ++k)
+            ClipAgainstShape(TriRef<PointF>(fan[0], fan[k], fan[k + 1]), b, *result);
+    }
+    result->pop_back_if_empty();
+    return result;
+}
+} // namespace Math
+} // namespace TZ2

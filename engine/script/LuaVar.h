@@ -1,0 +1,298 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include <lua.hpp>
+
+#include "core/BaseObject.h"
+#include "core/UTF8String.h"
+#include "script/LuaState.h"
+
+namespace TZ2
+{
+class AbstractProperty;
+class LuaObject;
+class LuaTableRef;
+class LuaVar;
+template <class V>
+class LuaIterator;
+
+// Names one stack slot; a LuaVar made from it takes the value off the stack.
+struct from_stack
+{
+    from_stack(const std::shared_ptr<LuaState>& state, int index);
+    from_stack(LuaState* state, int index);
+    from_stack(lua_State* state, int index);
+
+    std::shared_ptr<LuaState> m_State;
+    int m_Index;
+};
+
+// Every object scripts can see: it owns a script table whose "__cpp" field
+// holds the object's address.
+class LuaObject
+{
+public:
+    virtual ~LuaObject() = default;
+    virtual const LuaVar& GetLuaTable() const = 0;
+};
+
+// A handle to one Lua value, kept alive by a reference in the registry.
+// Values whose state is gone (or was closed by DestroyState) are dead: they
+// read as nil and release nothing.
+class LuaVar
+{
+public:
+    static const char* const CppField;
+    static const char* const GettersField;
+    static const char* const SettersField;
+
+    LuaVar() = default;
+    explicit LuaVar(const std::shared_ptr<LuaState>& state);
+    explicit LuaVar(lua_State* state);
+    LuaVar(const LuaVar& other);
+    LuaVar(const LuaTableRef& slot);
+    LuaVar(const from_stack& slot);
+    ~LuaVar();
+
+    template <class T>
+    static LuaVar Var(const std::shared_ptr<LuaState>& state, const T& value)
+    {
+        LuaVar result(state);
+        result = value;
+        return result;
+    }
+
+    LuaVar& operator=(const LuaVar& other);
+    LuaVar& operator=(const LuaTableRef& slot);
+    template <class T>
+    LuaVar& operator=(const T& value)
+    {
+        if (GetState())
+        {
+            PushOntoStack(m_State, value);
+            ReferenceFromStack();
+        }
+        return *this;
+    }
+
+    void AssignNil();
+    void AssignNewTable();
+    void ResetState(const std::shared_ptr<LuaState>& state);
+    void ReferenceFromStack();
+    void ReferenceFromStack(int index);
+    void UnrefReference();
+
+    lua_State* GetState() const;
+    const std::shared_ptr<LuaState>& GetLuaState() const { return m_State; }
+    LuaVar GetNilRef() const;
+    bool IsDead() const { return GetState() == nullptr; }
+
+    // Pushing native values.
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const char* value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, char* value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const std::string& value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const UTF8String& value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, int value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, float value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, double value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, bool value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, void* value);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const LuaObject* object);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const LuaTableRef& slot);
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const LuaVar& value);
+    // Other object pointers: a script object as its table, anything else as a light userdata.
+    template <class T>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, T* object)
+    {
+        if constexpr (std::is_base_of_v<LuaObject, T>)
+            PushOntoStack(state, static_cast<const LuaObject*>(object));
+        else
+            PushOntoStack(state, const_cast<void*>(static_cast<const void*>(object)));
+    }
+    void PushOntoStack() const;
+
+    // Type tests; a dead value is nil and nothing else.
+    bool IsNil() const;
+    bool IsBoolean() const;
+    bool IsNumber() const;
+    bool IsString() const;
+    bool IsTable() const;
+    bool IsFunction() const;
+    bool IsCFunction() const;
+    bool IsLuaFunction() const;
+    bool IsLightUserData() const;
+    bool IsCallable() const;
+    bool HasMetatable() const;
+    eLuaType GetLuaType() const;
+    std::string GetTypeString() const;
+    int GetLength() const;
+
+    // Plain conversions.
+    operator bool() const;
+    operator double() const;
+    operator UTF8String() const;
+    operator std::string() const;
+    double LuaToNumber() const;
+    bool LuaToBoolean() const;
+    UTF8String LuaToString() const;
+
+    // The object behind a script table or a userdata. Script tables are checked
+    // through the node base, so a table of another class gives null.
+    template <class T>
+    operator T*() const
+    {
+        bool fromTable = false;
+        bool found = false;
+        void* address = GetObjectAddress(false, fromTable, found);
+        return CastAddress<T>(address, fromTable);
+    }
+
+    // Lenient conversions.
+    UTF8String AsString() const;
+    double AsNumber() const;
+    bool AsBoolean() const;
+
+    // Strict queries: true and `out` set only when the value has the right type.
+    template <class T>
+    bool Query(T& out) const;
+    template <class T>
+    bool Query(T*& out) const
+    {
+        bool fromTable = false;
+        bool found = false;
+        void* address = GetObjectAddress(true, fromTable, found);
+        if (!found)
+            return false;
+        T* object = CastAddress<T>(address, fromTable);
+        if (address && !object)
+            return false;
+        out = object;
+        return true;
+    }
+
+    LuaVar QueryVar(const std::string& key) const;
+    LuaVar QueryVar(int index) const;
+    template <class T>
+    bool QueryKey(const std::string& key, T& out) const
+    {
+        return QueryVar(key).Query(out);
+    }
+    template <class T>
+    bool QueryKey(int index, T& out) const
+    {
+        return QueryVar(index).Query(out);
+    }
+    template <class C, class T>
+    bool QueryKey(const std::string& key, C* object, void (C::*setter)(T)) const
+    {
+        std::decay_t<T> value{};
+        if (!QueryKey(key, value))
+            return false;
+        (object->*setter)(value);
+        return true;
+    }
+    int CheckOption(const char** options, int count) const;
+    int CheckOption(const std::string& key, const char** options, int count) const;
+
+    // Tables.
+    LuaVar CreateTable() const;
+    template <class K>
+    LuaTableRef operator[](const K& key);
+    template <class K>
+    LuaTableRef operator[](const K& key) const;
+    LuaIterator<LuaVar> end() const;
+    void MergeTable(const LuaVar& source, bool overwrite, bool deep);
+    void MergeMetatable(const LuaVar& source);
+    void CopyFrom(const LuaVar& source);
+    LuaVar GetMetatable() const;
+    void SetMetatable(const LuaVar& metatable);
+    LuaVar AddNewMetatable();
+    bool operator==(const LuaVar& other) const;
+    bool operator!=(const LuaVar& other) const { return !(*this == other); }
+
+    // Calls; several results come back as one table {r1, r2, ...}.
+    template <class... A>
+    LuaVar operator()(const A&... arguments) const;
+    LuaVar CallAndReturn(int argumentCount, int base) const;
+    static LuaVar HandleReturnValues(const std::shared_ptr<LuaState>& state, int base);
+    // Runs `code` as the body of a function whose parameter `self` is this value.
+    LuaVar RunFromString(const std::string& code) const;
+
+    std::string ToString(const std::string& indent) const;
+    std::string StackToString() const;
+    std::string Traceback() const;
+
+    LuaVar Getters();
+    LuaVar Setters();
+    void SetupAccessors();
+
+private:
+    // Reads a field (with metamethods) or stores one, stack-neutral.
+    LuaVar GetField(const LuaVar& key) const;
+    void SetField(const LuaVar& key, const LuaVar& value);
+    LuaVar Accessors(const char* field);
+    void Reference(lua_State* state);
+    static void PushNative(const std::shared_ptr<LuaState>& state, const LuaVar& value);
+
+    // The address a value stands for: a table's "__cpp", or a userdata itself.
+    // With lightOnly, only light userdata count (found tells whether one did).
+    void* GetObjectAddress(bool lightOnly, bool& fromTable, bool& found) const;
+    static BaseObject* NodeFromAddress(void* address);
+
+    template <class T>
+    static T* CastAddress(void* address, bool fromTable)
+    {
+        if constexpr (std::is_polymorphic_v<T>)
+        {
+            if (fromTable)
+            {
+                BaseObject* node = NodeFromAddress(address);
+                return node ? dynamic_cast<T*>(node) : nullptr;
+            }
+        }
+        return static_cast<T*>(address);
+    }
+
+    std::shared_ptr<LuaState> m_State;
+    int m_Ref = LUA_NOREF;
+};
+
+template <>
+bool LuaVar::Query<bool>(bool& out) const;
+template <>
+bool LuaVar::Query<int>(int& out) const;
+template <>
+bool LuaVar::Query<unsigned int>(unsigned int& out) const;
+template <>
+bool LuaVar::Query<float>(float& out) const;
+template <>
+bool LuaVar::Query<std::string>(std::string& out) const;
+template <>
+bool LuaVar::Query<UTF8String>(UTF8String& out) const;
+template <>
+bool LuaVar::Query<LuaVar>(LuaVar& out) const;
+
+// Fills target with the Lua form of a property tree: typed values become
+// numbers, booleans or strings, nodes and vectors become tables.
+void PropToLua(LuaVar& target, std::shared_ptr<AbstractProperty> property);
+
+template <class... A>
+LuaVar LuaVar::operator()(const A&... arguments) const
+{
+    lua_State* L = GetState();
+    if (!L)
+        return LuaVar();
+    const int base = lua_gettop(L);
+    LuaStackGuard guard(m_State);
+    PushOntoStack();
+    (PushOntoStack(m_State, arguments), ...);
+    return CallAndReturn(static_cast<int>(sizeof...(A)), base);
+}
+} // namespace TZ2
+
+// Slots and iteration complete the interface (and define operator[] above).
+#include "script/LuaIterator.h"
+#include "script/LuaTableRef.h"

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileArchiveFixture.h"
+#include "io/FileUtils.h"
+
+using namespace TZ2;
+using namespace FileFixture;
+
+namespace
+{
+mode_t CurrentUmask()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+}
+} // namespace
+
+TEST(FileUtils, CreatePathMakesPrivateFoldersWithParents)
+{
+    std::string folder = TestSupport::MakeScratchDir("CreatePath");
+    EXPECT_TRUE(CreatePath(folder + "/a/b/c"));
+    EXPECT_TRUE(PathExists(folder + "/a/b/c"));
+    EXPECT_EQ(ModeOf(folder + "/a"), 0750 & ~CurrentUmask());
+    EXPECT_EQ(ModeOf(folder + "/a/b/c"), 0750 & ~CurrentUmask());
+    EXPECT_TRUE(CreatePath(folder + "/a/b/c"));
+}
+
+TEST(FileUtils, RemoveDirNeverFollowsLinksOutOfTheFolder)
+{
+    std::string folder = TestSupport::MakeScratchDir("RemoveDir");
+    ASSERT_TRUE(CreatePath(folder + "/doomed/inner"));
+    ASSERT_TRUE(CreatePath(folder + "/outside"));
+    WriteBytes(folder + "/doomed/inner/file.txt", "x");
+    WriteBytes(folder + "/outside/keep.txt", "keep");
+    ASSERT_EQ(symlink((folder + "/outside").c_str(), (folder + "/doomed/link").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "/outside").c_str(), (folder + "/toplink").c_str()), 0);
+
+    EXPECT_TRUE(RemoveDir(folder + "/doomed"));
+    EXPECT_FALSE(PathExists(folder + "/doomed"));
+    // A link given itself goes as a link.
+    EXPECT_TRUE(DeleteFile(folder + "/toplink"));
+    EXPECT_EQ(ReadBytes(folder + "/outside/keep.txt"), "keep");
+
+    for (const char* refused : {"", ".", "..", "/", "//", "some/..", "some/./"})
+        EXPECT_FALSE(RemoveDir(refused)) << "'" << refused << "'";
+}
+
+TEST(FileUtils, WriteFileAtomicallyReplacesTheFileWithMode0644)
+{
+    std::string folder = TestSupport::MakeScratchDir("AtomicWrite");
+    std::string path = folder + "/save.xml";
+    WriteBytes(path, "old");
+    ASSERT_TRUE(WriteFileAtomically(path, "new content", 11));
+    EXPECT_EQ(ReadBytes(path), "new content");
+    EXPECT_EQ(ModeOf(path), 0644 & ~CurrentUmask());
+    EXPECT_TRUE(GrantAllFilePermissions(path));
+    EXPECT_EQ(ModeOf(path), 0644 & ~CurrentUmask());
+
+    TZVector<std::string> names;
+    GetFilenamesInDirectory(folder, names);
+    ASSERT_EQ(names.size(), 1) << "no temporary file is left";
+    EXPECT_EQ(names[0], "save.xml");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteFileAtomically(folder + "/missing/save.xml", "x", 1));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/save.xml"), std::string::npos);
+}
+
+TEST(FileUtils, CopyFileAndSizes)
+{
+    std::string folder = TestSupport::MakeScratchDir("CopyFile");
+    WriteBytes(folder + "/a.bin", std::string("a\0b", 3));
+    EXPECT_TRUE(CopyFile(folder + "/a.bin", folder + "/b.bin"));
+    EXPECT_EQ(ReadBytes(folder + "/b.bin"), std::string("a\0b", 3));
+    EXPECT_EQ(GetFileSize(folder + "/b.bin"), 3);
+    EXPECT_EQ(GetFileSize(folder + "/none.bin"), 0);
+    EXPECT_FALSE(CopyFile(folder + "/none.bin", folder + "/c.bin"));
+    EXPECT_FALSE(PathExists(folder + "/c.bin"));
+
+    TZVector<std::string> found;
+    GetFilenamesInDirectory(folder, found);
+    std::vector<std::string> names(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+TEST(FileUtils, PlacesFollowTheXdgFolders)
+{
+    std::string dataHome = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(GetApplicationDataPath(), dataHome + "/Quillmoor");
+    EXPECT_TRUE(PathExists(dataHome + "/Quillmoor"));
+    EXPECT_EQ(GetDesktopPath(), std::string(std::getenv("HOME")) + "/Desktop");
+
+    EXPECT_EQ(GetApplicationDirectory(), TestSupport::BinaryDir() + "/tests");
+    EXPECT_EQ(GetFileNameOnly(GetApplicationPath()), "foundation_tests");
+
+    std::string before = GetWorkPath();
+    std::string folder = TestSupport::MakeScratchDir("WorkPath");
+    ASSERT_TRUE(SetWorkPath(folder));
+    EXPECT_EQ(GetWorkPath(), folder);
+    EXPECT_FALSE(SetWorkPath(folder + "/missing"));
+    SetWorkPath(before);
+}

@@ -1,0 +1,1 @@
+ran_returns_nothing = true
