@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/UTF8Iterator.h"
+#include "core/Utils.h"
+#include "framework/Application.h"
 #include "io/FileArchive.h"
 #include "platform/Platform.h"
 
@@ -149,7 +152,24 @@ std::string RemoveExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
-std::string GetEncryptFileName(const std::string& name, ArchiveFlags flags)
+UTF8String MakeValidFileName(const UTF8String& name, bool allowSpaces)
+{
+    std::string result;
+    int index = 0;
+    for (UTF8Iterator it(name); it.IsValid(); it.Next(), ++index)
+    {
+        unsigned long c = it.GetCharacter();
+        bool keep = c >= 32 && c <= 126 && std::strchr("*+#:?[]|<>/\\\"", static_cast<int>(c)) == nullptr &&
+                    !(index == 0 && (c == '.' || c == ' ')) && (allowSpaces || c != ' ');
+        if (keep)
+            result += static_cast<char>(c);
+        else
+            result += Utils::Printf("#%lX", c);
+    }
+    return UTF8String(result);
+}
+
+UTF8String GetEncryptFileName(const UTF8String& name, ArchiveFlags flags)
 {
     FileArchive::GetCurrentArchiveType(flags);
     return flags.Has(ARCHIVETYPE_ENCRYPTED) ? name + ".!" : name;
@@ -194,7 +214,7 @@ int GetFileSize(const std::string& path)
     return static_cast<int>(info.st_size);
 }
 
-bool FileExists(const std::string& path) { return PathExists(path); }
+bool FileExists(const UTF8String& path) { return PathExists(path); }
 
 bool PathExists(const std::string& path)
 {
@@ -346,6 +366,23 @@ std::string GetApplicationDataPath()
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     std::string path = base + "/Quillmoor";
+    CreatePath(path);
+    return path;
+}
+
+std::string GetSavedDataPath()
+{
+    std::shared_ptr<Application> app = g_App;
+    // The game id comes from the manifest and becomes a folder name: it may not leave the data folder.
+    std::string path = GetApplicationDataPath() + "/" + MakeValidFileName(app ? app->m_GameId : std::string(), true);
+    CreatePath(path);
+    return path;
+}
+
+std::string GetGeneratedFilesPath()
+{
+    std::string saved = GetSavedDataPath();
+    std::string path = saved + (saved.empty() ? "" : "/") + "_temp";
     CreatePath(path);
     return path;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/TZVector.h"
+#include "core/UTF8String.h"
 #include "io/ArchiveType.h"
 
 namespace TZ2
@@ -21,8 +22,12 @@ std::string GetExtension(const std::string& path);
 std::string GetDirectoryOnly(const std::string& path);
 std::string GetFileNameOnly(const std::string& path);
 std::string RemoveExtension(const std::string& path);
+// A name that is safe as one file name: characters other than printable ASCII,
+// any of *+#:?[]|<>/\" , a leading "." or blank, and blanks unless allowed,
+// become "#" and their code point in hexadecimal (":" gives "#3A").
+UTF8String MakeValidFileName(const UTF8String& name, bool allowSpaces = false);
 // The name with ".!" appended when the flags (ARCHIVETYPE_CURRENT resolved) say scrambled.
-std::string GetEncryptFileName(const std::string& name, ArchiveFlags flags);
+UTF8String GetEncryptFileName(const UTF8String& name, ArchiveFlags flags);
 // The last two components joined by "/".
 std::string ShortenPath(const std::string& path);
 // The path with the home folder at its start written as "~".
@@ -35,7 +40,7 @@ void FClose(FILE* file);
 // Bytes in the file; 0 when it cannot be opened or does not fit an int.
 int GetFileSize(const std::string& path);
 // Whether the path names an existing file or folder.
-bool FileExists(const std::string& path);
+bool FileExists(const UTF8String& path);
 bool PathExists(const std::string& path);
 // Creates the folder and its missing parents with mode 0750.
 bool CreatePath(const std::string& path);
@@ -59,7 +64,12 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 std::string GetApplicationPath();
 std::string GetApplicationDirectory();
 std::string GetDesktopPath();
+// $XDG_DATA_HOME (default ~/.local/share) + "/Quillmoor", created 0750 when missing.
 std::string GetApplicationDataPath();
+// GetApplicationDataPath() + "/" + the game id made file-safe; created when missing.
+std::string GetSavedDataPath();
+// GetSavedDataPath() + "/_temp"; created when missing.
+std::string GetGeneratedFilesPath();
 
 namespace FileTestHooks
 {

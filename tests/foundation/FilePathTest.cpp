@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/Application.h"
 #include "io/FileArchive.h"
 #include "io/FileUtils.h"
 
@@ -43,16 +44,53 @@ TEST(FilePath, NameFunctions)
         EXPECT_EQ(c.call(c.input), c.expected) << c.function << "('" << c.input << "')";
 }
 
+TEST(FilePath, ValidFileNamesEscapeUnsafeCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        bool allowSpaces;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {".Joe: 1", false, "#2EJoe#3A#201"},
+        {".Joe: 1", true, "#2EJoe#3A 1"},
+        {"\xC3\xA9", false, "#E9"},
+        {"\xE2\x82\xAC", true, "#20AC"},
+        {"a\tb", true, "a#9b"},
+        {" lead", true, "#20lead"},
+        {"../up/../x", true, "#2E.#2Fup#2F..#2Fx"},
+        {"*+#:?[]|<>/\\\"", true, "#2A#2B#23#3A#3F#5B#5D#7C#3C#3E#2F#5C#22"},
+        {"Plain-Name_1.plr", false, "Plain-Name_1.plr"},
+        {"", false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(MakeValidFileName(c.name, c.allowSpaces)), c.expected) << "'" << c.name << "'";
+}
+
+TEST(FilePath, SavedDataStaysInsideTheApplicationDataFolder)
+{
+    std::string base = GetApplicationDataPath();
+    g_App = std::make_shared<Application>("properties/application.xml");
+    g_App->m_GameId = "../../escape";
+    EXPECT_EQ(GetSavedDataPath(), base + "/#2E.#2F..#2Fescape");
+    g_App->m_GameId = "quarrix";
+    EXPECT_EQ(GetSavedDataPath(), base + "/quarrix");
+    EXPECT_EQ(GetGeneratedFilesPath(), base + "/quarrix/_temp");
+    EXPECT_TRUE(PathExists(base + "/quarrix/_temp"));
+    g_App.reset();
+}
+
 TEST(FilePath, EncryptFileNameFollowsResolvedFlags)
 {
-    EXPECT_EQ(GetEncryptFileName("players/a.plr", ARCHIVETYPE_ENCRYPTED), "players/a.plr.!");
-    EXPECT_EQ(GetEncryptFileName("players/a.plr", ARCHIVETYPE_ZIP), "players/a.plr");
+    EXPECT_EQ(std::string(GetEncryptFileName("players/a.plr", 4)), "players/a.plr.!");
+    EXPECT_EQ(std::string(GetEncryptFileName("players/a.plr", ARCHIVETYPE_ZIP)), "players/a.plr");
 
     ArchiveFlags saved = FileArchive::g_CurrentArchiveType;
     FileArchive::g_CurrentArchiveType = 6;
-    EXPECT_EQ(GetEncryptFileName("a.xml", ARCHIVETYPE_CURRENT), "a.xml.!");
+    EXPECT_EQ(std::string(GetEncryptFileName("a.xml", ARCHIVETYPE_CURRENT)), "a.xml.!");
     FileArchive::g_CurrentArchiveType = 0;
-    EXPECT_EQ(GetEncryptFileName("a.xml", ARCHIVETYPE_CURRENT), "a.xml");
+    EXPECT_EQ(std::string(GetEncryptFileName("a.xml", ARCHIVETYPE_CURRENT)), "a.xml");
     FileArchive::g_CurrentArchiveType = saved;
 }
 
