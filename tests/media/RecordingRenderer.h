@@ -10,6 +10,22 @@
 #include "graphics/VertexBufferSlice.h"
 #include "graphics/iRenderTarget.h"
 
+// A render target that counts what a batch does with it.
+class RecordingTarget : public TZ2::iRenderTarget
+{
+public:
+    RecordingTarget(int width, int height) : TZ2::iRenderTarget(width, height) {}
+    void Begin() override { ++begins; }
+    void End() override { ++ends; }
+    void ReleaseResources() override {}
+    bool IsRenderTargetValid() const override { return valid; }
+    std::shared_ptr<TZ2::Graphics> CreateGraphics() override { return nullptr; }
+
+    int begins = 0;
+    int ends = 0;
+    bool valid = true;
+};
+
 // The OpenGL renderer's shared buffers and vertex conversion on a headless
 // window, without GL: scenes and slices are recorded instead of drawn.
 class RecordingRenderer : public TZ2::RendererOpenGL
@@ -21,11 +37,13 @@ public:
         std::vector<TZ2::VertexBufferSlice> slices;
     };
 
-    static std::shared_ptr<RecordingRenderer> Create(int width = 1024, int height = 768)
+    static std::shared_ptr<RecordingRenderer> Create(int width = 1024, int height = 768,
+                                                     int vertices = DEFAULT_VERTEX_CAPACITY)
     {
         auto window = std::make_shared<TZ2::GameWindowHeadless>(std::make_shared<TZ2::MessageSender>());
         window->SetSize(width, height);
         auto renderer = std::shared_ptr<RecordingRenderer>(new RecordingRenderer(window));
+        renderer->SetVertexCapacity(vertices);
         renderer->CreateSharedBuffers();
         renderer->SetBackBuffer(std::make_shared<TZ2::BufferOpenGL>(renderer, width, height));
         return renderer;
