@@ -27,6 +27,170 @@ void ReportReversed(const TriRef<S>& subject, const TriRef<PointF>& clip)
 }
 #endif
 
+// The crossing test of GetLineIntersectState, inlined into the walks, which
+// make a few dozen of them per pair of triangles. The cheap float side test
+// goes first, and the ranges are tested on the numerators, so only a crossing
+// that counts pays for a division.
+inline int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
+                        IntersectionResult& r)
+{
+    // B must end on A's positive side: only crossings into A's triangle count.
+    const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
+    if (side < -TINY_FLOAT)
+        return 0;
+    // In double the differences and products of float coordinates are exact
+    // and d and the numerators round alike, so a crossing at a corner the two
+    // segments share gives a parameter of exactly 0 or 1 below.
+    const double ax = static_cast<double>(a2.x) - a1.x;
+    const double ay = static_cast<double>(a2.y) - a1.y;
+    const double bx = static_cast<double>(b2.x) - b1.x;
+    const double by = static_cast<double>(b2.y) - b1.y;
+    const double d = ax * by - ay * bx;
+    if (std::fabs(d) <= TINY_FLOAT)
+        return 0;
+    const double sx = static_cast<double>(a1.x) - b1.x;
+    const double sy = static_cast<double>(a1.y) - b1.y;
+    // -TINY_DOUBLE <= n / d < 1 - TINY_DOUBLE, for each segment's parameter:
+    // each segment is half-open, its start included and its end excluded.
+    const double na = bx * sy - by * sx;
+    const double nb = ax * sy - ay * sx;
+    const double low = -TINY_DOUBLE * std::fabs(d);
+    const double high = (1 - TINY_DOUBLE) * std::fabs(d);
+    const double sa = d > 0 ? na : -na;
+    const double sb = d > 0 ? nb : -nb;
+    if (!(sa >= low && sa < high && sb >= low && sb < high))
+        return 0;
+    const double ua = na / d;
+    if (std::fabs(ua) <= TINY_FLOAT)
+    {
+        r.point = a1;
+        r.isNew = false;
+    }
+    else
+    {
+        r.point.x = static_cast<float>(a1.x + ax * ua);
+        r.point.y = static_cast<float>(a1.y + ay * ua);
+        r.isNew = true;
+    }
+    return 1;
+}
+
+enum
+{
+    NO_START,
+    START_IN_CLIP_MODE,
+    START_IN_SUBJECT_MODE,
+};
+
+// Both crossing tests of one clip edge c1-c2 and one subject edge s1-s2 at
+// once, as the start of a walk needs them: first the subject edge crossing
+// into the clip edge's side, else the clip edge crossing into the subject
+// edge's side, each only at a new point. Swapping the segments negates the
+// determinant and swaps the parameters exactly, so one set of them serves.
+inline int StartCrossing(const PointF& c1, const PointF& c2, const PointF& s1, const PointF& s2)
+{
+    const float sideIntoClip = (c1.x - s2.x) * (c2.y - s2.y) - (c1.y - s2.y) * (c2.x - s2.x);
+    const float sideIntoSubject = (s1.x - c2.x) * (s2.y - c2.y) - (s1.y - c2.y) * (s2.x - c2.x);
+    const bool intoClip = sideIntoClip >= -TINY_FLOAT;
+    const bool intoSubject = sideIntoSubject >= -TINY_FLOAT;
+    if (!intoClip && !intoSubject)
+        return NO_START;
+    const double cx = static_cast<double>(c2.x) - c1.x;
+    const double cy = static_cast<double>(c2.y) - c1.y;
+    const double sx = static_cast<double>(s2.x) - s1.x;
+    const double sy = static_cast<double>(s2.y) - s1.y;
+    const double d = cx * sy - cy * sx;
+    if (std::fabs(d) <= TINY_FLOAT)
+        return NO_START;
+    const double ox = static_cast<double>(c1.x) - s1.x;
+    const double oy = static_cast<double>(c1.y) - s1.y;
+    const double nc = sx * oy - sy * ox; // along the clip edge
+    const double ns = cx * oy - cy * ox; // along the subject edge
+    const double low = -TINY_DOUBLE * std::fabs(d);
+    const double high = (1 - TINY_DOUBLE) * std::fabs(d);
+    const double tc = d > 0 ? nc : -nc;
+    const double ts = d > 0 ? ns : -ns;
+    if (!(tc >= low && tc < high && ts >= low && ts < high))
+        return NO_START;
+    // A crossing at the start of the first segment is no new point.
+    if (intoClip && !(std::fabs(nc / d) <= TINY_FLOAT))
+        return START_IN_CLIP_MODE;
+    if (intoSubject && !(std::fabs(ns / d) <= TINY_FLOAT))
+        return START_IN_SUBJECT_MODE;
+    return NO_START;
+}
+
+// The side tests of every corner of one triangle against every edge of the
+// other, as TriangleContainsTriangle makes them. Computed once per pair, they
+// answer both containment tests and show pairs that lie apart.
+class PairSides
+{
+public:
+    template <class S>
+    PairSides(const TriRef<S>& s, const TriRef<PointF>& c)
+    {
+        for (int e = 0; e < 3; ++e)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                m_SubjectByClip[e][k] = Side(c[e], c[(e + 1) % 3], s[k]);
+                m_ClipBySubject[e][k] = Side(s[e], s[(e + 1) % 3], c[k]);
+            }
+        }
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (int k = 0; k < 3; ++k)
+        {
+            minX = std::min(minX, std::min(s[k].x, c[k].x));
+            maxX = std::max(maxX, std::max(s[k].x, c[k].x));
+            minY = std::min(minY, std::min(s[k].y, c[k].y));
+            maxY = std::max(maxY, std::max(s[k].y, c[k].y));
+        }
+        const float scale = std::max(maxX - minX, maxY - minY);
+        m_Apart = scale * scale * 1e-5f;
+    }
+
+    bool ClipContainsSubject() const { return Contains(m_SubjectByClip); }
+    bool SubjectContainsClip() const { return Contains(m_ClipBySubject); }
+
+    // Some edge of one has all corners of the other clearly outside. The
+    // margin is far above the rounding of the side tests, so such a pair has
+    // no crossing and neither contains the other: their intersection is empty.
+    bool AreApart() const { return Separates(m_SubjectByClip) || Separates(m_ClipBySubject); }
+
+private:
+    static float Side(const PointF& a, const PointF& b, const PointF& p)
+    {
+        return (a.x - p.x) * (b.y - p.y) - (b.x - p.x) * (a.y - p.y);
+    }
+
+    static bool Contains(const float (&sides)[3][3])
+    {
+        for (const auto& edge : sides)
+        {
+            for (float side : edge)
+            {
+                if (!(std::fabs(side) <= TINY_FLOAT || side > TINY_FLOAT))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool Separates(const float (&sides)[3][3]) const
+    {
+        for (const auto& edge : sides)
+        {
+            if (edge[0] < -m_Apart && edge[1] < -m_Apart && edge[2] < -m_Apart)
+                return true;
+        }
+        return false;
+    }
+
+    float m_SubjectByClip[3][3];
+    float m_ClipBySubject[3][3];
+    float m_Apart;
+};
+
 // On slivers far thinner than float precision the crossing tests can disagree
 // and the walk circles for ever; a proper walk takes at most a few steps.
 const int MAX_WALK_STEPS = 32;
@@ -45,12 +209,10 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
     {
         for (int a = 0; a < 3; ++a)
         {
-            if (Math::GetLineIntersectState(c[b], c[(b + 1) % 3], s[a], s[(a + 1) % 3], r) && r.isNew)
-                clipMode = true;
-            else if (Math::GetLineIntersectState(s[a], s[(a + 1) % 3], c[b], c[(b + 1) % 3], r) && r.isNew)
-                clipMode = false;
-            else
+            const int start = StartCrossing(c[b], c[(b + 1) % 3], s[a], s[(a + 1) % 3]);
+            if (start == NO_START)
                 continue;
+            clipMode = start == START_IN_CLIP_MODE;
             i = b;
             j = a;
             break;
@@ -74,7 +236,7 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
             const PointF& c2 = c[(i + 1) % 3];
             for (int k = j; k < j + 3; ++k)
             {
-                if (Math::GetLineIntersectState(c1, c2, s[k % 3], s[(k + 1) % 3], r))
+                if (LineCrossing(c1, c2, s[k % 3], s[(k + 1) % 3], r))
                 {
                     if (r.isNew)
                         emit.Crossing(r.point, k % 3);
@@ -94,7 +256,7 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
             const S& s2 = s[(j + 1) % 3];
             for (int k = i; k < i + 3; ++k)
             {
-                if (Math::GetLineIntersectState(s1, s2, c[k % 3], c[(k + 1) % 3], r))
+                if (LineCrossing(s1, s2, c[k % 3], c[(k + 1) % 3], r))
                 {
                     if (r.isNew)
                         emit.Crossing(r.point, j % 3);
@@ -203,13 +365,16 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    if (TriangleContainsTriangle(subject, clip))
+    const PairSides sides(subject, clip);
+    if (sides.AreApart())
+        return;
+    if (sides.SubjectContainsClip())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(clip[k]);
         return;
     }
-    if (TriangleContainsTriangle(clip, subject))
+    if (sides.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
@@ -227,38 +392,7 @@ namespace Math
 int GetLineIntersectState(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
                           IntersectionResult& r)
 {
-    // In double, the differences and products of float coordinates are exact,
-    // so a crossing at a shared corner gives exactly 0 or 1 below.
-    const double d = (static_cast<double>(a2.x) - a1.x) * (static_cast<double>(b2.y) - b1.y) -
-                     (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(b2.x) - b1.x);
-    if (std::fabs(d) <= TINY_FLOAT)
-        return 0;
-    // B must end on A's positive side: only crossings into A's triangle count.
-    const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
-    if (side < -TINY_FLOAT)
-        return 0;
-    const double ua = ((static_cast<double>(b2.x) - b1.x) * (static_cast<double>(a1.y) - b1.y) -
-                       (static_cast<double>(b2.y) - b1.y) * (static_cast<double>(a1.x) - b1.x)) /
-                      d;
-    if (!(ua >= -TINY_DOUBLE && ua < 1 - TINY_DOUBLE))
-        return 0;
-    const double ub = ((static_cast<double>(a2.x) - a1.x) * (static_cast<double>(a1.y) - b1.y) -
-                       (static_cast<double>(a2.y) - a1.y) * (static_cast<double>(a1.x) - b1.x)) /
-                      d;
-    if (!(ub >= -TINY_DOUBLE && ub < 1 - TINY_DOUBLE))
-        return 0;
-    if (std::fabs(ua) <= TINY_FLOAT)
-    {
-        r.point = a1;
-        r.isNew = false;
-    }
-    else
-    {
-        r.point.x = static_cast<float>(a1.x + (static_cast<double>(a2.x) - a1.x) * ua);
-        r.point.y = static_cast<float>(a1.y + (static_cast<double>(a2.y) - a1.y) * ua);
-        r.isNew = true;
-    }
-    return 1;
+    return LineCrossing(a1, a2, b1, b2, r);
 }
 
 void GetBarycentricFraction(const PointF& p, const PointF& a, const PointF& b, float& t)
@@ -426,13 +560,16 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    if (TriangleContainsTriangle(clip, subject))
+    const PairSides sides(subject, clip);
+    if (sides.AreApart())
+        return;
+    if (sides.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
         return;
     }
-    if (TriangleContainsTriangle(subject, clip))
+    if (sides.SubjectContainsClip())
     {
         const bool positionOnly = flags.GetMask() == POINTPROPERTY_POSITION;
         for (int k = 0; k < 3; ++k)

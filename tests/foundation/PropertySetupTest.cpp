@@ -102,6 +102,8 @@ TEST_F(PropertySetupTest, SetupThatReachesItselfAgainEnds)
     node.Setup();
     EXPECT_EQ(node.GetNode("inner"), inner);
     EXPECT_EQ(inner->GetNode("inner"), inner);
+    // The data made the node hold itself; let go of it.
+    inner->Clear();
 }
 
 TEST(RectangleFromProperties, ReadsSizesThenEdges)
