@@ -24,6 +24,45 @@ bool IsValueTag(const std::string& tag)
     return tag == XML_INTEGER || tag == XML_DOUBLE || tag == XML_FLOAT || tag == XML_BOOLEAN || tag == XML_STRING;
 }
 
+// The parser steps over a whole UTF-8 sequence by its lead byte, even past the
+// terminator when the text ends inside one: it then reads beyond the buffer.
+// Every text is parsed from a copy followed by enough zero bytes to stop it.
+std::string PaddedForParser(const char* text, size_t length)
+{
+    std::string padded(text ? text : "", text ? length : 0);
+    padded.append(8, '\0');
+    return padded;
+}
+
+// Reads a file as the parser's own file loader would: line ends become "\n".
+bool ReadTextFile(const std::string& path, std::string& text)
+{
+    FILE* file = FOpen(path, "rb");
+    if (!file)
+        return false;
+    char chunk[65536];
+    size_t got;
+    std::string raw;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        raw.append(chunk, got);
+    bool ok = !std::ferror(file);
+    FClose(file);
+    text.clear();
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] != '\r')
+            text += raw[i];
+        else
+        {
+            text += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        }
+    }
+    return ok;
+}
+
 const TiXmlText* FirstText(const TiXmlElement* element)
 {
     for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
@@ -137,17 +176,26 @@ bool PropertyStore::LoadStore(const std::string& file, ArchiveFlags flags)
 
 bool PropertyStore::ParseDocument(TiXmlDocument& document, const char* text) const
 {
+    std::string padded = PaddedForParser(text, text ? std::strlen(text) : 0);
     std::lock_guard<std::mutex> lock(g_ParseMutex);
     TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
-    document.Parse(text ? text : "");
+    document.Parse(padded.c_str());
     return !document.Error();
 }
 
 bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string& path) const
 {
+    std::string text;
+    if (!ReadTextFile(path, text))
+    {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string padded = PaddedForParser(text.data(), text.size());
     std::lock_guard<std::mutex> lock(g_ParseMutex);
     TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
-    return document.LoadFile(path);
+    document.Parse(padded.c_str());
+    return !document.Error();
 }
 
 bool PropertyStore::ParseFromBuffer(const char* text)
@@ -249,9 +297,10 @@ PropertyPtr PropertyStore::CreateData(const TiXmlElement* element) const
 
 bool PropertyStore::IsValidXMLBuffer(const char* text)
 {
+    std::string padded = PaddedForParser(text, text ? std::strlen(text) : 0);
     TiXmlDocument document;
     std::lock_guard<std::mutex> lock(g_ParseMutex);
-    document.Parse(text ? text : "");
+    document.Parse(padded.c_str());
     return !document.Error();
 }
 

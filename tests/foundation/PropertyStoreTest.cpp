@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +119,26 @@ TEST(PropertyStore, EveryTopLevelElementIsReadAndBadXmlAddsNothing)
     EXPECT_FALSE(store.HasProperty("z"));
     EXPECT_TRUE(PropertyStore::IsValidXMLBuffer("<a/>"));
     EXPECT_FALSE(PropertyStore::IsValidXMLBuffer("<a>"));
+}
+
+// A text that ends inside a UTF-8 sequence must not make the parser read past its end:
+// the text lies at the end of a readable page, before one that cannot be read.
+TEST(PropertyStore, TextEndingInsideAUtf8SequenceIsReadWithinItsBuffer)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    char* block = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(block, MAP_FAILED);
+    ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><Node id=\"a";
+    for (const std::string& text : {head + "\xE6", head + "\">\xE6", head + "\"><String>x\xF0"})
+    {
+        char* at = block + page - (text.size() + 1);
+        std::memcpy(at, text.c_str(), text.size() + 1);
+        PropertyStore store;
+        EXPECT_FALSE(store.ParseFromBuffer(at));
+        EXPECT_FALSE(PropertyStore::IsValidXMLBuffer(at));
+    }
+    munmap(block, 2 * page);
 }
 
 TEST(PropertyStore, RoundTripKeepsKindsTypesNamesAndTexts)
