@@ -36,11 +36,14 @@ struct ImageLoader::PngData
     int channels = 0;
 };
 
-// libjpeg's error manager with the jump back into the loader.
+// libjpeg's error manager with the jump back into the loader. Corrupt or
+// missing data is only a warning to libjpeg, which goes on with made-up
+// pixels; the loader records it and fails the load instead.
 struct JpegErrorManager
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool corrupt;
 };
 
 // A source reading from the loader's buffer through a window of its own.
@@ -64,7 +67,7 @@ struct ImageLoader::JpegData
     jpeg_decompress_struct info;
     JpegErrorManager error;
     JpegMemorySource source;
-    // RGB rows from libjpeg's image pool, set by LoadJpeg.
+    // RGB rows from libjpeg's permanent pool, set by LoadJpeg.
     JSAMPARRAY rows;
 };
 

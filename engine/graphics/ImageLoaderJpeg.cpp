@@ -18,8 +18,25 @@ void JpegErrorExit(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-// Warnings about corrupt data are not fatal; the picture decodes as far as it can.
+// libjpeg's texts stay quiet; the resource reports the failure.
 void JpegOutputMessage(j_common_ptr) {}
+
+void JpegEmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    JpegErrorManager* error = reinterpret_cast<JpegErrorManager*>(info->err);
+    ++error->manager.num_warnings;
+    switch (error->manager.msg_code)
+    {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_MUST_RESYNC: error->corrupt = true; break;
+    default: break;
+    }
+}
 
 JpegMemorySource* SourceOf(j_decompress_ptr info) { return reinterpret_cast<JpegMemorySource*>(info->src); }
 
@@ -84,6 +101,7 @@ bool ImageLoader::PreloadJpeg()
     data->info.err = jpeg_std_error(&data->error.manager);
     data->error.manager.error_exit = JpegErrorExit;
     data->error.manager.output_message = JpegOutputMessage;
+    data->error.manager.emit_message = JpegEmitMessage;
     if (setjmp(data->error.jump))
         return false;
     jpeg_create_decompress(&data->info);
@@ -106,6 +124,8 @@ bool ImageLoader::PreloadJpeg()
         jpeg_stdio_src(&data->info, m_File);
     }
     jpeg_read_header(&data->info, TRUE);
+    if (data->error.corrupt)
+        return false;
     // Colour and grey pictures are decoded to RGB; CMYK ones are refused.
     switch (data->info.jpeg_color_space)
     {
@@ -130,14 +150,17 @@ bool ImageLoader::LoadJpeg()
         return false;
     const JDIMENSION rowSize = data->info.output_width * 3;
     const JDIMENSION height = data->info.output_height;
-    data->rows = (*data->info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&data->info), JPOOL_IMAGE, rowSize,
-                                                 height);
+    // The permanent pool keeps the rows past jpeg_finish_decompress, which
+    // reads on to the end marker so that a cut-off file is noticed.
+    data->rows = (*data->info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&data->info), JPOOL_PERMANENT,
+                                                 rowSize, height);
     while (data->info.output_scanline < height)
     {
         if (jpeg_read_scanlines(&data->info, data->rows + data->info.output_scanline, 1) != 1)
             return false;
     }
-    return true;
+    jpeg_finish_decompress(&data->info);
+    return !data->error.corrupt;
 }
 
 bool ImageLoader::CopyFromJpeg(int srcX, int srcY, int width, int height, ImageData* image, int dstX, int dstY,

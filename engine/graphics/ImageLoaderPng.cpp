@@ -45,6 +45,9 @@ bool ImageLoader::PreloadPng()
         return false;
     if (setjmp(png_jmpbuf(data->png)))
         return false;
+    // A damaged chunk of any kind fails the picture; by default libpng drops
+    // ancillary ones such as tRNS silently, which loses the transparency.
+    png_set_crc_action(data->png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     if (m_Buffer)
     {
         data->cursor = m_Buffer;
