@@ -49,7 +49,7 @@ struct JpegErrorManager
 // A source reading from the loader's buffer through a window of its own.
 struct JpegMemorySource
 {
-    static const size_t WINDOW = 4096;
+    static constexpr size_t WINDOW = 4096;
     jpeg_source_mgr manager;
     const unsigned char* cursor;
     size_t left;
