@@ -43,6 +43,20 @@ inline constexpr const char* PROP_VAL_ARCHIVE_ZIP = "zip";
 inline constexpr const char* PROP_VAL_ARCHIVE_FILEENCRYPT = "encryptfile";
 inline constexpr const char* PROP_VAL_ARCHIVE_ZIPENCRYPT = "encryptzip";
 
+// Resource lists: sections and the common keys of every resource.
+inline constexpr const char* PROP_FILE = "file";
+inline constexpr const char* PROP_ARCHIVE = "archive";
+inline constexpr const char* PROP_NAME = "name";
+inline constexpr const char* PROP_ON_DEMAND = "ondemand";
+inline constexpr const char* PROP_ITEMS = "items";
+inline constexpr const char* PROP_SECTIONS = "Sections";
+inline constexpr const char* SECTION_SPLASH = "splash";
+inline constexpr const char* SECTION_PRELOADING = "preloading";
+inline constexpr const char* SECTION_DEFAULT = "default";
+inline constexpr const char* SECTION_DEV = "dev";
+inline constexpr const char* SECTION_MANUAL = "manual";
+inline constexpr const char* SECTION_UNNAMED = "unnamed";
+
 // Rectangles read from property nodes.
 inline constexpr const char* PROP_X = "x";
 inline constexpr const char* PROP_Y = "y";
