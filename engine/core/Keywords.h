@@ -153,3 +153,34 @@ inline constexpr const char* PROP_COLUMNCOUNT = "columncount";
 inline constexpr const char* PROP_FRAMECOUNT = "framecount";
 inline constexpr const char* PROP_ROWCOUNT = "rowcount";
 } // namespace TZ2
+
+namespace TZ2
+{
+// Masks: the file and its kind, and the alpha from which a pixel is solid.
+inline constexpr const char* PROP_ALPHAMASK = "alphamask";
+inline constexpr const char* PROP_LUA_ALPHAMASK = "alphamask|alphaMask";
+inline constexpr const char* PROP_BITMASK = "bitmask";
+inline constexpr const char* PROP_LUA_BITMASK = "bitmask|bitMask";
+inline constexpr const char* PROP_COLORLUT = "colorlut";
+inline constexpr const char* PROP_LUA_COLORLUT = "colorlut|colorLUT";
+inline constexpr const char* PROP_HITMASK_THRESHOLD = "hitmaskthreshold";
+inline constexpr const char* PROP_LUA_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold";
+
+// Image resources: frame grid, texture layout and the part of the file read.
+inline constexpr const char* PROP_MASK = "mask";
+inline constexpr const char* PROP_PADDING = "padding";
+inline constexpr const char* PROP_SEPARATE_FRAMES = "separateframes";
+inline constexpr const char* PROP_LUA_SEPARATE_FRAMES = "separateframes|separateFrames";
+inline constexpr const char* PROP_LUA_COLUMNCOUNT = "columncount|columnCount";
+inline constexpr const char* PROP_LUA_FRAMECOUNT = "framecount|frameCount";
+inline constexpr const char* PROP_LUA_ROWCOUNT = "rowcount|rowCount";
+inline constexpr const char* PROP_USEALPHACHANNEL = "usealphachannel";
+inline constexpr const char* PROP_LUA_USEALPHACHANNEL = "usealphachannel|useAlphaChannel";
+inline constexpr const char* PROP_ATLAS_FILE = "atlas";
+inline constexpr const char* PROP_LUA_SOURCERECT = "sourcerect|sourceRect";
+inline constexpr const char* PROP_LUA_SOURCE_WIDTH = "width|w";
+inline constexpr const char* PROP_LUA_SOURCE_HEIGHT = "height|h";
+inline constexpr const char* PROP_OFFSET = "offset";
+inline constexpr const char* PROP_LUA_OFFSETX = "offsetx|offsetX";
+inline constexpr const char* PROP_LUA_OFFSETY = "offsety|offsetY";
+} // namespace TZ2

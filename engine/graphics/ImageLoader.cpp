@@ -121,7 +121,11 @@ bool ImageLoader::Unload()
     return true;
 }
 
-bool ImageLoader::Equals(const ImageLoader* other) const { return other && other->m_Name == m_Name; }
+bool ImageLoader::Equals(Loader* other)
+{
+    const ImageLoader* loader = dynamic_cast<const ImageLoader*>(other);
+    return loader && loader->m_Name == m_Name;
+}
 
 bool ImageLoader::GetImageSize(int& width, int& height)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/MaskData.h"
+#include "resources/Loader.h"
 
 namespace TZ2
 {
@@ -14,7 +15,7 @@ class ImageData;
 // of pixels and copies rectangles of them into image data or mask data as
 // 0xAARRGGBB pixels. Preloading reads only the header; loading decodes every
 // row and keeps them until Unload. Resources on one file share one loader.
-class ImageLoader
+class ImageLoader : public Loader
 {
 public:
     enum eImageType
@@ -32,18 +33,18 @@ public:
     // A null buffer makes the loader read the file itself; a buffer is not
     // owned and must outlive the loader's use.
     ImageLoader(const std::string& name, unsigned char* buffer, int size);
-    virtual ~ImageLoader();
+    ~ImageLoader() override;
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
     // Opens the source and reads the header; true when already preloaded.
-    virtual bool Preload();
+    bool Preload() override;
     // Decodes every row; true when already loaded. A failure unloads.
-    virtual bool Load();
+    bool Load() override;
     // Back to new: states dropped, file closed.
-    virtual bool Unload();
+    bool Unload() override;
     // Another image loader of the same name (byte for byte).
-    virtual bool Equals(const ImageLoader* other) const;
+    bool Equals(Loader* other) override;
 
     // The size the header gives; false when the file cannot be preloaded.
     bool GetImageSize(int& width, int& height);

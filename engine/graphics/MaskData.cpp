@@ -3,7 +3,7 @@
 namespace TZ2
 {
 MaskData::MaskData(int width, int height, int bitsPerPixel)
-    : m_Data(new unsigned char[ByteCount(width, height, bitsPerPixel)]), m_Width(width), m_Height(height),
+    : m_Data(new unsigned char[ByteCount(width, height, bitsPerPixel)]()), m_Width(width), m_Height(height),
       m_BitsPerPixel(bitsPerPixel)
 {
 }

@@ -18,7 +18,7 @@ enum eMaskType
 class MaskData
 {
 public:
-    // Allocates width x height pixels of the given depth, not initialised.
+    // Allocates width x height pixels of the given depth, all zero.
     MaskData(int width, int height, int bitsPerPixel);
     virtual ~MaskData();
     MaskData(const MaskData&) = delete;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "io/FileUtils.h"
+
 namespace ImageFiles
 {
 typedef std::vector<unsigned char> Bytes;
@@ -102,6 +104,20 @@ inline Bytes ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Resource files are named relative to the working folder: the test's own
+// folder is the working folder while the object lives.
+class ScopedWorkPath
+{
+public:
+    explicit ScopedWorkPath(const std::string& path) : m_Before(TZ2::GetWorkPath()) { TZ2::SetWorkPath(path); }
+    ~ScopedWorkPath() { TZ2::SetWorkPath(m_Before); }
+    ScopedWorkPath(const ScopedWorkPath&) = delete;
+    ScopedWorkPath& operator=(const ScopedWorkPath&) = delete;
+
+private:
+    std::string m_Before;
+};
 
 // Runs ImageMagick's convert with the arguments; the output is the last one.
 inline bool Convert(const std::string& arguments)
