@@ -43,6 +43,20 @@ inline constexpr const char* PROP_VAL_ARCHIVE_ZIP = "zip";
 inline constexpr const char* PROP_VAL_ARCHIVE_FILEENCRYPT = "encryptfile";
 inline constexpr const char* PROP_VAL_ARCHIVE_ZIPENCRYPT = "encryptzip";
 
+// Resource lists: sections and the common keys of every resource.
+inline constexpr const char* PROP_FILE = "file";
+inline constexpr const char* PROP_ARCHIVE = "archive";
+inline constexpr const char* PROP_NAME = "name";
+inline constexpr const char* PROP_ON_DEMAND = "ondemand";
+inline constexpr const char* PROP_ITEMS = "items";
+inline constexpr const char* PROP_SECTIONS = "Sections";
+inline constexpr const char* SECTION_SPLASH = "splash";
+inline constexpr const char* SECTION_PRELOADING = "preloading";
+inline constexpr const char* SECTION_DEFAULT = "default";
+inline constexpr const char* SECTION_DEV = "dev";
+inline constexpr const char* SECTION_MANUAL = "manual";
+inline constexpr const char* SECTION_UNNAMED = "unnamed";
+
 // Rectangles read from property nodes.
 inline constexpr const char* PROP_X = "x";
 inline constexpr const char* PROP_Y = "y";
@@ -138,4 +152,35 @@ inline constexpr const char* PROP_OFFSETY = "offsety";
 inline constexpr const char* PROP_COLUMNCOUNT = "columncount";
 inline constexpr const char* PROP_FRAMECOUNT = "framecount";
 inline constexpr const char* PROP_ROWCOUNT = "rowcount";
+} // namespace TZ2
+
+namespace TZ2
+{
+// Masks: the file and its kind, and the alpha from which a pixel is solid.
+inline constexpr const char* PROP_ALPHAMASK = "alphamask";
+inline constexpr const char* PROP_LUA_ALPHAMASK = "alphamask|alphaMask";
+inline constexpr const char* PROP_BITMASK = "bitmask";
+inline constexpr const char* PROP_LUA_BITMASK = "bitmask|bitMask";
+inline constexpr const char* PROP_COLORLUT = "colorlut";
+inline constexpr const char* PROP_LUA_COLORLUT = "colorlut|colorLUT";
+inline constexpr const char* PROP_HITMASK_THRESHOLD = "hitmaskthreshold";
+inline constexpr const char* PROP_LUA_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold";
+
+// Image resources: frame grid, texture layout and the part of the file read.
+inline constexpr const char* PROP_MASK = "mask";
+inline constexpr const char* PROP_PADDING = "padding";
+inline constexpr const char* PROP_SEPARATE_FRAMES = "separateframes";
+inline constexpr const char* PROP_LUA_SEPARATE_FRAMES = "separateframes|separateFrames";
+inline constexpr const char* PROP_LUA_COLUMNCOUNT = "columncount|columnCount";
+inline constexpr const char* PROP_LUA_FRAMECOUNT = "framecount|frameCount";
+inline constexpr const char* PROP_LUA_ROWCOUNT = "rowcount|rowCount";
+inline constexpr const char* PROP_USEALPHACHANNEL = "usealphachannel";
+inline constexpr const char* PROP_LUA_USEALPHACHANNEL = "usealphachannel|useAlphaChannel";
+inline constexpr const char* PROP_ATLAS_FILE = "atlas";
+inline constexpr const char* PROP_LUA_SOURCERECT = "sourcerect|sourceRect";
+inline constexpr const char* PROP_LUA_SOURCE_WIDTH = "width|w";
+inline constexpr const char* PROP_LUA_SOURCE_HEIGHT = "height|h";
+inline constexpr const char* PROP_OFFSET = "offset";
+inline constexpr const char* PROP_LUA_OFFSETX = "offsetx|offsetX";
+inline constexpr const char* PROP_LUA_OFFSETY = "offsety|offsetY";
 } // namespace TZ2

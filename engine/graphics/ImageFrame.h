@@ -1,14 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
+#include "graphics/ImageData.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 
 namespace TZ2
 {
-class ImageData;
-
 // A rectangle of an image data with a draw offset: one animation frame, one
 // glyph cell, one tile. The texture rectangle is the pixel rectangle in units
 // of the texture size.
@@ -36,6 +36,19 @@ public:
     {
         m_DrawOffsetX = x;
         m_DrawOffsetY = y;
+    }
+
+    // The address of pixel (x, y), relative to the frame's rectangle, in its
+    // image data's buffer; null without data or buffer. Not clipped.
+    template <class T>
+    T* GetPixelData(int x, int y) const
+    {
+        unsigned char* base = m_ImageData ? reinterpret_cast<unsigned char*>(m_ImageData->GetPixelData()) : nullptr;
+        if (!base)
+            return nullptr;
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y + m_Y) * m_ImageData->GetPitch() +
+                                      static_cast<std::ptrdiff_t>(x + m_X) * 4;
+        return reinterpret_cast<T*>(base + offset);
     }
 
 private:

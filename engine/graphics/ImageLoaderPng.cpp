@@ -1,0 +1,204 @@
+// PNG stages of ImageLoader. Every libpng call sequence runs under its own
+// setjmp: an error jumps back there and the stage fails; nothing continues
+// inside the library afterwards.
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/ImageLoaderFormats.h"
+
+namespace TZ2
+{
+namespace
+{
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Warnings (unknown chunks, odd colour profiles) do not stop decoding.
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngReadMemory(png_structp png, png_bytep out, size_t count)
+{
+    ImageLoader::PngData* data = static_cast<ImageLoader::PngData*>(png_get_io_ptr(png));
+    if (count > data->left)
+        png_error(png, "read past the end of the buffer");
+    std::memcpy(out, data->cursor, count);
+    data->cursor += count;
+    data->left -= count;
+}
+} // namespace
+
+ImageLoader::PngData::~PngData()
+{
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    std::free(rows);
+    std::free(pixels);
+}
+
+bool ImageLoader::PreloadPng()
+{
+    m_Png.reset(new PngData);
+    PngData* data = m_Png.get();
+    data->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, data, PngError, PngWarning);
+    if (!data->png)
+        return false;
+    data->info = png_create_info_struct(data->png);
+    if (!data->info)
+        return false;
+    if (setjmp(png_jmpbuf(data->png)))
+        return false;
+    // A damaged chunk of any kind fails the picture; by default libpng drops
+    // ancillary ones such as tRNS silently, which loses the transparency.
+    png_set_crc_action(data->png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    if (m_Buffer)
+    {
+        data->cursor = m_Buffer;
+        data->left = m_BufferSize > 0 ? static_cast<size_t>(m_BufferSize) : 0;
+        png_set_read_fn(data->png, data, PngReadMemory);
+    }
+    else
+    {
+        png_init_io(data->png, m_File);
+    }
+    png_read_info(data->png, data->info);
+    data->width = static_cast<int>(png_get_image_width(data->png, data->info));
+    data->height = static_cast<int>(png_get_image_height(data->png, data->info));
+    return true;
+}
+
+bool ImageLoader::LoadPng()
+{
+    PngData* data = m_Png.get();
+    if (!data || !data->png || !data->info)
+        return false;
+    if (setjmp(png_jmpbuf(data->png)))
+        return false;
+    // Palettes become RGB (with tRNS as alpha), grey below 8 bits becomes
+    // 8-bit grey, 16-bit channels keep their high byte, and grey with alpha
+    // becomes RGBA: rows arrive as 8-bit grey, RGB or ARGB.
+    const int colourType = png_get_color_type(data->png, data->info);
+    const bool hasTransparency = png_get_valid(data->png, data->info, PNG_INFO_tRNS) != 0;
+    png_set_expand(data->png);
+    png_set_strip_16(data->png);
+    if (!(colourType & PNG_COLOR_MASK_COLOR) && ((colourType & PNG_COLOR_MASK_ALPHA) || hasTransparency))
+        png_set_gray_to_rgb(data->png);
+    png_set_swap_alpha(data->png);
+    png_set_interlace_handling(data->png);
+    png_read_update_info(data->png, data->info);
+
+    const int channels = png_get_channels(data->png, data->info);
+    const size_t rowBytes = png_get_rowbytes(data->png, data->info);
+    const size_t width = png_get_image_width(data->png, data->info);
+    const size_t height = png_get_image_height(data->png, data->info);
+    if (png_get_bit_depth(data->png, data->info) != 8 || (channels != 1 && channels != 3 && channels != 4) ||
+        rowBytes < width * static_cast<size_t>(channels) || height == 0)
+        return false;
+    data->rows = static_cast<png_bytep*>(std::malloc(height * sizeof(png_bytep)));
+    data->pixels = height <= SIZE_MAX / rowBytes ? static_cast<unsigned char*>(std::malloc(height * rowBytes)) : nullptr;
+    if (!data->rows || !data->pixels)
+        return false;
+    for (size_t row = 0; row < height; ++row)
+        data->rows[row] = data->pixels + row * rowBytes;
+    png_read_image(data->png, data->rows);
+    png_read_end(data->png, nullptr);
+    data->channels = channels;
+    return true;
+}
+
+bool ImageLoader::CopyFromPng(int srcX, int srcY, int width, int height, ImageData* image, int dstX, int dstY,
+                              bool fromMask, unsigned int colour, bool& alphaFound)
+{
+    const PngData* data = m_Png.get();
+    if (!m_Loaded || !data || !data->rows)
+        return false;
+    if (!SourceRectFits(srcX, srcY, width, height, data->width, data->height) ||
+        !DataRectFits(image, dstX, dstY, width, height))
+        return false;
+    const int channels = data->channels;
+    const int pitch = image->GetPitch();
+    unsigned char* base = reinterpret_cast<unsigned char*>(image->GetPixelData());
+    bool found = false;
+    for (int j = 0; j < height; ++j)
+    {
+        const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
+        uint32_t* d = reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(dstY + j) * pitch) + dstX;
+        if (fromMask)
+        {
+            // The first channel: R, grey, or A for pictures with alpha.
+            const uint32_t rgb = colour & 0x00FFFFFF;
+            for (int i = 0; i < width; ++i, s += channels)
+            {
+                found |= s[0] != 255;
+                d[i] = rgb | (static_cast<uint32_t>(s[0]) << 24);
+            }
+        }
+        else if (channels == 4)
+        {
+            for (int i = 0; i < width; ++i, s += 4)
+            {
+                found |= s[0] != 255;
+                d[i] = (static_cast<uint32_t>(s[0]) << 24) | (static_cast<uint32_t>(s[1]) << 16) |
+                       (static_cast<uint32_t>(s[2]) << 8) | s[3];
+            }
+        }
+        else if (channels == 3)
+        {
+            for (int i = 0; i < width; ++i, s += 3)
+                d[i] = 0xFF000000u | (static_cast<uint32_t>(s[0]) << 16) | (static_cast<uint32_t>(s[1]) << 8) | s[2];
+        }
+        else
+        {
+            for (int i = 0; i < width; ++i)
+                d[i] = 0xFF000000u | (s[i] * 0x010101u);
+        }
+    }
+    if (found)
+        alphaFound = true;
+    return true;
+}
+
+MaskData* ImageLoader::CreateMaskFromPng(int srcX, int srcY, int width, int height, eMaskType type, int dstX,
+                                         int dstY)
+{
+    const PngData* data = m_Png.get();
+    if (!m_Loaded || !data || !data->rows)
+        return nullptr;
+    if (type != MASK_ALPHA && type != MASK_BIT && type != MASK_COLOR_LUT)
+        return nullptr;
+    // The mask is exactly the rectangle's size, so only (0, 0) keeps it inside.
+    if (width <= 0 || height <= 0 || !SourceRectFits(srcX, srcY, width, height, data->width, data->height) ||
+        !SourceRectFits(dstX, dstY, width, height, width, height))
+        return nullptr;
+    const int channels = data->channels;
+    if (type == MASK_COLOR_LUT)
+    {
+        MaskData* mask = new MaskData(width, height, 32);
+        for (int j = 0; j < height; ++j)
+        {
+            const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
+            unsigned char* d = mask->GetData() + static_cast<size_t>(j) * width * 4;
+            for (int i = 0; i < width; ++i, s += channels)
+            {
+                uint32_t pixel;
+                if (channels == 4)
+                    pixel = (static_cast<uint32_t>(s[0]) << 24) | (static_cast<uint32_t>(s[1]) << 16) |
+                            (static_cast<uint32_t>(s[2]) << 8) | s[3];
+                else if (channels == 3)
+                    pixel = 0xFF000000u | (static_cast<uint32_t>(s[0]) << 16) | (static_cast<uint32_t>(s[1]) << 8) |
+                            s[2];
+                else
+                    pixel = 0xFF000000u | (s[0] * 0x010101u);
+                std::memcpy(d + static_cast<size_t>(i) * 4, &pixel, 4);
+            }
+        }
+        return mask;
+    }
+    MaskData* mask = new MaskData(width, height, 8);
+    for (int j = 0; j < height; ++j)
+    {
+        const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
+        unsigned char* d = mask->GetData() + static_cast<size_t>(j) * width;
+        for (int i = 0; i < width; ++i, s += channels)
+            d[i] = s[0];
+    }
+    return mask;
+}
+} // namespace TZ2

@@ -1,0 +1,99 @@
+#include "resources/ResourceSection.h"
+
+#include "core/Keywords.h"
+#include "core/Utils.h"
+#include "io/PropertyNode.h"
+#include "resources/ResourceObject.h"
+#include "script/LuaVar.h"
+
+namespace TZ2
+{
+ResourceSection::ResourceSection() : m_OnDemand(false) {}
+
+ResourceSection::ResourceSection(const std::string& name, bool onDemand) : m_Name(name), m_OnDemand(onDemand) {}
+
+ResourceSection::~ResourceSection() = default;
+
+void ResourceSection::SetProperties(PropertyNode* node)
+{
+    if (!node)
+        return;
+    if (node->HasProperty(PROP_NAME))
+        m_Name = node->GetPropString(PROP_NAME);
+    if (node->HasProperty(PROP_ON_DEMAND))
+        m_OnDemand = node->GetPropBool(PROP_ON_DEMAND);
+}
+
+void ResourceSection::Setup(const LuaVar& table)
+{
+    LuaVar name = table.QueryVar(PROP_NAME);
+    if (name.IsString())
+        m_Name = static_cast<std::string>(name);
+    LuaVar onDemand = table.QueryVar(PROP_ON_DEMAND);
+    if (onDemand.IsBoolean())
+        m_OnDemand = onDemand.LuaToBoolean();
+}
+
+void ResourceSection::AddResource(PropertyNode* node, const std::shared_ptr<ResourceObject>& resource)
+{
+    if (node)
+        InsertResource(node->GetName(), resource);
+}
+
+void ResourceSection::InsertResource(const std::string& name, const std::shared_ptr<ResourceObject>& resource)
+{
+    m_Objects[name] = resource;
+}
+
+bool ResourceSection::HasResource(const std::string& name) const { return m_Objects.count(name) != 0; }
+
+std::shared_ptr<ResourceObject> ResourceSection::GetResource(const std::string& name) const
+{
+    Objects::const_iterator it = m_Objects.find(name);
+    return it == m_Objects.end() ? std::shared_ptr<ResourceObject>() : it->second;
+}
+
+std::shared_ptr<ResourceObject> ResourceSection::GetObjectToLoad() const
+{
+    for (const auto& entry : m_Objects)
+        if (entry.second && !entry.second->IsFinished())
+            return entry.second;
+    return std::shared_ptr<ResourceObject>();
+}
+
+void ResourceSection::Preload(ResourceManager* manager)
+{
+    for (const auto& entry : m_Objects)
+        if (entry.second)
+            entry.second->Preload(manager);
+}
+
+bool ResourceSection::IsLoaded() const { return m_OnDemand || !GetObjectToLoad(); }
+
+int ResourceSection::GetUnitsLoaded() const
+{
+    int units = 0;
+    for (const auto& entry : m_Objects)
+        if (entry.second && entry.second->IsFinished())
+            units += entry.second->GetUnits();
+    return units;
+}
+
+int ResourceSection::GetUnitsTotal() const
+{
+    int units = 0;
+    for (const auto& entry : m_Objects)
+        if (entry.second)
+            units += entry.second->GetUnits();
+    return units;
+}
+
+std::string ResourceSection::ToString() const
+{
+    std::string text = Utils::Printf("Name: %s; On Demand: %s;\n Objects:\n", m_Name.c_str(), m_OnDemand ? "Y" : "N");
+    for (const auto& entry : m_Objects)
+        if (entry.second)
+            text += "\t" + entry.second->ToString() + "\n";
+    return text;
+}
+} // namespace TZ2
