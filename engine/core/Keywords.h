@@ -184,3 +184,27 @@ inline constexpr const char* PROP_OFFSET = "offset";
 inline constexpr const char* PROP_LUA_OFFSETX = "offsetx|offsetX";
 inline constexpr const char* PROP_LUA_OFFSETY = "offsety|offsetY";
 } // namespace TZ2
+
+namespace TZ2
+{
+// Bitmap font descriptions: the font node, its glyph table, kerning and layers.
+inline constexpr const char* PROP_FONT = "font";
+inline constexpr const char* PROP_IMAGE = "image";
+inline constexpr const char* PROP_CHARSPACING = "charspacing";
+inline constexpr const char* PROP_SPACEWIDTH = "spacewidth";
+inline constexpr const char* PROP_LINEHEIGHT = "lineheight";
+inline constexpr const char* PROP_BASELINE = "baseline";
+inline constexpr const char* PROP_CHARS = "chars";
+inline constexpr const char* PROP_NEWKERNING = "newkerning";
+inline constexpr const char* PROP_MANUALKERNING = "manualkerning";
+inline constexpr const char* PROP_LAYERS = "layers";
+inline constexpr const char* PROP_C = "c";
+inline constexpr const char* PROP_SW = "sw";
+inline constexpr const char* PROP_SH = "sh";
+inline constexpr const char* PROP_BX = "bx";
+inline constexpr const char* PROP_BY = "by";
+inline constexpr const char* PROP_IX = "ix";
+inline constexpr const char* PROP_IY = "iy";
+inline constexpr const char* PROP_SX = "sx";
+inline constexpr const char* PROP_SY = "sy";
+} // namespace TZ2
