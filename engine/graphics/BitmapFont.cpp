@@ -260,8 +260,8 @@ void BitmapFont::Render(Graphics& graphics, const FontDrawSettings& settings)
     graphics.SetPivotPoint(AnchorPoint(pivot));
 }
 
-void BitmapFont::GetCharacterDrawOffsets(const UTF8String& text, FontCharPositions& out, float extraSpacing,
-                                         int start, int count) const
+void BitmapFont::GetCharacterDrawOffsets(const UTF8String& text, FontCharPositions& out, float extraSpacing, int start,
+                                         int count) const
 {
     std::vector<uint32_t> codes;
     Decode(text, codes);
@@ -326,7 +326,10 @@ float BitmapFont::GetCharHeight() const { return 2 * m_Padding + m_MaxGlyphHeigh
 
 float BitmapFont::GetLineHeight() const { return m_LineHeight > 0 ? m_LineHeight : GetCharHeight(); }
 
-Color BitmapFont::GetMatteColor() const { return m_Layers.empty() ? Color::Black : m_Layers[m_Layers.size() - 1]->GetColor(); }
+Color BitmapFont::GetMatteColor() const
+{
+    return m_Layers.empty() ? Color::Black : m_Layers[m_Layers.size() - 1]->GetColor();
+}
 
 bool BitmapFont::ContainsCharacter(uint32_t code) const
 {

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TZ2::BitmapFont::CheckDescription(node.get());
     TZ2::BitmapFont font(node.get(), nullptr);
     font.AddLayer(std::make_shared<TZ2::FontLayer>(nullptr, 2.0f, TZ2::Color::White));
-    const TZ2::UTF8String samples[] = {"Hello, AV \xE2\x80\x9C\xE2\x80\x94\xE4\xB8\x80", TZ2::UTF8String(text.substr(0, 64))};
+    const TZ2::UTF8String samples[] = {"Hello, AV \xE2\x80\x9C\xE2\x80\x94\xE4\xB8\x80",
+                                       TZ2::UTF8String(text.substr(0, 64))};
     for (const TZ2::UTF8String& sample : samples)
     {
         TZ2::FontCharPositions positions;

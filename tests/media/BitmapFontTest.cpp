@@ -63,7 +63,8 @@ std::string Kerning(const char* id, const std::vector<std::pair<float, std::stri
     return text + "</Vector>";
 }
 
-const std::string kLayers = "<Vector id=\"layers\"><Node mask=\"body.png\" padding=\"1\" color=\"0xFFFFFFFF\"/></Vector>";
+const std::string kLayers =
+    "<Vector id=\"layers\"><Node mask=\"body.png\" padding=\"1\" color=\"0xFFFFFFFF\"/></Vector>";
 
 std::shared_ptr<Image> OneFrame(const std::shared_ptr<ImageFrame>& frame)
 {
@@ -141,7 +142,8 @@ TEST(BitmapFontDescription, IncompleteDescriptionsAreRejectedNamingTheFirstOffen
         {Chars({a}), "no vector \"layers\""},
         {Chars({a, "<Node c=\"#42\" width=\"5\" sh=\"4\" bx=\"0\" by=\"0\"/>", "<Node width=\"1\"/>"}) + kLayers,
          "glyph 1 of \"chars\" (c=\"#42\") lacks \"sw\""},
-        {Chars({"<Node width=\"5\" sw=\"4\" sh=\"4\" bx=\"0\" by=\"0\"/>"}) + kLayers, "glyph 0 of \"chars\" lacks \"c\""},
+        {Chars({"<Node width=\"5\" sw=\"4\" sh=\"4\" bx=\"0\" by=\"0\"/>"}) + kLayers,
+         "glyph 0 of \"chars\" lacks \"c\""},
         {Chars({Glyph("#43", 5, 4, 4, 0, 0, "ix=\"1\"")}) + kLayers, "(c=\"#43\") has \"ix\" but no \"iy\""},
         {Chars({Glyph("#44", 5, 4, 4, 0, 0, "sx=\"1\"")}) + kLayers, "(c=\"#44\") has \"sx\" but no \"sy\""},
         {Chars({a}) + "<Vector id=\"layers\"><Node padding=\"1\" color=\"1\"/><Node color=\"1\"/></Vector>",
@@ -216,8 +218,8 @@ TEST(BitmapFontConstruction, AnEmptyGlyphTableGivesFinitePositions)
 TEST(BitmapFontConstruction, CharacterCodesOfGlyphNodes)
 {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"#41", 0x41}, {"A", 0x41}, {"AB", 0x41}, {"#", 0}, {"", 0}, {"\xC3\xA9", 0xE9}, {"#1F600", 0x1F600},
-        {"#2c", 0x2C},
+        {"#41", 0x41}, {"A", 0x41},        {"AB", 0x41},        {"#", 0},
+        {"", 0},       {"\xC3\xA9", 0xE9}, {"#1F600", 0x1F600}, {"#2c", 0x2C},
     };
     for (const auto& [text, code] : cases)
     {
@@ -237,7 +239,7 @@ TEST(BitmapFontLayout, RangeRule)
         float padded; // FONT_WIDTH_PADDED of an empty range
     };
     const Case cases[] = {
-        {"", 0, -1, 0, 0}, {"ab", 5, 1, 0, 2}, {"ab", 2, -1, 0, 2}, {"ab", 0, 0, 0, 2},
+        {"", 0, -1, 0, 0},     {"ab", 5, 1, 0, 2},  {"ab", 2, -1, 0, 2},  {"ab", 0, 0, 0, 2},
         {"ab", -3, -1, 2, -1}, {"ab", 1, 9, 1, -1}, {"ab", -1, 1, 1, -1}, {"ab", 1, 2147483647, 1, -1},
     };
     auto font = AbFont();
@@ -310,10 +312,11 @@ TEST(BitmapFontLookup, SubstitutesAndMissingCharacters)
         uint32_t shown;
     };
     const Case cases[] = {
-        {both.get(), 0x201C, 0x22},   {diaeresisOnly.get(), 0x201C, 0xA8}, {both.get(), 0x301E, 0x22},
-        {both.get(), 0x2014, '-'},    {both.get(), 0xA8, 0xA8},            {none.get(), 0x201C, 0},
-        {none.get(), 0x4E00, 0},      {none.get(), 'x', 'x'},              {none.get(), 0x2003, 0x2003},
-        {both.get(), 0x2019, 0},
+        {both.get(), 0x201C, 0x22},   {diaeresisOnly.get(), 0x201C, 0xA8},
+        {both.get(), 0x301E, 0x22},   {both.get(), 0x2014, '-'},
+        {both.get(), 0xA8, 0xA8},     {none.get(), 0x201C, 0},
+        {none.get(), 0x4E00, 0},      {none.get(), 'x', 'x'},
+        {none.get(), 0x2003, 0x2003}, {both.get(), 0x2019, 0},
     };
     for (const Case& c : cases)
     {
@@ -335,16 +338,12 @@ TEST(BitmapFontLookup, SubstitutesAndMissingCharacters)
 
 TEST(BitmapFontKerning, TablesGroupsAndInvalidCharacters)
 {
-    auto font = MakeFont(Chars({Glyph("A", 10, 9, 9, 1, 0), Glyph("V", 10, 9, 9, 1, 0), Glyph("W", 12, 11, 9, 1, 0),
-                                Glyph(",", 4, 2, 3, 1, 8)}) +
-                         Kerning("newkerning", {{-1, "AV"}, {-4, "V#2C;"}}) +
-                         Kerning("manualkerning",
-                                 {{-3, "AV"},
-                                  {-2, "W#41;#2C;,VW"},
-                                  {5, "#;WA"},
-                                  {6, "A#zz;W,#2c"},
-                                  {7, "Q#56"},
-                                  {8, "Z"}}));
+    auto font =
+        MakeFont(Chars({Glyph("A", 10, 9, 9, 1, 0), Glyph("V", 10, 9, 9, 1, 0), Glyph("W", 12, 11, 9, 1, 0),
+                        Glyph(",", 4, 2, 3, 1, 8)}) +
+                 Kerning("newkerning", {{-1, "AV"}, {-4, "V#2C;"}}) +
+                 Kerning("manualkerning",
+                         {{-3, "AV"}, {-2, "W#41;#2C;,VW"}, {5, "#;WA"}, {6, "A#zz;W,#2c"}, {7, "Q#56"}, {8, "Z"}}));
     const BitmapFont::Glyphs& g = font->GetGlyphs();
     struct Pair
     {
@@ -353,10 +352,14 @@ TEST(BitmapFontKerning, TablesGroupsAndInvalidCharacters)
     };
     const Pair pairs[] = {
         {'A', 'V', -3}, // the manual value wins
-        {'V', ',', -4}, {'W', 'A', -2}, // "#;WA" dropped its group {'W', ',', -2}, {'V', 'W', -2},
-        {'A', 'W', 6},  // the invalid "#zz;" is skipped, W still kerned
+        {'V', ',', -4},
+        {'W', 'A', -2}, // "#;WA" dropped its group
+        {'W', ',', -2},
+        {'V', 'W', -2},
+        {'A', 'W', 6}, // the invalid "#zz;" is skipped, W still kerned
         {'W', 'W', 0},
-        {'Q', 'V', 7},  {'V', 'A', 0},
+        {'Q', 'V', 7},
+        {'V', 'A', 0},
     };
     for (const Pair& p : pairs)
         EXPECT_EQ(g.at(p.left).GetKerning(p.right), p.kern) << static_cast<char>(p.left) << static_cast<char>(p.right);
@@ -387,9 +390,14 @@ TEST(BitmapFontKerning, ReadingOneCharacter)
         int after;
     };
     const Case cases[] = {
-        {"AB", 0, true, 'A', 0},       {"A\xC3\xA9" "B", 1, true, 0xE9, 2}, {"#4E00;x", 0, true, 0x4E00, 5},
-        {"#41", 0, true, 0x41, 2},     {"#;A", 0, false, 0, 1},              {"#", 0, false, 0, 0},
-        {"A#g1;", 1, false, 0, 4},     {"AB", 2, false, 0, 2},
+        {"AB", 0, true, 'A', 0},
+        {"A\xC3\xA9!", 1, true, 0xE9, 2},
+        {"#4E00;x", 0, true, 0x4E00, 5},
+        {"#41", 0, true, 0x41, 2},
+        {"#;A", 0, false, 0, 1},
+        {"#", 0, false, 0, 0},
+        {"A#g1;", 1, false, 0, 4},
+        {"AB", 2, false, 0, 2},
     };
     for (const Case& c : cases)
     {
@@ -603,7 +611,9 @@ TEST_F(BitmapFontRender, MissingCharactersDrawTheFilledBoxAndThePivotReturns)
     font->AddLayer(std::make_shared<FontLayer>(sheet, 2, Color::White));
     g->SetPivotPoint(7, 9);
 
-    const std::vector<DrawnQuad> quads = Draw(*font, Line("\xE4\xB8\x80" "a", 20, 30));
+    const std::vector<DrawnQuad> quads = Draw(*font, Line("\xE4\xB8\x80"
+                                                          "a",
+                                                          20, 30));
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].image, nullptr);
     EXPECT_EQ(quads[1].image, DataOf(sheet));

@@ -22,7 +22,10 @@
 namespace FontTest
 {
 // Where the build generated a font of tools/fonts.list.
-inline std::string GeneratedFontDir(const std::string& name) { return TestSupport::BinaryDir() + "/data/fonts/" + name; }
+inline std::string GeneratedFontDir(const std::string& name)
+{
+    return TestSupport::BinaryDir() + "/data/fonts/" + name;
+}
 
 // The sheet a layer (or the base "image") node names, loaded as an image
 // resource: "image" is a colour picture, "mask" alone a mask-only sheet.
@@ -76,9 +79,10 @@ inline std::shared_ptr<TZ2::BitmapFont> LoadFont(TZ2::Renderer* renderer, const 
             for (int k = 0; k < table->GetCount(); ++k)
             {
                 std::shared_ptr<TZ2::PropertyNode> entry = table->GetNode(k);
-                layer->SetPosition(TZ2::BitmapFont::GetPropertyChar(entry),
-                                   TZ2::Point_t<float>(TZ2::AbstractProperty::AsFloat(entry->GetProperty(TZ2::PROP_SX).get()),
-                                                       TZ2::AbstractProperty::AsFloat(entry->GetProperty(TZ2::PROP_SY).get())));
+                layer->SetPosition(
+                    TZ2::BitmapFont::GetPropertyChar(entry),
+                    TZ2::Point_t<float>(TZ2::AbstractProperty::AsFloat(entry->GetProperty(TZ2::PROP_SX).get()),
+                                        TZ2::AbstractProperty::AsFloat(entry->GetProperty(TZ2::PROP_SY).get())));
             }
         }
         font->AddLayer(layer);

@@ -123,8 +123,9 @@ TEST_P(GeneratedFont, GlyphRectanglesCoverTheInkOfEverySheet)
         for (const auto& [code, written] : glyphs)
         {
             font->GetCharacterShape(quad, layer, code);
-            const int x0 = static_cast<int>(std::lround(quad[0].u * w)), y0 = static_cast<int>(std::lround(quad[0].v * h));
-            const int x1 = static_cast<int>(std::lround(quad[2].u * w)), y1 = static_cast<int>(std::lround(quad[2].v * h));
+            auto pixel = [](float t, int size) { return static_cast<int>(std::lround(t * size)); };
+            const int x0 = pixel(quad[0].u, w), y0 = pixel(quad[0].v, h);
+            const int x1 = pixel(quad[2].u, w), y1 = pixel(quad[2].v, h);
             ASSERT_EQ(x1 - x0, written.sw + 2 * p) << std::hex << code;
             ASSERT_EQ(y1 - y0, written.sh + 2 * p) << std::hex << code;
             ASSERT_EQ(quad.GetBoundingRect(), Rectangle_t<float>(0, 0, x1 - x0, y1 - y0));

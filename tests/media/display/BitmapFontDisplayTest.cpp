@@ -117,9 +117,8 @@ TEST_F(BitmapFontDisplay, HelloHasItsBodyInsideTheOutline)
     const int row = static_cast<int>(h.m_SH) / 2;
     ImageData& data = *frame->GetImageData();
     ASSERT_TRUE(data.Lock(LOCK_READ));
-    auto alpha = [&](int x) {
-        return data.GetPixelData()[(frame->GetY() + cellY + row) * data.GetPitch() / 4 + frame->GetX() + cellX + x] >> 24;
-    };
+    const uint32_t* pixels = data.GetPixelData() + (frame->GetY() + cellY + row) * data.GetPitch() / 4;
+    auto alpha = [&](int x) { return pixels[frame->GetX() + cellX + x] >> 24; };
     int stemLeft = 0;
     while (stemLeft < h.m_SW && alpha(stemLeft) < 255)
         ++stemLeft;
