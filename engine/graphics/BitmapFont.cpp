@@ -373,8 +373,9 @@ void BitmapFont::GetCharacterShape(Quad& quad, const FontLayer& layer, uint32_t 
     const float p = layer.GetPadding();
     quad.ResetToRect(Rectangle_t<float>(0, 0, 2 * p + m.m_SW, 2 * p + m.m_SH));
 
-    float u = m.m_IX * 2 * p + m.m_SX;
-    float v = m.m_IY * 2 * p + m.m_SY;
+    // In floats: a column index read from a file may be anything.
+    float u = static_cast<float>(m.m_IX) * 2 * p + m.m_SX;
+    float v = static_cast<float>(m.m_IY) * 2 * p + m.m_SY;
     // A hand-made table that misses the code falls back to the grid cell.
     const FontLayer::Positions& table = layer.GetPositions();
     FontLayer::Positions::const_iterator entry = table.find(code);

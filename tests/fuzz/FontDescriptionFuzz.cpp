@@ -1,5 +1,6 @@
 // Font descriptions: the store's "font" node read into a bitmap font, then
-// texts laid out and measured with it, whether or not the check accepts it.
+// texts laid out, measured and shaped with it, whether or not the check
+// accepts it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/FontLayer.h"
 #include "io/PropertyStore.h"
+#include "math/Quad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (TZ2::eFontWidth kind : {TZ2::FONT_WIDTH_RIGHT, TZ2::FONT_WIDTH_PADDED, TZ2::FONT_WIDTH_ADVANCE})
             font.GetStringWidth(sample, 0, kind, 1, 3);
+        TZ2::Quad quad;
+        for (int i = 0; i < sample.Length(); ++i)
+            font.GetCharacterShape(quad, *font.GetLayers()[0], static_cast<uint32_t>(sample.GetCharacter(i)));
     }
     return 0;
 }
