@@ -92,7 +92,8 @@ bool ImageLoader::LoadPng()
         rowBytes < width * static_cast<size_t>(channels) || height == 0)
         return false;
     data->rows = static_cast<png_bytep*>(std::malloc(height * sizeof(png_bytep)));
-    data->pixels = height <= SIZE_MAX / rowBytes ? static_cast<unsigned char*>(std::malloc(height * rowBytes)) : nullptr;
+    if (height <= SIZE_MAX / rowBytes)
+        data->pixels = static_cast<unsigned char*>(std::malloc(height * rowBytes));
     if (!data->rows || !data->pixels)
         return false;
     for (size_t row = 0; row < height; ++row)
