@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/Keywords.h"
 #include "io/PropertyStore.h"
@@ -31,6 +32,28 @@ struct ResourceManager::State
     std::set<std::string> m_ReportedMissing;
     // Set by the loader as the last thing it does.
     std::atomic<bool> m_LoaderEnded{false};
+    // Callers waiting for the mutex. The loader lets them go first between
+    // passes: the mutex is not fair, and a loader that relocks at once would
+    // keep the main thread waiting for many resources instead of one.
+    std::atomic<int> m_Waiting{0};
+};
+
+// The member-access mutex for the scope, announced to the loader while waiting for it.
+class ResourceManager::MemberLock
+{
+public:
+    explicit MemberLock(State& state) : m_Mutex(state.m_Mutex.get())
+    {
+        ++state.m_Waiting;
+        m_Mutex->Lock();
+        --state.m_Waiting;
+    }
+    ~MemberLock() { m_Mutex->Unlock(); }
+    MemberLock(const MemberLock&) = delete;
+    MemberLock& operator=(const MemberLock&) = delete;
+
+private:
+    Mutex* m_Mutex;
 };
 
 namespace
@@ -148,6 +171,8 @@ int ResourceManager::Run()
     ResourceManager* const manager = this;
     while (!control->IsExitRequested())
     {
+        while (state->m_Waiting.load() > 0)
+            std::this_thread::yield();
         {
             MutexLock threadLock(threadMutex);
             MutexLock memberLock(state->m_Mutex.get());
@@ -182,7 +207,7 @@ void ResourceManager::ParseResourceFiles()
 
 void ResourceManager::LoadStores()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     for (const std::string& file : m_ListFiles)
     {
         std::shared_ptr<PropertyStore> store = std::make_shared<PropertyStore>(m_ListPrefix + file);
@@ -208,13 +233,13 @@ void ResourceManager::AddSection(const std::shared_ptr<ResourceSection>& section
 {
     if (!section)
         return;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     m_State->m_Sections[section->GetName()] = section;
 }
 
 std::shared_ptr<ResourceSection> ResourceManager::GetSection(const std::string& name) const
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return FindSection(m_State->m_Sections, name);
 }
 
@@ -222,7 +247,7 @@ bool ResourceManager::HasSection(const std::string& name) const { return GetSect
 
 void ResourceManager::RemoveSection(const std::string& name, bool unload)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     RemoveAll(m_State->m_LoadQueue, name);
     if (!FindSection(m_State->m_Sections, name))
         return;
@@ -233,7 +258,7 @@ void ResourceManager::RemoveSection(const std::string& name, bool unload)
 
 void ResourceManager::UnloadSection(const std::string& name)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     RemoveAll(m_State->m_LoadQueue, name);
     std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
     if (!section)
@@ -245,14 +270,14 @@ void ResourceManager::UnloadSection(const std::string& name)
 
 bool ResourceManager::HasResource(const std::string& name, const std::string& section) const
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return FindResource(m_State->m_Sections, name, section) != nullptr;
 }
 
 std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& name,
                                                                    const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (!resource)
         return resource;
@@ -263,7 +288,7 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
 
 std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& path)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     const std::string* holder = nullptr;
     for (const auto& entry : m_State->m_Sections)
         if (entry.second && entry.second->HasResource(path))
@@ -278,21 +303,21 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
 
 std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = GetResourceObject(name, section);
     return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
 }
 
 std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& path)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = GetResourceObject(path);
     return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
 }
 
 std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (!resource)
         return std::shared_ptr<BaseObject>();
@@ -303,7 +328,7 @@ std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& nam
 
 void ResourceManager::UnloadResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (resource && resource->IsFinished())
         resource->FreeResource();
@@ -311,7 +336,7 @@ void ResourceManager::UnloadResource(const std::string& name, const std::string&
 
 void ResourceManager::CopyResourceInto(ResourceSection* target, const std::string& name, const std::string& source)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, source);
     if (target && resource)
         target->InsertResource(name, resource);
@@ -319,7 +344,7 @@ void ResourceManager::CopyResourceInto(ResourceSection* target, const std::strin
 
 bool ResourceManager::WaitingFor(const std::string& name, bool /*missingCountsAsWaiting*/)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
     if (!section)
     {
@@ -346,7 +371,7 @@ bool ResourceManager::IsComplete()
     Resume();
     if (!IsRunning())
         return false;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return !PurgeSectionNameList(m_State->m_LoadQueue, true);
 }
 
@@ -362,7 +387,7 @@ void ResourceManager::WaitForLoadingComplete(int ms)
         }
         if (GetElapsedTime(start) >= m_WaitLimit)
         {
-            MutexLock lock(m_State->m_Mutex.get());
+            MemberLock lock(*m_State);
             Platform::OutputDebugString("Gave up waiting after " + std::to_string(m_WaitLimit) +
                                             " ms; still loading: " + JoinNames(m_State->m_LoadQueue) + "\n",
                                         "ResourceManager::WaitForLoadingComplete");
@@ -374,7 +399,7 @@ void ResourceManager::WaitForLoadingComplete(int ms)
 
 void ResourceManager::LoadQueuedSectionsHere()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     while (std::shared_ptr<ResourceSection> section = PurgeSectionNameList(m_State->m_LoadQueue, true))
     {
         std::shared_ptr<ResourceObject> object = section->GetObjectToLoad();
@@ -386,7 +411,7 @@ void ResourceManager::LoadQueuedSectionsHere()
 
 float ResourceManager::GetLoadProgress()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     if (m_State->m_UnitsQueued <= 0)
         return 1.0f;
     int32_t done = m_State->m_UnitsDone;
@@ -398,7 +423,7 @@ float ResourceManager::GetLoadProgress()
 
 void ResourceManager::ClearLoadProgress()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     m_State->m_UnitsQueued = 0;
     m_State->m_UnitsDone = 0;
     m_State->m_LoadQueue.clear();
@@ -406,7 +431,7 @@ void ResourceManager::ClearLoadProgress()
 
 std::shared_ptr<ResourceSection> ResourceManager::PurgeSectionNameList(TZVector<std::string>& names, bool countUnits)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     int kept = 0;
     for (int i = 0; i < names.size(); ++i)
     {
@@ -429,7 +454,7 @@ std::shared_ptr<Loader> ResourceManager::GetDuplicateLoader(const std::shared_pt
 {
     if (!loader)
         return loader;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     for (const std::weak_ptr<Loader>& entry : m_State->m_Loaders)
     {
         std::shared_ptr<Loader> registered = entry.lock();
@@ -442,7 +467,7 @@ std::shared_ptr<Loader> ResourceManager::GetDuplicateLoader(const std::shared_pt
 
 void ResourceManager::PurgeLoaderList()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     DropDeadLoaders(m_State->m_Loaders);
 }
 

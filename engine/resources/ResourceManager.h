@@ -132,6 +132,7 @@ private:
     // What the loader thread uses; it keeps its own reference, so a loader
     // that outlives Stop never reaches freed memory.
     struct State;
+    class MemberLock;
 
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);
     void RemoveLuaFunctions();
