@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
 #include "platform/MutexLock.h"
@@ -14,6 +16,8 @@
 #include "resources/Loader.h"
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
+#include "script/LuaState.h"
+#include "script/LuaVar.h"
 
 namespace TZ2
 {
@@ -113,7 +117,8 @@ std::string JoinNames(const TZVector<std::string>& names)
 
 ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
     : m_State(std::make_shared<State>()), m_Stores(std::make_shared<PropertyVector>("")),
-      m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false)
+      m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false),
+      m_ScriptTarget(std::make_shared<ResourceManager*>(this))
 {
     Start();
     InstallLuaFunctions(lua);
@@ -121,8 +126,8 @@ ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
 
 ResourceManager::~ResourceManager()
 {
+    *m_ScriptTarget = nullptr;
     Stop();
-    RemoveLuaFunctions();
 }
 
 void ResourceManager::Suspend() { TZThread::Suspend(IDLE_SLEEP_MS); }
@@ -222,9 +227,16 @@ void ResourceManager::LoadStores()
         std::shared_ptr<PropertyVector> sections = store ? store->GetVector(PROP_SECTIONS) : nullptr;
         if (!sections)
             continue;
+        ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+        if (!factory)
+            return;
         for (const PropertyPtr& element : sections->GetElements())
         {
-            (void)element; // built by the object factory
+            // An unknown type gets the factory's message; anything but a section is skipped.
+            std::shared_ptr<ResourceSection> section =
+                std::dynamic_pointer_cast<ResourceSection>(factory->CreateSharedObject(element.get()));
+            if (section)
+                AddSection(section);
         }
     }
 }
@@ -471,7 +483,22 @@ void ResourceManager::PurgeLoaderList()
     DropDeadLoaders(m_State->m_Loaders);
 }
 
-void ResourceManager::InstallLuaFunctions(const std::shared_ptr<LuaState>&) {}
-
-void ResourceManager::RemoveLuaFunctions() {}
+void ResourceManager::InstallLuaFunctions(const std::shared_ptr<LuaState>& lua)
+{
+    if (!lua || !lua->GetHandle())
+        return;
+    // Scripts may keep the functions beyond the manager's life; then they do nothing.
+    std::shared_ptr<ResourceManager*> self = m_ScriptTarget;
+    LuaTableRef tzn = (*lua)["tzn"];
+    tzn["clearLoadProgress"] = std::function<void()>([self] {
+        if (*self)
+            (*self)->ClearLoadProgress();
+    });
+    // One function object under both names.
+    LuaVar waitingFor(lua);
+    waitingFor = std::function<bool(const std::string&)>(
+        [self](const std::string& name) { return *self && (*self)->WaitingFor(name, true); });
+    tzn["startLoading"] = waitingFor;
+    tzn["waitingFor"] = waitingFor;
+}
 } // namespace TZ2

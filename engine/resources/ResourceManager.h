@@ -7,7 +7,6 @@
 #include "core/TZVector.h"
 #include "framework/iMessageListener.h"
 #include "platform/TZThread.h"
-#include "script/LuaVar.h"
 
 namespace TZ2
 {
@@ -135,7 +134,6 @@ private:
     class MemberLock;
 
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);
-    void RemoveLuaFunctions();
     void LoadQueuedSectionsHere();
 
     std::shared_ptr<State> m_State;
@@ -144,8 +142,7 @@ private:
     TZVector<std::string> m_ListFiles;
     uint32_t m_WaitLimit;
     bool m_Stopped;
-    // The functions put into "tzn", taken out again when the manager goes.
-    LuaVar m_WaitingForFunction;
-    LuaVar m_ClearLoadProgressFunction;
+    // What the functions in "tzn" call; null once the manager is gone.
+    std::shared_ptr<ResourceManager*> m_ScriptTarget;
 };
 } // namespace TZ2
