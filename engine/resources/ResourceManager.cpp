@@ -34,8 +34,6 @@ struct ResourceManager::State
     int32_t m_UnitsDone = 0;
     // Missing sections already named on the diagnostic output.
     std::set<std::string> m_ReportedMissing;
-    // Set by the loader as the last thing it does.
-    std::atomic<bool> m_LoaderEnded{false};
     // Callers waiting for the mutex. The loader lets them go first between
     // passes: the mutex is not fair, and a loader that relocks at once would
     // keep the main thread waiting for many resources instead of one.
@@ -118,6 +116,7 @@ std::string JoinNames(const TZVector<std::string>& names)
 ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
     : m_State(std::make_shared<State>()), m_Stores(std::make_shared<PropertyVector>("")),
       m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false),
+      m_LoaderEnded(std::make_shared<std::atomic<bool>>(false)),
       m_ScriptTarget(std::make_shared<ResourceManager*>(this))
 {
     Start();
@@ -150,7 +149,7 @@ void ResourceManager::Stop()
     // The load in progress uses the manager, its section and the renderer,
     // which teardown frees next; a thread cannot be killed safely, so wait.
     const uint32_t start = Platform::GetMilliseconds();
-    while (!m_State->m_LoaderEnded.load())
+    while (!m_LoaderEnded->load())
     {
         if (GetElapsedTime(start) >= STOP_WAIT_LIMIT_MS)
         {
@@ -167,6 +166,15 @@ void ResourceManager::Stop()
 }
 
 int ResourceManager::Run()
+{
+    const std::shared_ptr<std::atomic<bool>> ended = m_LoaderEnded;
+    RunLoader();
+    // Only now: the manager's state must never be released on this thread.
+    ended->store(true);
+    return 0;
+}
+
+void ResourceManager::RunLoader()
 {
     // From here on only what the loader co-owns is used between loads: once
     // Stop has given up waiting, the manager itself may be gone.
@@ -199,8 +207,6 @@ int ResourceManager::Run()
         }
         control->WaitIfSuspendRequested();
     }
-    state->m_LoaderEnded.store(true);
-    return 0;
 }
 
 void ResourceManager::ParseResourceFiles()

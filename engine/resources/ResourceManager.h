@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,7 @@ private:
     struct State;
     class MemberLock;
 
+    void RunLoader();
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);
     void LoadQueuedSectionsHere();
 
@@ -142,6 +144,8 @@ private:
     TZVector<std::string> m_ListFiles;
     uint32_t m_WaitLimit;
     bool m_Stopped;
+    // Set by the loader once it has let go of the state.
+    std::shared_ptr<std::atomic<bool>> m_LoaderEnded;
     // What the functions in "tzn" call; null once the manager is gone.
     std::shared_ptr<ResourceManager*> m_ScriptTarget;
 };
