@@ -48,9 +48,11 @@ const char* kListA = R"(<root>
 </root>
 )";
 
-// The second list replaces a section of the first as a whole.
+// The second list replaces a section of the first as a whole; an element of an
+// unknown type harms no other section.
 const char* kListB = R"(<root>
   <Vector id="Sections">
+    <Widget name="menu"/>
     <Section name="replaced">
       <Counting id="new"/>
     </Section>
@@ -131,10 +133,12 @@ TEST_F(ResourceLists, SectionsComeFromEveryReadableList)
     EXPECT_TRUE(m_Manager->HasResource("new", "replaced"));
     EXPECT_FALSE(m_Manager->HasResource("old", "replaced"));
 
-    // Two messages: the missing list and the unknown resource type. Nothing is loaded yet.
-    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount() - m_Boxes, 2);
-    EXPECT_NE(TestSupport::Headless().GetLastMessageBox().find("Type not found: Sprocket"), std::string::npos)
+    // Three messages: the missing list, the unknown resource type and the
+    // unknown section type, the last. Nothing is loaded yet.
+    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount() - m_Boxes, 3);
+    EXPECT_NE(TestSupport::Headless().GetLastMessageBox().find("Type not found: Widget"), std::string::npos)
         << TestSupport::Headless().GetLastMessageBox();
+    EXPECT_FALSE(m_Manager->HasSection("menu"));
     std::shared_ptr<ResourceSection> mixed = m_Manager->GetSection("mixed");
     ASSERT_NE(mixed, nullptr);
     EXPECT_EQ(mixed->GetObjects().size(), 3u) << mixed->ToString();
