@@ -169,7 +169,8 @@ int ResourceManager::Run()
 {
     const std::shared_ptr<std::atomic<bool>> ended = m_LoaderEnded;
     RunLoader();
-    // Only now: the manager's state must never be released on this thread.
+    // Reported once the loader has let go of the state, so the last
+    // reference, and with it every resource, is dropped by the manager.
     ended->store(true);
     return 0;
 }
@@ -192,6 +193,9 @@ void ResourceManager::RunLoader()
             Platform::ManageLoop scope;
             std::shared_ptr<ResourceSection> section;
             std::shared_ptr<ResourceObject> object;
+            // Stop may have come while this pass waited for the locks.
+            if (control->IsExitRequested())
+                break;
             if (!state->m_LoadQueue.empty() && (section = PurgeSectionNameList(state->m_LoadQueue, true)))
                 object = section->GetObjectToLoad();
             if (object)
