@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "core/BaseObject.h"
 #include "core/TZVector.h"
 #include "framework/iMessageListener.h"
 #include "platform/TZThread.h"
 
 namespace TZ2
 {
-class BaseObject;
 class Loader;
 class LuaState;
 class PropertyVector;
