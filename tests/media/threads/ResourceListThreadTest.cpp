@@ -75,7 +75,9 @@ class ResourceLists : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string dir = TestSupport::MakeScratchDir("ResourceLists");
+        // One folder per test: CTest runs the tests of this fixture at once.
+        const std::string dir = TestSupport::MakeScratchDir(
+            std::string("ResourceLists.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         WriteFile(dir + "/listA.xml", kListA);
         WriteFile(dir + "/listB.xml", kListB);
         WriteFile(dir + "/listC.xml", kListC);
