@@ -12,8 +12,10 @@
 
 namespace TZ2
 {
+class Image;
 class Loader;
 class LuaState;
+class Mask;
 class PropertyVector;
 class ResourceObject;
 class ResourceSection;
@@ -94,6 +96,11 @@ public:
     {
         return std::dynamic_pointer_cast<T>(GetResource(path));
     }
+    // The first image of an image resource; empty when it is missing, failed or holds none.
+    std::shared_ptr<Image> GetImage(const std::string& name, const std::string& section);
+    std::shared_ptr<Image> GetImage(const std::string& path);
+    std::shared_ptr<Mask> GetMask(const std::string& name, const std::string& section);
+    std::shared_ptr<Mask> GetMask(const std::string& path);
     // Loads when not finished and returns the product whatever the error.
     std::shared_ptr<BaseObject> LoadResource(const std::string& name, const std::string& section);
     void UnloadResource(const std::string& name, const std::string& section);
