@@ -37,7 +37,7 @@ class ResourceImageTest : public ::testing::Test
 {
 protected:
     ResourceImageTest()
-        : m_Dir(TestSupport::MakeScratchDir("ResourceImage")), m_WorkPath(m_Dir),
+        : m_Dir(ImageFiles::ScratchDirOfThisTest("ResourceImage")), m_WorkPath(m_Dir),
           m_Renderer(std::make_shared<RendererOpenGL>(nullptr, nullptr))
     {
     }

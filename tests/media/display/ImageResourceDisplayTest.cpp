@@ -44,7 +44,7 @@ protected:
     // The strip as an image resource, with or without padding.
     std::shared_ptr<Image> LoadStrip(eThreeWayBool padding)
     {
-        const std::string dir = TestSupport::MakeScratchDir("ImageResourceDisplay");
+        const std::string dir = ImageFiles::ScratchDirOfThisTest(padding == THREEWAY_YES ? "Padded" : "Plain");
         ImageFiles::ScopedWorkPath workPath(dir);
         std::vector<uint32_t> pixels(4 * CELL * CELL);
         for (int y = 0; y < CELL; ++y)

@@ -80,7 +80,7 @@ class ImageResourceList : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string dir = TestSupport::MakeScratchDir("ImageResourceList");
+        const std::string dir = ImageFiles::ScratchDirOfThisTest("ImageResourceList");
         m_WorkPath.reset(new ImageFiles::ScopedWorkPath(dir));
         ImageFiles::WriteFile("list.xml", ImageFiles::Bytes(kList, kList + std::char_traits<char>::length(kList)));
         ImageFiles::WriteFile("strip.png", PositionPicture(256, 64));
