@@ -15,7 +15,7 @@
 namespace TZ2
 {
 // libpng's read state and the decoded rows. Rows arrive as 8-bit grey (1
-// byte), RGB (3) or ARGB (4): every PNG is normalised to one of these.
+// byte), BGR (3) or BGRA (4): every PNG is normalised to one of these.
 struct ImageLoader::PngData
 {
     PngData() = default;

@@ -48,6 +48,9 @@ bool ImageLoader::PreloadPng()
     // A damaged chunk of any kind fails the picture; by default libpng drops
     // ancillary ones such as tRNS silently, which loses the transparency.
     png_set_crc_action(data->png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // Every chunk's CRC already covers the compressed data, so zlib's own
+    // checksum of it adds nothing but time.
+    png_set_option(data->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     if (m_Buffer)
     {
         data->cursor = m_Buffer;
@@ -73,14 +76,15 @@ bool ImageLoader::LoadPng()
         return false;
     // Palettes become RGB (with tRNS as alpha), grey below 8 bits becomes
     // 8-bit grey, 16-bit channels keep their high byte, and grey with alpha
-    // becomes RGBA: rows arrive as 8-bit grey, RGB or ARGB.
+    // becomes RGBA. Colour arrives in B, G, R(, A) order, which is the
+    // memory order of a 0xAARRGGBB pixel, so copies need no shuffling.
     const int colourType = png_get_color_type(data->png, data->info);
     const bool hasTransparency = png_get_valid(data->png, data->info, PNG_INFO_tRNS) != 0;
     png_set_expand(data->png);
     png_set_strip_16(data->png);
     if (!(colourType & PNG_COLOR_MASK_COLOR) && ((colourType & PNG_COLOR_MASK_ALPHA) || hasTransparency))
         png_set_gray_to_rgb(data->png);
-    png_set_swap_alpha(data->png);
+    png_set_bgr(data->png);
     png_set_interlace_handling(data->png);
     png_read_update_info(data->png, data->info);
 
@@ -92,7 +96,8 @@ bool ImageLoader::LoadPng()
         rowBytes < width * static_cast<size_t>(channels) || height == 0)
         return false;
     data->rows = static_cast<png_bytep*>(std::malloc(height * sizeof(png_bytep)));
-    data->pixels = height <= SIZE_MAX / rowBytes ? static_cast<unsigned char*>(std::malloc(height * rowBytes)) : nullptr;
+    if (height <= SIZE_MAX / rowBytes)
+        data->pixels = static_cast<unsigned char*>(std::malloc(height * rowBytes));
     if (!data->rows || !data->pixels)
         return false;
     for (size_t row = 0; row < height; ++row)
@@ -102,6 +107,23 @@ bool ImageLoader::LoadPng()
     data->channels = channels;
     return true;
 }
+
+namespace
+{
+// A decoded pixel (grey; B, G, R; or B, G, R, A) as 0xAARRGGBB.
+inline uint32_t PixelOf(const unsigned char* s, int channels)
+{
+    if (channels == 4)
+        return (static_cast<uint32_t>(s[3]) << 24) | (static_cast<uint32_t>(s[2]) << 16) |
+               (static_cast<uint32_t>(s[1]) << 8) | s[0];
+    if (channels == 3)
+        return 0xFF000000u | (static_cast<uint32_t>(s[2]) << 16) | (static_cast<uint32_t>(s[1]) << 8) | s[0];
+    return 0xFF000000u | (s[0] * 0x010101u);
+}
+
+// Where the first channel lies: alpha for pictures with alpha, else red or grey.
+inline int FirstChannel(int channels) { return channels == 4 ? 3 : channels == 3 ? 2 : 0; }
+} // namespace
 
 bool ImageLoader::CopyFromPng(int srcX, int srcY, int width, int height, ImageData* image, int dstX, int dstY,
                               bool fromMask, unsigned int colour, bool& alphaFound)
@@ -113,44 +135,44 @@ bool ImageLoader::CopyFromPng(int srcX, int srcY, int width, int height, ImageDa
         !DataRectFits(image, dstX, dstY, width, height))
         return false;
     const int channels = data->channels;
+    const int first = FirstChannel(channels);
     const int pitch = image->GetPitch();
     unsigned char* base = reinterpret_cast<unsigned char*>(image->GetPixelData());
-    bool found = false;
+    const uint32_t rgb = colour & 0x00FFFFFF;
+    // The and of every alpha copied: below 255 when some pixel is not opaque.
+    uint32_t opaque = 0xFF;
     for (int j = 0; j < height; ++j)
     {
         const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
         uint32_t* d = reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(dstY + j) * pitch) + dstX;
         if (fromMask)
         {
-            // The first channel: R, grey, or A for pictures with alpha.
-            const uint32_t rgb = colour & 0x00FFFFFF;
             for (int i = 0; i < width; ++i, s += channels)
             {
-                found |= s[0] != 255;
-                d[i] = rgb | (static_cast<uint32_t>(s[0]) << 24);
+                opaque &= s[first];
+                d[i] = rgb | (static_cast<uint32_t>(s[first]) << 24);
             }
         }
         else if (channels == 4)
         {
             for (int i = 0; i < width; ++i, s += 4)
             {
-                found |= s[0] != 255;
-                d[i] = (static_cast<uint32_t>(s[0]) << 24) | (static_cast<uint32_t>(s[1]) << 16) |
-                       (static_cast<uint32_t>(s[2]) << 8) | s[3];
+                opaque &= s[3];
+                d[i] = PixelOf(s, 4);
             }
         }
         else if (channels == 3)
         {
             for (int i = 0; i < width; ++i, s += 3)
-                d[i] = 0xFF000000u | (static_cast<uint32_t>(s[0]) << 16) | (static_cast<uint32_t>(s[1]) << 8) | s[2];
+                d[i] = PixelOf(s, 3);
         }
         else
         {
             for (int i = 0; i < width; ++i)
-                d[i] = 0xFF000000u | (s[i] * 0x010101u);
+                d[i] = PixelOf(s + i, 1);
         }
     }
-    if (found)
+    if (opaque != 0xFF)
         alphaFound = true;
     return true;
 }
@@ -168,36 +190,25 @@ MaskData* ImageLoader::CreateMaskFromPng(int srcX, int srcY, int width, int heig
         !SourceRectFits(dstX, dstY, width, height, width, height))
         return nullptr;
     const int channels = data->channels;
-    if (type == MASK_COLOR_LUT)
-    {
-        MaskData* mask = new MaskData(width, height, 32);
-        for (int j = 0; j < height; ++j)
-        {
-            const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
-            unsigned char* d = mask->GetData() + static_cast<size_t>(j) * width * 4;
-            for (int i = 0; i < width; ++i, s += channels)
-            {
-                uint32_t pixel;
-                if (channels == 4)
-                    pixel = (static_cast<uint32_t>(s[0]) << 24) | (static_cast<uint32_t>(s[1]) << 16) |
-                            (static_cast<uint32_t>(s[2]) << 8) | s[3];
-                else if (channels == 3)
-                    pixel = 0xFF000000u | (static_cast<uint32_t>(s[0]) << 16) | (static_cast<uint32_t>(s[1]) << 8) |
-                            s[2];
-                else
-                    pixel = 0xFF000000u | (s[0] * 0x010101u);
-                std::memcpy(d + static_cast<size_t>(i) * 4, &pixel, 4);
-            }
-        }
-        return mask;
-    }
-    MaskData* mask = new MaskData(width, height, 8);
+    const bool colours = type == MASK_COLOR_LUT;
+    MaskData* mask = new MaskData(width, height, colours ? 32 : 8);
+    const int first = FirstChannel(channels);
     for (int j = 0; j < height; ++j)
     {
         const unsigned char* s = data->rows[srcY + j] + static_cast<size_t>(srcX) * channels;
-        unsigned char* d = mask->GetData() + static_cast<size_t>(j) * width;
+        unsigned char* d = mask->GetData() + static_cast<size_t>(j) * width * (colours ? 4 : 1);
         for (int i = 0; i < width; ++i, s += channels)
-            d[i] = s[0];
+        {
+            if (colours)
+            {
+                const uint32_t pixel = PixelOf(s, channels);
+                std::memcpy(d + static_cast<size_t>(i) * 4, &pixel, 4);
+            }
+            else
+            {
+                d[i] = s[first];
+            }
+        }
     }
     return mask;
 }

@@ -193,7 +193,8 @@ void Mask::Crop(int frameCount, int columns)
     const int height = m_Data->GetHeight() / rows;
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     const size_t oldRowBytes = static_cast<size_t>(m_Data->GetWidth()) * bytesPerPixel;
-    std::unique_ptr<unsigned char[]> cropped(new unsigned char[MaskData::ByteCount(width, height, 8 * bytesPerPixel) + 1]);
+    const size_t size = MaskData::ByteCount(width, height, 8 * bytesPerPixel);
+    std::unique_ptr<unsigned char[]> cropped(new unsigned char[size + 1]);
     for (int y = 0; y < height; ++y)
         std::memcpy(cropped.get() + y * rowBytes, m_Data->GetData() + y * oldRowBytes, rowBytes);
     m_Data->Replace(std::move(cropped), width, height, m_Data->GetBitsPerPixel());

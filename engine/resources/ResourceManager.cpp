@@ -3,8 +3,11 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
 #include "platform/MutexLock.h"
@@ -13,6 +16,8 @@
 #include "resources/Loader.h"
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
+#include "script/LuaState.h"
+#include "script/LuaVar.h"
 
 namespace TZ2
 {
@@ -29,8 +34,28 @@ struct ResourceManager::State
     int32_t m_UnitsDone = 0;
     // Missing sections already named on the diagnostic output.
     std::set<std::string> m_ReportedMissing;
-    // Set by the loader as the last thing it does.
-    std::atomic<bool> m_LoaderEnded{false};
+    // Callers waiting for the mutex. The loader lets them go first between
+    // passes: the mutex is not fair, and a loader that relocks at once would
+    // keep the main thread waiting for many resources instead of one.
+    std::atomic<int> m_Waiting{0};
+};
+
+// The member-access mutex for the scope, announced to the loader while waiting for it.
+class ResourceManager::MemberLock
+{
+public:
+    explicit MemberLock(State& state) : m_Mutex(state.m_Mutex.get())
+    {
+        ++state.m_Waiting;
+        m_Mutex->Lock();
+        --state.m_Waiting;
+    }
+    ~MemberLock() { m_Mutex->Unlock(); }
+    MemberLock(const MemberLock&) = delete;
+    MemberLock& operator=(const MemberLock&) = delete;
+
+private:
+    Mutex* m_Mutex;
 };
 
 namespace
@@ -90,7 +115,9 @@ std::string JoinNames(const TZVector<std::string>& names)
 
 ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
     : m_State(std::make_shared<State>()), m_Stores(std::make_shared<PropertyVector>("")),
-      m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false)
+      m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false),
+      m_LoaderEnded(std::make_shared<std::atomic<bool>>(false)),
+      m_ScriptTarget(std::make_shared<ResourceManager*>(this))
 {
     Start();
     InstallLuaFunctions(lua);
@@ -98,8 +125,8 @@ ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
 
 ResourceManager::~ResourceManager()
 {
+    *m_ScriptTarget = nullptr;
     Stop();
-    RemoveLuaFunctions();
 }
 
 void ResourceManager::Suspend() { TZThread::Suspend(IDLE_SLEEP_MS); }
@@ -122,7 +149,7 @@ void ResourceManager::Stop()
     // The load in progress uses the manager, its section and the renderer,
     // which teardown frees next; a thread cannot be killed safely, so wait.
     const uint32_t start = Platform::GetMilliseconds();
-    while (!m_State->m_LoaderEnded.load())
+    while (!m_LoaderEnded->load())
     {
         if (GetElapsedTime(start) >= STOP_WAIT_LIMIT_MS)
         {
@@ -140,6 +167,16 @@ void ResourceManager::Stop()
 
 int ResourceManager::Run()
 {
+    const std::shared_ptr<std::atomic<bool>> ended = m_LoaderEnded;
+    RunLoader();
+    // Reported once the loader has let go of the state, so the last
+    // reference, and with it every resource, is dropped by the manager.
+    ended->store(true);
+    return 0;
+}
+
+void ResourceManager::RunLoader()
+{
     // From here on only what the loader co-owns is used between loads: once
     // Stop has given up waiting, the manager itself may be gone.
     const std::shared_ptr<State> state = m_State;
@@ -148,12 +185,17 @@ int ResourceManager::Run()
     ResourceManager* const manager = this;
     while (!control->IsExitRequested())
     {
+        while (state->m_Waiting.load() > 0)
+            std::this_thread::yield();
         {
             MutexLock threadLock(threadMutex);
             MutexLock memberLock(state->m_Mutex.get());
             Platform::ManageLoop scope;
             std::shared_ptr<ResourceSection> section;
             std::shared_ptr<ResourceObject> object;
+            // Stop may have come while this pass waited for the locks.
+            if (control->IsExitRequested())
+                break;
             if (!state->m_LoadQueue.empty() && (section = PurgeSectionNameList(state->m_LoadQueue, true)))
                 object = section->GetObjectToLoad();
             if (object)
@@ -169,8 +211,6 @@ int ResourceManager::Run()
         }
         control->WaitIfSuspendRequested();
     }
-    state->m_LoaderEnded.store(true);
-    return 0;
 }
 
 void ResourceManager::ParseResourceFiles()
@@ -182,7 +222,7 @@ void ResourceManager::ParseResourceFiles()
 
 void ResourceManager::LoadStores()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     for (const std::string& file : m_ListFiles)
     {
         std::shared_ptr<PropertyStore> store = std::make_shared<PropertyStore>(m_ListPrefix + file);
@@ -197,9 +237,16 @@ void ResourceManager::LoadStores()
         std::shared_ptr<PropertyVector> sections = store ? store->GetVector(PROP_SECTIONS) : nullptr;
         if (!sections)
             continue;
+        ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+        if (!factory)
+            return;
         for (const PropertyPtr& element : sections->GetElements())
         {
-            (void)element; // built by the object factory
+            // An unknown type gets the factory's message; anything but a section is skipped.
+            std::shared_ptr<ResourceSection> section =
+                std::dynamic_pointer_cast<ResourceSection>(factory->CreateSharedObject(element.get()));
+            if (section)
+                AddSection(section);
         }
     }
 }
@@ -208,13 +255,13 @@ void ResourceManager::AddSection(const std::shared_ptr<ResourceSection>& section
 {
     if (!section)
         return;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     m_State->m_Sections[section->GetName()] = section;
 }
 
 std::shared_ptr<ResourceSection> ResourceManager::GetSection(const std::string& name) const
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return FindSection(m_State->m_Sections, name);
 }
 
@@ -222,7 +269,7 @@ bool ResourceManager::HasSection(const std::string& name) const { return GetSect
 
 void ResourceManager::RemoveSection(const std::string& name, bool unload)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     RemoveAll(m_State->m_LoadQueue, name);
     if (!FindSection(m_State->m_Sections, name))
         return;
@@ -233,7 +280,7 @@ void ResourceManager::RemoveSection(const std::string& name, bool unload)
 
 void ResourceManager::UnloadSection(const std::string& name)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     RemoveAll(m_State->m_LoadQueue, name);
     std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
     if (!section)
@@ -245,14 +292,14 @@ void ResourceManager::UnloadSection(const std::string& name)
 
 bool ResourceManager::HasResource(const std::string& name, const std::string& section) const
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return FindResource(m_State->m_Sections, name, section) != nullptr;
 }
 
 std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& name,
                                                                    const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (!resource)
         return resource;
@@ -263,7 +310,7 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
 
 std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& path)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     const std::string* holder = nullptr;
     for (const auto& entry : m_State->m_Sections)
         if (entry.second && entry.second->HasResource(path))
@@ -278,21 +325,21 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
 
 std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = GetResourceObject(name, section);
     return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
 }
 
 std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& path)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = GetResourceObject(path);
     return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
 }
 
 std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (!resource)
         return std::shared_ptr<BaseObject>();
@@ -303,7 +350,7 @@ std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& nam
 
 void ResourceManager::UnloadResource(const std::string& name, const std::string& section)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
     if (resource && resource->IsFinished())
         resource->FreeResource();
@@ -311,7 +358,7 @@ void ResourceManager::UnloadResource(const std::string& name, const std::string&
 
 void ResourceManager::CopyResourceInto(ResourceSection* target, const std::string& name, const std::string& source)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, source);
     if (target && resource)
         target->InsertResource(name, resource);
@@ -319,7 +366,7 @@ void ResourceManager::CopyResourceInto(ResourceSection* target, const std::strin
 
 bool ResourceManager::WaitingFor(const std::string& name, bool /*missingCountsAsWaiting*/)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
     if (!section)
     {
@@ -346,7 +393,7 @@ bool ResourceManager::IsComplete()
     Resume();
     if (!IsRunning())
         return false;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     return !PurgeSectionNameList(m_State->m_LoadQueue, true);
 }
 
@@ -362,7 +409,7 @@ void ResourceManager::WaitForLoadingComplete(int ms)
         }
         if (GetElapsedTime(start) >= m_WaitLimit)
         {
-            MutexLock lock(m_State->m_Mutex.get());
+            MemberLock lock(*m_State);
             Platform::OutputDebugString("Gave up waiting after " + std::to_string(m_WaitLimit) +
                                             " ms; still loading: " + JoinNames(m_State->m_LoadQueue) + "\n",
                                         "ResourceManager::WaitForLoadingComplete");
@@ -374,7 +421,7 @@ void ResourceManager::WaitForLoadingComplete(int ms)
 
 void ResourceManager::LoadQueuedSectionsHere()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     while (std::shared_ptr<ResourceSection> section = PurgeSectionNameList(m_State->m_LoadQueue, true))
     {
         std::shared_ptr<ResourceObject> object = section->GetObjectToLoad();
@@ -386,7 +433,7 @@ void ResourceManager::LoadQueuedSectionsHere()
 
 float ResourceManager::GetLoadProgress()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     if (m_State->m_UnitsQueued <= 0)
         return 1.0f;
     int32_t done = m_State->m_UnitsDone;
@@ -398,7 +445,7 @@ float ResourceManager::GetLoadProgress()
 
 void ResourceManager::ClearLoadProgress()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     m_State->m_UnitsQueued = 0;
     m_State->m_UnitsDone = 0;
     m_State->m_LoadQueue.clear();
@@ -406,7 +453,7 @@ void ResourceManager::ClearLoadProgress()
 
 std::shared_ptr<ResourceSection> ResourceManager::PurgeSectionNameList(TZVector<std::string>& names, bool countUnits)
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     int kept = 0;
     for (int i = 0; i < names.size(); ++i)
     {
@@ -429,7 +476,7 @@ std::shared_ptr<Loader> ResourceManager::GetDuplicateLoader(const std::shared_pt
 {
     if (!loader)
         return loader;
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     for (const std::weak_ptr<Loader>& entry : m_State->m_Loaders)
     {
         std::shared_ptr<Loader> registered = entry.lock();
@@ -442,11 +489,26 @@ std::shared_ptr<Loader> ResourceManager::GetDuplicateLoader(const std::shared_pt
 
 void ResourceManager::PurgeLoaderList()
 {
-    MutexLock lock(m_State->m_Mutex.get());
+    MemberLock lock(*m_State);
     DropDeadLoaders(m_State->m_Loaders);
 }
 
-void ResourceManager::InstallLuaFunctions(const std::shared_ptr<LuaState>&) {}
-
-void ResourceManager::RemoveLuaFunctions() {}
+void ResourceManager::InstallLuaFunctions(const std::shared_ptr<LuaState>& lua)
+{
+    if (!lua || !lua->GetHandle())
+        return;
+    // Scripts may keep the functions beyond the manager's life; then they do nothing.
+    std::shared_ptr<ResourceManager*> self = m_ScriptTarget;
+    LuaTableRef tzn = (*lua)["tzn"];
+    tzn["clearLoadProgress"] = std::function<void()>([self] {
+        if (*self)
+            (*self)->ClearLoadProgress();
+    });
+    // One function object under both names.
+    LuaVar waitingFor(lua);
+    waitingFor = std::function<bool(const std::string&)>(
+        [self](const std::string& name) { return *self && (*self)->WaitingFor(name, true); });
+    tzn["startLoading"] = waitingFor;
+    tzn["waitingFor"] = waitingFor;
+}
 } // namespace TZ2

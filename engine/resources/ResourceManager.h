@@ -1,19 +1,21 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/BaseObject.h"
 #include "core/TZVector.h"
 #include "framework/iMessageListener.h"
 #include "platform/TZThread.h"
-#include "script/LuaVar.h"
 
 namespace TZ2
 {
-class BaseObject;
+class Image;
 class Loader;
 class LuaState;
+class Mask;
 class PropertyVector;
 class ResourceObject;
 class ResourceSection;
@@ -94,6 +96,11 @@ public:
     {
         return std::dynamic_pointer_cast<T>(GetResource(path));
     }
+    // The first image of an image resource; empty when it is missing, failed or holds none.
+    std::shared_ptr<Image> GetImage(const std::string& name, const std::string& section);
+    std::shared_ptr<Image> GetImage(const std::string& path);
+    std::shared_ptr<Mask> GetMask(const std::string& name, const std::string& section);
+    std::shared_ptr<Mask> GetMask(const std::string& path);
     // Loads when not finished and returns the product whatever the error.
     std::shared_ptr<BaseObject> LoadResource(const std::string& name, const std::string& section);
     void UnloadResource(const std::string& name, const std::string& section);
@@ -132,9 +139,10 @@ private:
     // What the loader thread uses; it keeps its own reference, so a loader
     // that outlives Stop never reaches freed memory.
     struct State;
+    class MemberLock;
 
+    void RunLoader();
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);
-    void RemoveLuaFunctions();
     void LoadQueuedSectionsHere();
 
     std::shared_ptr<State> m_State;
@@ -143,8 +151,9 @@ private:
     TZVector<std::string> m_ListFiles;
     uint32_t m_WaitLimit;
     bool m_Stopped;
-    // The functions put into "tzn", taken out again when the manager goes.
-    LuaVar m_WaitingForFunction;
-    LuaVar m_ClearLoadProgressFunction;
+    // Set by the loader once it has let go of the state.
+    std::shared_ptr<std::atomic<bool>> m_LoaderEnded;
+    // What the functions in "tzn" call; null once the manager is gone.
+    std::shared_ptr<ResourceManager*> m_ScriptTarget;
 };
 } // namespace TZ2

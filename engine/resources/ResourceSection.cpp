@@ -2,8 +2,10 @@
 
 #include "core/Keywords.h"
 #include "core/Utils.h"
+#include "framework/Application.h"
 #include "io/PropertyNode.h"
 #include "resources/ResourceObject.h"
+#include "script/LuaIterator.h"
 #include "script/LuaVar.h"
 
 namespace TZ2
@@ -22,6 +24,20 @@ void ResourceSection::SetProperties(PropertyNode* node)
         m_Name = node->GetPropString(PROP_NAME);
     if (node->HasProperty(PROP_ON_DEMAND))
         m_OnDemand = node->GetPropBool(PROP_ON_DEMAND);
+    ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    if (!factory)
+        return;
+    // Each child node is one resource: its type names the kind, its "id" the
+    // resource. The factory reports types it does not know.
+    for (const PropertyPtr& child : node->GetOrderedProperties())
+    {
+        if (!child || !child->IsNode())
+            continue;
+        std::shared_ptr<ResourceObject> resource =
+            std::dynamic_pointer_cast<ResourceObject>(factory->CreateSharedObject(child.get()));
+        if (resource)
+            AddResource(StaticGetPropertyNode(child.get()), resource);
+    }
 }
 
 void ResourceSection::Setup(const LuaVar& table)
@@ -32,7 +48,24 @@ void ResourceSection::Setup(const LuaVar& table)
     LuaVar onDemand = table.QueryVar(PROP_ON_DEMAND);
     if (onDemand.IsBoolean())
         m_OnDemand = onDemand.LuaToBoolean();
+    ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    LuaVar items = table.QueryVar(PROP_ITEMS);
+    if (!factory || !items.IsTable())
+        return;
+    for (LuaIterator<LuaVar> it(items); !it.IsEnded(); ++it)
+    {
+        const LuaVar& item = it.m_Value;
+        LuaVar id = item.IsTable() ? item.QueryVar(PROP_ID) : LuaVar();
+        if (!id.IsString())
+            continue;
+        std::shared_ptr<ResourceObject> resource =
+            std::dynamic_pointer_cast<ResourceObject>(factory->CreateSharedObject(item));
+        if (resource)
+            InsertResource(static_cast<std::string>(id), resource);
+    }
 }
+
+std::shared_ptr<SharedFactory> ResourceSection::Factory() { return std::make_shared<_Factory>(); }
 
 void ResourceSection::AddResource(PropertyNode* node, const std::shared_ptr<ResourceObject>& resource)
 {

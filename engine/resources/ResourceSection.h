@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BaseObject.h"
+#include "core/ObjectFactory.h"
 
 namespace TZ2
 {
@@ -47,6 +48,10 @@ public:
     int GetUnitsLoaded() const;
     int GetUnitsTotal() const;
     std::string ToString() const;
+
+    // Registered under "Section".
+    typedef ObjectSharedFactory<ResourceSection> _Factory;
+    static std::shared_ptr<SharedFactory> Factory();
 
     const std::string& GetName() const { return m_Name; }
     bool IsOnDemand() const { return m_OnDemand; }

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "io/FileUtils.h"
+#include "support/TestSupport.h"
 
 namespace ImageFiles
 {
@@ -103,6 +107,15 @@ inline Bytes ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder of the running test's own: CTest runs tests at once, and a
+// test may run twice at once (on X and on the offscreen driver).
+inline std::string ScratchDirOfThisTest(const std::string& prefix)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return TestSupport::MakeScratchDir(prefix + "." + (test ? test->name() : "none") + "." +
+                                       std::to_string(getpid()));
 }
 
 // Resource files are named relative to the working folder: the test's own

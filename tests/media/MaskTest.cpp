@@ -25,7 +25,8 @@ std::shared_ptr<ImageFrame> FrameOfAlphas(int width, int height, const std::vect
                                                   false);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            data->GetPixelData()[y * (width + 1) + x + 1] = (static_cast<uint32_t>(alphas[y * width + x]) << 24) | 0x123456;
+            data->GetPixelData()[y * (width + 1) + x + 1] =
+                (static_cast<uint32_t>(alphas[y * width + x]) << 24) | 0x123456;
     // The frame starts one pixel in, so its rows step by the data's pitch.
     return std::make_shared<ImageFrame>(data, Rectangle_t<int>(1, 0, width, height), Point_t<float>(0, 0));
 }
@@ -130,7 +131,8 @@ TEST(Mask, CropKeepsTheFirstFrameOfTheGrid)
 TEST(Mask, DescriptionKeysAreReadInOrder)
 {
     auto store = ParseStore("<root>"
-                            "<Mask id=\"both\" alphamask=\"a.png\" bitmask=\"/masks//b.png\" hitmaskthreshold=\"0.25\"/>"
+                            "<Mask id=\"both\" alphamask=\"a.png\" bitmask=\"/masks//b.png\" "
+                            "hitmaskthreshold=\"0.25\"/>"
                             "<Mask id=\"lut\" file=\"f.png\" colorlut=\"c.png\"/>"
                             "</root>");
     Mask both;

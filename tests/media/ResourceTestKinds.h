@@ -22,6 +22,14 @@ class Product : public TZ2::BaseObject
 {
 };
 
+// Something the factory builds that is not a resource.
+class Gadget : public TZ2::BaseObject
+{
+public:
+    void SetProperties(TZ2::PropertyNode*) {}
+    void Setup(const TZ2::LuaVar&) {}
+};
+
 // Counts its preloads and loads and remembers the thread of the last load.
 class CountingResource : public TZ2::ResourceObject
 {
@@ -29,10 +37,27 @@ public:
     CountingResource() = default;
     explicit CountingResource(const std::string& file) : ResourceObject(file) {}
 
+    // "pause" and "sleep" (milliseconds) as the fields below.
+    void SetProperties(TZ2::PropertyNode* node) override
+    {
+        ResourceObject::SetProperties(node);
+        if (node && node->HasProperty("pause"))
+            m_PauseLoader = node->GetPropBool("pause");
+        if (node && node->HasProperty("sleep"))
+            m_SleepMs = std::stoi(node->GetPropString("sleep"));
+    }
+
     void Preload(TZ2::ResourceManager*) override { ++m_Preloads; }
 
     void Load(TZ2::ResourceManager* manager) override
     {
+        if (m_PauseLoader && manager)
+        {
+            // What the manager shows at the start of this load (its mutex is recursive).
+            m_ProgressAtLoad = manager->GetLoadProgress();
+            m_CompleteAtLoad = manager->IsComplete();
+            m_OnLoaderThread = manager->IsCurrentThread();
+        }
         ++m_Loads;
         m_LoadThread.store(std::this_thread::get_id());
         m_Product = std::make_shared<Product>();
@@ -55,6 +80,10 @@ public:
     std::atomic<int> m_Preloads{0};
     std::atomic<int> m_Loads{0};
     std::atomic<std::thread::id> m_LoadThread{std::thread::id()};
+    std::atomic<float> m_ProgressAtLoad{-1.0f};
+    std::atomic<bool> m_CompleteAtLoad{true};
+    std::atomic<bool> m_OnLoaderThread{false};
+    // Pause the loader after this load until someone resumes it, and record the above.
     bool m_PauseLoader = false;
     int m_SleepMs = 0;
 

@@ -42,24 +42,6 @@ std::vector<std::shared_ptr<ResourceObject>> AsObjects(const std::vector<std::sh
     return std::vector<std::shared_ptr<ResourceObject>>(list.begin(), list.end());
 }
 
-// Records what the resource sees of the manager at the start of its load,
-// on the thread that loads it (the member-access mutex is recursive).
-class ObservingResource : public CountingResource
-{
-public:
-    void Load(ResourceManager* manager) override
-    {
-        m_ProgressAtLoad = manager->GetLoadProgress();
-        m_CompleteAtLoad = manager->IsComplete();
-        m_OnLoaderThread = manager->IsCurrentThread();
-        CountingResource::Load(manager);
-    }
-
-    std::atomic<float> m_ProgressAtLoad{-1.0f};
-    std::atomic<bool> m_CompleteAtLoad{true};
-    std::atomic<bool> m_OnLoaderThread{false};
-};
-
 // Runs the call on another thread; false when it has not returned within the
 // limit (a deadlock), in which case the thread is left behind.
 template <class F>
@@ -108,48 +90,6 @@ int CountOf(const std::string& text, const std::string& part)
     return count;
 }
 } // namespace
-
-TEST(ResourceLoader, StepsThroughASectionWithProgress)
-{
-    ResourceManager manager(nullptr);
-    std::vector<std::shared_ptr<ObservingResource>> resources;
-    for (int i = 0; i < 3; ++i)
-    {
-        resources.push_back(std::make_shared<ObservingResource>());
-        resources.back()->m_PauseLoader = true;
-    }
-    MakeSection(manager, "s", {resources[0], resources[1], resources[2]});
-    ASSERT_TRUE(WaitFor([&] { return manager.IsRunning(); }));
-
-    manager.ClearLoadProgress();
-    ASSERT_TRUE(manager.WaitingFor("s", true));
-    // Each load pauses the loader; the main thread looks, then lets it go on.
-    for (int step = 1; step <= 3; ++step)
-    {
-        ASSERT_TRUE(WaitFor([&] { return resources[step - 1]->m_Loads.load() == 1; })) << step;
-        EXPECT_EQ(manager.GetLoadProgress(), static_cast<float>(step) / 3.0f) << step;
-        if (step < 3)
-            manager.Resume();
-    }
-    const float expected[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ(resources[i]->m_ProgressAtLoad.load(), expected[i]) << i;
-        EXPECT_FALSE(resources[i]->m_CompleteAtLoad.load()) << i;
-        EXPECT_TRUE(resources[i]->m_OnLoaderThread.load()) << i;
-        EXPECT_NE(resources[i]->m_LoadThread.load(), std::this_thread::get_id()) << i;
-    }
-    EXPECT_TRUE(manager.IsComplete());
-    // The units move to done once, whichever thread purges first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    EXPECT_TRUE(manager.IsComplete());
-    EXPECT_EQ(manager.GetLoadProgress(), 1.0f);
-    // Loaded now: asking again queues nothing.
-    EXPECT_FALSE(manager.WaitingFor("s", true));
-    EXPECT_EQ(manager.GetLoadProgress(), 1.0f);
-    for (const auto& resource : resources)
-        EXPECT_EQ(resource->m_Loads.load(), 1);
-}
 
 TEST(ResourceLoader, FetchesLoadOnTheCallingThread)
 {

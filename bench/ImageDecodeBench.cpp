@@ -1,0 +1,209 @@
+// Decoding pictures as the image resources do: Preload, Load and
+// CopyFileToImage into managed image data, without GL. Reports Mpixel/s.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <png.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "graphics/ImageData.h"
+#include "graphics/ImageLoader.h"
+#include "graphics/RendererOpenGL.h"
+
+using namespace TZ2;
+
+namespace
+{
+const int SIDE = 512;
+const int PICTURES_PER_KIND = 8;
+
+enum eArt
+{
+    ART_FLAT,
+    ART_GRADIENT,
+    ART_NOISE,
+};
+
+// Flat art: a few coloured shapes on a plain ground. Gradients: smooth ramps
+// of colour and alpha. Noise: every pixel random.
+std::vector<uint32_t> MakeArt(eArt art, unsigned seed)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(SIDE) * SIDE);
+    uint32_t random = seed * 2654435761u + 1;
+    for (int y = 0; y < SIDE; ++y)
+    {
+        for (int x = 0; x < SIDE; ++x)
+        {
+            uint32_t p = 0;
+            switch (art)
+            {
+            case ART_FLAT:
+            {
+                const int cx = x - SIDE / 2, cy = y - SIDE / 2;
+                const bool disc = cx * cx + cy * cy < (SIDE / 3) * (SIDE / 3);
+                const bool bar = ((x + static_cast<int>(seed) * 13) / 48) % 3 == 0;
+                p = disc ? 0xFFE04020u : bar ? 0xC02060E0u : 0x00000000u;
+                break;
+            }
+            case ART_GRADIENT:
+                p = (static_cast<uint32_t>(255 - y / 2) << 24) | (static_cast<uint32_t>(x / 2) << 16) |
+                    (static_cast<uint32_t>((x + y + seed) / 4 & 0xFF) << 8) | static_cast<uint32_t>(y / 2);
+                break;
+            case ART_NOISE:
+                random = random * 1664525u + 1013904223u;
+                p = random;
+                break;
+            }
+            pixels[static_cast<size_t>(y) * SIDE + x] = p;
+        }
+    }
+    return pixels;
+}
+
+void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, bool alpha)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+        std::abort();
+    png_init_io(png, file);
+    png_set_IHDR(png, info, SIDE, SIDE, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(SIDE * 4);
+    for (int y = 0; y < SIDE; ++y)
+    {
+        png_byte* out = row.data();
+        for (int x = 0; x < SIDE; ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * SIDE + x];
+            *out++ = static_cast<png_byte>(p >> 16);
+            *out++ = static_cast<png_byte>(p >> 8);
+            *out++ = static_cast<png_byte>(p);
+            if (alpha)
+                *out++ = static_cast<png_byte>(p >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+void WriteJpeg(const std::string& path, const std::vector<uint32_t>& pixels)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = SIDE;
+    info.image_height = SIDE;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(SIDE * 3);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPLE* out = row.data();
+        for (int x = 0; x < SIDE; ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(info.next_scanline) * SIDE + x];
+            *out++ = static_cast<JSAMPLE>(p >> 16);
+            *out++ = static_cast<JSAMPLE>(p >> 8);
+            *out++ = static_cast<JSAMPLE>(p);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+std::string g_Folder;
+std::vector<std::string> g_Rgba, g_Rgb, g_Jpeg;
+
+void RemovePictures()
+{
+    for (const std::vector<std::string>* files : {&g_Rgba, &g_Rgb, &g_Jpeg})
+        for (const std::string& file : *files)
+            std::remove(file.c_str());
+    rmdir(g_Folder.c_str());
+}
+
+// The set of one kind: flat art, gradients and noise, written once per run.
+const std::vector<std::string>& Pictures(const std::string& kind)
+{
+    std::string& folder = g_Folder;
+    std::vector<std::string>&rgba = g_Rgba, &rgb = g_Rgb, &jpeg = g_Jpeg;
+    if (folder.empty())
+    {
+        char name[] = "/tmp/quarrix-image-bench-XXXXXX";
+        if (!mkdtemp(name))
+            std::abort();
+        folder = name;
+        std::atexit(RemovePictures);
+        const eArt arts[PICTURES_PER_KIND] = {ART_FLAT,     ART_FLAT,     ART_FLAT,  ART_GRADIENT,
+                                              ART_GRADIENT, ART_GRADIENT, ART_NOISE, ART_NOISE};
+        for (int i = 0; i < PICTURES_PER_KIND; ++i)
+        {
+            const std::vector<uint32_t> pixels = MakeArt(arts[i], static_cast<unsigned>(i));
+            const std::string base = folder + "/" + std::to_string(i);
+            rgba.push_back(base + "-rgba.png");
+            WritePng(rgba.back(), pixels, true);
+            rgb.push_back(base + "-rgb.png");
+            WritePng(rgb.back(), pixels, false);
+            jpeg.push_back(base + ".jpg");
+            WriteJpeg(jpeg.back(), pixels);
+        }
+    }
+    return kind == "rgba" ? rgba : kind == "rgb" ? rgb : jpeg;
+}
+
+void Decode(benchmark::State& state, const std::string& kind)
+{
+    const std::vector<std::string>& files = Pictures(kind);
+    RendererOpenGL renderer(nullptr, std::shared_ptr<GameWindow>());
+    int64_t pixels = 0;
+    for (auto _ : state)
+    {
+        for (const std::string& file : files)
+        {
+            ImageLoader loader(file, nullptr, 0);
+            int width = 0, height = 0;
+            if (!loader.Preload() || !loader.GetImageSize(width, height) || !loader.Load())
+            {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+            std::shared_ptr<ImageData> data = renderer.CreateImageDataManaged(file, width, height, false, false);
+            bool alphaFound = false;
+            if (!loader.CopyFileToImage(0, 0, width, height, data, 0, 0, false, false, 0x00FFFFFF, alphaFound, true))
+            {
+                state.SkipWithError("copying failed");
+                return;
+            }
+            benchmark::DoNotOptimize(data->GetPixelData());
+            pixels += static_cast<int64_t>(width) * height;
+        }
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_DecodePngRgba(benchmark::State& state) { Decode(state, "rgba"); }
+void BM_DecodePngRgb(benchmark::State& state) { Decode(state, "rgb"); }
+void BM_DecodeJpeg(benchmark::State& state) { Decode(state, "jpeg"); }
+} // namespace
+
+BENCHMARK(BM_DecodePngRgba)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodePngRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
