@@ -1,6 +1,8 @@
 #include "io/PlayerManager.h"
 
 #include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
 #include "io/AbstractPlayer.h"
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
@@ -216,7 +218,14 @@ void PlayerManager::Load(PropertyNode* node)
     m_CurrentPlayer = current ? current : m_Players[0];
 }
 
-PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode*) const { return PlayerPtr(); }
+PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode* record) const
+{
+    std::shared_ptr<Application> app = g_App;
+    if (!app || !app->m_ObjectFactory)
+        return PlayerPtr();
+    // The record's type names the profile class, so the game's profiles come back as its own.
+    return std::dynamic_pointer_cast<AbstractPlayer>(app->m_ObjectFactory->CreateSharedObject(record));
+}
 
 void PlayerManager::SavePlayerData(PlayerPtr player)
 {

@@ -27,6 +27,8 @@ protected:
         setenv("XDG_DATA_HOME", m_Data.c_str(), 1);
         TZ2::g_App = std::make_shared<TZ2::Application>("properties/application.xml");
         TZ2::g_App->m_GameId = "quarrix";
+        TZ2::g_App->m_ObjectFactory = std::make_shared<TZ2::ObjectFactory>();
+        TZ2::g_App->m_ObjectFactory->SetSharedFactory("QuarrixPlayer", StandIn::QuarrixPlayer::Factory());
     }
 
     void TearDown() override

@@ -238,3 +238,76 @@ TEST_F(PlayerManagerTest, SaveGamesStayInsideTheSavedDataFolder)
     manager.RemoveSaveGame(3);
     EXPECT_FALSE(manager.IsSaveGameAvailable(3));
 }
+
+TEST_F(PlayerManagerTest, ProfilesComeBackAsTheirOwnClass)
+{
+    {
+        PlayerManager manager(true, "1.0");
+        manager.AddPlayer(StandIn::MakePlayer("Anna", 3, 250));
+        manager.AddPlayer(StandIn::MakePlayer("Bob", 5, 10));
+        manager.AddPlayer(StandIn::MakePlayer("a?b:c"));
+        manager.ChangePlayer("Bob");
+        manager.SaveToDisk();
+    }
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"Anna", "Bob", "a?b:c"}));
+    auto bob = std::dynamic_pointer_cast<StandIn::QuarrixPlayer>(manager.GetCurrentPlayer());
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->GetName(), "Bob");
+    EXPECT_EQ(bob->m_Level, 5);
+    EXPECT_EQ(bob->m_Coins, 10);
+    EXPECT_FALSE(PathExists(ListPath() + ".bak"));
+}
+
+TEST_F(PlayerManagerTest, StoredCurrentPlayerThatNamesNobodyFallsBackToTheFirst)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* current;
+    };
+    const Case cases[] = {
+        {" currentplayer=\"Bob\"", "Bob"},
+        {" currentplayer=\"Zed\"", "Anna"},
+        {" currentplayer=\"bob\"", "Anna"},
+        {"", "Anna"},
+    };
+    CreatePath(SavedPath() + "/players");
+    for (const Case& c : cases)
+    {
+        std::string text = std::string("<root><Players id=\"players\" version=\"1.0\"") + c.attributes +
+                           "><Vector id=\"playernames\"><QuarrixPlayer name=\"Anna\" />"
+                           "<QuarrixPlayer name=\"Bob\" /></Vector></Players></root>";
+        WriteBytes(ListPath(), Unscrambled(text));
+        PlayerManager manager(true, "1.0");
+        manager.LoadFromDisk();
+        ASSERT_EQ(manager.GetPlayers().size(), 2) << c.attributes;
+        ASSERT_TRUE(manager.GetCurrentPlayer());
+        EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), c.current) << c.attributes;
+    }
+}
+
+TEST_F(PlayerManagerTest, PlayerDataOfAnotherVersionIsNotLoadedAndKeptAsBackup)
+{
+    std::vector<std::string> log;
+    auto anna = std::make_shared<RecordingPlayer>("Anna", log);
+    {
+        PlayerManager old(true, "0.9");
+        old.AddPlayer(anna);
+        anna->m_Stars = 3;
+        old.SavePlayerData();
+    }
+    const std::string dataPath = SavedPath() + "/players/Anna.plr.!";
+    const std::string oldBytes = ReadBytes(dataPath);
+    anna->m_Stars = 0;
+    log.clear();
+
+    PlayerManager manager(true, "1.0");
+    manager.AddPlayer(anna);
+    manager.LoadPlayerData();
+    EXPECT_TRUE(log.empty());
+    manager.SavePlayerData();
+    EXPECT_EQ(ReadBytes(dataPath + ".bak"), oldBytes);
+    EXPECT_NE(ReadBytes(dataPath), oldBytes);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObjectFactory.h"
 #include "io/AbstractPlayer.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
@@ -11,10 +12,14 @@
 namespace StandIn
 {
 // Stands in for the game's profile class until it lands: its type and a small
-// record in the player list, no separate data file.
+// record in the player list, no separate data file; built by the factory
+// under its type.
 class QuarrixPlayer : public TZ2::AbstractPlayer
 {
 public:
+    typedef TZ2::ObjectSharedFactory<QuarrixPlayer> _Factory;
+    static std::shared_ptr<TZ2::SharedFactory> Factory() { return std::make_shared<_Factory>(); }
+
     void SetProperties(TZ2::PropertyNode* node) override
     {
         AbstractPlayer::SetProperties(node);
