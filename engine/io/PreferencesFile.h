@@ -7,7 +7,8 @@
 namespace TZ2
 {
 // One stored preference: a string, a 32-bit float number, an integer, or a
-// dictionary of those (one level only).
+// dictionary of those (one level only). Texts and keys are kept as UTF-8:
+// bytes that start no valid sequence become U+FFFD.
 class PreferenceValue
 {
 public:

@@ -175,6 +175,18 @@ TEST_F(Preferences, StringsAndKeysComeBackByteForByte)
     }
 }
 
+TEST_F(Preferences, BytesThatAreNoUtf8BecomeReplacementCharacters)
+{
+    // Such a byte would otherwise swallow the closing quote and spoil the whole file.
+    WriteToRegistry(Eval("{ a = 'x\\228\"y', b = 'end\\195', c = 'ok', [\"k\\255\"] = 1 }"));
+    LuaVar back = m_Lua->CreateTable();
+    ReadFromRegistry(back);
+    EXPECT_EQ(std::string(back["a"]), "x\xEF\xBF\xBD\"y");
+    EXPECT_EQ(std::string(back["b"]), "end\xEF\xBF\xBD");
+    EXPECT_EQ(std::string(back["c"]), "ok");
+    EXPECT_EQ(back["k\xEF\xBF\xBD"].AsNumber(), 1.0);
+}
+
 TEST_F(Preferences, TablesAreSavedEntryByEntry)
 {
     WriteToRegistry(Eval("{ a = true, volatile = { volatile = true, b = true }, b = 5 }"));
