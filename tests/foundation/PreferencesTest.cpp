@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -9,7 +10,6 @@
 
 #include "foundation/PreferencesFixture.h"
 #include "io/Registry.h"
-#include "math/Random.h"
 
 using namespace TZ2;
 
@@ -119,10 +119,10 @@ TEST_F(Preferences, EveryFloatSurvivesTheFile)
 {
     std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.1f, 0.35f, 1e-45f, std::numeric_limits<float>::min(),
                                  std::numeric_limits<float>::max(), -3.4028235e38f, 16777217.0f, 1.17549421e-38f};
-    Random random(12345);
+    std::mt19937 random(12345);
     while (values.size() < 2000)
     {
-        uint32_t bits = static_cast<uint32_t>(random.GetInt(0, 0x7FFFFFFF)) * 2u + static_cast<uint32_t>(random.GetInt(0, 1));
+        uint32_t bits = static_cast<uint32_t>(random());
         float value;
         std::memcpy(&value, &bits, sizeof(value));
         if (std::isfinite(value))
