@@ -1,0 +1,46 @@
+#include "scene/TestFrameDriver.h"
+
+#include "framework/Application.h"
+#include "framework/GameTree.h"
+
+using namespace TZ2;
+
+TestFrameDriver::TestFrameDriver(GameNode* root) : m_Root(root) {}
+
+GameNode* TestFrameDriver::Root() const
+{
+    if (m_Root)
+        return m_Root;
+    return g_App ? g_App->m_GameTree.get() : nullptr;
+}
+
+void TestFrameDriver::Tick(int ms)
+{
+    GameNode* root = Root();
+    if (!root || root->IsSuspended())
+        return;
+    root->TickUpdate(ms);
+    TickChildren(root, ms);
+}
+
+void TestFrameDriver::TickChildren(GameNode* node, int ms)
+{
+    for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
+    {
+        if (child->IsSuspended() || child->IsObsolete())
+            continue;
+        child->TickUpdate(ms);
+        TickChildren(child, ms);
+    }
+}
+
+void TestFrameDriver::Purge()
+{
+    GameTree::Purge(Root());
+}
+
+void TestFrameDriver::Frame(int ms)
+{
+    Tick(ms);
+    Purge();
+}
