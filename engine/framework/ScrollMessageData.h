@@ -8,9 +8,9 @@ namespace TZ2
 class ScrollMessageData : public MessageData
 {
 public:
-    explicit ScrollMessageData(bool up) : m_Up(up) {}
+    explicit ScrollMessageData(bool toStart) : up(toStart) {}
 
     // Toward the start: up, or left for a horizontal wheel.
-    bool m_Up;
+    bool up;
 };
 } // namespace TZ2

@@ -14,8 +14,8 @@
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
+#include "scene/InputFixture.h"
 #include "scene/InputRecorderNode.h"
-#include "scene/SyntheticInput.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
@@ -60,36 +60,9 @@ public:
     CustomRecorder* victim = nullptr;
 };
 
-// The application's bus, a focused headless window and a game tree, with the
-// input handler registered on the bus as the application does it.
-class InputHandlerTest : public ::testing::Test
+class InputHandlerTest : public InputFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestSupport::Headless().SetMousePosition(0, 0);
-        g_App = std::make_shared<Application>("properties/application.xml");
-        g_App->m_MessageBus = std::make_shared<MessageSender>();
-        m_Window = std::make_shared<GameWindowHeadless>(g_App->m_MessageBus);
-        m_Window->SetSize(1024, 768);
-        g_App->m_GameWindow = m_Window;
-        m_Root = new GameTree(nullptr);
-        m_Handler = std::make_shared<InputHandler>(m_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        g_App->m_MessageBus->AddMessageListener(m_Handler);
-        m_Input = std::make_unique<SyntheticInput>(g_App->m_MessageBus, m_Window);
-    }
-
-    void TearDown() override
-    {
-        m_Input.reset();
-        m_Handler.reset();
-        GameTree::ReleaseChildren(m_Root.get());
-        m_Root.reset();
-        g_App.reset();
-        TestSupport::Headless().SetMousePosition(0, 0);
-    }
-
     InputRecorderNode* Add(GameNode* parent, const std::string& name)
     {
         auto* node = new InputRecorderNode(m_Log, name);
@@ -104,7 +77,8 @@ protected:
         return node;
     }
 
-    void Frame(int ms = 20) { m_Handler->OnUpdate(ms); }
+    // The input step alone.
+    void Frame(int ms = 20) { m_InputHandler->OnUpdate(ms); }
 
     // The log since the last call.
     Log Take()
@@ -115,10 +89,6 @@ protected:
     }
 
     Log m_Log;
-    std::shared_ptr<GameWindowHeadless> m_Window;
-    SmartPtr<GameTree> m_Root;
-    std::shared_ptr<InputHandler> m_Handler;
-    std::unique_ptr<SyntheticInput> m_Input;
 };
 } // namespace
 
@@ -247,7 +217,7 @@ TEST_F(InputHandlerTest, AModalListenerHidesEveryListenerGatheredBeforeIt)
     Add(m_Root.get(), "overlay");
     dialog->SetModal(true);
     CustomRecorder custom(m_Log, "custom");
-    m_Handler->AddCustomListener(&custom, true);
+    m_InputHandler->AddCustomListener(&custom, true);
 
     for (int frame = 0; frame < 2; ++frame)
     {
@@ -257,7 +227,7 @@ TEST_F(InputHandlerTest, AModalListenerHidesEveryListenerGatheredBeforeIt)
                                "overlay:leftdown", "ok:leftdown", "dialog:leftdown"}))
             << "frame " << frame;
     }
-    m_Handler->RemoveCustomListener(&custom);
+    m_InputHandler->RemoveCustomListener(&custom);
 }
 
 TEST_F(InputHandlerTest, CustomListenersComeBeforeTheTree)
@@ -266,32 +236,32 @@ TEST_F(InputHandlerTest, CustomListenersComeBeforeTheTree)
     CustomRecorder first(m_Log, "first");
     CustomRecorder second(m_Log, "second");
     CustomRecorder appended(m_Log, "appended");
-    m_Handler->AddCustomListener(&first, true);
-    m_Handler->AddCustomListener(&appended, false);
-    m_Handler->AddCustomListener(&second, true);
-    m_Handler->AddCustomListener(&second, true);
-    EXPECT_EQ(m_Handler->GetCustomListeners().size(), 3) << "registered once";
+    m_InputHandler->AddCustomListener(&first, true);
+    m_InputHandler->AddCustomListener(&appended, false);
+    m_InputHandler->AddCustomListener(&second, true);
+    m_InputHandler->AddCustomListener(&second, true);
+    EXPECT_EQ(m_InputHandler->GetCustomListeners().size(), 3) << "registered once";
 
     m_Input->LeftDown(1, 1);
     Frame();
     EXPECT_EQ(Take(), (Log{"appended:leftdown", "first:leftdown", "second:leftdown", "tree:leftdown"}))
         << "the last of the custom list first; at-front ones in registration order";
 
-    m_Handler->AddCustomListener(&second, false);
+    m_InputHandler->AddCustomListener(&second, false);
     second.consume = true;
     m_Input->LeftDown(1, 1);
     Frame();
     EXPECT_EQ(Take(), (Log{"second:leftdown"}));
 
-    m_Handler->RemoveCustomListener(&second);
-    m_Handler->RemoveCustomListener(&second);
+    m_InputHandler->RemoveCustomListener(&second);
+    m_InputHandler->RemoveCustomListener(&second);
     {
         CustomRecorder brief(m_Log, "brief");
-        m_Handler->AddCustomListener(&brief, true);
+        m_InputHandler->AddCustomListener(&brief, true);
     }
-    EXPECT_EQ(m_Handler->GetCustomListeners().size(), 2) << "a destroyed listener leaves the list";
-    m_Handler->RemoveCustomListener(&first);
-    m_Handler->RemoveCustomListener(&appended);
+    EXPECT_EQ(m_InputHandler->GetCustomListeners().size(), 2) << "a destroyed listener leaves the list";
+    m_InputHandler->RemoveCustomListener(&first);
+    m_InputHandler->RemoveCustomListener(&appended);
 }
 
 TEST_F(InputHandlerTest, AListenerDestroyedDuringTheDispatchIsNotCalled)
@@ -300,8 +270,8 @@ TEST_F(InputHandlerTest, AListenerDestroyedDuringTheDispatchIsNotCalled)
     auto* doomed = new CustomRecorder(m_Log, "doomed");
     Killer killer(m_Log, "killer");
     killer.victim = doomed;
-    m_Handler->AddCustomListener(doomed, false);
-    m_Handler->AddCustomListener(&killer, false);
+    m_InputHandler->AddCustomListener(doomed, false);
+    m_InputHandler->AddCustomListener(&killer, false);
 
     m_Input->LeftDown(1, 1);
     m_Input->LeftDown(1, 1);
@@ -346,18 +316,18 @@ TEST_F(InputHandlerTest, EverythingQueuedBeforeOrDuringAnUpdateIsDispatchedInOrd
     InputRecorderNode* node = Add(m_Root.get(), "node");
     m_Input->Type("ab");
     node->onInput = [&] {
-        EXPECT_TRUE(m_Handler->m_Updating);
+        EXPECT_TRUE(m_InputHandler->m_Updating);
         if (node->lastCharacter == 'b')
             m_Input->PressKey('c', KEY_NONE);
     };
     Frame();
     EXPECT_EQ(Take(), (Log{"node:typed", "node:typed", "node:keydown", "node:typed", "node:keyup"}));
     EXPECT_EQ(node->lastCharacter, static_cast<unsigned long>('c'));
-    EXPECT_FALSE(m_Handler->m_Updating);
-    EXPECT_EQ(m_Handler->GetQueuedMessageCount(), 0);
+    EXPECT_FALSE(m_InputHandler->m_Updating);
+    EXPECT_EQ(m_InputHandler->GetQueuedMessageCount(), 0);
 
     m_Input->Wheel(false);
-    m_Handler->ClearMessages();
+    m_InputHandler->ClearMessages();
     Frame();
     EXPECT_EQ(Take(), Log{});
 }
@@ -406,4 +376,39 @@ TEST_F(InputHandlerTest, ResetInputStateOfChildrenGoesDepthFirstAndSkipsTheNodeI
     InputHandler::ResetInputStateOfChildren(top);
     EXPECT_EQ(Take(), (Log{"a:reset", "a1:reset", "p1:reset", "b:reset"}));
     InputHandler::ResetInputStateOfChildren(nullptr);
+}
+
+TEST_F(InputHandlerTest, TheFrameDispatchesInputBeforeTheTickAndHidingResetsInTheNextFrame)
+{
+    GameNode* panel = AddPlain(m_Root.get(), "panel");
+    InputRecorderNode* button = Add(panel, "button");
+    button->onInput = [&] { panel->SetVisible(false); };
+
+    m_Input->Click(4, 4);
+    m_Driver.Frame(20);
+    EXPECT_EQ(Take(), (Log{"button:move", "button:leftdown", "button:leftup", "button:tick"}))
+        << "gathered once per frame: hiding during the dispatch changes the next frame";
+
+    m_Input->LeftDown(4, 4);
+    m_Driver.Frame(20);
+    EXPECT_EQ(Take(), (Log{"button:reset", "button:tick"}));
+
+    // An obsolete node is reset, then purged at the end of the frame.
+    panel->SetVisible(true);
+    button->onInput = nullptr;
+    button->SetObsolete(true);
+    m_Input->LeftDown(4, 4);
+    m_Driver.Frame(20);
+    EXPECT_EQ(Take(), (Log{"button:reset"}));
+    EXPECT_EQ(panel->GetFirstChild(), nullptr);
+
+    m_InputHandler->SetActive(false);
+    InputRecorderNode* later = Add(panel, "later");
+    m_Input->LeftDown(4, 4);
+    m_Driver.Frame(20);
+    EXPECT_EQ(Take(), (Log{"later:tick"})) << "an inactive handler keeps its queue";
+    m_InputHandler->SetActive(true);
+    m_Driver.Frame(20);
+    EXPECT_EQ(Take(), (Log{"later:leftdown", "later:tick"}));
+    (void)later;
 }

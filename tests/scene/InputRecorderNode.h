@@ -12,7 +12,7 @@
 #include "framework/iInputListener.h"
 
 // A node that takes input and writes "<name>:<event>" into a shared log for
-// every handler call and input-state reset. Each handler consumes the input
+// every handler call, input-state reset and tick. Each handler consumes the input
 // when `consume` is set; `onInput` runs inside every handler call.
 class InputRecorderNode : public TZ2::GameNode, public TZ2::iInputListener
 {
@@ -22,6 +22,7 @@ public:
     InputRecorderNode(Log& log, const std::string& name) : TZ2::GameNode(name), m_Log(log) {}
 
     bool HandlesInput() const override { return true; }
+    void Tick(int) override { m_Log.push_back(GetName() + ":tick"); }
     void ResetInputState() override { m_Log.push_back(GetName() + ":reset"); }
 
     bool OnKeyDown(const TZ2::KeyboardMessageData& d) override { return Key("keydown", d); }
@@ -36,7 +37,7 @@ public:
     bool OnMouseRightUp(const TZ2::MouseMessageData& d) override { return Mouse("rightup", d); }
     bool OnMouseScroll(const TZ2::ScrollMessageData& d) override
     {
-        return Event(std::string("scroll ") + (d.m_Up ? "up" : "down"));
+        return Event(std::string("scroll ") + (d.up ? "up" : "down"));
     }
     bool OnMouseLeave() override { return Event("leave"); }
     bool OnScale(const TZ2::ScaleMessageData&) override { return Event("scale"); }

@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/GameTree.h"
+#include "framework/InputHandler.h"
 
 using namespace TZ2;
 
@@ -12,6 +13,12 @@ GameNode* TestFrameDriver::Root() const
     if (m_Root)
         return m_Root;
     return g_App ? g_App->m_GameTree.get() : nullptr;
+}
+
+void TestFrameDriver::Input(int ms)
+{
+    if (g_App && g_App->m_InputHandler && g_App->m_InputHandler->m_Active)
+        g_App->m_InputHandler->OnUpdate(ms);
 }
 
 void TestFrameDriver::Tick(int ms)
@@ -41,6 +48,7 @@ void TestFrameDriver::Purge()
 
 void TestFrameDriver::Frame(int ms)
 {
+    Input(ms);
     Tick(ms);
     Purge();
 }
