@@ -3,15 +3,40 @@
 #include <filesystem>
 
 #include "framework/Application.h"
+#include "platform/Platform.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
+namespace
+{
+void CaptureDiagnostic(const std::string& text)
+{
+    EngineFixture::Diagnostics().push_back(text);
+}
+} // namespace
+
+std::vector<std::string>& EngineFixture::Diagnostics()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+std::string EngineFixture::AllDiagnostics()
+{
+    std::string all;
+    for (const std::string& line : Diagnostics())
+        all += line + "\n";
+    return all;
+}
+
 void EngineFixture::SetUp()
 {
     m_PreviousDir = std::filesystem::current_path().string();
+    Diagnostics().clear();
+    Platform::SetOutputDebugStringCallback(CaptureDiagnostic);
     UseDataDir(TestDataDir());
 
     m_Lua = LuaState::Create();
@@ -38,6 +63,7 @@ void EngineFixture::TearDown()
     m_Lua->DestroyState();
     m_Lua.reset();
     std::filesystem::current_path(m_PreviousDir);
+    Platform::SetOutputDebugStringCallback(nullptr);
 }
 
 std::string EngineFixture::TestDataDir()
@@ -88,4 +114,9 @@ std::string EngineFixture::ErrorOf(const std::string& code)
 LuaVar EngineFixture::Eval(const std::string& expression)
 {
     return m_Lua->RunFromString("return " + expression, LuaState::NOT_RELOADABLE);
+}
+
+std::string EngineFixture::Show(const std::string& expression)
+{
+    return static_cast<std::string>(Eval("tostring(" + expression + ")"));
 }
