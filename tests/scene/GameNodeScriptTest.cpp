@@ -191,19 +191,25 @@ TEST_F(GameNodeScriptTest, ArgumentErrors)
 
 TEST_F(GameNodeScriptTest, EveryNativeMethodRefusesAClassTable)
 {
-    // Every function of the metatable but "__tostring", called on the class
-    // table tzn.GameNode, which has no "__cpp".
+    // Every native of the metatable but "__tostring", called on the class
+    // table tzn.GameNode, which has no "__cpp". The wrapped member functions
+    // "reset", "set" and "sibling" do nothing there instead.
     Run(R"(
+        local wrapped = { reset = true, set = true, sibling = true }
         local refused = 0
         for name, f in pairs(getmetatable(a)) do
-            if type(f) == 'function' and name ~= '__tostring' then
+            if type(f) == 'function' and name ~= '__tostring' and not wrapped[name] then
                 local ok, err = pcall(f, tzn.GameNode, 1)
                 assert(not ok, name)
                 assert(string.find(err, 'not a C++ object', 1, true), name .. ': ' .. err)
                 refused = refused + 1
             end
         end
-        assert(refused == 25, refused)
+        assert(refused == 22, refused)
+        local m = getmetatable(a)
+        m.reset(tzn.GameNode)
+        m.set(tzn.GameNode, { x = 5 })
+        assert(m.sibling(tzn.GameNode) == nil)
     )");
 }
 
