@@ -2,8 +2,12 @@
 
 #include <filesystem>
 
+#include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "framework/Blueprint.h"
+#include "io/DataManager.h"
 #include "platform/Platform.h"
+#include "scene/TestNode.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
@@ -45,6 +49,12 @@ void EngineFixture::SetUp()
 
     g_App = std::make_shared<Application>(std::string());
     g_App->m_Lua = m_Lua;
+    g_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
+    g_App->m_ObjectFactory->SetFactory("GameNode", GameNode::Factory());
+    g_App->m_ObjectFactory->SetFactory("Blueprint", Blueprint::Factory());
+    g_App->m_ObjectFactory->SetFactory("TestNode", std::make_shared<NodeFactory<TestNode>>());
+    // Stores are added by the tests that need them (AddFile, then Reload).
+    g_App->m_DataManager = std::make_shared<DataManager>(g_App->m_ObjectFactory);
 
     m_Root = new GameTree(m_Lua);
     g_App->m_GameTree = m_Root;

@@ -12,9 +12,11 @@
 #include "script/LuaVar.h"
 
 // The engine as far as a test of the scene layer needs it: a fresh Lua state
-// with the table "tzn", the application's services set by hand, a game tree
-// whose root is the script global "gameTree", and the working directory in a
-// test data folder that holds the class scripts ("engine/GameNode.lua").
+// with the table "tzn", the application's services set by hand (Lua state,
+// object factory with "GameNode", "Blueprint" and "TestNode", data manager
+// without stores), a game tree whose root is the script global "gameTree",
+// and the working directory in a test data folder that holds the class
+// scripts ("engine/GameNode.lua").
 class EngineFixture : public ::testing::Test
 {
 public:
