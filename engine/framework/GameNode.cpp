@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Keywords.h"
+#include "core/ObjectFactory.h"
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
 #include "framework/GameTree.h"
@@ -19,15 +20,14 @@ namespace
 {
 const ClipShapePtr g_NoClipShape;
 
-// Children of descriptions are built by the application's object factory.
-SmartPtr<GameNode> CreateNode(AbstractProperty*)
+// Children of descriptions are built by the application's object factory;
+// without one, none are built.
+template <class D>
+SmartPtr<GameNode> CreateNode(const D& description)
 {
-    return SmartPtr<GameNode>();
-}
-
-SmartPtr<GameNode> CreateNode(const LuaVar&)
-{
-    return SmartPtr<GameNode>();
+    if (!g_App || !g_App->m_ObjectFactory)
+        return SmartPtr<GameNode>();
+    return g_App->m_ObjectFactory->CreateObject(description);
 }
 
 void GrowRegion(Region_t<float>& region, const Region_t<float>& other)
@@ -38,6 +38,11 @@ void GrowRegion(Region_t<float>& region, const Region_t<float>& other)
     region.bottom = std::max(region.bottom, other.bottom);
 }
 } // namespace
+
+std::shared_ptr<Factory> GameNode::Factory()
+{
+    return std::make_shared<NodeFactory<GameNode>>();
+}
 
 GameNode::GameNode(const std::string& name)
     : m_Name(name)

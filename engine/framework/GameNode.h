@@ -14,6 +14,7 @@
 
 namespace TZ2
 {
+class Factory;
 class Graphics;
 class PropertyNode;
 
@@ -34,6 +35,10 @@ public:
     ~GameNode() override;
 
     GameNode& operator=(const GameNode&) = delete;
+
+    // Builds plain nodes for the object factory: GameNode(""), then
+    // SetProperties or Setup from the description.
+    static std::shared_ptr<TZ2::Factory> Factory();
 
     virtual void SetProperties(PropertyNode* node);
     virtual void Setup(const LuaVar& table);

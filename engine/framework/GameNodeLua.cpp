@@ -307,25 +307,6 @@ struct GameNodeLua
         return 1;
     }
 
-    static int Reset(lua_State* L)
-    {
-        checkGameNode(L, 1)->Reset();
-        return 0;
-    }
-
-    static int Set(lua_State* L)
-    {
-        GameNode* node = checkGameNode(L, 1);
-        node->Setup(LuaVar(from_stack(L, 2)));
-        return 0;
-    }
-
-    static int Sibling(lua_State* L)
-    {
-        PushNodeTable(L, checkGameNode(L, 1)->GetSibling());
-        return 1;
-    }
-
     // Makes sure the metatable "tzn.GameNode" exists in this interpreter; false
     // when it was just made and the class script failed.
     static bool PrepareMetatable(lua_State* L)
@@ -429,13 +410,11 @@ void GameNode::InitializeLua(const std::shared_ptr<LuaState>& given)
     m_LuaTable.ReferenceFromStack();
 
     luaL_getmetatable(L, g_GameNodeMetatable);
-    const luaL_Reg wrappers[] = {
-        {"reset", GameNodeLua::Reset},
-        {"set", GameNodeLua::Set},
-        {"sibling", GameNodeLua::Sibling},
-        {nullptr, nullptr},
-    };
-    RegisterFunctions(L, -1, wrappers);
+    LuaVar metatable(lua);
+    metatable.ReferenceFromStack();
+    metatable["reset"] = &GameNode::Reset;
+    metatable["set"] = &GameNode::Setup;
+    metatable["sibling"] = &GameNode::GetSibling;
 }
 
 void GameNode::SetupMetatableForObject(const char* className, const char* baseClassName, const char* scriptPath,

@@ -199,9 +199,12 @@ GameNode* GameTree::GetSiblingBefore(GameNode* node)
     if (!node || !node->m_Parent)
         return nullptr;
     GameNode* before = nullptr;
-    for (GameNode* child = node->m_Parent->m_FirstChild; child && child != node; child = child->m_Sibling)
-        before = child;
-    return before;
+    for (GameNode* child = node->m_Parent->m_FirstChild; child; before = child, child = child->m_Sibling)
+    {
+        if (child == node)
+            return before;
+    }
+    return nullptr;
 }
 
 GameNode* GameTree::GetCommonParent(GameNode* a, GameNode* b)

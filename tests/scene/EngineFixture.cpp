@@ -2,16 +2,45 @@
 
 #include <filesystem>
 
+#include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "framework/Blueprint.h"
+#include "io/DataManager.h"
+#include "platform/Platform.h"
+#include "scene/TestNode.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
+namespace
+{
+void CaptureDiagnostic(const std::string& text)
+{
+    EngineFixture::Diagnostics().push_back(text);
+}
+} // namespace
+
+std::vector<std::string>& EngineFixture::Diagnostics()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+std::string EngineFixture::AllDiagnostics()
+{
+    std::string all;
+    for (const std::string& line : Diagnostics())
+        all += line + "\n";
+    return all;
+}
+
 void EngineFixture::SetUp()
 {
     m_PreviousDir = std::filesystem::current_path().string();
+    Diagnostics().clear();
+    Platform::SetOutputDebugStringCallback(CaptureDiagnostic);
     UseDataDir(TestDataDir());
 
     m_Lua = LuaState::Create();
@@ -20,6 +49,12 @@ void EngineFixture::SetUp()
 
     g_App = std::make_shared<Application>(std::string());
     g_App->m_Lua = m_Lua;
+    g_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
+    g_App->m_ObjectFactory->SetFactory("GameNode", GameNode::Factory());
+    g_App->m_ObjectFactory->SetFactory("Blueprint", Blueprint::Factory());
+    g_App->m_ObjectFactory->SetFactory("TestNode", std::make_shared<NodeFactory<TestNode>>());
+    // Stores are added by the tests that need them (AddFile, then Reload).
+    g_App->m_DataManager = std::make_shared<DataManager>(g_App->m_ObjectFactory);
 
     m_Root = new GameTree(m_Lua);
     g_App->m_GameTree = m_Root;
@@ -38,6 +73,7 @@ void EngineFixture::TearDown()
     m_Lua->DestroyState();
     m_Lua.reset();
     std::filesystem::current_path(m_PreviousDir);
+    Platform::SetOutputDebugStringCallback(nullptr);
 }
 
 std::string EngineFixture::TestDataDir()
@@ -88,4 +124,9 @@ std::string EngineFixture::ErrorOf(const std::string& code)
 LuaVar EngineFixture::Eval(const std::string& expression)
 {
     return m_Lua->RunFromString("return " + expression, LuaState::NOT_RELOADABLE);
+}
+
+std::string EngineFixture::Show(const std::string& expression)
+{
+    return static_cast<std::string>(Eval("tostring(" + expression + ")"));
 }

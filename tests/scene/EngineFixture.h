@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,19 @@
 #include "script/LuaVar.h"
 
 // The engine as far as a test of the scene layer needs it: a fresh Lua state
-// with the table "tzn", the application's services set by hand, a game tree
-// whose root is the script global "gameTree", and the working directory in a
-// test data folder that holds the class scripts ("engine/GameNode.lua").
+// with the table "tzn", the application's services set by hand (Lua state,
+// object factory with "GameNode", "Blueprint" and "TestNode", data manager
+// without stores), a game tree whose root is the script global "gameTree",
+// and the working directory in a test data folder that holds the class
+// scripts ("engine/GameNode.lua").
 class EngineFixture : public ::testing::Test
 {
+public:
+    // What went to the platform's diagnostic output during the test.
+    static std::vector<std::string>& Diagnostics();
+    // The diagnostics joined, to search for a text.
+    static std::string AllDiagnostics();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,6 +41,8 @@ protected:
     std::string ErrorOf(const std::string& code);
     // The value of an expression.
     TZ2::LuaVar Eval(const std::string& expression);
+    // The value of an expression as Lua's tostring shows it.
+    std::string Show(const std::string& expression);
 
     std::shared_ptr<TZ2::LuaState> m_Lua;
     lua_State* L = nullptr;
