@@ -326,8 +326,9 @@ void Graphics::Fill()
 {
     if (!m_Target)
         return;
-    FillRect(Rectangle_t<float>(static_cast<float>(-m_Target->GetOriginX()), static_cast<float>(-m_Target->GetOriginY()),
-                                static_cast<float>(m_Target->GetWidth()), static_cast<float>(m_Target->GetHeight())));
+    const iRenderTarget& t = *m_Target;
+    FillRect(Rectangle_t<float>(static_cast<float>(-t.GetOriginX()), static_cast<float>(-t.GetOriginY()),
+                                static_cast<float>(t.GetWidth()), static_cast<float>(t.GetHeight())));
 }
 
 void Graphics::FillRect(const Rectangle_t<float>& r)
@@ -547,8 +548,9 @@ void Graphics::DoDrawOperations()
             const VertexBufferSlice& candidate = m_Slices[next];
             if (!first.IsBatchableWith(candidate))
                 break;
-            if (first.m_Kind != VertexBufferSlice::KIND_CLEAR &&
-                (candidate.m_VertexStart != vertexEnd || (candidate.m_IndexCount > 0 && candidate.m_IndexStart != indexEnd)))
+            const bool contiguous = candidate.m_VertexStart == vertexEnd &&
+                                    (candidate.m_IndexCount == 0 || candidate.m_IndexStart == indexEnd);
+            if (first.m_Kind != VertexBufferSlice::KIND_CLEAR && !contiguous)
                 break;
             vertexEnd += candidate.m_VertexCount;
             indexEnd += candidate.m_IndexCount;

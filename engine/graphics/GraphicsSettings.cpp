@@ -405,7 +405,8 @@ void GraphicsSettings::SetAnchorPoint(const AnchorPoint& anchor)
 void GraphicsSettings::SetAnchorPoint(eAnchorPoint type)
 {
     m_AnchorPoint.type = type;
-    m_AnchorPoint.AlignToAnchorType(static_cast<float>(GetImageFrameWidth()), static_cast<float>(GetImageFrameHeight()));
+    m_AnchorPoint.AlignToAnchorType(static_cast<float>(GetImageFrameWidth()),
+                                    static_cast<float>(GetImageFrameHeight()));
     if (m_LinkAnchorAndPivot)
         m_PivotPoint = m_AnchorPoint;
     m_TransformationsDirty = true;
@@ -433,7 +434,8 @@ void GraphicsSettings::SetPivotPoint(const AnchorPoint& pivot)
 void GraphicsSettings::SetPivotPoint(eAnchorPoint type)
 {
     m_PivotPoint.type = type;
-    m_PivotPoint.AlignToAnchorType(static_cast<float>(GetImageFrameWidth()), static_cast<float>(GetImageFrameHeight()));
+    m_PivotPoint.AlignToAnchorType(static_cast<float>(GetImageFrameWidth()),
+                                   static_cast<float>(GetImageFrameHeight()));
     m_LinkAnchorAndPivot = false;
     m_TransformationsDirty = true;
 }

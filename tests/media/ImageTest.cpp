@@ -32,7 +32,10 @@ std::vector<Rectangle_t<int>> Rects(const Image& image)
     return rects;
 }
 
-void SetInt(PropertyNode& node, const char* name, int value) { node.InsertValue(new PropertyValue(name, value, false)); }
+void SetInt(PropertyNode& node, const char* name, int value)
+{
+    node.InsertValue(new PropertyValue(name, value, false));
+}
 
 // Sets g_App with the given renderer for one test.
 struct ScopedApplication

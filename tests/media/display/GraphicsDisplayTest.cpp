@@ -152,7 +152,10 @@ struct Gradient
     int size;
     int step;
 
-    float Channel(float t) const { return std::clamp(static_cast<float>(step) * (t - 0.5f), 0.0f, float(step * (size - 1))); }
+    float Channel(float t) const
+    {
+        return std::clamp(static_cast<float>(step) * (t - 0.5f), 0.0f, static_cast<float>(step * (size - 1)));
+    }
     Rgba At(float u, float v) const
     {
         return Rgba{static_cast<int>(std::lround(Channel(u))), static_cast<int>(std::lround(Channel(v))), 64, 255};
@@ -282,7 +285,8 @@ TEST_F(GraphicsDisplay, StacksOfAHandWalkedTree)
     };
     for (const Leaf& leaf : {Leaf{&flippedX, true, false}, Leaf{&flippedBoth, true, true}})
     {
-        const Matrix3x3 m = parent * Translation(leaf.drawable->x, leaf.drawable->y) * Scaling(2) * Translation(-16, -16);
+        const Matrix3x3 m =
+            parent * Translation(leaf.drawable->x, leaf.drawable->y) * Scaling(2) * Translation(-16, -16);
         const Matrix3x3 inverse = Inverse(m);
         for (const Point_t<float>& q : {Point_t<float>(6, 6), Point_t<float>(26, 6), Point_t<float>(16, 16),
                                         Point_t<float>(6, 26), Point_t<float>(26, 26), Point_t<float>(3, 17)})
