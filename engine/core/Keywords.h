@@ -67,6 +67,13 @@ inline constexpr const char* PROP_MINY = "miny";
 inline constexpr const char* PROP_MAXX = "maxx";
 inline constexpr const char* PROP_MAXY = "maxy";
 
+// Game nodes.
+inline constexpr const char* PROP_NAME = "name";
+inline constexpr const char* PROP_TAG = "tag";
+inline constexpr const char* PROP_SUSPENDED = "suspended";
+inline constexpr const char* PROP_VISIBLE = "visible";
+inline constexpr const char* PROP_VEC_CHILDREN = "children";
+
 // Keys of Lua tables; "a|b" tries a, then b.
 inline constexpr const char* PROP_TYPE = "type";
 inline constexpr const char* PROP_LUA_WIDTH = "w|width";
