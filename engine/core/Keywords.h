@@ -46,7 +46,6 @@ inline constexpr const char* PROP_VAL_ARCHIVE_ZIPENCRYPT = "encryptzip";
 // Resource lists: sections and the common keys of every resource.
 inline constexpr const char* PROP_FILE = "file";
 inline constexpr const char* PROP_ARCHIVE = "archive";
-inline constexpr const char* PROP_NAME = "name";
 inline constexpr const char* PROP_ON_DEMAND = "ondemand";
 inline constexpr const char* PROP_ITEMS = "items";
 inline constexpr const char* PROP_SECTIONS = "Sections";
