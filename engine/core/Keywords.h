@@ -46,7 +46,6 @@ inline constexpr const char* PROP_VAL_ARCHIVE_ZIPENCRYPT = "encryptzip";
 // Resource lists: sections and the common keys of every resource.
 inline constexpr const char* PROP_FILE = "file";
 inline constexpr const char* PROP_ARCHIVE = "archive";
-inline constexpr const char* PROP_NAME = "name";
 inline constexpr const char* PROP_ON_DEMAND = "ondemand";
 inline constexpr const char* PROP_ITEMS = "items";
 inline constexpr const char* PROP_SECTIONS = "Sections";
@@ -66,6 +65,13 @@ inline constexpr const char* PROP_MINX = "minx";
 inline constexpr const char* PROP_MINY = "miny";
 inline constexpr const char* PROP_MAXX = "maxx";
 inline constexpr const char* PROP_MAXY = "maxy";
+
+// Game nodes.
+inline constexpr const char* PROP_NAME = "name";
+inline constexpr const char* PROP_TAG = "tag";
+inline constexpr const char* PROP_SUSPENDED = "suspended";
+inline constexpr const char* PROP_VISIBLE = "visible";
+inline constexpr const char* PROP_VEC_CHILDREN = "children";
 
 // Keys of Lua tables; "a|b" tries a, then b.
 inline constexpr const char* PROP_TYPE = "type";

@@ -54,8 +54,10 @@ public:
     void ProcessMessage(const Message& message) override;
 
     // Ends the loader: it finishes the resource it is loading, if any, and
-    // loads nothing more. Returns once it has done so; later calls do nothing.
-    // The manager stays usable afterwards, loading on the calling thread.
+    // loads nothing more. Returns once it has done so, or after
+    // STOP_WAIT_LIMIT_MS with a diagnostic, leaving the loader's state in
+    // memory for it. Later calls do nothing. The manager stays usable
+    // afterwards, loading on the calling thread.
     void Stop();
 
     // The list files, read in this order; a later section replaces an earlier one of the same name.

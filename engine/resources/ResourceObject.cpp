@@ -1,5 +1,7 @@
 #include "resources/ResourceObject.h"
 
+#include <atomic>
+
 #include "core/Keywords.h"
 #include "framework/Application.h"
 #include "io/FileUtils.h"
@@ -14,6 +16,8 @@ const char* g_ArchiveTypeIdentifiers[5] = {PROP_VAL_ARCHIVE_FILE, PROP_VAL_ARCHI
 
 namespace
 {
+std::atomic<uint64_t> g_FreeCount{0};
+
 // The archive mask of a keyword's index in g_ArchiveTypeIdentifiers.
 int ArchiveMaskOfIndex(int index) { return index * 2; }
 } // namespace
@@ -70,7 +74,10 @@ void ResourceObject::FreeResource()
         g_App->m_ResourceManager->Resume();
     m_Finished = false;
     m_Error = RESOURCE_ERROR_NONE;
+    ++g_FreeCount;
 }
+
+uint64_t ResourceObject::GetFreeCount() { return g_FreeCount.load(); }
 
 bool ResourceObject::Equals(ResourceObject* other) { return other && !m_File.empty() && other->m_File == m_File; }
 

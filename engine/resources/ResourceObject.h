@@ -64,6 +64,10 @@ public:
     static std::string GetErrorMessage(int code);
     std::string GetErrorMessage() const { return GetErrorMessage(m_Error); }
 
+    // How many times any resource was freed; sections use it to know that a
+    // resource they saw finished may no longer be.
+    static uint64_t GetFreeCount();
+
     const std::string& GetFile() const { return m_File; }
     bool IsFinished() const { return m_Finished; }
     eResourceError GetError() const { return m_Error; }
@@ -74,6 +78,7 @@ public:
 protected:
     // Relative to the data folder, in MakeStandardFileName form.
     std::string m_File;
+    // Becomes false again only through FreeResource.
     bool m_Finished;
     eResourceError m_Error;
     // Weight in the load progress.

@@ -76,6 +76,7 @@ void ResourceSection::AddResource(PropertyNode* node, const std::shared_ptr<Reso
 void ResourceSection::InsertResource(const std::string& name, const std::shared_ptr<ResourceObject>& resource)
 {
     m_Objects[name] = resource;
+    m_SearchValid = false;
 }
 
 bool ResourceSection::HasResource(const std::string& name) const { return m_Objects.count(name) != 0; }
@@ -88,10 +89,16 @@ std::shared_ptr<ResourceObject> ResourceSection::GetResource(const std::string& 
 
 std::shared_ptr<ResourceObject> ResourceSection::GetObjectToLoad() const
 {
-    for (const auto& entry : m_Objects)
-        if (entry.second && !entry.second->IsFinished())
-            return entry.second;
-    return std::shared_ptr<ResourceObject>();
+    // Read before the search, so a free during it shows at the next one.
+    const uint64_t freeCount = ResourceObject::GetFreeCount();
+    Objects::const_iterator it =
+        m_SearchValid && m_SearchFreeCount == freeCount ? m_SearchFrom : m_Objects.begin();
+    while (it != m_Objects.end() && !(it->second && !it->second->IsFinished()))
+        ++it;
+    m_SearchFrom = it;
+    m_SearchFreeCount = freeCount;
+    m_SearchValid = true;
+    return it == m_Objects.end() ? std::shared_ptr<ResourceObject>() : it->second;
 }
 
 void ResourceSection::Preload(ResourceManager* manager)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,5 +62,12 @@ private:
     Objects m_Objects;
     std::string m_Name;
     bool m_OnDemand;
+    // Where the last search for an unfinished resource stopped: everything
+    // before it had finished. Resources finish in name order while a section
+    // loads, so searching on from here keeps a section's load linear. Good
+    // while no resource has been freed and no resource inserted since.
+    mutable Objects::const_iterator m_SearchFrom;
+    mutable uint64_t m_SearchFreeCount = 0;
+    mutable bool m_SearchValid = false;
 };
 } // namespace TZ2

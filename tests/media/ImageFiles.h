@@ -22,7 +22,7 @@ namespace ImageFiles
 {
 typedef std::vector<unsigned char> Bytes;
 
-struct PngSpec
+struct PngPicture
 {
     int width = 1;
     int height = 1;
@@ -46,7 +46,7 @@ inline void AppendToBytes(png_structp png, png_bytep data, size_t length)
 
 inline void NoFlush(png_structp) {}
 
-inline Bytes EncodePng(const PngSpec& spec)
+inline Bytes EncodePng(const PngPicture& picture)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -57,21 +57,21 @@ inline Bytes EncodePng(const PngSpec& spec)
         std::abort();
     }
     png_set_write_fn(png, &out, AppendToBytes, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colourType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.hasTransparentColour)
-        png_set_tRNS(png, info, nullptr, 0, &spec.transparentColour);
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
+    if (!picture.paletteAlpha.empty())
+        png_set_tRNS(png, info, picture.paletteAlpha.data(), static_cast<int>(picture.paletteAlpha.size()), nullptr);
+    if (picture.hasTransparentColour)
+        png_set_tRNS(png, info, nullptr, 0, &picture.transparentColour);
     png_write_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> rows(spec.height);
-    Bytes pixels = spec.rows;
-    pixels.resize(rowBytes * spec.height);
-    for (int y = 0; y < spec.height; ++y)
+    std::vector<png_bytep> rows(picture.height);
+    Bytes pixels = picture.rows;
+    pixels.resize(rowBytes * picture.height);
+    for (int y = 0; y < picture.height; ++y)
         rows[y] = pixels.data() + y * rowBytes;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -82,19 +82,19 @@ inline Bytes EncodePng(const PngSpec& spec)
 // An 8-bit RGBA picture from 0xAARRGGBB pixels, row by row.
 inline Bytes EncodeArgb(int width, int height, const std::vector<uint32_t>& pixels, bool withAlpha = true)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colourType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     for (uint32_t p : pixels)
     {
-        spec.rows.push_back(static_cast<unsigned char>(p >> 16));
-        spec.rows.push_back(static_cast<unsigned char>(p >> 8));
-        spec.rows.push_back(static_cast<unsigned char>(p));
+        picture.rows.push_back(static_cast<unsigned char>(p >> 16));
+        picture.rows.push_back(static_cast<unsigned char>(p >> 8));
+        picture.rows.push_back(static_cast<unsigned char>(p));
         if (withAlpha)
-            spec.rows.push_back(static_cast<unsigned char>(p >> 24));
+            picture.rows.push_back(static_cast<unsigned char>(p >> 24));
     }
-    return EncodePng(spec);
+    return EncodePng(picture);
 }
 
 inline void WriteFile(const std::string& path, const Bytes& bytes)

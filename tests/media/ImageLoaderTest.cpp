@@ -157,7 +157,7 @@ TEST(ImageLoader, DecodesEveryPngColourTypeAndDepth)
     struct Case
     {
         const char* name;
-        ImageFiles::PngSpec spec;
+        ImageFiles::PngPicture picture;
         std::vector<uint32_t> expected;
         bool alphaFound;
     };
@@ -165,11 +165,11 @@ TEST(ImageLoader, DecodesEveryPngColourTypeAndDepth)
     auto add = [&](const char* name, int width, int colourType, int depth, Bytes rows, std::vector<uint32_t> expected,
                    bool found) {
         Case c{name, {}, expected, found};
-        c.spec.width = width;
-        c.spec.height = 1;
-        c.spec.colourType = colourType;
-        c.spec.bitDepth = depth;
-        c.spec.rows = rows;
+        c.picture.width = width;
+        c.picture.height = 1;
+        c.picture.colourType = colourType;
+        c.picture.bitDepth = depth;
+        c.picture.rows = rows;
         cases.push_back(c);
         return &cases.back();
     };
@@ -185,25 +185,25 @@ TEST(ImageLoader, DecodesEveryPngColourTypeAndDepth)
     add("grey 2", 2, PNG_COLOR_TYPE_GRAY, 2, {0x60}, {0xFF555555, 0xFFAAAAAA}, false);
     add("grey 4", 2, PNG_COLOR_TYPE_GRAY, 4, {0x1F}, {0xFF111111, 0xFFFFFFFF}, false);
     const std::vector<png_color> palette = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(12, 34, 56)};
-    add("palette", 2, PNG_COLOR_TYPE_PALETTE, 8, {3, 1}, {0xFF0C2238, 0xFF00FF00}, false)->spec.palette = palette;
+    add("palette", 2, PNG_COLOR_TYPE_PALETTE, 8, {3, 1}, {0xFF0C2238, 0xFF00FF00}, false)->picture.palette = palette;
     Case* withAlpha = add("palette with tRNS", 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 3}, {0x40FF0000, 0xFF0C2238}, true);
-    withAlpha->spec.palette = palette;
-    withAlpha->spec.paletteAlpha = {0x40};
-    add("palette 4", 2, PNG_COLOR_TYPE_PALETTE, 4, {0x32}, {0xFF0C2238, 0xFF0000FF}, false)->spec.palette = palette;
+    withAlpha->picture.palette = palette;
+    withAlpha->picture.paletteAlpha = {0x40};
+    add("palette 4", 2, PNG_COLOR_TYPE_PALETTE, 4, {0x32}, {0xFF0C2238, 0xFF0000FF}, false)->picture.palette = palette;
     add("palette 2", 4, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF0C2238}, false)
-        ->spec.palette = palette;
-    add("palette 1", 2, PNG_COLOR_TYPE_PALETTE, 1, {0x40}, {0xFFFF0000, 0xFF00FF00}, false)->spec.palette = {
+        ->picture.palette = palette;
+    add("palette 1", 2, PNG_COLOR_TYPE_PALETTE, 1, {0x40}, {0xFFFF0000, 0xFF00FF00}, false)->picture.palette = {
         palette[0], palette[1]};
     Case* keyed = add("grey with tRNS", 2, PNG_COLOR_TYPE_GRAY, 8, {64, 200}, {0x00404040, 0xFFC8C8C8}, true);
-    keyed->spec.hasTransparentColour = true;
-    keyed->spec.transparentColour.gray = 64;
+    keyed->picture.hasTransparentColour = true;
+    keyed->picture.transparentColour.gray = 64;
     Case* interlaced = add("interlaced", 3, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9},
                            {0xFF010203, 0xFF040506, 0xFF070809}, false);
-    interlaced->spec.interlaced = true;
+    interlaced->picture.interlaced = true;
 
     for (const Case& c : cases)
     {
-        Decoded decoded = DecodeBothWays(dir, std::string(c.name) + ".png", ImageFiles::EncodePng(c.spec));
+        Decoded decoded = DecodeBothWays(dir, std::string(c.name) + ".png", ImageFiles::EncodePng(c.picture));
         ASSERT_TRUE(decoded.loaded) << c.name;
         EXPECT_EQ(decoded.pixels, c.expected) << c.name;
         EXPECT_EQ(decoded.alphaFound, c.alphaFound) << c.name;
@@ -213,7 +213,7 @@ TEST(ImageLoader, DecodesEveryPngColourTypeAndDepth)
 TEST(ImageLoader, MaskCopiesTakeTheFirstChannelAsAlpha)
 {
     const std::string dir = TestSupport::MakeScratchDir("ImageLoaderMask");
-    ImageFiles::PngSpec grey;
+    ImageFiles::PngPicture grey;
     grey.width = 2;
     grey.colourType = PNG_COLOR_TYPE_GRAY;
     grey.rows = {64, 255};
@@ -410,7 +410,7 @@ TEST(ImageLoader, TruncatedAndCorruptedFilesFailCleanly)
 {
     const std::string dir = TestSupport::MakeScratchDir("ImageLoaderDamage");
     std::vector<std::pair<std::string, Bytes>> files;
-    ImageFiles::PngSpec palette;
+    ImageFiles::PngPicture palette;
     palette.width = 5;
     palette.height = 3;
     palette.colourType = PNG_COLOR_TYPE_PALETTE;

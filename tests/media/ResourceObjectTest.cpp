@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ResourceTestKinds.h"
 #include "io/PropertyStore.h"
 #include "resources/ResourceSection.h"
@@ -165,6 +167,42 @@ TEST(ResourceSection, LoadsInNameOrderNotListOrder)
     }
     EXPECT_EQ(order, "abc");
     EXPECT_TRUE(section.IsLoaded());
+}
+
+TEST(ResourceSection, FreedOrInsertedResourcesAreFoundAgain)
+{
+    ResourceSection section("s", false);
+    std::vector<std::shared_ptr<CountingResource>> resources;
+    for (const char* name : {"a", "b", "c"})
+    {
+        resources.push_back(std::make_shared<CountingResource>(name));
+        section.InsertResource(name, resources.back());
+    }
+    for (const auto& resource : resources)
+    {
+        EXPECT_EQ(section.GetObjectToLoad(), resource);
+        resource->Load(nullptr);
+    }
+    EXPECT_EQ(section.GetObjectToLoad(), nullptr);
+    // A resource before the point the last search reached becomes unfinished.
+    resources[0]->FreeResource();
+    EXPECT_EQ(section.GetObjectToLoad(), resources[0]);
+    EXPECT_FALSE(section.IsLoaded());
+    resources[0]->Load(nullptr);
+    EXPECT_TRUE(section.IsLoaded());
+    // So does one inserted there.
+    auto first = std::make_shared<CountingResource>("0");
+    section.InsertResource("0", first);
+    EXPECT_EQ(section.GetObjectToLoad(), first);
+    // Freeing one that another section shares shows in both.
+    ResourceSection other("t", false);
+    other.InsertResource("b", resources[1]);
+    first->Load(nullptr);
+    EXPECT_TRUE(section.IsLoaded());
+    EXPECT_TRUE(other.IsLoaded());
+    resources[1]->FreeResource();
+    EXPECT_EQ(other.GetObjectToLoad(), resources[1]);
+    EXPECT_EQ(section.GetObjectToLoad(), resources[1]);
 }
 
 TEST(ResourceSection, LoadedStateAndUnits)

@@ -88,7 +88,7 @@ protected:
         ImageFiles::WriteFile("colours.png", PositionPicture(8, 4));
         ImageFiles::WriteFile("huge.png", PositionPicture(2048, 2048));
         // The mask: grey rising by 16 per column, 64 per row.
-        ImageFiles::PngSpec mask;
+        ImageFiles::PngPicture mask;
         mask.width = 8;
         mask.height = 4;
         mask.colourType = PNG_COLOR_TYPE_GRAY;
