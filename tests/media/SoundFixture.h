@@ -20,7 +20,7 @@ class SoundFixture : public ::testing::Test
 {
 protected:
     // Frames of one 20 ms frame at 44.1 kHz.
-    static const int FRAME = 882;
+    static constexpr int FRAME = 882;
 
     // ctest runs each test in a process of its own: every test makes its files.
     void SetUp() override
@@ -66,6 +66,19 @@ protected:
             AudioTest::MixFrames(Mixer(), FRAME);
             m_Manager->OnUpdate(ms);
         }
+    }
+
+    // Steps frames until done() holds; the number of frames, or -1 after limit.
+    template <class F>
+    int FramesUntil(F done, int limit = 500)
+    {
+        for (int frames = 1; frames <= limit; ++frames)
+        {
+            Frames(1);
+            if (done())
+                return frames;
+        }
+        return -1;
     }
 
     static int Volume(const std::shared_ptr<TZ2::SoundStream>& stream) { return Mixer().GetVolume(stream->m_Channel); }
