@@ -32,6 +32,10 @@ std::string ToPointerString(const void* address);
 // Decimal digits with groupSymbol between groups of three, from the right.
 std::string ToNumberString(unsigned int value, const std::string& groupSymbol);
 
+// The string table's text of key (from the application's basic properties),
+// "_" standing for an en space (U+2002); "" without basic properties.
+std::string GetDigitGroupingSymbol(const std::string& key);
+
 // "#ff" and "0x1A"/"0X1A" read as hexadecimal; another text of more than two
 // characters starting with "0" gives 0; everything else reads as decimal up
 // to the first character that does not fit.

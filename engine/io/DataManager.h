@@ -3,27 +3,67 @@
 #include <memory>
 #include <string>
 
+#include "core/SmartPtr.h"
+#include "core/TZVector.h"
 #include "io/PropertyNode.h"
+#include "io/PropertyVector.h"
 
 namespace TZ2
 {
-// Keeps the application's data stores as indexes by name. Here: the index of
-// setup nodes that "setup" inheritance resolves against.
+class GameNode;
+class ObjectFactory;
+
+// Reads the application's data stores and keeps their setups, blueprints,
+// dialogs and scenes as indexes by name; builds scenes, dialogs and
+// prototypes from them through the object factory. The indexes share their
+// descriptions with the stores, which are let go after loading.
 class DataManager
 {
 public:
-    DataManager();
+    explicit DataManager(const std::shared_ptr<ObjectFactory>& factory = std::shared_ptr<ObjectFactory>());
     virtual ~DataManager();
 
-    // The setup node of that name, or null.
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    // Reads every store again.
+    virtual void Reload();
+    void LoadStores();
+
+    void AddFile(const std::string& file) { m_Files.push_back(file); }
+    const TZVector<std::string>& GetFiles() const { return m_Files; }
+    void SetKeepComments(bool keepComments) { m_KeepComments = keepComments; }
+    bool GetKeepComments() const { return m_KeepComments; }
+
+    // The description of that name, or null.
     PropertyNode* GetSetupNode(const std::string& name) const;
-    // The index itself: setup nodes by name.
+    PropertyNode* GetBlueprintNode(const std::string& name) const;
+
+    // Builds the object a description names by its type; a missing name
+    // gives an empty pointer without a message.
+    SmartPtr<GameNode> ConstructScene(const std::string& name) const;
+    SmartPtr<GameNode> ConstructDialog(const std::string& name) const;
+    SmartPtr<GameNode> ConstructBlueprintObject(const std::string& name) const;
+
+    // The indexes themselves.
     PropertyNode& GetSetups() { return m_Setups; }
+    const PropertyNode& GetBlueprints() const { return m_Blueprints; }
+    const PropertyNode& GetDialogs() const { return m_Dialogs; }
+    const PropertyNode& GetScenes() const { return m_Scenes; }
 
     // The data manager of the running application, or null.
     static DataManager* GetApplicationDataManager();
 
 private:
+    SmartPtr<GameNode> Construct(const PropertyNode& index, const std::string& name) const;
+
+    TZVector<std::string> m_Files;
+    PropertyNode m_Blueprints;
+    PropertyNode m_Dialogs;
+    PropertyNode m_Scenes;
     PropertyNode m_Setups;
+    PropertyVector m_Stores;
+    bool m_KeepComments;
+    std::weak_ptr<ObjectFactory> m_ObjectFactory;
 };
 } // namespace TZ2

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/GameNode.h"
 #include "io/DataManager.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
@@ -226,5 +228,20 @@ bool PropertyNode::GetPropBool(const std::string& name) const
         return false;
     }
     return AbstractProperty::AsBool(property.get());
+}
+
+void PropertyNode::Parse(ObjectFactory& factory) const
+{
+    // A copy: what a factory builds must not disturb the walk.
+    const PropertyMap children = m_Map;
+    for (const auto& entry : children)
+        ParseObject(factory, entry.second);
+}
+
+void PropertyNode::ParseObject(ObjectFactory& factory, const PropertyPtr& property)
+{
+    if (!property || property->IsComment())
+        return;
+    factory.CreateObject(property.get());
 }
 } // namespace TZ2

@@ -9,6 +9,7 @@
 
 namespace TZ2
 {
+class ObjectFactory;
 class PropertyValue;
 class PropertyVector;
 
@@ -53,6 +54,13 @@ public:
     std::string GetPropString(const std::string& name) const;
     // False when missing; false with a diagnostic line when it is no value.
     bool GetPropBool(const std::string& name) const;
+
+    // Hands every child, in name order, to the factory (ParseObject).
+    void Parse(ObjectFactory& factory) const;
+    // Builds an object from the property by its type and lets it go at once;
+    // factories that keep what they read (the basic properties) take data in
+    // this way. Comments are skipped.
+    static void ParseObject(ObjectFactory& factory, const PropertyPtr& property);
 
     const PropertyMap& GetPropertyMap() const { return m_Map; }
     const OrderedProperties& GetOrderedProperties() const { return m_Ordered; }

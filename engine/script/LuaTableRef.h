@@ -53,6 +53,12 @@ public:
         native = value;
         return *this = native;
     }
+    // The same for a function object whose signature is named explicitly.
+    template <class Signature>
+    LuaTableRef& Bind(const std::function<Signature>& function)
+    {
+        return *this = function;
+    }
     LuaTableRef& AssignNil();
     LuaTableRef& AssignNewTable();
     // Stores the value on top of the stack and pops it.

@@ -1013,4 +1013,31 @@ void LuaVar::SetupAccessors()
     if (setup.IsFunction())
         setup(*this);
 }
+
+LuaWrapperBase* LuaVar::GetFunctionWrapper() const
+{
+    lua_State* L = GetState();
+    if (!L)
+        return nullptr;
+    LuaStackGuard guard(m_State);
+    PushOntoStack();
+    // Only closures of the bridge carry a wrapper in their first upvalue.
+    if (!lua_iscfunction(L, -1) || lua_tocfunction(L, -1) != &LuaWrapperBase::DoCall)
+        return nullptr;
+    if (!lua_getupvalue(L, -1, 1))
+        return nullptr;
+    return LuaWrapperBase::FromUserdata(L, -1);
+}
+
+LuaVar& LuaVar::Param(int index, const std::string& name, const LuaVar& defaultValue)
+{
+    if (LuaWrapperBase* wrapper = GetFunctionWrapper())
+        wrapper->AddParamDefinition(index, name, defaultValue);
+    return *this;
+}
+
+LuaVar& LuaVar::Param(int index, const std::string& name, const LuaTableRef& defaultValue)
+{
+    return Param(index, name, LuaVar(defaultValue));
+}
 } // namespace TZ2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,27 @@ class LuaTableRef;
 class LuaVar;
 template <class V>
 class LuaIterator;
+class LuaWrapperBase;
+
+template <class F>
+struct IsStdFunction : std::false_type
+{
+};
+template <class S>
+struct IsStdFunction<std::function<S>> : std::true_type
+{
+};
+
+// A callable object that is neither a Lua value nor a function object of its
+// own signature: a bound call expression (std::bind, a lambda), pushed as a
+// native function without arguments or results.
+template <class F>
+struct IsBoundCall
+    : std::conjunction<std::is_class<F>, std::negation<std::is_same<F, LuaVar>>,
+                       std::negation<std::is_same<F, LuaTableRef>>, std::negation<IsStdFunction<F>>,
+                       std::is_invocable<const F&>>
+{
+};
 
 // Names one stack slot; a LuaVar made from it takes the value off the stack.
 struct from_stack
@@ -112,6 +134,20 @@ public:
         else
             PushOntoStack(state, const_cast<void*>(static_cast<const void*>(object)));
     }
+    // Native callables become Lua functions (see LuaWrapper.h); an empty
+    // function object or a null pointer pushes nil.
+    template <class R, class... A>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const std::function<R(A...)>& function);
+    template <class R, class... A>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, R (*function)(A...));
+    // A member function takes the object as its first argument: scripts call it
+    // in method form, and the object's table becomes the object.
+    template <class R, class C, class... A>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, R (C::*method)(A...));
+    template <class R, class C, class... A>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, R (C::*method)(A...) const);
+    template <class F, class = std::enable_if_t<IsBoundCall<F>::value>>
+    static void PushOntoStack(const std::shared_ptr<LuaState>& state, const F& call);
     void PushOntoStack() const;
 
     // Type tests; a dead value is nil and nothing else.
@@ -221,6 +257,12 @@ public:
     // Runs `code` as the body of a function whose parameter `self` is this value.
     LuaVar RunFromString(const std::string& code) const;
 
+    // The wrapper of a native function made by the bridge, else null.
+    LuaWrapperBase* GetFunctionWrapper() const;
+    // Adds a parameter definition to this native function; definitions chain.
+    LuaVar& Param(int index, const std::string& name, const LuaVar& defaultValue);
+    LuaVar& Param(int index, const std::string& name, const LuaTableRef& defaultValue);
+
     std::string ToString(const std::string& indent) const;
     std::string StackToString() const;
     std::string Traceback() const;
@@ -293,6 +335,8 @@ LuaVar LuaVar::operator()(const A&... arguments) const
 }
 } // namespace TZ2
 
-// Slots and iteration complete the interface (and define operator[] above).
+// Slots, iteration and native functions complete the interface (and define
+// operator[] and the function pushes above).
 #include "script/LuaIterator.h"
 #include "script/LuaTableRef.h"
+#include "script/LuaWrapper.h"
