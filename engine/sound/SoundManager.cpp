@@ -7,6 +7,9 @@
 #include "framework/Message.h"
 #include "framework/MessageData.h"
 #include "platform/Platform.h"
+#include "script/LuaState.h"
+#include "script/LuaTableRef.h"
+#include "script/LuaWrapper.h"
 #include "sound/Sound.h"
 #include "sound/SoundStream.h"
 #include "sound/mixer/AudioMixer.h"
@@ -24,13 +27,30 @@ int ToByte(float value) { return static_cast<int>(std::clamp(value * 255.0f, 0.0
 std::atomic<bool> SoundManager::g_AudioAvailable{false};
 
 SoundManager::SoundManager(const std::shared_ptr<LuaState>& lua, unsigned rate, unsigned channels)
+    : m_ScriptTarget(std::make_shared<SoundManager*>(this))
 {
-    (void)lua;
     g_AudioAvailable = Initialize(rate, channels);
+    if (!lua)
+        return;
+    const std::weak_ptr<SoundManager*> target = m_ScriptTarget;
+    LuaTableRef tzn = (*lua)["tzn"];
+    tzn["loopSound"] = std::function<void(const UTF8String&)>([target](const UTF8String& text) {
+        if (std::shared_ptr<SoundManager*> self = target.lock())
+            (*self)->LoopSound(text);
+    });
+    tzn["stopAllLoops"] = std::function<void()>([target] {
+        if (std::shared_ptr<SoundManager*> self = target.lock())
+            (*self)->StopAllLoops();
+    });
+    tzn["stopLoop"] = std::function<void(const UTF8String&)>([target](const UTF8String& text) {
+        if (std::shared_ptr<SoundManager*> self = target.lock())
+            (*self)->StopLoop(text);
+    });
 }
 
 SoundManager::~SoundManager()
 {
+    m_ScriptTarget.reset();
     StopStreams();
     GetAudioMixer().Close();
     g_AudioAvailable = false;
@@ -441,7 +461,7 @@ void SoundManager::RunSyncCrossings()
         crossings = 1;
     }
     for (unsigned i = 0; i < crossings; ++i)
-        ; // the sync callback runs here with the current stream as sender
+        m_SyncCallback.TryExecuteMethod(m_CurrentStream.get());
 }
 
 // ---- Per frame

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/UTF8String.h"
+#include "core/iGuiMethod.h"
 #include "core/iTask.h"
 #include "framework/iMessageListener.h"
 #include "sound/mixer/AudioStream.h"
@@ -95,6 +96,8 @@ public:
     // When set, a paused stream continues from its saved position and a
     // delayed next stream starts from the beginning.
     bool m_RestorePosition = true;
+    // Run on the main thread for each sync point crossed, with the current stream as sender.
+    iGuiMethod m_SyncCallback;
 
 private:
     // Clamps and stores the volume and sets what is heard of it.
@@ -119,6 +122,8 @@ private:
     bool m_Paused = false;
     bool m_SwitchAtSyncPoint = false;
     std::map<UTF8String, int> m_Loops;
+    // The script functions reach the manager through this; they do nothing once it is gone.
+    std::shared_ptr<SoundManager*> m_ScriptTarget;
 
     // Crossings recorded by the stream threads, per mixer stream.
     std::mutex m_SyncMutex;

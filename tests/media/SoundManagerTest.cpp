@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "SoundFixture.h"
 #include "framework/Message.h"
@@ -12,6 +13,24 @@ using namespace TZ2;
 
 namespace
 {
+// What the sync callback was called with, and where.
+struct SyncCalls
+{
+    struct Call
+    {
+        BaseObject* target;
+        BaseObject* sender;
+        std::thread::id thread;
+    };
+    static std::vector<Call> s_Calls;
+
+    static void Record(BaseObject* target, BaseObject* sender)
+    {
+        s_Calls.push_back({target, sender, std::this_thread::get_id()});
+    }
+};
+std::vector<SyncCalls::Call> SyncCalls::s_Calls;
+
 class SoundManagerTest : public SoundFixture
 {
 protected:
@@ -22,6 +41,20 @@ protected:
         EXPECT_TRUE(m_Manager->PlayStream(stream, false, 306));
         Frames(12);
         return stream;
+    }
+
+    // Steps the manager until the sync callback has run count times (the
+    // crossings arrive from the stream's thread), then a little longer.
+    void UpdateUntilSyncCalls(size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (SyncCalls::s_Calls.size() < count && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_Manager->OnUpdate(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_Manager->OnUpdate(0);
     }
 
     void Send(MessageSender& bus, int id, bool value)
@@ -412,8 +445,36 @@ TEST_F(SoundManagerTest, PauseDuringACrossFadePausesTheIncomingStream)
     m_Manager->StopStreams();
 }
 
+TEST_F(SoundManagerTest, SyncCallbackRunsInTheUpdateOncePerCrossing)
+{
+    SyncCalls::s_Calls.clear();
+    auto target = std::make_shared<BaseObject>();
+    m_Manager->m_SyncCallback = iGuiMethod(target.get(), &SyncCalls::Record);
+    auto stream = Stream(m_Ogg);
+    stream->m_SyncPoints.push_back(100);
+    stream->m_SyncPoints.push_back(22050);
+    ASSERT_TRUE(m_Manager->PlayStream(stream, false, 306));
+    m_Manager->SetSyncCallback(&SoundManager::OnSyncPointCrossed);
+
+    // Both points, then the first again after the loop.
+    AudioTest::MixFrames(Mixer(), 44100 + 1000);
+    EXPECT_TRUE(SyncCalls::s_Calls.empty()) << "nothing runs on the stream's thread";
+    UpdateUntilSyncCalls(3);
+    ASSERT_EQ(SyncCalls::s_Calls.size(), 3u);
+    for (const SyncCalls::Call& call : SyncCalls::s_Calls)
+    {
+        EXPECT_EQ(call.target, target.get());
+        EXPECT_EQ(call.sender, stream.get());
+        EXPECT_EQ(call.thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(m_Manager->IsStreamPlaying(stream)) << "no switch was asked for";
+    m_Manager->StopStreams();
+}
+
 TEST_F(SoundManagerTest, SwitchAtSyncPointWaitsForTheCrossing)
 {
+    SyncCalls::s_Calls.clear();
+    m_Manager->m_SyncCallback = iGuiMethod(nullptr, &SyncCalls::Record);
     auto current = Stream(m_Ogg);
     current->m_SyncPoints.push_back(22050);
     ASSERT_TRUE(m_Manager->PlayStream(current, false, 306));
@@ -426,14 +487,10 @@ TEST_F(SoundManagerTest, SwitchAtSyncPointWaitsForTheCrossing)
     Frames(20);
     EXPECT_NE(current->m_Stream, nullptr) << "the point is not reached yet";
     AudioTest::MixFrames(Mixer(), 5000);
-    // The crossing is recorded on the stream's thread; the switch happens in the update after it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (current->m_Stream && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        m_Manager->OnUpdate(0);
-    }
+    UpdateUntilSyncCalls(1);
     EXPECT_EQ(current->m_Stream, nullptr);
+    ASSERT_EQ(SyncCalls::s_Calls.size(), 1u);
+    EXPECT_EQ(SyncCalls::s_Calls[0].sender, next.get()) << "after the switch";
     EXPECT_GE(next->m_Channel, 0);
     EXPECT_EQ(Mixer().GetChannelsPlaying(), 1);
     Frames(1);
