@@ -141,8 +141,13 @@ void SoundManager::CrossFadeStream(int fadeOutMs, float volume, int fadeInMs, co
     if (!g_AudioAvailable)
         return;
     if (m_CrossFading)
+    {
         SwapStreams();
-    else if (m_CurrentStream && next && m_CurrentStream->m_FileName == next->m_FileName)
+        m_CrossFading = false;
+    }
+    // Also right after a cross-fade was cut short: fading to the music that
+    // was coming in must not stop it when this cross-fade ends.
+    if (m_CurrentStream && next && m_CurrentStream->m_FileName == next->m_FileName)
     {
         FadeTo(*m_CurrentStream, volume, fadeOutMs);
         PlayStream(std::shared_ptr<SoundStream>(), false, LOOPING_STREAM_MODE);

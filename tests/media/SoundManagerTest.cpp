@@ -367,6 +367,22 @@ TEST_F(SoundManagerTest, ACrossFadeDuringACrossFadeFinishesTheFirstAtOnce)
     m_Manager->StopStreams();
 }
 
+TEST_F(SoundManagerTest, ACrossFadeBackToTheIncomingMusicKeepsItPlaying)
+{
+    auto first = PlayingStream(m_Ogg);
+    auto second = Stream(m_OtherOgg);
+    m_Manager->CrossFadeStream(1000, 1.0f, 100, second, 600, 306);
+    Frames(5);
+    m_Manager->CrossFadeStream(1000, 0.8f, 100, Stream(m_OtherOgg), 600, 306);
+    EXPECT_EQ(first->m_Stream, nullptr);
+    EXPECT_EQ(second->m_TargetVolume, 0.8f);
+    EXPECT_NEAR(second->m_FadeRate, 0.8f / 1000, 1e-6);
+    Frames(60);
+    EXPECT_EQ(second->m_Volume, 0.8f);
+    EXPECT_EQ(Position(second), 65 * FRAME % 44100);
+    EXPECT_TRUE(m_Manager->PauseStream(0)) << "the only stream, current";
+}
+
 TEST_F(SoundManagerTest, CrossFadeToNothingEndsInSilence)
 {
     auto current = PlayingStream(m_Ogg);
