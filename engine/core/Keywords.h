@@ -43,6 +43,19 @@ inline constexpr const char* PROP_VAL_ARCHIVE_ZIP = "zip";
 inline constexpr const char* PROP_VAL_ARCHIVE_FILEENCRYPT = "encryptfile";
 inline constexpr const char* PROP_VAL_ARCHIVE_ZIPENCRYPT = "encryptzip";
 
+// Resource lists: sections and the common keys of every resource.
+inline constexpr const char* PROP_FILE = "file";
+inline constexpr const char* PROP_ARCHIVE = "archive";
+inline constexpr const char* PROP_ON_DEMAND = "ondemand";
+inline constexpr const char* PROP_ITEMS = "items";
+inline constexpr const char* PROP_SECTIONS = "Sections";
+inline constexpr const char* SECTION_SPLASH = "splash";
+inline constexpr const char* SECTION_PRELOADING = "preloading";
+inline constexpr const char* SECTION_DEFAULT = "default";
+inline constexpr const char* SECTION_DEV = "dev";
+inline constexpr const char* SECTION_MANUAL = "manual";
+inline constexpr const char* SECTION_UNNAMED = "unnamed";
+
 // Rectangles read from property nodes.
 inline constexpr const char* PROP_X = "x";
 inline constexpr const char* PROP_Y = "y";
@@ -52,6 +65,13 @@ inline constexpr const char* PROP_MINX = "minx";
 inline constexpr const char* PROP_MINY = "miny";
 inline constexpr const char* PROP_MAXX = "maxx";
 inline constexpr const char* PROP_MAXY = "maxy";
+
+// Game nodes.
+inline constexpr const char* PROP_NAME = "name";
+inline constexpr const char* PROP_TAG = "tag";
+inline constexpr const char* PROP_SUSPENDED = "suspended";
+inline constexpr const char* PROP_VISIBLE = "visible";
+inline constexpr const char* PROP_VEC_CHILDREN = "children";
 
 // Keys of Lua tables; "a|b" tries a, then b.
 inline constexpr const char* PROP_TYPE = "type";
@@ -71,4 +91,74 @@ inline constexpr const char* PROP_V = "v";
 
 // A music stream's sync points file: a vector of nodes with a "value" each.
 inline constexpr const char* PROP_VEC_SYNC_POINTS = "SyncPoints";
+} // namespace TZ2
+
+namespace TZ2
+{
+// Graphics settings in Lua tables: Setup reads the "lower|camel" forms, Save
+// writes the camel-case ones.
+inline constexpr const char* PROP_COLOR32 = "color32";
+inline constexpr const char* PROP_LUA_ALPHA = "alpha";
+inline constexpr const char* PROP_ANCHORPOINT = "anchorPoint";
+inline constexpr const char* PROP_LUA_ANCHORPOINT = "anchorpoint|anchorPoint";
+inline constexpr const char* PROP_PIVOTPOINT = "pivotPoint";
+inline constexpr const char* PROP_LUA_PIVOTPOINT = "pivotpoint|pivotPoint";
+inline constexpr const char* PROP_SKEWX = "skewX";
+inline constexpr const char* PROP_LUA_SKEWX = "skewx|skewX";
+inline constexpr const char* PROP_SKEWY = "skewY";
+inline constexpr const char* PROP_LUA_SKEWY = "skewy|skewY";
+inline constexpr const char* PROP_ROTATION = "rotation";
+inline constexpr const char* PROP_SCALE = "scale";
+inline constexpr const char* PROP_SCALEX = "scaleX";
+inline constexpr const char* PROP_LUA_SCALEX = "scalex|scaleX";
+inline constexpr const char* PROP_SCALEY = "scaleY";
+inline constexpr const char* PROP_LUA_SCALEY = "scaley|scaleY";
+inline constexpr const char* PROP_LUA_TILERECT = "tilerect|tileRect";
+inline constexpr const char* PROP_FLIP = "flip";
+inline constexpr const char* PROP_BLENDMODE = "blendMode";
+inline constexpr const char* PROP_LUA_BLENDMODE = "blendmode|blendMode";
+inline constexpr const char* PROP_DRAW = "draw";
+
+// Flags of the graphics settings, as Save writes them and as Setup reads them.
+inline constexpr const char* PROP_IGNOREPARENTSCOLOR = "ignoreParentsColor";
+inline constexpr const char* PROP_LUA_IGNOREPARENTSCOLOR = "ignoreparentscolor|ignoreParentsColor";
+inline constexpr const char* PROP_IGNOREPARENTSALPHA = "ignoreParentsAlpha";
+inline constexpr const char* PROP_LUA_IGNOREPARENTSALPHA = "ignoreparentsalpha|ignoreParentsAlpha";
+inline constexpr const char* PROP_IGNOREPARENTSTRANSFORM = "ignoreParentsTransform";
+inline constexpr const char* PROP_LUA_IGNOREPARENTSTRANSFORM = "ignoreparentstransform|ignoreParentsTransform";
+inline constexpr const char* PROP_COLORCHILDREN = "colorChildren";
+inline constexpr const char* PROP_LUA_COLORCHILDREN = "colorchildren|colorChildren";
+inline constexpr const char* PROP_ALPHACHILDREN = "alphaChildren";
+inline constexpr const char* PROP_LUA_ALPHACHILDREN = "alphachildren|alphaChildren";
+inline constexpr const char* PROP_TRANSFORMCHILDREN = "transformChildren";
+inline constexpr const char* PROP_LUA_TRANSFORMCHILDREN = "transformchildren|transformChildren";
+inline constexpr const char* PROP_USEALPHA = "useAlpha";
+inline constexpr const char* PROP_LUA_USEALPHA = "usealpha|useAlpha";
+inline constexpr const char* PROP_ROUNDPOS = "roundPos";
+inline constexpr const char* PROP_LUA_ROUNDPOS = "roundpos|roundPos";
+
+// Blend modes, by position: the position is the mode number.
+inline constexpr const char* PROP_VAL_BLEND = "blend";
+inline constexpr const char* PROP_VAL_ADDITIVE = "additive";
+inline constexpr const char* PROP_VAL_MULTIPLY = "multiply";
+inline constexpr const char* PROP_VAL_COPY = "copy";
+inline constexpr const char* PROP_VAL_COPY_COLOR = "copy_color";
+inline constexpr const char* PROP_VAL_BUFFER = "buffer";
+// Draw modes.
+inline constexpr const char* PROP_VAL_IMAGE = "image";
+inline constexpr const char* PROP_VAL_COLOR = "color";
+inline constexpr const char* PROP_VAL_LINES = "lines";
+// Flips.
+inline constexpr const char* PROP_VAL_NONE = "none";
+inline constexpr const char* PROP_VAL_HORIZONTAL = "horizontal";
+inline constexpr const char* PROP_VAL_VERTICAL = "vertical";
+inline constexpr const char* PROP_VAL_BOTH = "both";
+
+// Images cut into frames: a vector of frame rectangles, or a grid.
+inline constexpr const char* PROP_FRAMES = "frames";
+inline constexpr const char* PROP_OFFSETX = "offsetx";
+inline constexpr const char* PROP_OFFSETY = "offsety";
+inline constexpr const char* PROP_COLUMNCOUNT = "columncount";
+inline constexpr const char* PROP_FRAMECOUNT = "framecount";
+inline constexpr const char* PROP_ROWCOUNT = "rowcount";
 } // namespace TZ2

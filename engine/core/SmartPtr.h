@@ -119,6 +119,14 @@ private:
     T* m_Ptr;
 };
 
+// A counted pointer of the derived class to the same object, or empty when
+// the object is not of that class.
+template <class T, class U>
+SmartPtr<T> safe_dynamic_cast(const SmartPtr<U>& p)
+{
+    return SmartPtr<T>(dynamic_cast<T*>(p.get()));
+}
+
 // A SmartPtr moved by its bytes keeps its count.
 template <class T>
 struct IsTriviallyRelocatable<SmartPtr<T>> : std::true_type

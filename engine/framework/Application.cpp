@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/GameTree.h"
 #include "platform/Platform.h"
 
 namespace TZ2

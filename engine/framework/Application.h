@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/SmartPtr.h"
+
 namespace TZ2
 {
 class DataManager;
@@ -61,7 +63,7 @@ public:
     std::shared_ptr<TaskRender> m_TaskRender;
     std::shared_ptr<TaskTickUpdate> m_TaskTickUpdate;
     std::shared_ptr<LuaState> m_Lua;
-    std::shared_ptr<GameTree> m_GameTree;
+    SmartPtr<GameTree> m_GameTree;
     std::shared_ptr<AnimTree> m_AnimTree;
 
     std::string m_ManifestPath;

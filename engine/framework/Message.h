@@ -6,14 +6,32 @@
 
 namespace TZ2
 {
-// Ids of the messages the window and the renderer send and handle.
+// Ids of the messages on the bus. The payload each one carries is named beside it.
 enum eMessageId
 {
-    MSG_FULLSCREEN_CHANGED = 514,
-    MSG_MINIMIZED_CHANGED = 517,
-    MSG_FOCUS_CHANGED = 518,
-    MSG_WINDOW_RESIZED = 519,
-    MSG_CUSTOM_CURSOR_CHANGED = 524,
+    MSG_MOUSE_MOVED = 1,         // MouseMessageData
+    MSG_MOUSE_LEFT_DOWN = 2,     // MouseMessageData
+    MSG_MOUSE_LEFT_UP = 3,       // MouseMessageData
+    MSG_MOUSE_MIDDLE_DOWN = 4,   // MouseMessageData
+    MSG_MOUSE_MIDDLE_UP = 5,     // MouseMessageData
+    MSG_MOUSE_RIGHT_DOWN = 6,    // MouseMessageData
+    MSG_MOUSE_RIGHT_UP = 7,      // MouseMessageData
+    MSG_MOUSE_SCROLL = 8,        // ScrollMessageData
+    MSG_MOUSE_LEAVE = 9,         // none
+    MSG_SCALE = 32,              // ScaleMessageData
+    MSG_KEY_DOWN = 258,          // KeyboardMessageData
+    MSG_KEY_UP = 260,            // KeyboardMessageData
+    MSG_KEY_TYPED = 261,         // KeyboardMessageData, one per typed character
+    MSG_FULLSCREEN_CHANGED = 514, // TemplateMessageData<bool>, the new state
+    MSG_MINIMIZED_CHANGED = 517, // TemplateMessageData<bool>, minimised
+    MSG_FOCUS_CHANGED = 518,     // TemplateMessageData<bool>, focused
+    MSG_WINDOW_RESIZED = 519,    // none
+    MSG_CUSTOM_CURSOR_CHANGED = 524, // none
+    MSG_CLOSE_REQUEST = 1026,    // CancelMessage
+    MSG_PAUSE_KEY = 1537,        // none
+    MSG_TEXT_INPUT_CREATED = 1824,   // none
+    MSG_TEXT_INPUT_FOCUSED = 1825,   // none
+    MSG_TEXT_INPUT_DESTROYED = 1826, // none
 };
 
 // An id and an optional shared payload; copied by value.

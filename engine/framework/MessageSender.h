@@ -1,58 +1,65 @@
 #pragma once
 
+#include <deque>
 #include <memory>
-#include <vector>
 
-#include "core/TZVector.h"
+#include "core/RefCountable.h"
 #include "framework/Message.h"
+#include "framework/TransactionVector.h"
 #include "framework/iMessageListener.h"
 
 namespace TZ2
 {
-// The message bus: hands each message synchronously to its registered
-// listeners, in registration order. Listeners are held weakly. Main thread only.
+// The message bus: hands each message synchronously to every registered
+// listener, the weak ones first, each group in registration order. Sending
+// from inside a listener queues the message behind the one being delivered;
+// the outermost SendMessage returns once the queue is empty. Listeners added
+// or removed during a delivery take effect when it ends. Main thread only.
 class MessageSender
 {
 public:
-    virtual ~MessageSender() = default;
-
-    virtual void SendMessage(const Message& message)
+    // A listener that is a counted object (a game node). The bus takes no
+    // reference; the listener part is found once, while the object is whole,
+    // so that a destructor never needs a cast of a half-destroyed object.
+    struct CountedListener
     {
-        // A copy, so that a listener may register or leave while it is called.
-        std::vector<std::shared_ptr<iMessageListener>> listeners;
-        for (const std::weak_ptr<iMessageListener>& weak : m_Listeners)
-        {
-            if (std::shared_ptr<iMessageListener> listener = weak.lock())
-                listeners.push_back(listener);
-        }
-        for (const std::shared_ptr<iMessageListener>& listener : listeners)
-            listener->ProcessMessage(message);
-    }
+        RefCountable* object;
+        iMessageListener* listener;
 
-    // Registers a listener once.
-    void AddMessageListener(const std::shared_ptr<iMessageListener>& listener)
-    {
-        for (const std::weak_ptr<iMessageListener>& weak : m_Listeners)
-        {
-            if (weak.lock() == listener)
-                return;
-        }
-        m_Listeners.push_back(listener);
-    }
+        bool operator==(const CountedListener& other) const { return object == other.object; }
+    };
 
-    void RemoveMessageListener(iMessageListener* listener)
-    {
-        for (std::weak_ptr<iMessageListener>* it = m_Listeners.begin(); it != m_Listeners.end(); ++it)
-        {
-            if (it->lock().get() == listener)
-            {
-                m_Listeners.erase(it, it + 1);
-                return;
-            }
-        }
-    }
+    typedef TransactionVector<std::weak_ptr<iMessageListener>> WeakListeners;
+    typedef TransactionVector<CountedListener> CountedListeners;
+
+    MessageSender();
+    virtual ~MessageSender();
+    MessageSender(const MessageSender&) = delete;
+    MessageSender& operator=(const MessageSender&) = delete;
+
+    virtual void SendMessage(const Message& message);
+
+    // Registers a shared listener once, held weakly.
+    void AddMessageListener(const std::shared_ptr<iMessageListener>& listener);
+    // Registers a counted object once; it must also be an iMessageListener and
+    // must leave the bus before it goes (its destructor sees to that).
+    void AddMessageListener(RefCountable* listener);
+    // Removes the first entry of the listener, weak entries searched first.
+    void RemoveMessageListener(iMessageListener* listener);
+    // A listener's destructor: as RemoveMessageListener, except that a counted
+    // entry is blanked at once, so that a running delivery does not call the
+    // object again; blank entries are dropped when the delivery ends.
+    void RemoveDestroyedListener(iMessageListener* listener);
+
+    const WeakListeners& GetWeakListeners() const { return m_WeakListeners; }
+    const CountedListeners& GetCountedListeners() const { return m_CountedListeners; }
 
 private:
-    TZVector<std::weak_ptr<iMessageListener>> m_Listeners;
+    static bool SameListener(const std::weak_ptr<iMessageListener>& a, const std::weak_ptr<iMessageListener>& b);
+    void DropBlankCountedEntries();
+
+    WeakListeners m_WeakListeners;
+    CountedListeners m_CountedListeners;
+    std::deque<Message> m_Queue;
 };
 } // namespace TZ2

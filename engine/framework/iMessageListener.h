@@ -4,11 +4,15 @@ namespace TZ2
 {
 class Message;
 
-// Receives every message sent on the bus while it is registered; main thread only.
+// Receives every message sent on the bus while it is registered; main thread
+// only. Destroying a listener takes it off the application's bus.
 class iMessageListener
 {
 public:
-    virtual ~iMessageListener() = default;
+    iMessageListener() = default;
+    iMessageListener(const iMessageListener&) = default;
+    iMessageListener& operator=(const iMessageListener&) = default;
+    virtual ~iMessageListener();
     virtual void ProcessMessage(const Message& message) = 0;
 };
 } // namespace TZ2

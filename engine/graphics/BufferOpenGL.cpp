@@ -1,5 +1,7 @@
 #include "graphics/BufferOpenGL.h"
 
+#include "graphics/Graphics.h"
+
 namespace TZ2
 {
 BufferOpenGL::BufferOpenGL(const std::shared_ptr<Renderer>& renderer, int width, int height)
@@ -7,6 +9,8 @@ BufferOpenGL::BufferOpenGL(const std::shared_ptr<Renderer>& renderer, int width,
 {
 }
 
-// No drawing context can be made for a target yet.
-std::shared_ptr<Graphics> BufferOpenGL::CreateGraphics() { return std::shared_ptr<Graphics>(); }
+std::shared_ptr<Graphics> BufferOpenGL::CreateGraphics()
+{
+    return std::make_shared<Graphics>(m_Renderer.lock(), shared_from_this());
+}
 } // namespace TZ2

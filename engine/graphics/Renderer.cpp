@@ -2,6 +2,7 @@
 
 #include "framework/GameWindow.h"
 #include "framework/Message.h"
+#include "graphics/Image.h"
 #include "graphics/ImageData.h"
 #include "graphics/IndexBuffer.h"
 #include "graphics/VertexBuffer.h"
@@ -65,6 +66,19 @@ std::string Renderer::GetRenderError(int code)
     default:
         return "Unknown error.";
     }
+}
+
+std::shared_ptr<Image> Renderer::CreateImageManaged(const std::string& name, int width, int height, int frameCount,
+                                                   int columns, bool clear, bool unused)
+{
+    return std::make_shared<Image>(CreateImageDataManaged(name, width, height, clear, unused), frameCount, columns);
+}
+
+std::shared_ptr<Image> Renderer::CreateImageUnmanaged(const std::string& name, int width, int height, bool usesAlpha,
+                                                     int frameCount, int columns, bool clear)
+{
+    return std::make_shared<Image>(CreateImageDataUnmanaged(name, width, height, usesAlpha, clear), frameCount,
+                                   columns);
 }
 
 bool Renderer::CheckMaxTextureSize(int width, int height, bool) const

@@ -12,6 +12,7 @@ namespace TZ2
 {
 class GameWindow;
 class Graphics;
+class Image;
 class ImageData;
 class ImageManager;
 class IndexBuffer;
@@ -88,6 +89,13 @@ public:
     virtual void RestoreCustomCursor() {}
     // Releases the buffers, the back buffer and its context, the current image and target.
     virtual void Cleanup();
+
+    // Image data from the operations above, cut into a grid of frames; an
+    // image without frames when the data could not be made.
+    std::shared_ptr<Image> CreateImageManaged(const std::string& name, int width, int height, int frameCount,
+                                              int columns, bool clear, bool unused);
+    std::shared_ptr<Image> CreateImageUnmanaged(const std::string& name, int width, int height, bool usesAlpha,
+                                                int frameCount, int columns, bool clear);
 
     static std::string GetRenderError(int code);
     // Both sides at most 1024.

@@ -76,6 +76,15 @@ enum eSysKey
     KEY_F20 = 72,
 };
 
+// Which of several keys of the same meaning produced a key event.
+enum eKeyLocation
+{
+    KEY_LOCATION_STANDARD = 0,
+    KEY_LOCATION_LEFT = 1,
+    KEY_LOCATION_RIGHT = 2,
+    KEY_LOCATION_NUMPAD = 3,
+};
+
 // Buttons of a message box.
 enum eMessageStyle
 {

@@ -6,6 +6,7 @@
 
 #include "core/Utils.h"
 #include "framework/GameNode.h"
+#include "script/LuaErrorReport.h"
 #include "script/LuaProtected.h"
 
 namespace TZ2
@@ -881,11 +882,19 @@ LuaVar LuaVar::CallAndReturn(int argumentCount, int base) const
     lua_State* L = GetState();
     if (!L)
         return LuaVar();
-    if (lua_pcall(L, argumentCount, LUA_MULTRET, 0) != 0)
+    // The handler sits below the function, so the error comes back with the
+    // traceback of where it was raised. The caller only sees nil; the report
+    // goes to the diagnostic output, once, here.
+    const int handler = lua_gettop(L) - argumentCount;
+    lua_pushcfunction(L, LuaErrorReport::MessageHandler);
+    lua_insert(L, handler);
+    if (lua_pcall(L, argumentCount, LUA_MULTRET, handler) != 0)
     {
-        lua_pop(L, 1);
+        LuaErrorReport::Report(LuaErrorReport::PopError(L));
+        lua_remove(L, handler);
         return LuaVar(m_State);
     }
+    lua_remove(L, handler);
     return HandleReturnValues(m_State, base);
 }
 

@@ -233,11 +233,8 @@ TEST(BasicPropertiesTest, TakesValuesByTypeAndBuildsNothing)
     PropertyValue untyped("PLAIN", "", "text");
     PropertyNode sprite("logo", "Sprite");
 
-    for (AbstractProperty* property : {static_cast<AbstractProperty*>(node.get()),
-                                       static_cast<AbstractProperty*>(vector.get()),
-                                       static_cast<AbstractProperty*>(&boolean), static_cast<AbstractProperty*>(&empty),
-                                       static_cast<AbstractProperty*>(&untyped), static_cast<AbstractProperty*>(&sprite),
-                                       static_cast<AbstractProperty*>(nullptr)})
+    AbstractProperty* const inputs[] = {node.get(), vector.get(), &boolean, &empty, &untyped, &sprite, nullptr};
+    for (AbstractProperty* property : inputs)
         EXPECT_FALSE(properties.CreateObject(property));
 
     EXPECT_EQ(properties.m_NodeProperties["BOARD"], node);

@@ -158,6 +158,10 @@ TEST_F(LuaWrapperTest, DefinitionsNameParametersAndGiveDefaults)
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->GetParamDefinitions().at(1).first, "y");
     EXPECT_TRUE(wrapper->GetDefaultParameter(7).IsNil());
+
+    // Default values hold the state, which holds the wrappers: the
+    // application's DestroyState at exit frees them.
+    m_Lua->DestroyState();
 }
 
 TEST_F(LuaWrapperTest, MemberFunctionsAreCalledInMethodFormOnTheTablesObject)
@@ -209,7 +213,8 @@ TEST_F(LuaWrapperTest, ResultsArePushedByTheirType)
     Global("setImage") = &SetImage;
     Global("getDir") = &GetDirectory;
     std::string stored = "kept";
-    Global("text") = std::function<const std::string&(const std::string&)>([&](const std::string&) -> const std::string& { return stored; });
+    Global("text") = std::function<const std::string&(const std::string&)>(
+        [&](const std::string&) -> const std::string& { return stored; });
     Global("has") = std::function<bool(const std::string&)>([](const std::string& key) { return key == "yes"; });
 
     LuaVar image = Eval("getImage(s)");

@@ -5,6 +5,7 @@
 
 #include "framework/CustomCursor.h"
 #include "framework/GameWindowHeadless.h"
+#include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "media/RecordingListener.h"
 #include "support/TestSupport.h"
@@ -223,22 +224,25 @@ TEST_F(GameWindowTest, CursorChangesAndCustomCursorFramesAreSent)
     EXPECT_FALSE(window->ShouldShowCustomCursor()) << "no frame to show";
 
     auto frame = std::make_shared<ImageFrame>(nullptr);
-    TZVector<std::shared_ptr<ImageFrame>> frames;
+    Image::Frames frames;
     frames.push_back(frame);
     frames.push_back(frame);
-    cursor->SetFrames(frames);
+    window->SetCustomCursor(1200, std::make_shared<Image>(frames), Point_t<int>(1, 1), 100);
+    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 3) << "a new cursor for the type";
+    cursor = window->GetCustomCursor();
+    ASSERT_NE(cursor, nullptr);
     EXPECT_TRUE(window->ShouldShowCustomCursor());
 
     window->UpdateCustomCursor(50);
-    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 2);
+    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 3);
     window->UpdateCustomCursor(50);
-    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 3) << "the frame changed";
+    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 4) << "the frame changed";
     EXPECT_EQ(cursor->GetFrameIndex(), 1);
 
     TestSupport::Headless().SetMousePosition(1024, 10);
     EXPECT_FALSE(window->ShouldShowCustomCursor()) << "the pointer is outside";
     window->UpdateCustomCursor(500);
-    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 3);
+    EXPECT_EQ(seen.Count(MSG_CUSTOM_CURSOR_CHANGED), 4);
 
     window->Destroy();
     EXPECT_EQ(window->GetCustomCursor(), nullptr);

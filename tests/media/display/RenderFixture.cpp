@@ -36,13 +36,18 @@ bool OnX11()
 
 void RenderFixture::SetUpTestSuite()
 {
+    OpenWindow([](const std::shared_ptr<GameWindow>& window) { return std::make_shared<RendererOpenGL>(nullptr, window); });
+}
+
+void RenderFixture::OpenWindow(const MakeRenderer& make)
+{
     auto backend = std::make_unique<Platform::SdlPlatform>();
     if (!backend->IsVideoAvailable())
         return;
     Platform::InstallBackend(std::move(backend));
     s_Bus = std::make_shared<MessageSender>();
     s_Window = GameWindow::Create(s_Bus, "Quarrix test", WIDTH, HEIGHT, false, nullptr);
-    s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
+    s_Renderer = make(s_Window);
     s_InitializeResult = s_Renderer->Initialize();
 }
 

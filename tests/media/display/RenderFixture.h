@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // Opens the window and initialises the renderer that make returns.
+    typedef std::function<std::shared_ptr<TZ2::RendererOpenGL>(const std::shared_ptr<TZ2::GameWindow>&)> MakeRenderer;
+    static void OpenWindow(const MakeRenderer& make);
     void SetUp() override;
 
     TZ2::RendererOpenGL& Renderer() { return *s_Renderer; }

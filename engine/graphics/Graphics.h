@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+
+#include "core/BaseObject.h"
+#include "core/TZVector.h"
+#include "graphics/GraphicsSettings.h"
+#include "graphics/VertexBufferSlice.h"
+#include "math/Fans.h"
+#include "math/Quad.h"
+
+namespace TZ2
+{
+class Renderer;
+class iRenderTarget;
+
+// The drawing context of one render target. A drawable copies its settings
+// into it (SetSettings), sets a shape and draws; on top of those settings the
+// context keeps what parents pass to their children (transformation, colour,
+// clip), turns shapes into vertices of the renderer's shared buffers and,
+// between BeginBatch and EndBatch, collects slices that it hands to the
+// renderer at the end of the batch, merging compatible neighbours. Batches of
+// several contexts nest (an off-screen image drawn inside the frame's batch).
+// Main thread only.
+class Graphics : public GraphicsSettings, public BaseObject
+{
+public:
+    Graphics(const std::shared_ptr<Renderer>& renderer, std::shared_ptr<iRenderTarget> target);
+    ~Graphics() override;
+
+    // Also takes the drawable's destination.
+    void SetSettings(const GraphicsSettings& settings) override;
+    void ResetSettings() override;
+    // The top of the transformation stack (unless the settings ignore it),
+    // then the settings' own part, then the rounding of GS_ROUND_POS.
+    bool CreateMatrixToDrawWith(Matrix3x3& m) const override;
+    float GetDestX() const override { return m_DestX; }
+    float GetDestY() const override { return m_DestY; }
+
+    // The colour stack's top times the settings' colour, with the parts the
+    // ignore flags name taken from the settings alone.
+    Color GetFinalColor() const;
+
+    // Each push combines with the top; the caller pops after the children.
+    void PushTransformation(const Matrix3x3& m);
+    void PushTranslation(float x, float y);
+    // Pushed as it is.
+    void SetTransformation(const Matrix3x3& m);
+    void PopTransformation();
+    void PushColor(float r, float g, float b);
+    void PushAlpha(float a);
+    void PushColorAndAlpha(const Color& c);
+    void PopColor();
+    // Transformed by the transformation stack's top; intersected with the
+    // top clip unless only the base clip is there.
+    void PushClip(const Rectangle_t<float>& r);
+    void PushClip(const ClipShape& shape);
+    // Never removes the base clip.
+    void PopClip();
+
+    const TZVector<Matrix3x3>& GetTransformationStack() const { return m_TransformationStack; }
+    const TZVector<Color>& GetColorStack() const { return m_ColorStack; }
+    const TZVector<ClipShapePtr>& GetClipStack() const { return m_ClipStack; }
+
+    void SetShape(const std::shared_ptr<Quad>& shape);
+    // Resets the context's own rectangle in place when it has one.
+    void SetShape(const Rectangle_t<float>& r);
+    void SetImageFrameAndShape(std::shared_ptr<ImageFrame> frame);
+    const std::shared_ptr<Quad>& GetShape() const { return m_Shape; }
+    // The shape as it will be drawn; false (and out cleared) without a shape.
+    bool CreateShapeToDraw(Quad& out);
+
+    // By draw mode: the image, the filled shape or its outline.
+    void Draw();
+    // Draw() moved by (x, y).
+    void Draw(float x, float y);
+    // The whole target.
+    void Fill();
+    void FillRect(const Rectangle_t<float>& r);
+    void FillShape();
+    // A closed line strip round the shape; inner pulls it onto the inner pixels.
+    void DrawOutline(bool inner);
+    void DrawLine(float x1, float y1, float x2, float y2);
+    // Clears the target to the final colour.
+    void Clear();
+
+    bool BeginBatch();
+    // Reserves runs of the shared buffers; a refused slice comes back empty.
+    VertexBufferSlice& TakeSlice(unsigned vertices, unsigned indices);
+    void DoDrawOperations();
+    // Draws the batch's slices into the target; true when a scene was drawn.
+    bool EndBatch();
+
+    void AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend);
+    void AddDrawOperation(const ClippedGeometry& fans, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend);
+
+    const std::shared_ptr<Renderer>& GetRenderer() const { return m_Renderer; }
+    const std::shared_ptr<iRenderTarget>& GetTarget() const { return m_Target; }
+    const Rectangle_t<float>& GetVisibleArea() const { return m_VisibleArea; }
+    bool IsBatching() const { return m_Batching; }
+    unsigned GetUsedSlices() const { return m_UsedSlices; }
+    int GetSliceCapacity() const { return m_Slices.size(); }
+    const VertexBufferSlice& GetSlice(int i) const { return m_Slices[i]; }
+
+    // The contexts whose batches are open, innermost last.
+    static TZVector<Graphics*> g_GraphicsStack;
+
+    static const int INITIAL_SLICES = 20;
+    static const int SLICE_GROWTH = 100;
+    // How far the base clip reaches beyond the visible area.
+    static constexpr float BASE_CLIP_MARGIN = 1024.0f;
+
+private:
+    // The next slot with the runs reserved, or null when they are refused.
+    VertexBufferSlice* Take(unsigned vertices, unsigned indices);
+    void PushClipShape(const ClipShapePtr& shape);
+    // Clips the work quad against the top clip and adds what is left.
+    void AddClipped(int clipState, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend, PointFlags flags);
+    // The line slice of DrawOutline and DrawLine.
+    void AddLines(int primitive, const Point_t<float>* points, int count);
+
+    std::shared_ptr<iRenderTarget> m_Target;
+    std::shared_ptr<Renderer> m_Renderer;
+    TZVector<ClipShapePtr> m_ClipStack;
+    TZVector<Matrix3x3> m_TransformationStack;
+    TZVector<Color> m_ColorStack;
+    Rectangle_t<float> m_VisibleArea;
+    Quad m_WorkQuad;
+    ClippedGeometry m_WorkFans;
+    std::shared_ptr<Quad> m_Shape;
+    bool m_ShapeIsOwnRectangle;
+    TZVector<VertexBufferSlice> m_Slices;
+    unsigned m_UsedSlices;
+    bool m_Batching;
+    float m_DestX;
+    float m_DestY;
+};
+} // namespace TZ2

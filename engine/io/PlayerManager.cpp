@@ -1,0 +1,352 @@
+#include "io/PlayerManager.h"
+
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
+#include "io/AbstractPlayer.h"
+#include "io/FileUtils.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyValue.h"
+#include "io/PropertyVector.h"
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+const char* const NODE_PLAYERS = "players";
+const char* const TYPE_PLAYERS = "Players";
+const char* const VALUE_VERSION = "version";
+const char* const VALUE_CURRENTPLAYER = "currentplayer";
+const char* const VECTOR_PLAYERNAMES = "playernames";
+const char* const NODE_PLAYER = "player";
+const char* const TYPE_PLAYER = "AbstractPlayer";
+const char* const LIST_FILE = "players.plrs";
+
+std::string JoinSaved(const std::string& relative)
+{
+    std::string saved = GetSavedDataPath();
+    return saved + (saved.empty() ? "" : "/") + relative;
+}
+
+// Whether a path made of folder names set by code stays below its base.
+bool StaysInside(const std::string& relative)
+{
+    size_t start = 0;
+    while (start <= relative.size())
+    {
+        size_t slash = relative.find('/', start);
+        std::string component = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (component == "..")
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string ValueText(const PropertyNode& node, const char* name)
+{
+    std::shared_ptr<PropertyValue> value = node.GetValue(name);
+    return value ? value->GetValueText() : std::string();
+}
+} // namespace
+
+PlayerManager::PlayerManager(bool encrypted, const std::string& version)
+    : m_Version(version), m_PlayerDataDirectory("players"), m_SaveGameDirectory("savegames"), m_Encrypted(encrypted)
+{
+}
+
+PlayerManager::~PlayerManager() = default;
+
+ArchiveFlags PlayerManager::GetArchiveFlags() const
+{
+    return m_Encrypted ? ArchiveFlags(ARCHIVETYPE_ENCRYPTED) : ArchiveFlags(0);
+}
+
+PlayerManager::PlayerPtr PlayerManager::Resolve(const PlayerPtr& player) const
+{
+    return player ? player : m_CurrentPlayer;
+}
+
+std::string PlayerManager::SafeName(const UTF8String& name) const
+{
+    if (name.empty())
+        return m_CurrentPlayer ? MakeValidFileName(m_CurrentPlayer->GetName(), true) : std::string();
+    return MakeValidFileName(name, true);
+}
+
+void PlayerManager::AddPlayer(const PlayerPtr& player)
+{
+    if (!player)
+        return;
+    m_Players.push_back(player);
+    if (m_Players.size() == 1)
+        m_CurrentPlayer = player;
+}
+
+bool PlayerManager::HasPlayer(const UTF8String& name) const { return GetPlayer(name) != nullptr; }
+
+PlayerManager::PlayerPtr PlayerManager::GetPlayer(const UTF8String& name) const
+{
+    std::string wanted = SafeName(name);
+    if (name.empty() && !m_CurrentPlayer)
+        return PlayerPtr();
+    for (const PlayerPtr& player : m_Players)
+        if (MakeValidFileName(player->GetName(), true) == wanted)
+            return player;
+    return PlayerPtr();
+}
+
+void PlayerManager::ChangePlayer(const UTF8String& name)
+{
+    PlayerPtr next = GetPlayer(name);
+    if (!next)
+        return;
+    if (m_CurrentPlayer)
+    {
+        SavePlayerData(m_CurrentPlayer);
+        m_CurrentPlayer->UnLoadData();
+    }
+    m_CurrentPlayer = next;
+    LoadPlayerData(m_CurrentPlayer);
+}
+
+void PlayerManager::RemovePlayer(const UTF8String& name)
+{
+    const std::string safe = SafeName(name);
+    PlayerPtr player = GetPlayer(name);
+    if (player && player == m_CurrentPlayer)
+    {
+        m_CurrentPlayer->UnLoadData();
+        m_CurrentPlayer.reset();
+    }
+    // Without a name the paths would name the folders of every player.
+    if (!safe.empty())
+    {
+        std::string savegames = m_SaveGameDirectory + "/" + safe;
+        if (StaysInside(savegames))
+            RemoveDir(JoinSaved(savegames));
+        if (StaysInside(m_PlayerDataDirectory))
+        {
+            // Both forms: a data file left behind would be loaded by a new player of the same name.
+            std::string data = PlayerFolder() + "/" + safe + ".plr";
+            DeleteFile(data);
+            DeleteFile(data + ".!");
+        }
+    }
+    for (int i = m_Players.size() - 1; i >= 0; --i)
+        if (MakeValidFileName(m_Players[i]->GetName(), true) == safe)
+            m_Players.erase(m_Players.begin() + i, m_Players.begin() + i + 1);
+    SaveToDisk();
+}
+
+void PlayerManager::SaveToDisk()
+{
+    PropertyStore store;
+    store.SetArchiveType(GetArchiveFlags());
+    std::shared_ptr<PropertyNode> node = store.InsertNode(NODE_PLAYERS, TYPE_PLAYERS);
+    Save(node.get());
+    std::string path = GetPlayerListFileName();
+    store.SetFileName(path);
+    if (KeepUnusedFile(GetEncryptFileName(path, GetArchiveFlags())))
+        store.Save();
+    if (!m_Players.empty() && m_CurrentPlayer)
+        SavePlayerData(m_CurrentPlayer);
+}
+
+void PlayerManager::Save(PropertyNode* node)
+{
+    if (!node)
+        return;
+    node->InsertProperty(std::make_shared<PropertyValue>(VALUE_VERSION, m_Version, true));
+    if (m_CurrentPlayer)
+        node->InsertProperty(std::make_shared<PropertyValue>(VALUE_CURRENTPLAYER, m_CurrentPlayer->GetName(), true));
+    std::shared_ptr<PropertyVector> names = node->InsertVector(VECTOR_PLAYERNAMES);
+    for (const PlayerPtr& player : m_Players)
+    {
+        // A profile class that sets no type of its own is still written as an element.
+        std::shared_ptr<PropertyNode> record = names->InsertNode("", TYPE_PLAYER);
+        player->Save(record.get());
+    }
+}
+
+void PlayerManager::LoadFromDisk()
+{
+    std::string path = GetPlayerListFileName();
+    std::string onDisk = GetEncryptFileName(path, GetArchiveFlags());
+    PropertyStore store;
+    store.SetArchiveType(GetArchiveFlags());
+    bool used = false;
+    if (store.IsValidXMLFile(path) && store.Load(path))
+    {
+        std::shared_ptr<PropertyNode> node = store.GetNode(NODE_PLAYERS);
+        if (node && ValueText(*node, VALUE_VERSION) == m_Version)
+        {
+            Load(node.get());
+            used = true;
+        }
+    }
+    if (!used && PathExists(onDisk))
+        m_UnusedFiles.insert(onDisk);
+    if (!m_Players.empty())
+        LoadPlayerData(m_CurrentPlayer);
+}
+
+void PlayerManager::Load(PropertyNode* node)
+{
+    if (!node)
+        return;
+    std::shared_ptr<PropertyVector> names = node->GetVector(VECTOR_PLAYERNAMES);
+    if (!names)
+        return;
+    for (const PropertyPtr& element : names->GetElements())
+    {
+        PropertyNode* record = dynamic_cast<PropertyNode*>(element.get());
+        if (!record)
+            continue;
+        if (PlayerPtr player = CreatePlayer(record))
+            m_Players.push_back(player);
+    }
+    if (m_Players.empty())
+        return;
+    PlayerPtr current = node->HasProperty(VALUE_CURRENTPLAYER)
+                            ? GetPlayer(UTF8String(ValueText(*node, VALUE_CURRENTPLAYER)))
+                            : PlayerPtr();
+    // A stored name that matches nobody (or none at all) falls back to the first.
+    m_CurrentPlayer = current ? current : m_Players[0];
+}
+
+PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode* record) const
+{
+    std::shared_ptr<Application> app = g_App;
+    if (!app || !app->m_ObjectFactory)
+        return PlayerPtr();
+    // The record's type names the profile class, so the game's profiles come back as its own.
+    return std::dynamic_pointer_cast<AbstractPlayer>(app->m_ObjectFactory->CreateSharedObject(record));
+}
+
+void PlayerManager::SavePlayerData(PlayerPtr player)
+{
+    player = Resolve(player);
+    if (!player)
+        return;
+    auto node = std::make_shared<PropertyNode>(NODE_PLAYER, TYPE_PLAYER);
+    player->SaveData(node.get());
+    if (node->GetOrderedProperties().empty())
+        return;
+    PropertyStore store;
+    store.SetArchiveType(GetArchiveFlags());
+    store.InsertProperty(std::make_shared<PropertyValue>(VALUE_VERSION, XML_STRING, m_Version));
+    store.InsertProperty(node);
+    std::string path = GetPlayerDataFileName(player);
+    store.SetFileName(path);
+    if (KeepUnusedFile(GetEncryptFileName(path, GetArchiveFlags())))
+        store.Save();
+}
+
+void PlayerManager::LoadPlayerData(PlayerPtr player)
+{
+    player = Resolve(player);
+    if (!player)
+        return;
+    std::string path = GetPlayerDataFileName(player);
+    std::string onDisk = GetEncryptFileName(path, GetArchiveFlags());
+    PropertyStore store;
+    store.SetArchiveType(GetArchiveFlags());
+    if (!store.IsValidXMLFile(path) || !store.Load(path))
+    {
+        if (PathExists(onDisk))
+            m_UnusedFiles.insert(onDisk);
+        return;
+    }
+    if (!store.HasProperty(VALUE_VERSION) || ValueText(store, VALUE_VERSION) != m_Version)
+    {
+        m_UnusedFiles.insert(onDisk);
+        return;
+    }
+    player->LoadData(store.GetProp(NODE_PLAYER));
+}
+
+std::string PlayerManager::PlayerFolder() const
+{
+    std::string folder = JoinSaved(m_PlayerDataDirectory);
+    CreatePath(folder);
+    return folder;
+}
+
+std::string PlayerManager::GetPlayerListFileName() const { return PlayerFolder() + "/" + LIST_FILE; }
+
+std::string PlayerManager::GetPlayerDataFileName(const PlayerPtr& player) const
+{
+    PlayerPtr owner = Resolve(player);
+    return PlayerFolder() + "/" + SafeName(owner ? owner->GetName() : UTF8String()) + ".plr";
+}
+
+std::string PlayerManager::SaveGameFolder(const PlayerPtr& player) const
+{
+    PlayerPtr owner = Resolve(player);
+    std::string folder = GetSavedDataPath() + "/" + m_SaveGameDirectory + "/" +
+                         SafeName(owner ? owner->GetName() : UTF8String());
+    CreatePath(folder);
+    return folder;
+}
+
+std::string PlayerManager::GetSaveGameOriginalFileName(int slot, PlayerPtr player) const
+{
+    return SaveGameFolder(player) + "/" + std::to_string(slot) + ".sav";
+}
+
+std::string PlayerManager::GetSaveGameFileName(int slot, PlayerPtr player) const
+{
+    return GetEncryptFileName(GetSaveGameOriginalFileName(slot, player), GetArchiveFlags());
+}
+
+bool PlayerManager::IsSaveGameAvailable(int slot, PlayerPtr player) const
+{
+    return FileExists(GetSaveGameFileName(slot, player));
+}
+
+void PlayerManager::SaveSaveGameToDisk(PropertyStore& store, int slot, PlayerPtr player)
+{
+    store.SetArchiveType(GetArchiveFlags());
+    store.SetFileName(GetSaveGameOriginalFileName(slot, player));
+    store.Save();
+}
+
+bool PlayerManager::LoadSaveGameFromDisk(PropertyStore& store, int slot, PlayerPtr player)
+{
+    store.SetArchiveType(GetArchiveFlags());
+    return store.Load(GetSaveGameOriginalFileName(slot, player));
+}
+
+void PlayerManager::RemoveSaveGame(int slot, PlayerPtr player)
+{
+    std::string path = GetSaveGameFileName(slot, player);
+    if (FileExists(path))
+        DeleteFile(path);
+}
+
+void PlayerManager::RemoveAllSaveGames(PlayerPtr player)
+{
+    PlayerPtr owner = Resolve(player);
+    std::string safe = SafeName(owner ? owner->GetName() : UTF8String());
+    std::string relative = m_SaveGameDirectory + "/" + safe;
+    // Without a name this would be every player's save games.
+    if (safe.empty() || !StaysInside(relative))
+        return;
+    RemoveDir(JoinSaved(relative));
+}
+
+bool PlayerManager::KeepUnusedFile(const std::string& path)
+{
+    if (m_UnusedFiles.erase(path) == 0 || !PathExists(path))
+        return true;
+    if (CopyFile(path, path + ".bak"))
+        return true;
+    Platform::OutputDebugStringFormat("'%s' could not be kept as '.bak'; it is not replaced.\n", path.c_str());
+    m_UnusedFiles.insert(path);
+    return false;
+}
+} // namespace TZ2

@@ -1,0 +1,433 @@
+#include "io/PreferencesFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "framework/Application.h"
+#include "io/FileUtils.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyValue.h"
+#include "platform/Platform.h"
+
+namespace TZ2
+{
+namespace
+{
+const char* const TAG_ROOT = "preferences";
+const char* const TAG_STRING = "string";
+const char* const TAG_NUMBER = "number";
+const char* const TAG_INTEGER = "integer";
+const char* const TAG_DICTIONARY = "dictionary";
+const char* const ATTR_KEY = "id";
+const char* const ATTR_VALUE = "value";
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"))
+        if (*home)
+            return home;
+    if (const passwd* entry = getpwuid(getuid()))
+        if (entry->pw_dir)
+            return entry->pw_dir;
+    return std::string();
+}
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
+size_t Utf8SequenceLength(const std::string& text, size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+        return 0;
+    if (i + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+// The file is UTF-8, and a byte that starts no valid sequence would swallow
+// the closing quote when the file is read: such bytes become U+FFFD as text
+// enters the store, so that keys which differ only there stay one key.
+std::string ToValidUtf8(const std::string& text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
+        {
+            valid += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        valid.append(text, i, length);
+        i += length;
+    }
+    return valid;
+}
+
+// Attribute text: markup characters and control characters as references, so
+// that tabs, line ends and spaces come back unchanged.
+void AppendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32)
+            {
+                char reference[8];
+                std::snprintf(reference, sizeof(reference), "&#x%02X;", static_cast<unsigned>(c));
+                out += reference;
+            }
+            else
+                out += c;
+        }
+    }
+}
+
+void AppendElement(std::string& out, const std::string& indent, const std::string& key, const PreferenceValue& value)
+{
+    out += indent + "<";
+    switch (value.GetKind())
+    {
+    case PreferenceValue::PREFKIND_STRING:
+        out += TAG_STRING;
+        break;
+    case PreferenceValue::PREFKIND_NUMBER:
+        out += TAG_NUMBER;
+        break;
+    case PreferenceValue::PREFKIND_INTEGER:
+        out += TAG_INTEGER;
+        break;
+    case PreferenceValue::PREFKIND_DICTIONARY:
+        out += TAG_DICTIONARY;
+        break;
+    }
+    out += std::string(" ") + ATTR_KEY + "=\"";
+    AppendEscaped(out, key);
+    out += "\"";
+    if (value.IsDictionary())
+    {
+        if (value.GetEntries().empty())
+        {
+            out += " />\n";
+            return;
+        }
+        out += ">\n";
+        for (const auto& entry : value.GetEntries())
+            AppendElement(out, indent + "\t", entry.first, entry.second);
+        out += indent + "</" + TAG_DICTIONARY + ">\n";
+        return;
+    }
+    out += std::string(" ") + ATTR_VALUE + "=\"";
+    if (value.GetKind() == PreferenceValue::PREFKIND_NUMBER)
+    {
+        char number[32];
+        std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(value.GetFloat()));
+        out += number;
+    }
+    else if (value.GetKind() == PreferenceValue::PREFKIND_INTEGER)
+        out += std::to_string(value.GetInteger());
+    else
+        AppendEscaped(out, value.GetText());
+    out += "\" />\n";
+}
+
+// One element of the file as a value; false for anything the format does not know.
+bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue& out)
+{
+    const std::string& kind = node.GetType();
+    if (kind == TAG_DICTIONARY)
+    {
+        if (!allowDictionary)
+            return false;
+        out = PreferenceValue::Dictionary();
+        for (const PropertyPtr& child : node.GetOrderedProperties())
+        {
+            const PropertyNode* entry = dynamic_cast<const PropertyNode*>(child.get());
+            PreferenceValue value;
+            if (entry && ReadElement(*entry, false, value))
+                out.Set(entry->GetName(), value);
+        }
+        return true;
+    }
+    std::shared_ptr<PropertyValue> attribute = node.GetValue(ATTR_VALUE);
+    if (!attribute)
+        return false;
+    const std::string& text = attribute->GetValueText();
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (kind == TAG_STRING)
+    {
+        out = PreferenceValue::String(text);
+        return true;
+    }
+    if (kind == TAG_NUMBER)
+    {
+        float number = 0.0f;
+        auto result = std::from_chars(first, last, number, std::chars_format::general);
+        if (result.ec != std::errc() || result.ptr != last)
+            return false;
+        out = PreferenceValue::Number(number);
+        return true;
+    }
+    if (kind == TAG_INTEGER)
+    {
+        long integer = 0;
+        auto result = std::from_chars(first, last, integer);
+        if (result.ec != std::errc() || result.ptr != last)
+            return false;
+        out = PreferenceValue::Integer(integer);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+PreferenceValue PreferenceValue::String(const std::string& text)
+{
+    PreferenceValue value;
+    value.m_Kind = PREFKIND_STRING;
+    value.m_Text = ToValidUtf8(text);
+    return value;
+}
+
+PreferenceValue PreferenceValue::Number(float number)
+{
+    PreferenceValue value;
+    value.m_Kind = PREFKIND_NUMBER;
+    value.m_Number = number;
+    return value;
+}
+
+PreferenceValue PreferenceValue::Integer(long integer)
+{
+    PreferenceValue value;
+    value.m_Kind = PREFKIND_INTEGER;
+    value.m_Integer = integer;
+    return value;
+}
+
+PreferenceValue PreferenceValue::Dictionary()
+{
+    PreferenceValue value;
+    value.m_Kind = PREFKIND_DICTIONARY;
+    return value;
+}
+
+float PreferenceValue::GetFloat() const
+{
+    if (m_Kind == PREFKIND_INTEGER)
+        return static_cast<float>(m_Integer);
+    return m_Kind == PREFKIND_NUMBER ? m_Number : 0.0f;
+}
+
+long PreferenceValue::GetInteger() const
+{
+    if (m_Kind == PREFKIND_INTEGER)
+        return m_Integer;
+    // Out-of-range floats (and NaN) have no integer value.
+    if (m_Kind == PREFKIND_NUMBER && std::isfinite(m_Number) && std::fabs(m_Number) < 9.2e18f)
+        return static_cast<long>(m_Number);
+    return 0;
+}
+
+std::string PreferenceValue::GetNumberText() const
+{
+    if (m_Kind == PREFKIND_INTEGER)
+        return std::to_string(m_Integer);
+    if (m_Kind != PREFKIND_NUMBER)
+        return std::string();
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof(text), m_Number);
+    return std::string(text, result.ptr);
+}
+
+const PreferenceValue* PreferenceValue::Find(const std::string& name) const
+{
+    const std::string key = ToValidUtf8(name);
+    for (const auto& entry : m_Entries)
+        if (entry.first == key)
+            return &entry.second;
+    return nullptr;
+}
+
+void PreferenceValue::Set(const std::string& name, const PreferenceValue& value)
+{
+    const std::string key = ToValidUtf8(name);
+    for (auto& entry : m_Entries)
+    {
+        if (entry.first == key)
+        {
+            entry.second = value;
+            return;
+        }
+    }
+    m_Entries.emplace_back(key, value);
+}
+
+PreferencesFile::PreferencesFile(const std::string& path) : m_Path(path) {}
+
+std::string PreferencesFile::GetDefaultPath()
+{
+    std::string base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // The XDG rules ignore a relative setting.
+    if (xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = HomeFolder() + "/.config";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::shared_ptr<Application> app = g_App;
+    // The game id comes from the manifest: as a folder name it may not leave the config folder.
+    std::string folder = MakeValidFileName(app ? app->m_GameId : std::string(), true);
+    if (!folder.empty())
+        base += "/" + folder;
+    return base + "/preferences.xml";
+}
+
+PreferencesFile::eLoadResult PreferencesFile::Load()
+{
+    m_Root = PreferenceValue::Dictionary();
+    m_Broken = false;
+    FILE* file = FOpen(m_Path, "rb");
+    if (!file)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return PREFLOAD_MISSING;
+        Platform::OutputDebugStringFormat("Reading the preferences '%s' failed: %s\n", m_Path.c_str(),
+                                          std::strerror(errno));
+        m_Broken = true;
+        return PREFLOAD_BROKEN;
+    }
+    std::string text;
+    char chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    bool readOk = !std::ferror(file);
+    FClose(file);
+    if (!readOk || !ParseXMLText(text))
+    {
+        Platform::OutputDebugStringFormat("The preferences '%s' could not be read; defaults apply, and the file "
+                                          "is kept as '%s.bak' at the next save.\n",
+                                          m_Path.c_str(), m_Path.c_str());
+        m_Root = PreferenceValue::Dictionary();
+        m_Broken = true;
+        return PREFLOAD_BROKEN;
+    }
+    return PREFLOAD_LOADED;
+}
+
+bool PreferencesFile::Save()
+{
+    if (m_Broken)
+    {
+        if (!CopyFile(m_Path, m_Path + ".bak"))
+        {
+            Platform::OutputDebugStringFormat("The unreadable preferences '%s' could not be kept as '.bak'; they "
+                                              "are not replaced.\n",
+                                              m_Path.c_str());
+            return false;
+        }
+        m_Broken = false;
+    }
+    std::string folder = GetDirectoryOnly(m_Path);
+    if (!folder.empty())
+        CreatePath(folder);
+    std::string text = ToXMLText();
+    return WriteFileAtomically(m_Path, text.data(), text.size());
+}
+
+void PreferencesFile::Set(const std::string& key, const PreferenceValue& value)
+{
+    // The store has two levels only.
+    if (value.IsDictionary())
+    {
+        PreferenceValue flat = PreferenceValue::Dictionary();
+        for (const auto& entry : value.GetEntries())
+            if (!entry.second.IsDictionary())
+                flat.Set(entry.first, entry.second);
+        m_Root.Set(key, flat);
+        return;
+    }
+    m_Root.Set(key, value);
+}
+
+std::string PreferencesFile::ToXMLText() const
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<";
+    text += TAG_ROOT;
+    text += ">\n";
+    for (const auto& entry : m_Root.GetEntries())
+        AppendElement(text, "\t", entry.first, entry.second);
+    text += "</";
+    text += TAG_ROOT;
+    text += ">\n";
+    return text;
+}
+
+bool PreferencesFile::ParseXMLText(const std::string& text)
+{
+    m_Root = PreferenceValue::Dictionary();
+    // The store reader parses under its lock and keeps attribute text as it is.
+    PropertyStore store;
+    store.SetCondenseWhiteSpace(false);
+    store.SetAllNodes(true);
+    if (!store.ParseFromBuffer(text.c_str()))
+        return false;
+    for (const PropertyPtr& child : store.GetOrderedProperties())
+    {
+        const PropertyNode* element = dynamic_cast<const PropertyNode*>(child.get());
+        PreferenceValue value;
+        if (element && ReadElement(*element, true, value))
+            m_Root.Set(element->GetName(), value);
+    }
+    return true;
+}
+} // namespace TZ2

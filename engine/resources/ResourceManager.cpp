@@ -1,0 +1,514 @@
+#include "resources/ResourceManager.h"
+
+#include <atomic>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyVector.h"
+#include "platform/MutexLock.h"
+#include "platform/Platform.h"
+#include "platform/ThreadControl.h"
+#include "resources/Loader.h"
+#include "resources/ResourceObject.h"
+#include "resources/ResourceSection.h"
+#include "script/LuaState.h"
+#include "script/LuaVar.h"
+
+namespace TZ2
+{
+struct ResourceManager::State
+{
+    State() : m_Mutex(Mutex::Create("TZ2::ResourceManager::m_MemberAccessMutex")) {}
+
+    std::unique_ptr<Mutex> m_Mutex;
+    std::map<std::string, std::shared_ptr<ResourceSection>> m_Sections;
+    // Sections asked for and not yet seen loaded, oldest first.
+    TZVector<std::string> m_LoadQueue;
+    TZVector<std::weak_ptr<Loader>> m_Loaders;
+    int32_t m_UnitsQueued = 0;
+    int32_t m_UnitsDone = 0;
+    // Missing sections already named on the diagnostic output.
+    std::set<std::string> m_ReportedMissing;
+    // Callers waiting for the mutex. The loader lets them go first between
+    // passes: the mutex is not fair, and a loader that relocks at once would
+    // keep the main thread waiting for many resources instead of one.
+    std::atomic<int> m_Waiting{0};
+};
+
+// The member-access mutex for the scope, announced to the loader while waiting for it.
+class ResourceManager::MemberLock
+{
+public:
+    explicit MemberLock(State& state) : m_Mutex(state.m_Mutex.get())
+    {
+        ++state.m_Waiting;
+        m_Mutex->Lock();
+        --state.m_Waiting;
+    }
+    ~MemberLock() { m_Mutex->Unlock(); }
+    MemberLock(const MemberLock&) = delete;
+    MemberLock& operator=(const MemberLock&) = delete;
+
+private:
+    Mutex* m_Mutex;
+};
+
+namespace
+{
+typedef std::map<std::string, std::shared_ptr<ResourceSection>> Sections;
+
+std::shared_ptr<ResourceSection> FindSection(const Sections& sections, const std::string& name)
+{
+    Sections::const_iterator it = sections.find(name);
+    return it == sections.end() ? std::shared_ptr<ResourceSection>() : it->second;
+}
+
+std::shared_ptr<ResourceObject> FindResource(const Sections& sections, const std::string& name,
+                                             const std::string& section)
+{
+    std::shared_ptr<ResourceSection> found = FindSection(sections, section);
+    return found ? found->GetResource(name) : std::shared_ptr<ResourceObject>();
+}
+
+void RemoveAll(TZVector<std::string>& names, const std::string& name)
+{
+    const std::string removed = name; // name may be an element of names
+    int kept = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (names[i] == removed)
+            continue;
+        if (kept != i)
+            names[kept] = names[i];
+        ++kept;
+    }
+    names.resize(kept);
+}
+
+void DropDeadLoaders(TZVector<std::weak_ptr<Loader>>& loaders)
+{
+    int kept = 0;
+    for (int i = 0; i < loaders.size(); ++i)
+    {
+        if (loaders[i].expired())
+            continue;
+        if (kept != i)
+            loaders[kept] = std::move(loaders[i]);
+        ++kept;
+    }
+    loaders.resize(kept);
+}
+
+std::string JoinNames(const TZVector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + ("'" + name + "'");
+    return text;
+}
+} // namespace
+
+ResourceManager::ResourceManager(const std::shared_ptr<LuaState>& lua)
+    : m_State(std::make_shared<State>()), m_Stores(std::make_shared<PropertyVector>("")),
+      m_WaitLimit(DEFAULT_WAIT_LIMIT_MS), m_Stopped(false),
+      m_LoaderEnded(std::make_shared<std::atomic<bool>>(false)),
+      m_ScriptTarget(std::make_shared<ResourceManager*>(this))
+{
+    Start();
+    InstallLuaFunctions(lua);
+}
+
+ResourceManager::~ResourceManager()
+{
+    *m_ScriptTarget = nullptr;
+    Stop();
+}
+
+void ResourceManager::Suspend() { TZThread::Suspend(IDLE_SLEEP_MS); }
+
+void ResourceManager::ProcessMessage(const Message&) {}
+
+void ResourceManager::Stop()
+{
+    if (m_Stopped)
+        return;
+    m_Stopped = true;
+    ExitThreadLoop();
+    Resume();
+    // A loader still inside a load is marked terminated here: IsRunning and
+    // IsComplete turn false at once.
+    if (Join(STOP_JOIN_MS))
+        return;
+    if (GetStartTime() == ThreadControl::UNSET_TIME)
+        return; // terminated before its body began: it never will
+    // The load in progress uses the manager, its section and the renderer,
+    // which teardown frees next; a thread cannot be killed safely, so wait.
+    const uint32_t start = Platform::GetMilliseconds();
+    while (!m_LoaderEnded->load())
+    {
+        if (GetElapsedTime(start) >= STOP_WAIT_LIMIT_MS)
+        {
+            Platform::OutputDebugString("The loader thread did not end; its resources are left in memory.\n",
+                                        "ResourceManager::Stop");
+            // Never freed: the detached loader may still unlock the mutex and
+            // drop its section, and what it loaded must not be destroyed on
+            // its thread after the renderer has gone.
+            new std::shared_ptr<State>(m_State);
+            return;
+        }
+        Platform::Sleep(1);
+    }
+}
+
+int ResourceManager::Run()
+{
+    const std::shared_ptr<std::atomic<bool>> ended = m_LoaderEnded;
+    RunLoader();
+    // Reported once the loader has let go of the state, so the last
+    // reference, and with it every resource, is dropped by the manager.
+    ended->store(true);
+    return 0;
+}
+
+void ResourceManager::RunLoader()
+{
+    // From here on only what the loader co-owns is used between loads: once
+    // Stop has given up waiting, the manager itself may be gone.
+    const std::shared_ptr<State> state = m_State;
+    const std::shared_ptr<ThreadControl> control = GetControl();
+    Mutex* const threadMutex = m_ThreadMutex;
+    ResourceManager* const manager = this;
+    while (!control->IsExitRequested())
+    {
+        while (state->m_Waiting.load() > 0)
+            std::this_thread::yield();
+        {
+            MutexLock threadLock(threadMutex);
+            MutexLock memberLock(state->m_Mutex.get());
+            Platform::ManageLoop scope;
+            std::shared_ptr<ResourceSection> section;
+            std::shared_ptr<ResourceObject> object;
+            // Stop may have come while this pass waited for the locks.
+            if (control->IsExitRequested())
+                break;
+            if (!state->m_LoadQueue.empty() && (section = PurgeSectionNameList(state->m_LoadQueue, true)))
+                object = section->GetObjectToLoad();
+            if (object)
+            {
+                // One resource per pass keeps the main thread's waits short.
+                object->Load(manager);
+            }
+            else
+            {
+                DropDeadLoaders(state->m_Loaders);
+                control->SetSleepRequest(IDLE_SLEEP_MS);
+            }
+        }
+        control->WaitIfSuspendRequested();
+    }
+}
+
+void ResourceManager::ParseResourceFiles()
+{
+    m_Stores->Clear();
+    LoadStores();
+    m_Stores->Clear();
+}
+
+void ResourceManager::LoadStores()
+{
+    MemberLock lock(*m_State);
+    for (const std::string& file : m_ListFiles)
+    {
+        std::shared_ptr<PropertyStore> store = std::make_shared<PropertyStore>(m_ListPrefix + file);
+        // Texts in resource lists keep their spaces and line breaks.
+        store->SetCondenseWhiteSpace(false);
+        store->Load();
+        m_Stores->InsertProperty(store);
+    }
+    for (const PropertyPtr& property : m_Stores->GetElements())
+    {
+        std::shared_ptr<PropertyStore> store = std::dynamic_pointer_cast<PropertyStore>(property);
+        std::shared_ptr<PropertyVector> sections = store ? store->GetVector(PROP_SECTIONS) : nullptr;
+        if (!sections)
+            continue;
+        ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+        if (!factory)
+            return;
+        for (const PropertyPtr& element : sections->GetElements())
+        {
+            // An unknown type gets the factory's message; anything but a section is skipped.
+            std::shared_ptr<ResourceSection> section =
+                std::dynamic_pointer_cast<ResourceSection>(factory->CreateSharedObject(element.get()));
+            if (section)
+                AddSection(section);
+        }
+    }
+}
+
+void ResourceManager::AddSection(const std::shared_ptr<ResourceSection>& section)
+{
+    if (!section)
+        return;
+    MemberLock lock(*m_State);
+    m_State->m_Sections[section->GetName()] = section;
+}
+
+std::shared_ptr<ResourceSection> ResourceManager::GetSection(const std::string& name) const
+{
+    MemberLock lock(*m_State);
+    return FindSection(m_State->m_Sections, name);
+}
+
+bool ResourceManager::HasSection(const std::string& name) const { return GetSection(name) != nullptr; }
+
+void ResourceManager::RemoveSection(const std::string& name, bool unload)
+{
+    MemberLock lock(*m_State);
+    RemoveAll(m_State->m_LoadQueue, name);
+    if (!FindSection(m_State->m_Sections, name))
+        return;
+    if (unload)
+        UnloadSection(name);
+    m_State->m_Sections.erase(name);
+}
+
+void ResourceManager::UnloadSection(const std::string& name)
+{
+    MemberLock lock(*m_State);
+    RemoveAll(m_State->m_LoadQueue, name);
+    std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
+    if (!section)
+        return;
+    for (const auto& entry : section->GetObjects())
+        if (entry.second && entry.second->IsFinished())
+            entry.second->FreeResource();
+}
+
+bool ResourceManager::HasResource(const std::string& name, const std::string& section) const
+{
+    MemberLock lock(*m_State);
+    return FindResource(m_State->m_Sections, name, section) != nullptr;
+}
+
+std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& name,
+                                                                   const std::string& section)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
+    if (!resource)
+        return resource;
+    if (!resource->IsFinished())
+        resource->Load(this);
+    return resource->GetError() == RESOURCE_ERROR_NONE ? resource : std::shared_ptr<ResourceObject>();
+}
+
+std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::string& path)
+{
+    MemberLock lock(*m_State);
+    const std::string* holder = nullptr;
+    for (const auto& entry : m_State->m_Sections)
+        if (entry.second && entry.second->HasResource(path))
+            holder = &entry.first;
+    if (holder)
+        return GetResourceObject(path, *holder);
+    const std::string::size_type colon = path.find(':');
+    if (colon == std::string::npos)
+        return std::shared_ptr<ResourceObject>();
+    return GetResourceObject(path.substr(colon + 1), path.substr(0, colon));
+}
+
+std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& name, const std::string& section)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = GetResourceObject(name, section);
+    return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
+}
+
+std::shared_ptr<BaseObject> ResourceManager::GetResource(const std::string& path)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = GetResourceObject(path);
+    return resource ? resource->GetResource() : std::shared_ptr<BaseObject>();
+}
+
+std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& name, const std::string& section)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
+    if (!resource)
+        return std::shared_ptr<BaseObject>();
+    if (!resource->IsFinished())
+        resource->Load(this);
+    return resource->GetResource();
+}
+
+void ResourceManager::UnloadResource(const std::string& name, const std::string& section)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
+    if (resource && resource->IsFinished())
+        resource->FreeResource();
+}
+
+void ResourceManager::CopyResourceInto(ResourceSection* target, const std::string& name, const std::string& source)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, source);
+    if (target && resource)
+        target->InsertResource(name, resource);
+}
+
+bool ResourceManager::WaitingFor(const std::string& name, bool /*missingCountsAsWaiting*/)
+{
+    MemberLock lock(*m_State);
+    std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name);
+    if (!section)
+    {
+        // Waiting for it would never end: a misspelt name must not hang its caller.
+        if (m_State->m_ReportedMissing.insert(name).second)
+            Platform::OutputDebugString("There is no resource section '" + name + "'; it is not waited for.\n",
+                                        "ResourceManager::WaitingFor");
+        return false;
+    }
+    if (section->IsLoaded())
+        return false;
+    if (!m_State->m_LoadQueue.contains(name))
+    {
+        section->Preload(this);
+        Resume();
+        m_State->m_LoadQueue.push_back(name);
+        m_State->m_UnitsQueued += section->GetUnitsTotal();
+    }
+    return true;
+}
+
+bool ResourceManager::IsComplete()
+{
+    Resume();
+    if (!IsRunning())
+        return false;
+    MemberLock lock(*m_State);
+    return !PurgeSectionNameList(m_State->m_LoadQueue, true);
+}
+
+void ResourceManager::WaitForLoadingComplete(int ms)
+{
+    const uint32_t start = Platform::GetMilliseconds();
+    while (!IsComplete())
+    {
+        if (!IsRunning())
+        {
+            LoadQueuedSectionsHere();
+            return;
+        }
+        if (GetElapsedTime(start) >= m_WaitLimit)
+        {
+            MemberLock lock(*m_State);
+            Platform::OutputDebugString("Gave up waiting after " + std::to_string(m_WaitLimit) +
+                                            " ms; still loading: " + JoinNames(m_State->m_LoadQueue) + "\n",
+                                        "ResourceManager::WaitForLoadingComplete");
+            return;
+        }
+        Platform::Sleep(ms > 0 ? static_cast<unsigned long>(ms) : 0);
+    }
+}
+
+void ResourceManager::LoadQueuedSectionsHere()
+{
+    MemberLock lock(*m_State);
+    while (std::shared_ptr<ResourceSection> section = PurgeSectionNameList(m_State->m_LoadQueue, true))
+    {
+        std::shared_ptr<ResourceObject> object = section->GetObjectToLoad();
+        if (!object)
+            break;
+        object->Load(this);
+    }
+}
+
+float ResourceManager::GetLoadProgress()
+{
+    MemberLock lock(*m_State);
+    if (m_State->m_UnitsQueued <= 0)
+        return 1.0f;
+    int32_t done = m_State->m_UnitsDone;
+    for (const std::string& name : m_State->m_LoadQueue)
+        if (std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, name))
+            done += section->GetUnitsLoaded();
+    return static_cast<float>(done) / static_cast<float>(m_State->m_UnitsQueued);
+}
+
+void ResourceManager::ClearLoadProgress()
+{
+    MemberLock lock(*m_State);
+    m_State->m_UnitsQueued = 0;
+    m_State->m_UnitsDone = 0;
+    m_State->m_LoadQueue.clear();
+}
+
+std::shared_ptr<ResourceSection> ResourceManager::PurgeSectionNameList(TZVector<std::string>& names, bool countUnits)
+{
+    MemberLock lock(*m_State);
+    int kept = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, names[i]);
+        if (section && section->IsLoaded())
+        {
+            if (countUnits)
+                m_State->m_UnitsDone += section->GetUnitsTotal();
+            continue;
+        }
+        if (kept != i)
+            names[kept] = names[i];
+        ++kept;
+    }
+    names.resize(kept);
+    return names.empty() ? std::shared_ptr<ResourceSection>() : FindSection(m_State->m_Sections, names[0]);
+}
+
+std::shared_ptr<Loader> ResourceManager::GetDuplicateLoader(const std::shared_ptr<Loader>& loader)
+{
+    if (!loader)
+        return loader;
+    MemberLock lock(*m_State);
+    for (const std::weak_ptr<Loader>& entry : m_State->m_Loaders)
+    {
+        std::shared_ptr<Loader> registered = entry.lock();
+        if (registered && registered->Equals(loader.get()))
+            return registered;
+    }
+    m_State->m_Loaders.push_back(loader);
+    return loader;
+}
+
+void ResourceManager::PurgeLoaderList()
+{
+    MemberLock lock(*m_State);
+    DropDeadLoaders(m_State->m_Loaders);
+}
+
+void ResourceManager::InstallLuaFunctions(const std::shared_ptr<LuaState>& lua)
+{
+    if (!lua || !lua->GetHandle())
+        return;
+    // Scripts may keep the functions beyond the manager's life; then they do nothing.
+    std::shared_ptr<ResourceManager*> self = m_ScriptTarget;
+    LuaTableRef tzn = (*lua)["tzn"];
+    tzn["clearLoadProgress"] = std::function<void()>([self] {
+        if (*self)
+            (*self)->ClearLoadProgress();
+    });
+    // One function object under both names.
+    LuaVar waitingFor(lua);
+    waitingFor = std::function<bool(const std::string&)>(
+        [self](const std::string& name) { return *self && (*self)->WaitingFor(name, true); });
+    tzn["startLoading"] = waitingFor;
+    tzn["waitingFor"] = waitingFor;
+}
+} // namespace TZ2

@@ -1,0 +1,313 @@
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/PlayerFixture.h"
+#include "io/FileUtils.h"
+#include "io/PropertyStore.h"
+
+using namespace TZ2;
+
+using PlayerManagerTest = PlayerFixture;
+
+namespace
+{
+// Logs its hooks and keeps one value apart from the list, so that it gets a data file.
+class RecordingPlayer : public AbstractPlayer
+{
+public:
+    RecordingPlayer(const std::string& name, std::vector<std::string>& log) : m_Log(log) { SetName(name); }
+
+    void SaveData(AbstractProperty* node) override
+    {
+        m_Log.push_back(GetName() + ":SaveData");
+        if (auto* record = dynamic_cast<PropertyNode*>(node))
+            record->InsertProperty(std::make_shared<PropertyValue>("stars", m_Stars, true));
+    }
+    void LoadData(AbstractProperty* node) override
+    {
+        m_Log.push_back(GetName() + ":LoadData");
+        if (auto* record = dynamic_cast<PropertyNode*>(node))
+            m_Stars = record->GetValue("stars")->ToInt();
+    }
+    void UnLoadData() override { m_Log.push_back(GetName() + ":UnLoadData"); }
+
+    int m_Stars = 0;
+    std::vector<std::string>& m_Log;
+};
+} // namespace
+
+TEST_F(PlayerManagerTest, FirstStartHasNoPlayersUntilOneIsAdded)
+{
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_TRUE(manager.GetPlayers().empty());
+    EXPECT_FALSE(manager.GetCurrentPlayer());
+    EXPECT_FALSE(manager.HasPlayer(""));
+
+    auto anna = StandIn::MakePlayer("Anna");
+    manager.AddPlayer(anna);
+    manager.AddPlayer(StandIn::MakePlayer("Bob"));
+    EXPECT_EQ(manager.GetCurrentPlayer(), anna);
+    EXPECT_EQ(manager.GetPlayer(""), anna);
+    EXPECT_FALSE(PathExists(ListPath())) << "adding writes nothing";
+
+    struct stat info;
+    ASSERT_EQ(stat((SavedPath() + "/players").c_str(), &info), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0750u & ~mask);
+}
+
+TEST_F(PlayerManagerTest, NamesMatchByTheirFileSafeFormsOnly)
+{
+    PlayerManager manager(true, "1.0");
+    auto upper = StandIn::MakePlayer("Anna");
+    auto lower = StandIn::MakePlayer("anna");
+    auto odd = StandIn::MakePlayer("a?b:c");
+    manager.AddPlayer(upper);
+    manager.AddPlayer(lower);
+    manager.AddPlayer(odd);
+    EXPECT_EQ(manager.GetPlayer("Anna"), upper);
+    EXPECT_EQ(manager.GetPlayer("anna"), lower);
+    EXPECT_EQ(manager.GetPlayer("a?b:c"), odd);
+    EXPECT_FALSE(manager.GetPlayer("ANNA"));
+    EXPECT_FALSE(manager.GetPlayer("nobody"));
+
+    EXPECT_EQ(manager.GetPlayerDataFileName(odd), SavedPath() + "/players/a#3Fb#3Ac.plr");
+    EXPECT_EQ(manager.GetSaveGameFileName(2, odd), SavedPath() + "/savegames/a#3Fb#3Ac/2.sav.!");
+    EXPECT_EQ(manager.GetSaveGameOriginalFileName(2), SavedPath() + "/savegames/Anna/2.sav");
+}
+
+TEST_F(PlayerManagerTest, ListFileMatchesItsLayout)
+{
+    PlayerManager manager(true, "1.2");
+    manager.AddPlayer(StandIn::MakePlayer("Anna", 3, 250));
+    manager.AddPlayer(StandIn::MakePlayer("a?b:c <&>"));
+    manager.SaveToDisk();
+
+    const std::string golden =
+        PlayerFixture::ReadBytes(TestSupport::SourceDir() + "/tests/foundation/fixtures/PlayerList.xml");
+    EXPECT_EQ(Unscrambled(ReadBytes(ListPath())), golden);
+    EXPECT_FALSE(PathExists(SavedPath() + "/players/Anna.plr.!")) << "the record lives in the list only";
+
+    struct stat info;
+    ASSERT_EQ(stat(ListPath().c_str(), &info), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0644u & ~mask);
+}
+
+TEST_F(PlayerManagerTest, ChangePlayerSavesTheOldPlayerBeforeTheNewOneLoads)
+{
+    std::vector<std::string> log;
+    auto anna = std::make_shared<RecordingPlayer>("Anna", log);
+    auto bob = std::make_shared<RecordingPlayer>("Bob", log);
+    PlayerManager manager(true, "1.0");
+    manager.AddPlayer(anna);
+    manager.AddPlayer(bob);
+    bob->m_Stars = 7;
+    manager.SavePlayerData(bob);
+    bob->m_Stars = 0;
+    log.clear();
+
+    manager.ChangePlayer("Bob");
+    EXPECT_EQ(log, (std::vector<std::string>{"Anna:SaveData", "Anna:UnLoadData", "Bob:LoadData"}));
+    EXPECT_EQ(manager.GetCurrentPlayer(), bob);
+    EXPECT_EQ(bob->m_Stars, 7);
+    EXPECT_TRUE(PathExists(SavedPath() + "/players/Anna.plr.!"));
+    EXPECT_FALSE(PathExists(ListPath())) << "switching does not write the list";
+
+    log.clear();
+    manager.ChangePlayer("Nobody");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(manager.GetCurrentPlayer(), bob);
+}
+
+TEST_F(PlayerManagerTest, RemovingTheOnlyPlayerLeavesNoCurrentPlayer)
+{
+    std::vector<std::string> log;
+    auto anna = std::make_shared<RecordingPlayer>("Anna", log);
+    auto bob = std::make_shared<RecordingPlayer>("Bob", log);
+    PlayerManager manager(true, "1.0");
+    manager.AddPlayer(anna);
+    manager.AddPlayer(bob);
+    manager.SavePlayerData(anna);
+    manager.SavePlayerData(bob);
+    PropertyStore slot;
+    slot.InsertValue(new PropertyValue("turn", "Integer", "4"));
+    manager.SaveSaveGameToDisk(slot, 1, anna);
+    manager.SaveSaveGameToDisk(slot, 1, bob);
+    ASSERT_TRUE(manager.IsSaveGameAvailable(1, anna));
+
+    manager.ChangePlayer("Bob");
+    manager.RemovePlayer("Anna");
+    EXPECT_EQ(Names(manager), std::vector<std::string>{"Bob"});
+    EXPECT_FALSE(PathExists(SavedPath() + "/players/Anna.plr.!"));
+    EXPECT_FALSE(PathExists(SavedPath() + "/savegames/Anna"));
+    EXPECT_TRUE(PathExists(SavedPath() + "/players/Bob.plr.!"));
+    EXPECT_TRUE(manager.IsSaveGameAvailable(1, bob));
+
+    log.clear();
+    manager.RemovePlayer("");
+    EXPECT_EQ(log, std::vector<std::string>{"Bob:UnLoadData"});
+    EXPECT_TRUE(manager.GetPlayers().empty());
+    EXPECT_FALSE(manager.GetCurrentPlayer());
+    EXPECT_FALSE(PathExists(SavedPath() + "/savegames/Bob"));
+    EXPECT_TRUE(PathExists(SavedPath() + "/savegames")) << "only the player's own folder goes";
+
+    std::string list = Unscrambled(ReadBytes(ListPath()));
+    EXPECT_NE(list.find("<Players id=\"players\" version=\"1.0\">"), std::string::npos) << list;
+    EXPECT_EQ(list.find("currentplayer"), std::string::npos) << list;
+}
+
+TEST_F(PlayerManagerTest, ListOfAnotherVersionIsIgnoredAndKeptAsBackup)
+{
+    {
+        PlayerManager old(true, "0.9");
+        old.AddPlayer(StandIn::MakePlayer("Old"));
+        old.SaveToDisk();
+    }
+    const std::string oldBytes = ReadBytes(ListPath());
+
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_TRUE(manager.GetPlayers().empty());
+    EXPECT_FALSE(manager.GetCurrentPlayer());
+    manager.AddPlayer(StandIn::MakePlayer("New"));
+    manager.SaveToDisk();
+
+    EXPECT_EQ(ReadBytes(ListPath() + ".bak"), oldBytes);
+    std::string list = Unscrambled(ReadBytes(ListPath()));
+    EXPECT_NE(list.find("version=\"1.0\""), std::string::npos);
+    EXPECT_NE(list.find("name=\"New\""), std::string::npos);
+    EXPECT_EQ(list.find("Old"), std::string::npos);
+
+    // Later saves replace the file as usual and leave the backup alone.
+    WriteBytes(ListPath() + ".bak", "kept");
+    manager.SaveToDisk();
+    EXPECT_EQ(ReadBytes(ListPath() + ".bak"), "kept");
+}
+
+TEST_F(PlayerManagerTest, UnreadableListIsKeptAsBackup)
+{
+    CreatePath(SavedPath() + "/players");
+    WriteBytes(ListPath(), "not a store at all <");
+
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_TRUE(manager.GetPlayers().empty());
+    manager.AddPlayer(StandIn::MakePlayer("New"));
+    manager.SaveToDisk();
+    EXPECT_EQ(ReadBytes(ListPath() + ".bak"), "not a store at all <");
+    EXPECT_NE(Unscrambled(ReadBytes(ListPath())).find("name=\"New\""), std::string::npos);
+}
+
+TEST_F(PlayerManagerTest, SaveGamesStayInsideTheSavedDataFolder)
+{
+    PlayerManager manager(false, "1.0");
+    CreatePath(SavedPath() + "/savegames/other");
+    WriteBytes(SavedPath() + "/savegames/other/1.sav", "x");
+
+    // No player, so no name: nothing may be removed.
+    manager.RemoveAllSaveGames();
+    manager.RemovePlayer("");
+    EXPECT_TRUE(PathExists(SavedPath() + "/savegames/other/1.sav"));
+
+    // Folder names that climb out are refused.
+    CreatePath(m_Data + "/outside/Anna");
+    WriteBytes(m_Data + "/outside/Anna/1.sav", "x");
+    auto anna = StandIn::MakePlayer("Anna");
+    manager.AddPlayer(anna);
+    manager.SetSaveGameDirectory("../../../outside");
+    manager.RemoveAllSaveGames(anna);
+    EXPECT_TRUE(PathExists(m_Data + "/outside/Anna/1.sav"));
+
+    // A plain manager writes its slots unscrambled.
+    manager.SetSaveGameDirectory("savegames");
+    PropertyStore slot;
+    slot.InsertValue(new PropertyValue("turn", "Integer", "4"));
+    manager.SaveSaveGameToDisk(slot, 3);
+    EXPECT_EQ(manager.GetSaveGameFileName(3), SavedPath() + "/savegames/Anna/3.sav");
+    ASSERT_TRUE(manager.IsSaveGameAvailable(3));
+    PropertyStore back;
+    ASSERT_TRUE(manager.LoadSaveGameFromDisk(back, 3));
+    EXPECT_EQ(back.GetValue("turn")->ToInt(), 4);
+    manager.RemoveSaveGame(3);
+    EXPECT_FALSE(manager.IsSaveGameAvailable(3));
+}
+
+TEST_F(PlayerManagerTest, ProfilesComeBackAsTheirOwnClass)
+{
+    {
+        PlayerManager manager(true, "1.0");
+        manager.AddPlayer(StandIn::MakePlayer("Anna", 3, 250));
+        manager.AddPlayer(StandIn::MakePlayer("Bob", 5, 10));
+        manager.AddPlayer(StandIn::MakePlayer("a?b:c"));
+        manager.ChangePlayer("Bob");
+        manager.SaveToDisk();
+    }
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"Anna", "Bob", "a?b:c"}));
+    auto bob = std::dynamic_pointer_cast<StandIn::QuarrixPlayer>(manager.GetCurrentPlayer());
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->GetName(), "Bob");
+    EXPECT_EQ(bob->m_Level, 5);
+    EXPECT_EQ(bob->m_Coins, 10);
+    EXPECT_FALSE(PathExists(ListPath() + ".bak"));
+}
+
+TEST_F(PlayerManagerTest, StoredCurrentPlayerThatNamesNobodyFallsBackToTheFirst)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* current;
+    };
+    const Case cases[] = {
+        {" currentplayer=\"Bob\"", "Bob"},
+        {" currentplayer=\"Zed\"", "Anna"},
+        {" currentplayer=\"bob\"", "Anna"},
+        {"", "Anna"},
+    };
+    CreatePath(SavedPath() + "/players");
+    for (const Case& c : cases)
+    {
+        std::string text = std::string("<root><Players id=\"players\" version=\"1.0\"") + c.attributes +
+                           "><Vector id=\"playernames\"><QuarrixPlayer name=\"Anna\" />"
+                           "<QuarrixPlayer name=\"Bob\" /></Vector></Players></root>";
+        WriteBytes(ListPath(), Unscrambled(text));
+        PlayerManager manager(true, "1.0");
+        manager.LoadFromDisk();
+        ASSERT_EQ(manager.GetPlayers().size(), 2) << c.attributes;
+        ASSERT_TRUE(manager.GetCurrentPlayer());
+        EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), c.current) << c.attributes;
+    }
+}
+
+TEST_F(PlayerManagerTest, PlayerDataOfAnotherVersionIsNotLoadedAndKeptAsBackup)
+{
+    std::vector<std::string> log;
+    auto anna = std::make_shared<RecordingPlayer>("Anna", log);
+    {
+        PlayerManager old(true, "0.9");
+        old.AddPlayer(anna);
+        anna->m_Stars = 3;
+        old.SavePlayerData();
+    }
+    const std::string dataPath = SavedPath() + "/players/Anna.plr.!";
+    const std::string oldBytes = ReadBytes(dataPath);
+    anna->m_Stars = 0;
+    log.clear();
+
+    PlayerManager manager(true, "1.0");
+    manager.AddPlayer(anna);
+    manager.LoadPlayerData();
+    EXPECT_TRUE(log.empty());
+    manager.SavePlayerData();
+    EXPECT_EQ(ReadBytes(dataPath + ".bak"), oldBytes);
+    EXPECT_NE(ReadBytes(dataPath), oldBytes);
+}

@@ -1,0 +1,479 @@
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "framework/Application.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/ImageData.h"
+#include "graphics/ImageFrame.h"
+#include "graphics/OpenGL.h"
+#include "math/Clipping.h"
+#include "media/TestDrawable.h"
+#include "media/display/RenderFixture.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+
+namespace
+{
+const float PI_F = 3.14159265358979323846f;
+
+// Counts the draw calls a batch makes.
+class CountingRenderer : public RendererOpenGL
+{
+public:
+    using RendererOpenGL::RendererOpenGL;
+    void RenderVertexBufferSlice(const VertexBufferSlice& slice) override
+    {
+        ++calls;
+        RendererOpenGL::RenderVertexBufferSlice(slice);
+    }
+    int calls = 0;
+};
+
+// The whole back buffer, rows from the top.
+class Frame
+{
+public:
+    Frame() : m_Pixels(static_cast<size_t>(RenderFixture::WIDTH) * RenderFixture::HEIGHT * 4)
+    {
+        glFinish();
+        glReadPixels(0, 0, RenderFixture::WIDTH, RenderFixture::HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+        const size_t row = static_cast<size_t>(RenderFixture::WIDTH) * 4;
+        for (int top = 0, bottom = RenderFixture::HEIGHT - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(m_Pixels.begin() + top * row, m_Pixels.begin() + (top + 1) * row,
+                             m_Pixels.begin() + bottom * row);
+    }
+
+    Rgba At(int x, int y) const
+    {
+        const uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * RenderFixture::WIDTH + x) * 4];
+        return Rgba{p[0], p[1], p[2], 255};
+    }
+
+    // The picture goes into the build tree, to look at after a mismatch.
+    std::string Save(const std::string& name) const
+    {
+        const std::string dir = TestSupport::BinaryDir() + "/test-output";
+        std::filesystem::create_directories(dir);
+        const std::string path = dir + "/" + name + ".png";
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        image.width = RenderFixture::WIDTH;
+        image.height = RenderFixture::HEIGHT;
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, path.c_str(), 0, m_Pixels.data(), 0, nullptr);
+        return path;
+    }
+
+private:
+    std::vector<uint8_t> m_Pixels;
+};
+
+// Compares colour channels within 2; the back buffer's alpha is not looked at.
+class Golden
+{
+public:
+    Golden(const Frame& frame, std::string name) : m_Frame(frame), m_Name(std::move(name)) {}
+    ~Golden()
+    {
+        if (m_Failures > 0)
+            ADD_FAILURE() << m_Failures << " pixels differ; the frame is in " << m_Frame.Save(m_Name);
+    }
+
+    void Expect(int x, int y, const Rgba& expected, const std::string& what = "")
+    {
+        const Rgba actual = m_Frame.At(x, y);
+        if (std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
+            std::abs(actual.b - expected.b) <= 2)
+            return;
+        if (++m_Failures <= 10)
+            ADD_FAILURE() << what << " pixel (" << x << ", " << y << "): got " << actual << ", expected " << expected;
+    }
+
+private:
+    const Frame& m_Frame;
+    std::string m_Name;
+    int m_Failures = 0;
+};
+
+// An affine matrix applied to a point, and its inverse.
+Point_t<float> Apply(const Matrix3x3& m, const Point_t<float>& p)
+{
+    return Point_t<float>(m.m00 * p.x + m.m01 * p.y + m.m02, m.m10 * p.x + m.m11 * p.y + m.m12);
+}
+
+Matrix3x3 Inverse(const Matrix3x3& m)
+{
+    const float det = m.m00 * m.m11 - m.m01 * m.m10;
+    Matrix3x3 r;
+    r.m00 = m.m11 / det;
+    r.m01 = -m.m01 / det;
+    r.m10 = -m.m10 / det;
+    r.m11 = m.m00 / det;
+    r.m02 = -(r.m00 * m.m02 + r.m01 * m.m12);
+    r.m12 = -(r.m10 * m.m02 + r.m11 * m.m12);
+    return r;
+}
+
+Matrix3x3 Translation(float x, float y)
+{
+    Matrix3x3 m;
+    m.MakeTranslationMatrix(x, y);
+    return m;
+}
+
+Matrix3x3 Rotation(float radians)
+{
+    Matrix3x3 m;
+    m.MakeRotationZMatrix(radians);
+    return m;
+}
+
+Matrix3x3 Scaling(float s)
+{
+    Matrix3x3 m;
+    m.MakeScalingMatrix(s, s);
+    return m;
+}
+
+// A gradient texture: red grows with x, green with y, by `step` per texel;
+// blue 64, opaque. Linear filtering of it gives step * (t - 0.5) at texel
+// coordinate t, so any affine mapping can be checked exactly.
+struct Gradient
+{
+    int size;
+    int step;
+
+    float Channel(float t) const
+    {
+        return std::clamp(static_cast<float>(step) * (t - 0.5f), 0.0f, static_cast<float>(step * (size - 1)));
+    }
+    Rgba At(float u, float v) const
+    {
+        return Rgba{static_cast<int>(std::lround(Channel(u))), static_cast<int>(std::lround(Channel(v))), 64, 255};
+    }
+};
+
+// Byte scaling as the vertex colours and blending do it.
+int Times(int channel, float factor) { return static_cast<int>(std::lround(channel * factor)); }
+float Byte(float unit) { return std::floor(unit * 255 + 0.5f) / 255; }
+
+class GraphicsDisplay : public RenderFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenWindow([](const std::shared_ptr<GameWindow>& window) {
+            return std::make_shared<CountingRenderer>(nullptr, window);
+        });
+    }
+
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        g_App = std::make_shared<Application>("");
+        g_App->m_Renderer = RendererPtr();
+        g = Renderer().GetBackBufferGraphics();
+        ASSERT_NE(g, nullptr);
+        g->ResetSettings();
+        Counter().calls = 0;
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(Graphics::g_GraphicsStack.empty());
+        g_App.reset();
+    }
+
+    CountingRenderer& Counter() { return static_cast<CountingRenderer&>(Renderer()); }
+
+    std::shared_ptr<ImageFrame> GradientFrame(const Gradient& gradient)
+    {
+        std::shared_ptr<ImageData> data =
+            Renderer().CreateImageDataManaged("gradient", gradient.size, gradient.size, false, false);
+        EXPECT_TRUE(data->Lock(LOCK_WRITE));
+        uint32_t* pixels = data->GetPixelData();
+        const int pitch = data->GetPitch() / 4;
+        for (int y = 0; y < gradient.size; ++y)
+            for (int x = 0; x < gradient.size; ++x)
+                pixels[y * pitch + x] = 0xFF000040u | static_cast<uint32_t>(x * gradient.step) << 16 |
+                                        static_cast<uint32_t>(y * gradient.step) << 8;
+        data->Unlock();
+        return std::make_shared<ImageFrame>(data);
+    }
+
+    std::shared_ptr<ImageFrame> SolidFrame(uint32_t argb, int size)
+    {
+        std::shared_ptr<ImageData> data = Renderer().CreateImageDataManaged("solid", size, size, false, false);
+        EXPECT_TRUE(data->Lock(LOCK_WRITE));
+        std::fill(data->GetPixelData(), data->GetPixelData() + size * data->GetPitch() / 4, argb);
+        data->Unlock();
+        return std::make_shared<ImageFrame>(data);
+    }
+
+    // A clear slice of the colour, as the first thing of a batch.
+    void ClearTo(Graphics& graphics, const Color& color)
+    {
+        graphics.ResetSettings();
+        graphics.SetColorAndAlpha(color);
+        graphics.Clear();
+    }
+
+    std::shared_ptr<Graphics> g;
+};
+} // namespace
+
+TEST_F(GraphicsDisplay, StacksOfAHandWalkedTree)
+{
+    const Gradient gradient{32, 8};
+    std::shared_ptr<ImageFrame> frame = GradientFrame(gradient);
+    const float angle = 30 * PI_F / 180;
+
+    // Root: moved and turned, half transparent; it passes both on.
+    TestDrawable root;
+    root.MoveTo(100, 100);
+    root.SetRotation(angle);
+    root.SetAlpha(0.5f);
+    // Middle: tints its children without passing alpha.
+    TestDrawable middle;
+    middle.SetColor(Color(0.5f, 1, 1));
+    middle.SetGraphicsSettingsFlag(GS_COLOR_CHILDREN, true);
+    middle.SetGraphicsSettingsFlag(GS_ALPHA_CHILDREN, false);
+    // Leaves: centred, doubled, flipped.
+    TestDrawable flippedX(frame, 60, 0);
+    TestDrawable flippedBoth(frame, 0, 70);
+    for (TestDrawable* leaf : {&flippedX, &flippedBoth})
+    {
+        leaf->SetAnchorPoint(ANCHOR_CENTER);
+        leaf->SetScale(2);
+        leaf->SetFlipImageHorizontal(true);
+    }
+    flippedBoth.SetFlipImageVertical(true);
+
+    g->BeginBatch();
+    ClearTo(*g, Color::Black);
+    root.Render(*g);
+    const TestDrawable::Pushed rootPushed = root.PushForChildren(*g);
+    middle.Render(*g);
+    const TestDrawable::Pushed middlePushed = middle.PushForChildren(*g);
+    EXPECT_EQ(g->GetTransformationStack().size(), 1);
+    EXPECT_EQ(g->GetColorStack().size(), 2);
+    flippedX.Render(*g);
+    flippedBoth.Render(*g);
+    TestDrawable::Pop(*g, middlePushed);
+    TestDrawable::Pop(*g, rootPushed);
+    EXPECT_TRUE(g->GetColorStack().empty());
+    EXPECT_TRUE(g->EndBatch());
+
+    const Frame shot;
+    Golden golden(shot, "StacksOfAHandWalkedTree");
+    // Final colour (a 0.5, r 0.5, g 1, b 1) over black.
+    const float alpha = Byte(0.5f);
+    const Matrix3x3 parent = Translation(100, 100) * Rotation(angle);
+    struct Leaf
+    {
+        const TestDrawable* drawable;
+        bool flipX, flipY;
+    };
+    for (const Leaf& leaf : {Leaf{&flippedX, true, false}, Leaf{&flippedBoth, true, true}})
+    {
+        const Matrix3x3 m =
+            parent * Translation(leaf.drawable->x, leaf.drawable->y) * Scaling(2) * Translation(-16, -16);
+        const Matrix3x3 inverse = Inverse(m);
+        for (const Point_t<float>& q : {Point_t<float>(6, 6), Point_t<float>(26, 6), Point_t<float>(16, 16),
+                                        Point_t<float>(6, 26), Point_t<float>(26, 26), Point_t<float>(3, 17)})
+        {
+            const Point_t<float> screen = Apply(m, q);
+            const int px = static_cast<int>(std::floor(screen.x));
+            const int py = static_cast<int>(std::floor(screen.y));
+            const Point_t<float> image = Apply(inverse, Point_t<float>(px + 0.5f, py + 0.5f));
+            const float u = leaf.flipX ? 32 - image.x : image.x;
+            const float v = leaf.flipY ? 32 - image.y : image.y;
+            const Rgba texel = gradient.At(u, v);
+            std::ostringstream what;
+            what << "leaf at (" << leaf.drawable->x << ", " << leaf.drawable->y << "), image point (" << q.x << ", "
+                 << q.y << ")";
+            golden.Expect(px, py,
+                          Rgba{Times(texel.r, alpha * alpha), Times(texel.g, alpha), Times(texel.b, alpha), 255},
+                          what.str());
+        }
+    }
+    golden.Expect(2, 2, Rgba{0, 0, 0, 255}, "background");
+    golden.Expect(100, 100, Rgba{0, 0, 0, 255}, "the root draws nothing itself");
+}
+
+TEST_F(GraphicsDisplay, ClipsLeaveEverythingOutsideUntouched)
+{
+    const Gradient gradient{128, 2};
+    std::shared_ptr<ImageFrame> frame = GradientFrame(gradient);
+    TestDrawable turned(frame, 250, 250);
+    turned.SetAnchorPoint(ANCHOR_CENTER);
+    turned.SetRotation(20 * PI_F / 180);
+    const Matrix3x3 m = Translation(250, 250) * Rotation(20 * PI_F / 180) * Translation(-64, -64);
+    const Matrix3x3 inverse = Inverse(m);
+    const Rgba blue{0, 0, 255, 255};
+    // A turned clip inside the rectangle: a diamond round (250, 250), 60 to each corner.
+    const TZ2::Quad diamond(VertexPoint(250, 190), VertexPoint(310, 250), VertexPoint(250, 310), VertexPoint(190, 250));
+
+    for (bool withDiamond : {false, true})
+    {
+        SCOPED_TRACE(withDiamond ? "rectangle and diamond" : "rectangle");
+        g->BeginBatch();
+        ClearTo(*g, Color::Blue);
+        g->PushClip(Rectangle_t<float>(200, 200, 100, 100));
+        if (withDiamond)
+            g->PushClip(*Math::ToClipShape(diamond));
+        turned.Render(*g);
+        g->PopClip();
+        if (withDiamond)
+            g->PopClip();
+        EXPECT_TRUE(g->EndBatch());
+
+        const Frame shot;
+        Golden golden(shot, withDiamond ? "ClipsToTheIntersection" : "ClipsToTheRectangle");
+        int inside = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+        {
+            for (int x = 0; x < WIDTH; ++x)
+            {
+                const float cx = x + 0.5f;
+                const float cy = y + 0.5f;
+                // Signed distances inside each shape (negative outside).
+                const float inRect = std::min(std::min(cx - 200, 300 - cx), std::min(cy - 200, 300 - cy));
+                const float inDiamond = withDiamond ? (60 - std::fabs(cx - 250) - std::fabs(cy - 250)) / std::sqrt(2.0f)
+                                                    : 1000.0f;
+                const Point_t<float> q = Apply(inverse, Point_t<float>(cx, cy));
+                const float inQuad = std::min(std::min(q.x, 128 - q.x), std::min(q.y, 128 - q.y));
+                const float depth = std::min(std::min(inRect, inDiamond), inQuad);
+                if (std::min(inRect, inDiamond) < -0.01f)
+                    golden.Expect(x, y, blue, "outside the clip");
+                else if (depth > 1.5f)
+                {
+                    golden.Expect(x, y, gradient.At(q.x, q.y), "inside");
+                    ++inside;
+                }
+            }
+        }
+        EXPECT_GT(inside, withDiamond ? 5000 : 8000);
+    }
+}
+
+TEST_F(GraphicsDisplay, OffScreenImageDrawnInsideTheFramesBatch)
+{
+    const Gradient gradient{32, 8};
+    std::shared_ptr<ImageFrame> gradientFrame = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> red = SolidFrame(0xFFFF0000u, 32);
+
+    g->BeginBatch();
+    ClearTo(*g, Color::Black);
+    TestDrawable(red, 10, 10).Render(*g);
+
+    // As a label draws: clear, copy (4), solid fills (5), drawing into the buffer (6).
+    std::shared_ptr<Image> label = Renderer().CreateImageUnmanaged("label", 100, 50, true, 1, 1, true);
+    std::shared_ptr<Graphics> ig = label->CreateGraphics();
+    ASSERT_NE(ig->GetTarget(), nullptr);
+    ig->BeginBatch();
+    ClearTo(*ig, Color(0, 0, 0, 0));
+    TestDrawable copied(gradientFrame, 0, 0);
+    copied.SetBlendMode(BLEND_COPY);
+    copied.Render(*ig);
+    ig->ResetSettings();
+    ig->SetBlendMode(BLEND_COPY_COLOR);
+    ig->SetColorAndAlpha(Color(0.5f, 0, 1, 0));
+    ig->FillRect(Rectangle_t<float>(40, 0, 20, 20));
+    ig->SetBlendMode(BLEND_BUFFER);
+    ig->SetColorAndAlpha(Color(0.5f, 1, 0, 0));
+    ig->FillRect(Rectangle_t<float>(70, 0, 20, 20));
+    ig->FillRect(Rectangle_t<float>(16, 16, 10, 10));
+    EXPECT_TRUE(ig->EndBatch());
+    EXPECT_EQ(Graphics::g_GraphicsStack.size(), 1);
+
+    TestDrawable(red, 60, 10).Render(*g);
+    TestDrawable(label->GetFrame(0), 300, 300).Render(*g);
+    EXPECT_TRUE(g->EndBatch());
+
+    const Frame shot;
+    Golden golden(shot, "OffScreenImageDrawnInsideTheFramesBatch");
+    golden.Expect(20, 20, Rgba{255, 0, 0, 255}, "outer slice before the nested batch");
+    golden.Expect(70, 30, Rgba{255, 0, 0, 255}, "outer slice after the nested batch");
+    golden.Expect(50, 30, Rgba{0, 0, 0, 255}, "between them");
+
+    const float half = Byte(0.5f);
+    // Mode 6 keeps the larger alpha, where the blend equation allows it.
+    const bool maxAlpha = Renderer().HasSeparateAlphaBlendEquation();
+    for (int y = 0; y < 50; y += 3)
+    {
+        for (int x = 0; x < 100; x += 3)
+        {
+            Rgba image{0, 0, 0, 0};
+            float imageAlpha = 0;
+            if (x < 32 && y < 32)
+            {
+                image = Rgba{8 * x, 8 * y, 64, 255};
+                imageAlpha = 1;
+            }
+            if (x >= 40 && x < 60 && y < 20)
+            {
+                image = Rgba{0, 255, 0, 0};
+                imageAlpha = half;
+            }
+            const bool buffered = (x >= 70 && x < 90 && y < 20) || (x >= 16 && x < 26 && y >= 16 && y < 26);
+            if (buffered)
+            {
+                const float before = imageAlpha;
+                image = Rgba{Times(255, half) + Times(image.r, 1 - half), Times(image.g, 1 - half),
+                             Times(image.b, 1 - half), 0};
+                imageAlpha = maxAlpha ? std::max(half, before) : half * half + before * (1 - half);
+            }
+            std::ostringstream what;
+            what << "image pixel (" << x << ", " << y << ")";
+            golden.Expect(300 + x, 300 + y,
+                          Rgba{Times(image.r, imageAlpha), Times(image.g, imageAlpha), Times(image.b, imageAlpha), 255},
+                          what.str());
+        }
+    }
+}
+
+TEST_F(GraphicsDisplay, OneTextureIsOneDrawCallAndALineCutsIt)
+{
+    std::shared_ptr<ImageFrame> red = SolidFrame(0xFFFF0000u, 16);
+    g->BeginBatch();
+    TestDrawable(red, 500, 500).Render(*g);
+    TestDrawable(red, 520, 500).Render(*g);
+    EXPECT_TRUE(g->EndBatch());
+    EXPECT_EQ(Counter().calls, 1);
+
+    Counter().calls = 0;
+    g->BeginBatch();
+    TestDrawable(red, 500, 500).Render(*g);
+    g->ResetSettings();
+    g->SetColorAndAlpha(Color::Green);
+    g->DrawLine(500, 530, 540, 530);
+    TestDrawable(red, 520, 500).Render(*g);
+    EXPECT_TRUE(g->EndBatch());
+    EXPECT_EQ(Counter().calls, 3);
+
+    const Frame shot;
+    Golden golden(shot, "OneTextureIsOneDrawCallAndALineCutsIt");
+    golden.Expect(505, 505, Rgba{255, 0, 0, 255}, "first quad");
+    golden.Expect(530, 510, Rgba{255, 0, 0, 255}, "second quad");
+    golden.Expect(520, 530, Rgba{0, 255, 0, 255}, "line");
+}
+
+TEST_F(GraphicsDisplay, AFrameWithoutDrawingIsNotReported)
+{
+    g->BeginBatch();
+    TestDrawable hidden(SolidFrame(0xFFFFFFFFu, 8), 2000, 10);
+    hidden.Render(*g);
+    EXPECT_FALSE(g->EndBatch());
+    EXPECT_EQ(Counter().calls, 0);
+    EXPECT_EQ(Renderer().GetRenderTarget(), Renderer().GetBackBuffer());
+}
