@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/Application.h"
 #include "framework/Message.h"
 #include "framework/MessageData.h"
 #include "platform/Platform.h"
+#include "resources/ResourceManager.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "script/LuaWrapper.h"
@@ -396,7 +398,32 @@ int SoundManager::GetChannelsPlaying() const { return GetAudioMixer().GetChannel
 
 void SoundManager::LoopSound(const UTF8String& text)
 {
-    (void)text;
+    const std::string::size_type colon = text.find(':');
+    if (colon == std::string::npos)
+    {
+        Platform::OutputDebugString("loopSound: \"" + text + "\" is not <sound>:<section>\n", "SoundManager");
+        return;
+    }
+    const auto loop = m_Loops.find(text);
+    // One loop per text: a second would play on where nothing can stop it.
+    if (loop != m_Loops.end() && GetAudioMixer().IsPlaying(loop->second))
+        return;
+    const std::string name = text.substr(0, colon);
+    const std::string section = text.substr(colon + 1);
+    std::shared_ptr<Sound> sound;
+    if (g_App && g_App->m_ResourceManager)
+        sound = g_App->m_ResourceManager->GetResourceAs<Sound>(name, section);
+    if (!sound)
+    {
+        Platform::OutputDebugString("loopSound: no sound \"" + name + "\" in section \"" + section + "\"\n",
+                                    "SoundManager");
+        return;
+    }
+    const int channel = sound->PlaySample(1.0f, 0.0f, 1.0f, true);
+    if (channel >= 0)
+        m_Loops[text] = channel;
+    else if (loop != m_Loops.end())
+        m_Loops.erase(loop);
 }
 
 void SoundManager::StopLoop(const UTF8String& text)
