@@ -249,7 +249,8 @@ public:
     bool operator==(const LuaVar& other) const;
     bool operator!=(const LuaVar& other) const { return !(*this == other); }
 
-    // Calls; several results come back as one table {r1, r2, ...}.
+    // Calls; several results come back as one table {r1, r2, ...}. A call that
+    // fails gives nil; its error and traceback go to the diagnostic output.
     template <class... A>
     LuaVar operator()(const A&... arguments) const;
     LuaVar CallAndReturn(int argumentCount, int base) const;

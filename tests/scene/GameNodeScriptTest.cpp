@@ -520,3 +520,27 @@ TEST_F(GameNodeClassScriptTest, AFailingClassScriptLeavesTheFirstNodeWithoutATab
     SmartPtr<TestNode> third(new TestNode("third"));
     EXPECT_TRUE(third->GetLuaTable().IsNil());
 }
+
+TEST_F(GameNodeClassScriptTest, TheShippedClassScriptDefinesTheClassTablesAndHidesNoNative)
+{
+    UseDataDir(TestSupport::SourceDir() + "/data");
+    SmartPtr<TestNode> node(new TestNode("shipped"));
+    ASSERT_TRUE(node->GetLuaTable().IsTable());
+    LuaVar(Eval("function(n) shipped = n end"))(node.get());
+    Run(R"(
+        for _, class in ipairs({ 'GameNode', 'Button', 'Dialog', 'Label', 'ParticleEffect' }) do
+            assert(type(tzn[class]) == 'table', class)
+        end
+        -- No script function takes the place of a native method.
+        local natives = { 'name', 'setName', 'x', 'y', 'setX', 'setY', 'parentX', 'parentY', 'visible',
+            'isVisible', 'setVisible', 'suspended', 'setSuspended', 'parent', 'child', 'removeFromParent',
+            'moveInFrontOf', 'moveBehind', 'becomeChildOf', 'bringToFront', 'cancelAnimations', 'doOften',
+            '__tostring', 'reset', 'set', 'sibling' }
+        local m = getmetatable(shipped)
+        for _, name in ipairs(natives) do
+            assert(tzn.GameNode[name] == nil, name)
+            assert(debug.getinfo(m[name]).what == 'C', name)
+        end
+        assert(shipped:name() == 'shipped')
+    )");
+}
