@@ -91,7 +91,15 @@ uint32_t GetMilliseconds()
     return GetBackend().GetMilliseconds();
 }
 
-void Sleep(unsigned long ms) { GetBackend().Sleep(ms); }
+void Sleep(unsigned long ms)
+{
+    if (iClock* clock = g_Clock.load())
+    {
+        if (clock->Sleep(ms))
+            return;
+    }
+    GetBackend().Sleep(ms);
+}
 
 int GetTime() { return static_cast<int>(std::time(nullptr)); }
 

@@ -56,6 +56,12 @@ class iClock
 public:
     virtual ~iClock() = default;
     virtual uint32_t Milliseconds() const = 0;
+    // Lets the clock take a Sleep in place of the back end; true when it did.
+    virtual bool Sleep(unsigned long ms)
+    {
+        (void)ms;
+        return false;
+    }
 };
 
 // Installs the back end every Platform call goes to; the previous one is destroyed.

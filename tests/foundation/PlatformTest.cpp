@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <thread>
+#include <vector>
 
 #include <SDL_keyboard.h>
 #include <SDL_scancode.h>
@@ -315,6 +317,26 @@ TEST_F(PlatformTest, ManualClockDecidesTimeAndWraps)
     uint32_t before = Platform::GetMilliseconds();
     Platform::Sleep(5);
     EXPECT_GE(static_cast<uint32_t>(Platform::GetMilliseconds() - before), 4u);
+}
+
+TEST_F(PlatformTest, ManualClockSleepsAdvanceItOnTheThreadThatAskedOnly)
+{
+    TestSupport::ScopedManualClock clock(100);
+    Platform::Sleep(1);
+    EXPECT_EQ(Platform::GetMilliseconds(), 100u) << "off by default: a sleep leaves the clock alone";
+
+    clock->SetSleepsAdvance(true);
+    Platform::Sleep(15);
+    Platform::Sleep(0);
+    Platform::Sleep(40);
+    EXPECT_EQ(Platform::GetMilliseconds(), 155u);
+    EXPECT_EQ(clock->GetSleeps(), (std::vector<unsigned long>{15, 0, 40}));
+
+    // Another thread (a loader) really sleeps and moves nothing.
+    std::thread other([] { Platform::Sleep(2); });
+    other.join();
+    EXPECT_EQ(Platform::GetMilliseconds(), 155u);
+    EXPECT_EQ(clock->GetSleeps().size(), 3u);
 }
 
 TEST(PlatformDates, DateAndTimeText)
