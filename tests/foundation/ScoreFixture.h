@@ -47,7 +47,9 @@ protected:
 
     void TearDown() override
     {
-        TZ2::g_App->m_GameSettings.reset();
+        // Settings hold values of the Lua state: they go first.
+        if (TZ2::g_App)
+            TZ2::g_App->m_GameSettings.reset();
         TZ2::g_App.reset();
         m_Lua.reset();
         setenv("XDG_DATA_HOME", m_PreviousData.c_str(), 1);

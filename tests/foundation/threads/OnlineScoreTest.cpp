@@ -224,7 +224,7 @@ TEST_F(OnlineScoreTest, DestroyingARunningRequestStopsItsTransfer)
         // The first is destroyed mid-transfer, the second as soon as it starts.
         if (i == 0)
         {
-            ASSERT_TRUE(server.WaitForConnections(1, 5000));
+            ASSERT_TRUE(server.WaitForRequests(1, 5000));
         }
         range.reset();
     }
@@ -293,7 +293,9 @@ TEST_F(OnlineScoreTest, QueueStartsTimesOutAndPausesAfterASubmission)
     manager.OnUpdate(16);
     EXPECT_TRUE(stalled->IsRunning());
     EXPECT_FALSE(submit->IsRunning()) << "one at a time";
-    ASSERT_TRUE(WaitFor([&] { return stalled->GetStartTime() != ThreadControl::UNSET_TIME; }, 5000));
+    // The stalled request holds the server's first reply.
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    ASSERT_NE(stalled->GetStartTime(), ThreadControl::UNSET_TIME);
     clock->Advance(59999);
     manager.OnUpdate(16);
     EXPECT_FALSE(stalled->HasTimedOut());

@@ -145,10 +145,17 @@ bool TestHttpServer::WaitForClientCloses(int count, int ms) const
     return m_Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_Closed >= count; });
 }
 
-bool TestHttpServer::WaitForConnections(int count, int ms) const
+bool TestHttpServer::WaitForRequests(size_t count, int ms) const
 {
     std::unique_lock<std::mutex> lock(m_Lock);
-    return m_Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_Connections >= count; });
+    return m_Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_Lines.size() >= count; });
+}
+
+void TestHttpServer::CountClientClose()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_Closed;
+    m_Changed.notify_all();
 }
 
 const TestHttpServer::Reply& TestHttpServer::NextReply()
@@ -180,9 +187,7 @@ void TestHttpServer::Serve()
                 continue;
             close(watched[i].fd);
             stalled.erase(std::find(stalled.begin(), stalled.end(), watched[i].fd));
-            std::lock_guard<std::mutex> lock(m_Lock);
-            ++m_Closed;
-            m_Changed.notify_all();
+            CountClientClose();
         }
         if (!(watched[0].revents & POLLIN))
             continue;
@@ -198,14 +203,18 @@ void TestHttpServer::Serve()
             m_Changed.notify_all();
         }
         std::string line;
-        if (!accepted || !ReadRequest(client, line))
+        eRead read = accepted ? ReadRequest(client, line) : READ_FAILED;
+        if (read != READ_LINE)
         {
             close(client);
+            if (read == READ_CLOSED)
+                CountClientClose();
             continue;
         }
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Lines.push_back(line);
+            m_Changed.notify_all();
         }
         Answer(client, NextReply(), stalled);
     }
@@ -213,22 +222,22 @@ void TestHttpServer::Serve()
         close(socket);
 }
 
-bool TestHttpServer::ReadRequest(int client, std::string& line)
+TestHttpServer::eRead TestHttpServer::ReadRequest(int client, std::string& line)
 {
     std::string head;
     char chunk[1024];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < MAX_REQUEST)
+    while (head.find("\r\n\r\n") == std::string::npos)
     {
         pollfd watched{client, POLLIN, 0};
-        if (poll(&watched, 1, 2000) <= 0)
-            return false;
+        if (head.size() >= MAX_REQUEST || poll(&watched, 1, 2000) <= 0)
+            return READ_FAILED;
         ssize_t got = recv(client, chunk, sizeof(chunk), 0);
         if (got <= 0)
-            return false;
+            return READ_CLOSED;
         head.append(chunk, static_cast<size_t>(got));
     }
     line = head.substr(0, head.find("\r\n"));
-    return true;
+    return READ_LINE;
 }
 
 void TestHttpServer::Answer(int client, const Reply& reply, std::vector<int>& stalled)

@@ -47,17 +47,25 @@ public:
 
     std::vector<std::string> RequestLines() const;
     int Connections() const;
-    // Stalled connections the client has closed.
+    // Connections the client closed while the server waited: before its
+    // request was complete, or while stalled.
     int ClosedByClient() const;
     // Waits up to ms for that many client closes; true when they came.
     bool WaitForClientCloses(int count, int ms) const;
-    // Waits up to ms for that many connections.
-    bool WaitForConnections(int count, int ms) const;
+    // Waits up to ms for that many complete request heads.
+    bool WaitForRequests(size_t count, int ms) const;
 
 private:
     void Serve();
     void Answer(int client, const Reply& reply, std::vector<int>& stalled);
-    bool ReadRequest(int client, std::string& line);
+    enum eRead
+    {
+        READ_LINE,
+        READ_CLOSED,
+        READ_FAILED,
+    };
+    eRead ReadRequest(int client, std::string& line);
+    void CountClientClose();
     const Reply& NextReply();
 
     std::vector<Reply> m_Script;
