@@ -50,6 +50,24 @@ int TracedDelay::Tick(int ms)
     return result;
 }
 
+TracedCall::TracedCall(const std::string& name, StepTrace* trace, std::function<void()> action)
+    : ModifierFunction([name, trace, action] {
+          trace->lines.push_back(std::to_string(trace->frame) + " " + name + " called");
+          if (action)
+              action();
+      }),
+      m_Trace(trace)
+{
+    SetName(name);
+}
+
+int TracedCall::Tick(int ms)
+{
+    const int result = ModifierFunction::Tick(ms);
+    m_Trace->Record(GetName(), ms, result);
+    return result;
+}
+
 void AnimFixture::Frame(int ms)
 {
     ++m_Trace.frame;
@@ -81,6 +99,11 @@ std::shared_ptr<RunningStep> AnimFixture::Running(const std::string& name)
 std::shared_ptr<TracedDelay> AnimFixture::Delay(const std::string& name, int ms)
 {
     return std::make_shared<TracedDelay>(name, ms, &m_Trace);
+}
+
+std::shared_ptr<TracedCall> AnimFixture::Call(const std::string& name, std::function<void()> action)
+{
+    return std::make_shared<TracedCall>(name, &m_Trace, std::move(action));
 }
 
 std::shared_ptr<ModifierGroup> AnimFixture::Container(const std::string& name)

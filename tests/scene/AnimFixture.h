@@ -8,6 +8,7 @@
 #include "modifier/Animate.h"
 #include "modifier/AnimTree.h"
 #include "modifier/ModifierDelay.h"
+#include "modifier/ModifierFunction.h"
 #include "scene/EngineFixture.h"
 #include "scene/TestFrameDriver.h"
 
@@ -57,6 +58,17 @@ private:
     StepTrace* m_Trace;
 };
 
+// A call step that records its ticks, and its call as "<frame> <step> called".
+class TracedCall : public TZ2::ModifierFunction
+{
+public:
+    TracedCall(const std::string& name, StepTrace* trace, std::function<void()> action = nullptr);
+    int Tick(int ms) override;
+
+private:
+    StepTrace* m_Trace;
+};
+
 // The engine fixture with helpers for animation tests. Frame runs a whole
 // frame through the driver; Update runs only the tree's update pass and
 // returns what it reports. Both count frames in the trace.
@@ -70,6 +82,7 @@ protected:
     std::shared_ptr<ProbeStep> Probe(const std::string& name, std::function<void()> action = nullptr);
     std::shared_ptr<RunningStep> Running(const std::string& name);
     std::shared_ptr<TracedDelay> Delay(const std::string& name, int ms);
+    std::shared_ptr<TracedCall> Call(const std::string& name, std::function<void()> action = nullptr);
     // A new container in the tree's contents.
     std::shared_ptr<TZ2::ModifierGroup> Container(const std::string& name = "test");
     // The names of a list's entries, separated by blanks.
