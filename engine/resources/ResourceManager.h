@@ -12,12 +12,14 @@
 
 namespace TZ2
 {
+class BitmapFont;
 class Image;
 class Loader;
 class LuaState;
 class Mask;
 class PropertyVector;
 class ResourceObject;
+class ResourceScript;
 class ResourceSection;
 
 // Owns the resource sections read from the resource lists and loads the
@@ -103,6 +105,11 @@ public:
     std::shared_ptr<Image> GetImage(const std::string& path);
     std::shared_ptr<Mask> GetMask(const std::string& name, const std::string& section);
     std::shared_ptr<Mask> GetMask(const std::string& path);
+    std::shared_ptr<BitmapFont> GetFont(const std::string& name, const std::string& section);
+    std::shared_ptr<BitmapFont> GetFont(const std::string& path);
+    // A script resource is its own product; it is there before any load.
+    std::shared_ptr<ResourceScript> GetScript(const std::string& name, const std::string& section);
+    std::shared_ptr<ResourceScript> GetScript(const std::string& path);
     // Loads when not finished and returns the product whatever the error.
     std::shared_ptr<BaseObject> LoadResource(const std::string& name, const std::string& section);
     void UnloadResource(const std::string& name, const std::string& section);
