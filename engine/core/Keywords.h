@@ -88,6 +88,9 @@ inline constexpr const char* PROP_BLUE = "b";
 inline constexpr const char* PROP_COLOR = "color";
 inline constexpr const char* PROP_U = "u";
 inline constexpr const char* PROP_V = "v";
+
+// A music stream's sync points file: a vector of nodes with a "value" each.
+inline constexpr const char* PROP_VEC_SYNC_POINTS = "SyncPoints";
 } // namespace TZ2
 
 namespace TZ2
