@@ -13,7 +13,10 @@ std::shared_ptr<BitmapFont> ResourceManager::GetFont(const std::string& name, co
     return GetResourceAs<BitmapFont>(name, section);
 }
 
-std::shared_ptr<BitmapFont> ResourceManager::GetFont(const std::string& path) { return GetResourceAs<BitmapFont>(path); }
+std::shared_ptr<BitmapFont> ResourceManager::GetFont(const std::string& path)
+{
+    return GetResourceAs<BitmapFont>(path);
+}
 
 std::shared_ptr<Sound> ResourceManager::GetSound(const std::string& name, const std::string& section)
 {

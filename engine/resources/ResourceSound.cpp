@@ -81,5 +81,8 @@ std::string ResourceSound::ToString() const
     return ResourceObject::ToString() + Utils::Printf(" Object: %s; Volume: %.1f; ", object.c_str(), m_Volume);
 }
 
-std::shared_ptr<SharedFactory> ResourceSound::Factory() { return std::make_shared<ObjectSharedFactory<ResourceSound>>(); }
+std::shared_ptr<SharedFactory> ResourceSound::Factory()
+{
+    return std::make_shared<ObjectSharedFactory<ResourceSound>>();
+}
 } // namespace TZ2

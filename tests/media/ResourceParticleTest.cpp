@@ -44,8 +44,8 @@ protected:
     {
         auto store = std::make_shared<PropertyStore>();
         EXPECT_TRUE(store->ParseFromBuffer(("<root><Particle id=\"p\" file=\"" + file + "\"/></root>").c_str()));
-        auto resource =
-            std::dynamic_pointer_cast<ResourceParticle>(ResourceParticle::Factory()->CreateObject(store->GetNode("p").get()));
+        std::shared_ptr<BaseObject> made = ResourceParticle::Factory()->CreateObject(store->GetNode("p").get());
+        auto resource = std::dynamic_pointer_cast<ResourceParticle>(made);
         EXPECT_TRUE(resource);
         resource->Load(nullptr);
         EXPECT_TRUE(resource->IsFinished()) << file;

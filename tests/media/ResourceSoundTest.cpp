@@ -63,7 +63,9 @@ TEST_F(ResourceSoundTest, KeysBecomeTheDefaultsOfEveryPlay)
         int channelVolume, channelPan, channelFrequency;
     };
     std::shared_ptr<SharedFactory> factory = ResourceSound::Factory();
-    auto sound = [](const std::shared_ptr<BaseObject>& object) { return std::dynamic_pointer_cast<ResourceSound>(object); };
+    auto sound = [](const std::shared_ptr<BaseObject>& object) {
+        return std::dynamic_pointer_cast<ResourceSound>(object);
+    };
     const Case cases[] = {
         {"no keys, plain play", sound(factory->CreateObject(Node("<Sound id=\"r\" file=\"tone.wav\"/>").get())), 1,
          0, 1, 255, 128, 44100},
