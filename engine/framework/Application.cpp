@@ -1,20 +1,674 @@
 #include "framework/Application.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
 
+#include "core/ObjectFactory.h"
 #include "framework/GameTree.h"
+#include "framework/GameWindow.h"
+#include "framework/InputHandler.h"
+#include "framework/MessageSender.h"
+#include "framework/TaskManagerTimed.h"
+#include "graphics/ImageManager.h"
+#include "graphics/RendererOpenGL.h"
+#include "io/BasicProperties.h"
+#include "io/DataManager.h"
+#include "io/FileArchive.h"
+#include "io/FileUtils.h"
+#include "io/GameSettings.h"
+#include "io/HighScoreManager.h"
+#include "io/PlayerManager.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyValue.h"
+#include "io/PropertyVector.h"
+#include "math/Random.h"
+#include "modifier/AnimTree.h"
+#include "particles/ParticleManager.h"
 #include "platform/Platform.h"
+#include "resources/ResourceFont.h"
+#include "resources/ResourceImage.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceScript.h"
+#include "script/LuaState.h"
+#include "script/LuaTableRef.h"
+#include "sound/SoundManager.h"
 
 namespace TZ2
 {
 std::shared_ptr<Application> g_App;
 
-Application::Application(const std::string& manifestPath)
-    : m_ManifestPath(manifestPath), m_GameId("<untitled>"), m_ParentControl(nullptr), m_Fullscreen(true),
-      m_WideScreenContent(false), m_Running(true)
+namespace
 {
+const char* const MANIFEST_ERROR = "Error: Couldn't find or failed to parse application manifest file %s\n";
+const char* const DEFAULT_TITLE = "Quillmoor Application";
+const int SOUND_MIX_RATE = 44100;
+const int SOUND_CHANNELS = 32;
+// A minimised or idle window is looked at again after this long.
+const unsigned long IDLE_SLEEP_MS = 40;
+// The loader is asked this often whether the sections to preload are in.
+const int PRELOAD_POLL_MS = 10;
+
+// The text when the node has the key, else empty.
+std::string OptionalString(const PropertyNode& node, const char* key)
+{
+    return node.HasProperty(key) ? node.GetPropString(key) : std::string();
+}
+
+// The value as a whole decimal int, as the manifest's integers are written.
+bool ReadInteger(const PropertyNode& node, const char* key, int& value)
+{
+    std::shared_ptr<PropertyValue> property = node.GetValue(key);
+    if (!property)
+        return false;
+    const std::string& text = property->GetValueText();
+    errno = 0;
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Bound to the application's basic properties without keeping them alive.
+std::string GetBasicString(const std::weak_ptr<BasicProperties>& weak, const std::string& key)
+{
+    std::shared_ptr<BasicProperties> properties = weak.lock();
+    return properties ? properties->GetString(key) : std::string();
+}
+
+bool HasBasicString(const std::weak_ptr<BasicProperties>& weak, const std::string& key)
+{
+    std::shared_ptr<BasicProperties> properties = weak.lock();
+    return properties && properties->HasString(key);
+}
+} // namespace
+
+Application::Application(const std::string& manifestPath)
+    : m_MessageBus(std::make_shared<MessageSender>()), m_ManifestPath(manifestPath), m_GameId("<untitled>"),
+      m_StartupCursor(STARTUP_CURSOR_TYPE), m_ParentControl(nullptr), m_Fullscreen(true), m_WideScreenContent(false),
+      m_Running(true), m_StartupCompleted(false), m_CreatedRandom(false)
+{
+    m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Both do nothing once Run has released the services.
+    Application::SaveData();
+    Application::RemoveInstances();
+    m_StartupCursor.Reset();
+}
+
+void Application::Run()
+{
+    CreateObjectFactory();
+    DetermineWorkingDirectory();
+    if (m_Running)
+        ParseCommands();
+    // Nothing could ever run a frame without a task manager.
+    if (m_Running && !m_TaskManager)
+        FailStartup("Error: the start-up manifest created no task manager\n");
+    if (m_Running)
+        SetupApplication();
+    if (m_Running)
+        InitializeBeforeMainLoop();
+    if (m_Running)
+    {
+        m_StartupCompleted = true;
+        RunMainLoop();
+        SaveData();
+    }
+    if (m_ResourceManager)
+        m_ResourceManager->ClearLoadProgress();
+    RemoveInstances();
+}
+
+void Application::RegisterObjectFactories() {}
+
+std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }
+
+void Application::DetermineWorkingDirectory()
+{
+    namespace fs = std::filesystem;
+    // Each candidate is tested where it lies, and the current directory changes
+    // once, to the chosen folder: a search from the launch folder could pick up
+    // another installation's data.
+    const fs::path executable(GetExecutableFolder());
+    const fs::path candidates[] = {executable, executable / "data", executable / ".." / "data",
+                                   executable / ".." / ".." / "data"};
+    PropertyStore probe;
+    probe.SetArchiveType(ArchiveFlags());
+    for (const fs::path& candidate : candidates)
+    {
+        const std::string folder = candidate.lexically_normal().string();
+        const std::string manifest = (fs::path(folder) / m_ManifestPath).string();
+        if (!FileExists(UTF8String(manifest)) || !probe.IsValidXMLFile(manifest))
+            continue;
+        if (SetWorkPath(folder))
+        {
+            m_WorkingDirectory = folder;
+            return;
+        }
+        Platform::OutputDebugStringFormat("Couldn't make %s the current directory\n", PathWithTilde(folder).c_str());
+    }
+    FailStartup(std::string());
+    Platform::OutputDebugStringFormat(MANIFEST_ERROR, PathWithTilde(m_ManifestPath).c_str());
+}
+
+bool Application::ParseCommands()
+{
+    PropertyStore store;
+    // The manifest is a plain file, never read from the archive or deciphered.
+    store.SetArchiveType(ArchiveFlags());
+    if (!FileExists(UTF8String(m_ManifestPath)) || !store.LoadStore(m_ManifestPath, ArchiveFlags()))
+    {
+        FailStartup(std::string());
+        Platform::OutputDebugStringFormat(MANIFEST_ERROR, PathWithTilde(m_ManifestPath).c_str());
+        return false;
+    }
+    if (std::shared_ptr<PropertyVector> commands = store.GetVector("commands"))
+    {
+        for (int i = 0; i < commands->GetCount(); ++i)
+        {
+            std::shared_ptr<PropertyNode> command = commands->GetNode(i);
+            if (!command || !CheckAllowedBoolean(command.get()))
+                continue;
+            ParseCommand(command.get());
+            if (!m_Running)
+                break;
+        }
+    }
+    m_StartupCursor.SetUsed(false);
+    return true;
+}
+
+Application::CommandHandler Application::FindCommand(const std::string& name)
+{
+    static const std::map<std::string, CommandHandler> commands = {
+        {"application", &Application::CommandApplication},
+        {"gameid", &Application::CommandApplication},
+        {"basicproperties", &Application::CommandBasicProperties},
+        {"gametree", &Application::CommandGameTree},
+        {"animtree", &Application::CommandAnimTree},
+        {"imagemanager", &Application::CommandImageManager},
+        {"random", &Application::CommandRandom},
+        {"inputhandler", &Application::CommandInputHandler},
+        {"settingsmanager", &Application::CommandSettingsManager},
+        {"highscoremanager", &Application::CommandHighScoreManager},
+        {"playermanager", &Application::CommandPlayerManager},
+        {"createscenes", &Application::CommandCreateScenes},
+        {"taskmanager", &Application::CommandTaskManager},
+        {"lua", &Application::CommandLua},
+        {"filearchive", &Application::CommandFileArchive},
+        {"classproperties", &Application::CommandClassProperties},
+        {"datamanager", &Application::CommandDataManager},
+        {"resourcemanager", &Application::CommandResourceManager},
+        {"gamewindow", &Application::CommandGameWindow},
+        {"renderer", &Application::CommandRenderer},
+        {"soundmanager", &Application::CommandSoundManager},
+        {"particlemanager", &Application::CommandParticleManager},
+        // Known to older manifests; they do nothing here.
+        {"appstartcursor", &Application::CommandNothing},
+        {"checkinstance", &Application::CommandNothing},
+        {"betametrics", &Application::CommandNothing},
+        {"debugmenu", &Application::CommandNothing},
+        {"componentmover", &Application::CommandNothing},
+        {"log", &Application::CommandNothing},
+        {"hardwarecheck", &Application::CommandNothing},
+        {"betafilearchive", &Application::CommandNothing},
+    };
+    auto found = commands.find(name);
+    return found == commands.end() ? nullptr : found->second;
+}
+
+void Application::ParseCommand(AbstractProperty* property)
+{
+    PropertyNode* command = StaticGetPropertyNode(property);
+    if (!command)
+        return;
+    const std::string name = OptionalString(*command, "name");
+    if (CommandHandler handler = FindCommand(name))
+        (this->*handler)(*command, name);
+}
+
+bool Application::Require(PropertyNode& command, const std::string& name, const char* key)
+{
+    if (command.HasProperty(key))
+        return true;
+    FailStartup("Error: the start-up command \"" + name + "\" lacks its parameter \"" + key + "\"\n");
+    return false;
+}
+
+template <class Function>
+void Application::ForEachAllowedEntry(PropertyNode& node, const std::string& vector, const char* key,
+                                      Function function)
+{
+    std::shared_ptr<PropertyVector> entries = node.GetVector(vector);
+    if (!entries)
+        return;
+    for (int i = 0; i < entries->GetCount(); ++i)
+    {
+        std::shared_ptr<PropertyNode> entry = entries->GetNode(i);
+        if (entry && !CheckAllowedBoolean(entry.get()))
+            continue;
+        if (!entry || !entry->HasProperty(key))
+        {
+            Platform::OutputDebugStringFormat("Warning: entry %d of the start-up list \"%s\" has no \"%s\"; skipped\n",
+                                              i + 1, vector.c_str(), key);
+            continue;
+        }
+        function(entry->GetPropString(key));
+    }
+}
+
+void Application::StartLoadingSectionFromVector(PropertyNode* node, const std::string& key)
+{
+    if (!node || !m_ResourceManager)
+        return;
+    ForEachAllowedEntry(*node, key, "section",
+                        [this](const std::string& section) { m_ResourceManager->WaitingFor(section, true); });
+}
+
+bool Application::CheckAllowedBoolean(PropertyNode* node) { return !node || !node->GetPropBool("onlyeditor"); }
+
+void Application::CommandApplication(PropertyNode& command, const std::string& name)
+{
+    if (!Require(command, name, "gameid"))
+        return;
+    m_GameId = command.GetPropString("gameid");
+    m_WideScreenContent = command.GetPropBool("widescreencontent");
+}
+
+void Application::CommandBasicProperties(PropertyNode&, const std::string&)
+{
+    m_BasicProperties = std::make_shared<BasicProperties>();
+    if (!m_ObjectFactory)
+        return;
+    // The data stores' values are collected into the basic properties as the data manager reads them.
+    for (const char* type : {"Integer", "Double", "Float", "Boolean", "String", "Node", "Vector"})
+        m_ObjectFactory->SetFactory(type, m_BasicProperties);
+}
+
+void Application::CommandGameTree(PropertyNode&, const std::string&) { m_GameTree = new GameTree(m_Lua); }
+
+void Application::CommandAnimTree(PropertyNode&, const std::string&)
+{
+    m_AnimTree = std::make_shared<AnimTree>(m_Lua);
+    m_AnimTree->SetAnimTree(m_AnimTree);
+}
+
+void Application::CommandImageManager(PropertyNode&, const std::string&)
+{
+    m_ImageManager = std::make_shared<ImageManager>(m_TaskManager);
+}
+
+void Application::CommandRandom(PropertyNode& command, const std::string&)
+{
+    int64_t seed = Platform::GetMilliseconds();
+    if (command.HasProperty("seed"))
+    {
+        std::shared_ptr<PropertyNode> node = command.GetNode("seed");
+        int value = 0;
+        if (node && !CheckAllowedBoolean(node.get()))
+        {
+            // A seed meant for another build: the clock, as without one.
+        }
+        else if (node && ReadInteger(*node, "value", value))
+            seed = value;
+        else
+            Platform::OutputDebugString("Warning: the start-up command \"random\" has a \"seed\" without an integer "
+                                        "\"value\"; the clock seeds the generator\n");
+    }
+    Random::CreateInstance(seed);
+    m_CreatedRandom = true;
+}
+
+void Application::CommandInputHandler(PropertyNode&, const std::string&)
+{
+    m_InputHandler = std::make_shared<InputHandler>(m_GameWindow, m_GameTree.get());
+}
+
+void Application::CommandSettingsManager(PropertyNode&, const std::string&)
+{
+    CreateGameSettings();
+    if (!m_GameSettings)
+        return;
+    m_GameSettings->LoadFromRegistry();
+    if (m_Lua)
+        (*m_Lua)["tzn"]["settings"] = m_GameSettings->GetTable();
+}
+
+void Application::CommandHighScoreManager(PropertyNode& command, const std::string&)
+{
+    CreateHighScoreManager(&command);
+}
+
+void Application::CommandPlayerManager(PropertyNode& command, const std::string&) { CreatePlayerManager(&command); }
+
+void Application::CommandCreateScenes(PropertyNode&, const std::string&) { CreateScenes(); }
+
+void Application::CommandTaskManager(PropertyNode& command, const std::string&)
+{
+    std::shared_ptr<TaskManager> tasks = std::make_shared<TaskManagerTimed>();
+    int fps = 0;
+    // A rate of 0 or less means nothing; the default stays.
+    if (command.HasProperty("max_fps") && ReadInteger(command, "max_fps", fps) && fps > 0)
+        tasks->m_MinimumFrameTime = 1000 / fps;
+    m_TaskManager = tasks;
+}
+
+void Application::CommandLua(PropertyNode&, const std::string&)
+{
+    CreateLua();
+    if (m_Lua)
+        m_Lua->RunFile("engine/config.lua", LuaState::NOT_RELOADABLE);
+}
+
+void Application::CommandFileArchive(PropertyNode& command, const std::string&)
+{
+    static const char* const types[] = {"file", "zip", "encryptfile", "encryptzip"};
+    static const int flags[] = {0, ARCHIVETYPE_ZIP, ARCHIVETYPE_ENCRYPTED, ARCHIVETYPE_ZIP | ARCHIVETYPE_ENCRYPTED};
+    const int index = PropertyStore::ParameterToInt(&command, "type", types, 4, -1);
+    ArchiveFlags type;
+    if (index >= 0)
+        type = ArchiveFlags(static_cast<eArchiveType>(flags[index]));
+    m_FileArchive = std::make_shared<FileArchive>(OptionalString(command, "file"), type);
+    // Installing the archive makes its type the one data files are read with.
+    FileArchive::SetArchiveType(m_FileArchive->GetArchiveType());
+}
+
+void Application::CommandClassProperties(PropertyNode& command, const std::string&)
+{
+    LoadClassProperties(command.GetVector("files"));
+}
+
+void Application::CommandDataManager(PropertyNode& command, const std::string& name)
+{
+    if (!Require(command, name, "files"))
+        return;
+    CreateDataManager();
+    ForEachAllowedEntry(command, "files", "file", [this](const std::string& file) { m_DataManager->AddFile(file); });
+    m_DataManager->Reload();
+}
+
+void Application::CommandResourceManager(PropertyNode& command, const std::string& name)
+{
+    if (!Require(command, name, "files"))
+        return;
+    CreateResourceManager();
+    ForEachAllowedEntry(command, "files", "file",
+                        [this](const std::string& file) { m_ResourceManager->GetListFiles().push_back(file); });
+    m_ResourceManager->ParseResourceFiles();
+    StartLoadingSectionFromVector(&command, "preloadsections");
+    // Bounded: the manager gives up on a loader that never finishes.
+    m_ResourceManager->WaitForLoadingComplete(PRELOAD_POLL_MS);
+    m_ResourceManager->ClearLoadProgress();
+    StartLoadingSectionFromVector(&command, "loadsections");
+}
+
+void Application::CommandGameWindow(PropertyNode& command, const std::string& name)
+{
+    if (!Require(command, name, "width") || !Require(command, name, "height"))
+        return;
+    const int width = static_cast<int>(*command.GetProp("width"));
+    const int height = static_cast<int>(*command.GetProp("height"));
+    m_Fullscreen = true;
+    // Only a window that fits strictly inside the display may be windowed.
+    if (width < Platform::GetDisplayWidth() && height < Platform::GetDisplayHeight())
+    {
+        if (m_GameSettings)
+            m_Fullscreen = m_GameSettings->IsFullscreen();
+        else if (command.HasProperty("fullscreen"))
+            m_Fullscreen = command.GetPropBool("fullscreen");
+    }
+    std::string title = DEFAULT_TITLE;
+    if (m_BasicProperties && m_BasicProperties->HasString("GAME_TITLE"))
+        title = m_BasicProperties->GetString("GAME_TITLE");
+    m_GameWindow = OpenGameWindow(title, width, height, m_Fullscreen);
+    m_StartupCursor.SetUsed(true);
+}
+
+std::shared_ptr<GameWindow> Application::OpenGameWindow(const std::string& title, int width, int height,
+                                                        bool fullscreen)
+{
+    return GameWindow::Create(m_MessageBus, title, width, height, fullscreen, m_ParentControl);
+}
+
+std::shared_ptr<Renderer> Application::NewRenderer()
+{
+    return std::make_shared<RendererOpenGL>(m_ImageManager.get(), m_GameWindow);
+}
+
+void Application::CommandRenderer(PropertyNode& command, const std::string&)
+{
+    m_Renderer = NewRenderer();
+    m_Renderer->SetWideScreenContent(m_WideScreenContent);
+    int vertices = 0;
+    if (command.HasProperty("vertices") && ReadInteger(command, "vertices", vertices))
+        m_Renderer->SetVertexCapacity(vertices);
+    const int error = m_Renderer->Initialize();
+    if (error != 0)
+    {
+        Platform::TZMessageBox(Renderer::GetRenderError(error) + " [" + std::to_string(error) + "].",
+                               "Graphics initialization failed", MSGSTYLE_OK);
+        m_Running = false;
+        return;
+    }
+    if (m_ObjectFactory)
+    {
+        m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(m_Renderer.get()));
+        m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(m_Renderer.get()));
+    }
+}
+
+void Application::CommandSoundManager(PropertyNode&, const std::string&)
+{
+    m_SoundManager = std::make_shared<SoundManager>(m_Lua, SOUND_MIX_RATE, SOUND_CHANNELS);
+    if (m_GameSettings)
+    {
+        m_SoundManager->SetOverallStreamVolume(m_GameSettings->GetMusicVolume());
+        m_SoundManager->SetOverallSampleVolume(m_GameSettings->GetSoundVolume());
+    }
+}
+
+void Application::CommandParticleManager(PropertyNode&, const std::string&)
+{
+    m_ParticleManager = std::make_shared<ParticleManager>();
+    m_ParticleManager->Initialize(m_Renderer);
+}
+
+void Application::CommandNothing(PropertyNode&, const std::string&) {}
+
+void Application::SetupApplication()
+{
+    if (m_InputHandler)
+    {
+        if (m_TaskManager)
+            m_TaskManager->Attach(m_InputHandler);
+        m_MessageBus->AddMessageListener(m_InputHandler);
+    }
+    if (m_SoundManager)
+    {
+        if (m_TaskManager)
+            m_TaskManager->Attach(m_SoundManager);
+        m_MessageBus->AddMessageListener(m_SoundManager);
+    }
+    if (m_Renderer)
+    {
+        if (m_TaskManager && m_ImageManager)
+            m_TaskManager->Attach(m_ImageManager);
+        m_MessageBus->AddMessageListener(m_Renderer);
+    }
+    if (m_GameSettings)
+    {
+        if (m_GameWindow)
+            m_GameWindow->SetUseCustomCursors(m_GameSettings->UseCustomCursors());
+        m_MessageBus->AddMessageListener(m_GameSettings);
+    }
+    if (m_GameWindow)
+        m_GameWindow->FixWin32FullscreenProblem(m_Fullscreen);
+    if (m_ResourceManager)
+        m_MessageBus->AddMessageListener(m_ResourceManager);
+    if (m_Lua && m_BasicProperties)
+    {
+        std::weak_ptr<BasicProperties> properties = m_BasicProperties;
+        (*m_Lua)["tzn"]["getString"] = std::function<std::string(const std::string&)>(
+            [properties](const std::string& key) { return GetBasicString(properties, key); });
+        (*m_Lua)["tzn"]["hasString"] = std::function<bool(const std::string&)>(
+            [properties](const std::string& key) { return HasBasicString(properties, key); });
+    }
+    AddCheats();
+}
+
+void Application::InitializeBeforeMainLoop() {}
+
+void Application::RunMainLoop()
+{
+    while (m_Running)
+    {
+        Platform::ManageLoop scope;
+        // Pending events are handled one per pass, ahead of the next frame.
+        if (Platform::DispatchOneSystemEvent())
+            continue;
+        if (m_GameWindow && (m_GameWindow->IsMinimized() || m_GameWindow->IsIdling()))
+            Platform::Sleep(IDLE_SLEEP_MS);
+        else if (m_TaskManager)
+            m_TaskManager->Update();
+    }
+}
+
+void Application::CreateScenes() {}
+
+void Application::AddCheats() {}
+
+void Application::SaveData()
+{
+    if (m_HighScoreManager)
+        m_HighScoreManager->SaveToDisk();
+    if (m_PlayerManager)
+        m_PlayerManager->SaveToDisk();
+    if (m_GameSettings)
+    {
+        m_GameSettings->SetShutdownCorrect(true);
+        m_GameSettings->SaveToRegistry();
+    }
+}
+
+void Application::RemoveInstances()
+{
+    // The loader thread stops first: it reads the object factory and fills the image manager.
+    if (m_ResourceManager)
+        m_ResourceManager->Stop();
+    m_DataManager.reset();
+    m_HighScoreManager.reset();
+    m_PlayerManager.reset();
+    m_ObjectFactory.reset();
+    m_ResourceManager.reset();
+    // Renderer resources and textures go while the window's GL context still exists.
+    if (m_Renderer)
+        m_Renderer->Cleanup();
+    if (m_ImageManager)
+        m_ImageManager->DestroyTextures();
+    if (m_GameWindow)
+    {
+        m_GameWindow->RemoveWindow();
+        m_GameWindow->Destroy();
+        m_GameWindow.reset();
+    }
+    m_TaskManager.reset();
+    m_TaskRender.reset();
+    m_TaskTickUpdate.reset();
+    m_MessageBus.reset();
+    m_InputHandler.reset();
+    m_SoundManager.reset();
+    m_GameSettings.reset();
+    m_CheatManager.reset();
+    m_SceneManager.reset();
+    m_BasicProperties.reset();
+    if (m_FileArchive)
+    {
+        m_FileArchive.reset();
+        // Without the application's archive, data files are plain files again.
+        FileArchive::g_CurrentArchiveType = ArchiveFlags();
+    }
+    m_AnimTree.reset();
+    m_GameTree.reset();
+    m_ParticleManager.reset();
+    if (m_Lua)
+    {
+        m_Lua->DestroyState();
+        m_Lua.reset();
+    }
+    // The manifest's generator goes; a clock-seeded one takes its place, because
+    // code draws from the global generator without testing it.
+    if (m_CreatedRandom)
+    {
+        Random::CreateInstance(Platform::GetMilliseconds());
+        m_CreatedRandom = false;
+    }
+    m_Renderer.reset();
+    m_ImageManager.reset();
+}
+
+void Application::CreateDataManager() { m_DataManager = std::make_shared<DataManager>(m_ObjectFactory); }
+
+void Application::LoadClassProperties(std::shared_ptr<PropertyVector>) {}
+
+void Application::CreateHighScoreManager(PropertyNode* node)
+{
+    std::string onlineName = node ? OptionalString(*node, "online_name") : std::string();
+    if (onlineName.empty() && m_BasicProperties && m_BasicProperties->HasString("GAME_HIGHSCORE_NAME"))
+        onlineName = m_BasicProperties->GetString("GAME_HIGHSCORE_NAME");
+    std::string version = node ? OptionalString(*node, "version") : std::string();
+    if (version.empty() && m_BasicProperties && m_BasicProperties->HasString("HIGHSCORES_VERSION"))
+        version = m_BasicProperties->GetString("HIGHSCORES_VERSION");
+    m_HighScoreManager = std::make_shared<HighScoreManager>(onlineName, true, version);
+    m_HighScoreManager->LoadFromDisk();
+}
+
+void Application::CreatePlayerManager(PropertyNode* node)
+{
+    std::string version = node ? OptionalString(*node, "version") : std::string();
+    if (version.empty() && m_BasicProperties && m_BasicProperties->HasString("PLAYERS_VERSION"))
+        version = m_BasicProperties->GetString("PLAYERS_VERSION");
+    m_PlayerManager = std::make_shared<PlayerManager>(true, version);
+    m_PlayerManager->LoadFromDisk();
+}
+
+void Application::CreateObjectFactory()
+{
+    m_ObjectFactory = std::make_shared<ObjectFactory>();
+    RegisterObjectFactories();
+}
+
+void Application::CreateResourceManager() { m_ResourceManager = std::make_shared<ResourceManager>(m_Lua); }
+
+void Application::CreateLua()
+{
+    m_Lua = LuaState::Create();
+    if (m_ObjectFactory)
+        m_ObjectFactory->SetSharedFactory("Script", ResourceScript::Factory(m_Lua));
+    (*m_Lua)["tzn"].AssignNewTable();
+    (*m_Lua)["tzn"]["getSavedDataDir"] = std::function<std::string()>([] { return GetSavedDataPath(); });
+    (*m_Lua)["tzn"]["getTempDir"] = std::function<std::string()>([] { return GetGeneratedFilesPath(); });
+}
+
+void Application::CreateGameSettings() { m_GameSettings = std::make_shared<GameSettings>(m_Lua); }
+
+void Application::QuitApp() { m_Running = false; }
+
+LuaTableRef Application::GetLua(const std::string& name) { return (*m_Lua)[name]; }
+
+void Application::FailStartup(const std::string& message)
+{
+    if (!message.empty())
+        Platform::OutputDebugString(message);
+    m_Running = false;
+}
 } // namespace TZ2

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "core/SmartPtr.h"
+#include "framework/MouseCursorCounter.h"
 
 namespace TZ2
 {
+class AbstractProperty;
 class DataManager;
 class HighScoreManager;
 class PlayerManager;
@@ -28,12 +30,21 @@ class BasicProperties;
 class TaskRender;
 class TaskTickUpdate;
 class LuaState;
+class LuaTableRef;
 class GameTree;
 class AnimTree;
+class PropertyNode;
+class PropertyVector;
 
 // The one object that owns the engine's services. Every service is empty until
 // the start-up step that creates it has run; other code reads them directly
 // through g_App and uses them only while they exist.
+//
+// Run is a fixed sequence of virtual steps: the object factory, the data
+// folder, the manifest's commands (each creates or configures one service, in
+// the order the manifest lists them), the frame tasks and listeners, the
+// game's preparation, the frame loop, saving, and the release of everything.
+// A step that clears the running flag skips every later step but the release.
 class Application
 {
 public:
@@ -41,6 +52,43 @@ public:
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+
+    virtual void Run();
+    virtual void RegisterObjectFactories();
+    // Finds the folder holding the manifest and makes it the current directory.
+    virtual void DetermineWorkingDirectory();
+    // Runs the manifest's commands; false when the manifest could not be read.
+    virtual bool ParseCommands();
+    virtual void ParseCommand(AbstractProperty* command);
+    // Attaches the frame tasks and adds the message listeners.
+    virtual void SetupApplication();
+    virtual void InitializeBeforeMainLoop();
+    virtual void RunMainLoop();
+    virtual void CreateScenes();
+    virtual void AddCheats();
+    // Scores, then profiles, then the settings; also whenever the profile must reach the disk.
+    virtual void SaveData();
+    virtual void RemoveInstances();
+    virtual void CreateDataManager();
+    virtual void LoadClassProperties(std::shared_ptr<PropertyVector> files);
+    virtual void CreateHighScoreManager(PropertyNode* node);
+    virtual void CreatePlayerManager(PropertyNode* node);
+    virtual void CreateObjectFactory();
+    virtual void CreateResourceManager();
+    virtual void CreateLua();
+    virtual void CreateGameSettings();
+    // Whether a manifest entry applies: its "onlyeditor" is false or missing.
+    virtual bool CheckAllowedBoolean(PropertyNode* node);
+
+    // Ends the frame loop after the pass in progress.
+    void QuitApp();
+    // The Lua global of that name; the Lua state must exist.
+    LuaTableRef GetLua(const std::string& name);
+    // Queues every allowed section named in the node's vector of that key.
+    void StartLoadingSectionFromVector(PropertyNode* node, const std::string& key);
+    // Whether start-up got as far as the frame loop; false means it ended early.
+    bool StartupCompleted() const { return m_StartupCompleted; }
+    bool IsRunning() const { return m_Running; }
 
     std::shared_ptr<DataManager> m_DataManager;
     std::shared_ptr<HighScoreManager> m_HighScoreManager;
@@ -69,12 +117,66 @@ public:
     std::string m_ManifestPath;
     // Names the folder of the player's saved data.
     std::string m_GameId;
+    // The busy cursor shown from the window's creation to the end of the manifest.
+    MouseCursorCounter m_StartupCursor;
     std::string m_WorkingDirectory;
     void* m_ParentControl;
     bool m_Fullscreen;
     bool m_WideScreenContent;
     // Cleared to end start-up or the main loop; never set again.
     bool m_Running;
+
+    static const int STARTUP_CURSOR_TYPE = 5;
+
+protected:
+    // Where the data folder is searched from: the executable's own folder.
+    virtual std::string GetExecutableFolder() const;
+    // Makes the platform window of the "gamewindow" command.
+    virtual std::shared_ptr<GameWindow> OpenGameWindow(const std::string& title, int width, int height,
+                                                       bool fullscreen);
+    // Makes the renderer of the "renderer" command, not yet initialised.
+    virtual std::shared_ptr<Renderer> NewRenderer();
+
+    // Ends start-up: writes the line and clears the running flag.
+    void FailStartup(const std::string& message);
+
+private:
+    typedef void (Application::*CommandHandler)(PropertyNode& command, const std::string& name);
+
+    static CommandHandler FindCommand(const std::string& name);
+    // Whether the command has the key; otherwise a line naming both, and start-up ends.
+    bool Require(PropertyNode& command, const std::string& name, const char* key);
+    // The values of key in the allowed entries of the command's vector, in order;
+    // entries without the key are skipped with a line.
+    template <class Function>
+    void ForEachAllowedEntry(PropertyNode& node, const std::string& vector, const char* key, Function function);
+
+    void CommandApplication(PropertyNode& command, const std::string& name);
+    void CommandBasicProperties(PropertyNode& command, const std::string& name);
+    void CommandGameTree(PropertyNode& command, const std::string& name);
+    void CommandAnimTree(PropertyNode& command, const std::string& name);
+    void CommandImageManager(PropertyNode& command, const std::string& name);
+    void CommandRandom(PropertyNode& command, const std::string& name);
+    void CommandInputHandler(PropertyNode& command, const std::string& name);
+    void CommandSettingsManager(PropertyNode& command, const std::string& name);
+    void CommandHighScoreManager(PropertyNode& command, const std::string& name);
+    void CommandPlayerManager(PropertyNode& command, const std::string& name);
+    void CommandCreateScenes(PropertyNode& command, const std::string& name);
+    void CommandTaskManager(PropertyNode& command, const std::string& name);
+    void CommandLua(PropertyNode& command, const std::string& name);
+    void CommandFileArchive(PropertyNode& command, const std::string& name);
+    void CommandClassProperties(PropertyNode& command, const std::string& name);
+    void CommandDataManager(PropertyNode& command, const std::string& name);
+    void CommandResourceManager(PropertyNode& command, const std::string& name);
+    void CommandGameWindow(PropertyNode& command, const std::string& name);
+    void CommandRenderer(PropertyNode& command, const std::string& name);
+    void CommandSoundManager(PropertyNode& command, const std::string& name);
+    void CommandParticleManager(PropertyNode& command, const std::string& name);
+    void CommandNothing(PropertyNode& command, const std::string& name);
+
+    bool m_StartupCompleted;
+    // Whether the global random generator is the one the manifest made.
+    bool m_CreatedRandom;
 };
 
 // The single application, set before start-up and reset at exit.

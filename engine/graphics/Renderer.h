@@ -120,6 +120,9 @@ public:
     // Before Initialize; the start-up parameter "vertices".
     void SetVertexCapacity(int capacity) { m_VertexCapacity = capacity; }
     int GetVertexCapacity() const { return m_VertexCapacity; }
+    // Whether the game's screens are laid out for a wide display; set at start-up, not read here.
+    void SetWideScreenContent(bool wide) { m_WideScreenContent = wide; }
+    bool IsWideScreenContent() const { return m_WideScreenContent; }
 
     const std::shared_ptr<iRenderTarget>& GetBackBuffer() const { return m_BackBuffer; }
     const std::shared_ptr<Graphics>& GetBackBufferGraphics() const { return m_BackBufferGraphics; }
@@ -144,6 +147,7 @@ protected:
     std::shared_ptr<VertexBuffer> m_VertexBuffer;
     std::shared_ptr<IndexBuffer> m_IndexBuffer;
     int m_VertexCapacity;
+    bool m_WideScreenContent = false;
     std::shared_ptr<iRenderTarget> m_CurrentRenderTarget;
     std::shared_ptr<ImageData> m_CurrentImage;
     std::shared_ptr<Graphics> m_BackBufferGraphics;
