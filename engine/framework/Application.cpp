@@ -377,7 +377,7 @@ void Application::CommandFileArchive(PropertyNode& command, const std::string&)
     const int index = PropertyStore::ParameterToInt(&command, "type", types, 4, -1);
     ArchiveFlags type;
     if (index >= 0)
-        type = ArchiveFlags(static_cast<eArchiveType>(flags[index]));
+        type = ArchiveFlags(flags[index]);
     m_FileArchive = std::make_shared<FileArchive>(OptionalString(command, "file"), type);
     // Installing the archive makes its type the one data files are read with.
     FileArchive::SetArchiveType(m_FileArchive->GetArchiveType());

@@ -1,0 +1,2 @@
+-- Read once at start-up; the tests look for the mark.
+configRan = (configRan or 0) + 1
