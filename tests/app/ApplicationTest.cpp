@@ -454,7 +454,7 @@ TEST_F(Commands, LuaGetsTheFrameworkTableAndRunsTheConfigurationOnce)
     EXPECT_TRUE(std::filesystem::is_directory(saved + "/_temp"));
     // The settings' own table is tzn.settings.
     app.m_GameSettings->Set("probe", 7);
-    EXPECT_EQ(static_cast<int>(app.m_Lua->RunFromString("return tzn.settings.probe", LuaState::NOT_RELOADABLE)), 7);
+    EXPECT_EQ(app.m_Lua->RunFromString("return tzn.settings.probe", LuaState::NOT_RELOADABLE).AsNumber(), 7.0);
 
     // The string table reaches scripts once the application is set up.
     app.m_BasicProperties->m_StringProperties["GREETING"] = "hello";
