@@ -202,6 +202,23 @@ TEST_F(StartupFailure, EndsBeforeTheLoopWithALineAndReleasesEverything)
     }
 }
 
+TEST_F(StartupFailure, AManifestThatCannotBeLoadedEndsStartUpLikeAMissingOne)
+{
+    // Found when the folder was chosen, unreadable when the commands are read.
+    Write("data/properties/application.xml", "<root><Vector id=\"commands\">");
+    std::filesystem::current_path(m_Root + "/data");
+    TestApp& app = MakeApp();
+
+    EXPECT_FALSE(app.ParseCommands());
+
+    EXPECT_FALSE(app.m_Running);
+    EXPECT_EQ(Output(), kNoManifest);
+    EXPECT_EQ(NewMessageBoxes(), 1) << "the store reports the parse error itself";
+    EXPECT_EQ(std::count_if(m_Log.begin(), m_Log.end(),
+                            [](const std::string& entry) { return entry.rfind("command ", 0) == 0; }),
+              0);
+}
+
 // ---- Commands ----
 
 // Runs a manifest's commands in the scratch install's data folder.
