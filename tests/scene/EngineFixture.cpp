@@ -76,7 +76,11 @@ void EngineFixture::TearDown()
     m_Clock.reset();
     // Nodes first: their removal still finds the animation tree.
     if (g_App)
+    {
         g_App->m_GameTree.reset();
+        // The state is the fixture's: the application's teardown must not close it before the checks below.
+        g_App->m_Lua.reset();
+    }
     m_Root.reset();
     if (g_App)
         g_App->m_AnimTree.reset();

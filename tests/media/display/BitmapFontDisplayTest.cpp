@@ -81,6 +81,8 @@ protected:
     void TearDown() override
     {
         font.reset();
+        // The renderer is the suite's: the application's teardown must not clean it up.
+        g_App->m_Renderer.reset();
         g_App.reset();
     }
 

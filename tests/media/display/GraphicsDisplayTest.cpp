@@ -190,6 +190,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(Graphics::g_GraphicsStack.empty());
+        // The renderer is the suite's: the application's teardown must not clean it up.
+        g_App->m_Renderer.reset();
         g_App.reset();
     }
 

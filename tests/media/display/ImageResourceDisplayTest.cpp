@@ -39,7 +39,12 @@ protected:
         ASSERT_NE(g, nullptr);
     }
 
-    void TearDown() override { g_App.reset(); }
+    void TearDown() override
+    {
+        // The renderer is the suite's: the application's teardown must not clean it up.
+        g_App->m_Renderer.reset();
+        g_App.reset();
+    }
 
     // The strip as an image resource, with or without padding.
     std::shared_ptr<Image> LoadStrip(eThreeWayBool padding)
