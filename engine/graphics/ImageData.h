@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphics/Lockable.h"
@@ -8,6 +9,7 @@
 namespace TZ2
 {
 class ImageManager;
+class Mutex;
 
 // One block of pixels and its texture. Pixels are 0xAARRGGBB words, rows from
 // the top, each row GetPitch() bytes; the picture is the top-left image size
@@ -54,6 +56,12 @@ public:
     uint64_t GetLastUseTime() const { return m_LastUseTime; }
     void SetLastUseTime(uint64_t time) { m_LastUseTime = time; }
     ImageManager* GetImageManager() const { return m_ImageManager; }
+    // For data that another thread writes into while it is drawn (the particle
+    // atlases): the writer holds this lock from its write lock to its unlock,
+    // and the renderer holds it while it uploads the pixels and clears the
+    // changed state. Set before the data is shared.
+    void SetUploadLock(std::shared_ptr<Mutex> lock) { m_UploadLock = std::move(lock); }
+    const std::shared_ptr<Mutex>& GetUploadLock() const { return m_UploadLock; }
 
 protected:
     int m_BytesPerPixel;
@@ -69,5 +77,6 @@ protected:
     bool m_MaskOnly;
     uint64_t m_LastUseTime;
     ImageManager* m_ImageManager;
+    std::shared_ptr<Mutex> m_UploadLock;
 };
 } // namespace TZ2

@@ -5,6 +5,7 @@
 
 #include "graphics/GLTextureID.h"
 #include "graphics/OpenGL.h"
+#include "platform/MutexLock.h"
 
 namespace TZ2
 {
@@ -78,6 +79,9 @@ bool ImageDataOpenGL::DoLock(eLockType type)
 
 void ImageDataOpenGL::BindTexture()
 {
+    // Pixels written meanwhile on another thread would be half uploaded, or
+    // marked uploaded without being so.
+    MutexLock lock(m_UploadLock.get());
     if (!m_TextureID)
     {
         GenerateGLTextureID();

@@ -37,12 +37,13 @@ public:
         std::vector<TZ2::VertexBufferSlice> slices;
     };
 
-    static std::shared_ptr<RecordingRenderer> Create(int width = 1024, int height = 768,
-                                                     int vertices = DEFAULT_VERTEX_CAPACITY)
+    // R is this class or one derived from it with the same constructor.
+    template <class R = RecordingRenderer>
+    static std::shared_ptr<R> Create(int width = 1024, int height = 768, int vertices = DEFAULT_VERTEX_CAPACITY)
     {
         auto window = std::make_shared<TZ2::GameWindowHeadless>(std::make_shared<TZ2::MessageSender>());
         window->SetSize(width, height);
-        auto renderer = std::shared_ptr<RecordingRenderer>(new RecordingRenderer(window));
+        auto renderer = std::shared_ptr<R>(new R(window));
         renderer->SetVertexCapacity(vertices);
         renderer->CreateSharedBuffers();
         renderer->SetBackBuffer(std::make_shared<TZ2::BufferOpenGL>(renderer, width, height));
@@ -73,7 +74,7 @@ public:
     std::vector<Scene> scenes;
     bool sceneEnds = true;
 
-private:
+protected:
     explicit RecordingRenderer(const std::shared_ptr<TZ2::GameWindow>& w) : TZ2::RendererOpenGL(nullptr, w), window(w)
     {
     }
