@@ -7,7 +7,6 @@
 #include "graphics/ImageFrame.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/BasicProperties.h"
-#include "io/FileUtils.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceSection.h"
@@ -19,7 +18,7 @@ using namespace TZ2;
 void SpriteFixture::SetUp()
 {
     EngineFixture::SetUp();
-    m_PreviousWorkPath = GetWorkPath();
+    m_Boxes = TestSupport::Headless().GetMessageBoxCount();
     UseDataDir(TestSupport::SourceDir() + "/data");
     g_App->m_ObjectFactory->SetFactory("Sprite", Sprite::Factory());
     g_App->m_BasicProperties = std::make_shared<BasicProperties>();
@@ -28,13 +27,15 @@ void SpriteFixture::SetUp()
 
 void SpriteFixture::TearDown()
 {
+    // A failing class script or an unknown class shows a message box.
+    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount() - m_Boxes, m_ExpectedBoxes)
+        << TestSupport::Headless().GetLastMessageBox();
     if (m_Resources)
         m_Resources->Stop();
     if (g_App)
         g_App->m_ResourceManager.reset();
     m_Resources.reset();
     m_Renderer.reset();
-    SetWorkPath(m_PreviousWorkPath);
     EngineFixture::TearDown();
 }
 
@@ -47,7 +48,10 @@ void SpriteFixture::UseStripResources(const std::shared_ptr<Renderer>& renderer)
     fs::copy_file(QUARRIX_TEST_STRIP, dir + "/strip.png", fs::copy_options::overwrite_existing);
     fs::copy_file(TestSupport::SourceDir() + "/tests/sprite/data/resources.xml", dir + "/resources.xml",
                   fs::copy_options::overwrite_existing);
-    SetWorkPath(dir);
+    // Resources and class scripts are both found from the working directory.
+    fs::copy(TestSupport::SourceDir() + "/data/engine", dir + "/engine",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    UseDataDir(dir);
 
     m_Renderer = renderer ? renderer : std::make_shared<RendererOpenGL>(nullptr, nullptr);
     g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());

@@ -22,7 +22,7 @@ class ResourceManager;
 class SpriteFixture : public EngineFixture
 {
 public:
-    static const int CELL = 32;
+    static constexpr int CELL = 32;
 
 protected:
     void SetUp() override;
@@ -43,7 +43,9 @@ protected:
 
     std::shared_ptr<TZ2::Renderer> m_Renderer;
     std::shared_ptr<TZ2::ResourceManager> m_Resources;
+    // Message boxes the test expects; any other fails it.
+    int m_ExpectedBoxes = 0;
 
 private:
-    std::string m_PreviousWorkPath;
+    int m_Boxes = 0;
 };
