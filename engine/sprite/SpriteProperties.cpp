@@ -9,6 +9,8 @@
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
+#include "modifier/AnimTree.h"
+#include "modifier/ModifierFrame.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaTableRef.h"
 #include "sprite/Sprite.h"
@@ -220,12 +222,23 @@ void Sprite::Save(LuaVar& target) const
         target[PROP_TOOLTIP] = *m_ToolTipText;
 }
 
-void Sprite::StartFrameTimeAnimation(int, PropertyNode*)
+void Sprite::StartFrameTimeAnimation(int frameTime, PropertyNode* node)
 {
+    StopFrameTimeAnimation();
+    m_FrameTimeAnimation = std::make_shared<ModifierFrame>(frameTime, -1, FRAME_FORWARD, ANIMATION_LOOP);
+    m_FrameTimeAnimation->SetSprite(this);
+    // Linked to the root, not to a scene's container: it runs while the scene is hidden too.
+    if (g_App && g_App->m_AnimTree)
+        g_App->m_AnimTree->Then(m_FrameTimeAnimation);
+    m_FrameTimeAnimation->SetDirection(static_cast<eFrameDirection>(
+        PropertyStore::ParameterToInt(node, PROP_FRAMEDIRECTION, g_FrameDirKeywords, -1, FRAME_FORWARD)));
 }
 
 void Sprite::StopFrameTimeAnimation()
 {
+    if (!m_FrameTimeAnimation)
+        return;
+    m_FrameTimeAnimation->SetObsolete(true);
     m_FrameTimeAnimation.reset();
 }
 } // namespace TZ2
