@@ -18,18 +18,26 @@ using namespace TZ2;
 void SpriteFixture::SetUp()
 {
     EngineFixture::SetUp();
-    m_Boxes = TestSupport::Headless().GetMessageBoxCount();
+    m_Boxes = MessageBoxCount();
     UseDataDir(TestSupport::SourceDir() + "/data");
     g_App->m_ObjectFactory->SetFactory("Sprite", Sprite::Factory());
     g_App->m_BasicProperties = std::make_shared<BasicProperties>();
     g_App->m_BasicProperties->m_StringProperties["TIP_PLAY"] = "Start a new game";
 }
 
+int SpriteFixture::MessageBoxCount()
+{
+    Platform::HeadlessPlatform* headless = Platform::GetHeadlessBackend();
+    return headless ? headless->GetMessageBoxCount() : 0;
+}
+
 void SpriteFixture::TearDown()
 {
     // A failing class script or an unknown class shows a message box.
-    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount() - m_Boxes, m_ExpectedBoxes)
-        << TestSupport::Headless().GetLastMessageBox();
+    if (Platform::HeadlessPlatform* headless = Platform::GetHeadlessBackend())
+    {
+        EXPECT_EQ(headless->GetMessageBoxCount() - m_Boxes, m_ExpectedBoxes) << headless->GetLastMessageBox();
+    }
     if (m_Resources)
         m_Resources->Stop();
     if (g_App)

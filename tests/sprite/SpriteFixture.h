@@ -47,5 +47,8 @@ protected:
     int m_ExpectedBoxes = 0;
 
 private:
+    // Counted only on the headless back end; display tests run on SDL's.
+    static int MessageBoxCount();
+
     int m_Boxes = 0;
 };
