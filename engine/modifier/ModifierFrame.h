@@ -15,14 +15,14 @@ class Sprite;
 template <class T>
 class ObjectSharedFactory;
 
-enum eFrameDirection
+enum eFrameDirection : int
 {
     FRAME_FORWARD = 0,
     FRAME_BACKWARD = 1,
 };
 
 // Any value but loop plays as ping-pong.
-enum eAnimationType
+enum eAnimationType : int
 {
     ANIMATION_LOOP = 0,
     ANIMATION_PINGPONG = 1,
