@@ -12,6 +12,6 @@ class Image;
 std::shared_ptr<Image> FindImage(const std::string& name, const std::string& section);
 // A name found in any section, or a name and a section joined by a colon.
 std::shared_ptr<Image> FindImage(const std::string& path);
-// Null, or an image no one owns any more, gives no image.
+// The image behind a light user value handed out by "getImage"; null gives none.
 std::shared_ptr<Image> ImageFromScriptObject(void* address);
 } // namespace TZ2

@@ -61,8 +61,8 @@ std::shared_ptr<Image> ImageFromScriptObject(void* address)
 {
     if (!address)
         return std::shared_ptr<Image>();
-    // Only images are handed to scripts as light user values; one that is no
-    // longer owned by anyone gives no image.
+    // Scripts get images as light user values from "getImage" and the saved
+    // form; the shared pointer is recovered from the image's own reference.
     Image* image = static_cast<Image*>(address);
     return std::dynamic_pointer_cast<Image>(image->weak_from_this().lock());
 }
