@@ -133,8 +133,8 @@ TEST(Distributor, PointValuesAndUnknownKinds)
     for (const Case& c : cases)
         EXPECT_NEAR(Distributor(static_cast<eDistribution>(c.kind))(c.x), c.expected, c.tolerance) << c.kind;
 
-    const char* words[] = {"linear",     "easeInOut",           "easeIn",
-                           "easeOut",    "bounceBack",          "overshoot",
+    const char* words[] = {"linear",     "easeInOut", "easeIn",
+                           "easeOut",    "bounceBack", "overshoot",
                            "bounceBackOvershoot", "bounceBackEaseOut", "easeInOvershoot"};
     for (int kind = 0; kind < 9; ++kind)
         EXPECT_STREQ(g_DistributionKeywords[kind], words[kind]);
