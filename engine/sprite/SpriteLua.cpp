@@ -230,7 +230,8 @@ struct SpriteLua
     {
         if (!g_App || !g_App->m_ObjectFactory)
             return false;
-        SmartPtr<Sprite> child = safe_dynamic_cast<Sprite>(g_App->m_ObjectFactory->CreateObject(LuaVar(from_stack(L, 2))));
+        const LuaVar description(from_stack(L, 2));
+        SmartPtr<Sprite> child = safe_dynamic_cast<Sprite>(g_App->m_ObjectFactory->CreateObject(description));
         if (!child)
             return false;
         parent->AddChild(child.get());

@@ -340,10 +340,14 @@ TEST_F(SpriteTest, ImagesAndFrames)
     EXPECT_EQ(sprite->GetWidth(), 30);
     EXPECT_EQ(sprite->GetAnchorPoint().point, P(18, 10));
 
-    // Without auto size the sprite keeps its size.
+    // Without auto size the sprite keeps its size; the tile rectangle repeats
+    // the frame across it.
     sprite->SetAutoUpdateSize(false);
     sprite->SetImage(three);
     EXPECT_EQ(sprite->GetWidth(), 30);
+    sprite->SetDimension(60, 25);
+    sprite->FitTileRect();
+    EXPECT_EQ(sprite->GetTileRect(), Rectangle_t<float>(0, 0, 3, 2.5f));
 
     // No image: one frame, size 0 by 0 for a sprite made from none.
     sprite->SetImage(nullptr);
@@ -351,6 +355,8 @@ TEST_F(SpriteTest, ImagesAndFrames)
     EXPECT_EQ(sprite->GetFrameCount(), 1);
     sprite->LastFrame();
     EXPECT_EQ(sprite->GetCurrentFrame(), 0);
+    sprite->FitTileRect();
+    EXPECT_EQ(sprite->GetTileRect(), Rectangle_t<float>(0, 0, 1, 1));
     SmartPtr<Sprite> none(new Sprite(0, 0, std::shared_ptr<Image>()));
     EXPECT_EQ(none->GetWidth(), 0);
     EXPECT_EQ(none->GetHeight(), 0);
