@@ -15,6 +15,17 @@ inline constexpr const char* PROP_VAL_BOTTOM_LEFT = "bottomleft";
 inline constexpr const char* PROP_VAL_BOTTOM = "bottom";
 inline constexpr const char* PROP_VAL_BOTTOM_RIGHT = "bottomright";
 
+// Easing kinds of timed steps.
+inline constexpr const char* PROP_VAL_LINEAR = "linear";
+inline constexpr const char* PROP_VAL_EASE_IN_OUT = "easeInOut";
+inline constexpr const char* PROP_VAL_EASE_IN = "easeIn";
+inline constexpr const char* PROP_VAL_EASE_OUT = "easeOut";
+inline constexpr const char* PROP_VAL_BOUNCE_BACK = "bounceBack";
+inline constexpr const char* PROP_VAL_OVERSHOOT = "overshoot";
+inline constexpr const char* PROP_VAL_BOUNCE_BACK_OVERSHOOT = "bounceBackOvershoot";
+inline constexpr const char* PROP_VAL_BOUNCE_BACK_EASE_OUT = "bounceBackEaseOut";
+inline constexpr const char* PROP_VAL_EASE_IN_OVERSHOOT = "easeInOvershoot";
+
 // The property tree and its XML stores.
 inline constexpr const char* PROP_ID = "id";
 inline constexpr const char* PROP_VALUE = "value";

@@ -12,6 +12,7 @@
 #include "io/PropertyVector.h"
 #include "math/MathConstants.h"
 #include "math/VertexPoint.h"
+#include "modifier/AnimTree.h"
 #include "script/LuaTableRef.h"
 
 namespace TZ2
@@ -451,7 +452,7 @@ void GameNode::TickUpdate(int ms)
 
 void GameNode::RemoveAllModifiers()
 {
-    // Animation steps bound to nodes arrive with the animation tree; until
-    // then no step can refer to this node.
+    if (g_App && g_App->m_AnimTree)
+        g_App->m_AnimTree->OnRemoveObject(this);
 }
 } // namespace TZ2

@@ -7,6 +7,7 @@
 #include "framework/Blueprint.h"
 #include "io/DataManager.h"
 #include "platform/Platform.h"
+#include "scene/TestFrameDriver.h"
 #include "scene/TestNode.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaTableRef.h"
@@ -58,13 +59,28 @@ void EngineFixture::SetUp()
 
     m_Root = new GameTree(m_Lua);
     g_App->m_GameTree = m_Root;
+
+    // As the "animtree" command: made with the Lua state, then its own tree,
+    // so that linking into it stamps its frame keys.
+    m_AnimTree = std::make_shared<AnimTree>(m_Lua);
+    m_AnimTree->SetAnimTree(m_AnimTree);
+    g_App->m_AnimTree = m_AnimTree;
+
+    m_Clock = std::make_unique<TestSupport::ScopedManualClock>();
+    TestFrameDriver::SetClock(&**m_Clock);
 }
 
 void EngineFixture::TearDown()
 {
+    TestFrameDriver::SetClock(nullptr);
+    m_Clock.reset();
+    // Nodes first: their removal still finds the animation tree.
     if (g_App)
         g_App->m_GameTree.reset();
     m_Root.reset();
+    if (g_App)
+        g_App->m_AnimTree.reset();
+    m_AnimTree.reset();
     g_App.reset();
     if (L && m_Lua->GetHandle())
     {

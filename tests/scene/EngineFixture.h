@@ -8,15 +8,18 @@
 
 #include "core/SmartPtr.h"
 #include "framework/GameTree.h"
+#include "modifier/AnimTree.h"
 #include "script/LuaState.h"
 #include "script/LuaVar.h"
+#include "support/TestSupport.h"
 
 // The engine as far as a test of the scene layer needs it: a fresh Lua state
 // with the table "tzn", the application's services set by hand (Lua state,
 // object factory with "GameNode", "Blueprint" and "TestNode", data manager
 // without stores), a game tree whose root is the script global "gameTree",
-// and the working directory in a test data folder that holds the class
-// scripts ("engine/GameNode.lua").
+// the animation tree made as the "animtree" command makes it, a manual clock
+// that the frame driver moves, and the working directory in a test data
+// folder that holds the class scripts ("engine/GameNode.lua").
 class EngineFixture : public ::testing::Test
 {
 public:
@@ -47,6 +50,8 @@ protected:
     std::shared_ptr<TZ2::LuaState> m_Lua;
     lua_State* L = nullptr;
     TZ2::SmartPtr<TZ2::GameTree> m_Root;
+    std::shared_ptr<TZ2::AnimTree> m_AnimTree;
+    std::unique_ptr<TestSupport::ScopedManualClock> m_Clock;
 
 private:
     std::string m_PreviousDir;

@@ -3,8 +3,13 @@
 #include "framework/Application.h"
 #include "framework/GameTree.h"
 #include "framework/InputHandler.h"
+#include "modifier/AnimTree.h"
 
 using namespace TZ2;
+
+Platform::ManualClock* TestFrameDriver::s_Clock = nullptr;
+
+void TestFrameDriver::SetClock(Platform::ManualClock* clock) { s_Clock = clock; }
 
 TestFrameDriver::TestFrameDriver(GameNode* root) : m_Root(root) {}
 
@@ -24,10 +29,13 @@ void TestFrameDriver::Input(int ms)
 void TestFrameDriver::Tick(int ms)
 {
     GameNode* root = Root();
-    if (!root || root->IsSuspended())
-        return;
-    root->TickUpdate(ms);
-    TickChildren(root, ms);
+    if (root && !root->IsSuspended())
+    {
+        root->TickUpdate(ms);
+        TickChildren(root, ms);
+    }
+    if (g_App && g_App->m_AnimTree && !g_App->m_AnimTree->IsPaused())
+        g_App->m_AnimTree->TickUpdate(ms);
 }
 
 void TestFrameDriver::TickChildren(GameNode* node, int ms)
@@ -43,11 +51,16 @@ void TestFrameDriver::TickChildren(GameNode* node, int ms)
 
 void TestFrameDriver::Purge()
 {
-    GameTree::Purge(Root());
+    if (GameNode* root = Root())
+        GameTree::Purge(root);
+    if (g_App && g_App->m_AnimTree)
+        AnimTree::Purge(g_App->m_AnimTree);
 }
 
 void TestFrameDriver::Frame(int ms)
 {
+    if (s_Clock)
+        s_Clock->Advance(static_cast<uint32_t>(ms));
     Input(ms);
     Tick(ms);
     Purge();

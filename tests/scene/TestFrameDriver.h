@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/GameNode.h"
+#include "platform/headless/ManualClock.h"
 
 // Runs frames over a tree the way the application's frame tasks do, in their
-// order: the input handler, the tick task, then the purge task. Later layers
-// add their own steps here.
+// order: the input handler, the tick task (nodes, then the animation tree),
+// then the purge task (nodes, then the animation tree). Later layers add their
+// own steps here. A frame first moves the manual clock, when one is set.
 class TestFrameDriver
 {
 public:
@@ -15,15 +17,20 @@ public:
     // last frame; nothing without one, or while it is inactive.
     void Input(int ms);
     // The root unless suspended, then every child that is neither suspended nor
-    // obsolete, a parent before its children: Tick, then "__doOften".
+    // obsolete, a parent before its children: Tick, then "__doOften". Then the
+    // application's animation tree, unless it is paused.
     void Tick(int ms);
-    // Unlinks and releases the obsolete nodes.
+    // Unlinks and releases the obsolete nodes, then purges the animation tree.
     void Purge();
     void Frame(int ms);
+
+    // The clock every driver moves by a frame's milliseconds; null for none.
+    static void SetClock(TZ2::Platform::ManualClock* clock);
 
 private:
     static void TickChildren(TZ2::GameNode* node, int ms);
     TZ2::GameNode* Root() const;
 
     TZ2::GameNode* m_Root;
+    static TZ2::Platform::ManualClock* s_Clock;
 };
