@@ -264,3 +264,14 @@ inline constexpr const char* PROP_FRAMEDIRECTION = "framedirection";
 inline constexpr const char* PROP_VAL_FORWARD = "forward";
 inline constexpr const char* PROP_VAL_BACKWARD = "backward";
 } // namespace TZ2
+
+namespace TZ2
+{
+// Sound, stream and script resources.
+inline constexpr const char* PROP_VOLUME = "volume";
+inline constexpr const char* PROP_PANNING = "panning";
+inline constexpr const char* PROP_PITCH = "pitch";
+inline constexpr const char* PROP_SYNCPOINTS_FILE = "syncpointsfile";
+inline constexpr const char* PROP_LUA_SYNCPOINTS_FILE = "syncpointsfile|syncpointsFile";
+inline constexpr const char* PROP_RELOADABLE = "reloadable";
+} // namespace TZ2

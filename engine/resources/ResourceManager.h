@@ -12,13 +12,18 @@
 
 namespace TZ2
 {
+class BitmapFont;
 class Image;
 class Loader;
 class LuaState;
 class Mask;
+class ParticleLibrary;
 class PropertyVector;
 class ResourceObject;
+class ResourceScript;
 class ResourceSection;
+class Sound;
+class SoundStream;
 
 // Owns the resource sections read from the resource lists and loads the
 // sections the game asks for on its own loader thread, one resource per pass,
@@ -103,6 +108,17 @@ public:
     std::shared_ptr<Image> GetImage(const std::string& path);
     std::shared_ptr<Mask> GetMask(const std::string& name, const std::string& section);
     std::shared_ptr<Mask> GetMask(const std::string& path);
+    std::shared_ptr<BitmapFont> GetFont(const std::string& name, const std::string& section);
+    std::shared_ptr<BitmapFont> GetFont(const std::string& path);
+    std::shared_ptr<Sound> GetSound(const std::string& name, const std::string& section);
+    std::shared_ptr<Sound> GetSound(const std::string& path);
+    std::shared_ptr<SoundStream> GetStream(const std::string& name, const std::string& section);
+    std::shared_ptr<SoundStream> GetStream(const std::string& path);
+    std::shared_ptr<ParticleLibrary> GetParticleLibrary(const std::string& name, const std::string& section);
+    std::shared_ptr<ParticleLibrary> GetParticleLibrary(const std::string& path);
+    // A script resource is its own product; it is there before any load.
+    std::shared_ptr<ResourceScript> GetScript(const std::string& name, const std::string& section);
+    std::shared_ptr<ResourceScript> GetScript(const std::string& path);
     // Loads when not finished and returns the product whatever the error.
     std::shared_ptr<BaseObject> LoadResource(const std::string& name, const std::string& section);
     void UnloadResource(const std::string& name, const std::string& section);

@@ -1,0 +1,90 @@
+#include "resources/ResourceStream.h"
+
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "io/AbstractProperty.h"
+#include "io/FileUtils.h"
+#include "io/PropertyNode.h"
+#include "script/LuaVar.h"
+#include "sound/SoundStream.h"
+
+namespace TZ2
+{
+namespace
+{
+// The mixer opens streams by name relative to the working folder: look there.
+bool ExistsInWorkFolder(const std::string& file) { return !file.empty() && FileExists(GetWorkPath() + "/" + file); }
+} // namespace
+
+ResourceStream::ResourceStream() : m_Volume(1.0f), m_Panning(0.0f) {}
+
+ResourceStream::ResourceStream(const std::string& file, const std::string& syncPointsFile)
+    : ResourceObject(file), m_SyncPointsFile(syncPointsFile), m_Volume(1.0f), m_Panning(0.0f)
+{
+    m_Units = 80;
+}
+
+ResourceStream::~ResourceStream() = default;
+
+void ResourceStream::SetProperties(PropertyNode* node)
+{
+    ResourceObject::SetProperties(node);
+    if (!node)
+        return;
+    if (node->HasProperty(PROP_SYNCPOINTS_FILE))
+        m_SyncPointsFile = node->GetPropString(PROP_SYNCPOINTS_FILE);
+    if (node->HasProperty(PROP_VOLUME))
+        m_Volume = AbstractProperty::AsFloat(node->GetProp(PROP_VOLUME));
+    if (node->HasProperty(PROP_PANNING))
+        m_Panning = AbstractProperty::AsFloat(node->GetProp(PROP_PANNING));
+}
+
+void ResourceStream::Setup(const LuaVar& table)
+{
+    ResourceObject::Setup(table);
+    table.QueryKey(PROP_LUA_SYNCPOINTS_FILE, m_SyncPointsFile);
+    table.QueryKey(PROP_VOLUME, m_Volume);
+    table.QueryKey(PROP_PANNING, m_Panning);
+}
+
+void ResourceStream::Load(ResourceManager*)
+{
+    m_Stream = std::make_shared<SoundStream>();
+    // An empty name would name the folder itself, which exists.
+    if (!ExistsInWorkFolder(m_File))
+    {
+        SetError(RESOURCE_ERROR_FILE_NOT_FOUND);
+        return SetFinished();
+    }
+    m_Stream->m_FileName = m_File;
+    m_Stream->m_BaseVolume = m_Volume;
+    m_Stream->m_Panning = m_Panning;
+    // Music without its sync points still plays.
+    if (ExistsInWorkFolder(m_SyncPointsFile))
+    {
+        m_Stream->m_SyncPointsFileName = m_SyncPointsFile;
+        if (!m_Stream->ParseSyncPoints())
+            SetError(RESOURCE_ERROR_SUB_RESOURCE);
+    }
+    SetFinished();
+}
+
+std::shared_ptr<BaseObject> ResourceStream::GetResource() { return m_Stream; }
+
+void ResourceStream::FreeResource()
+{
+    ResourceObject::FreeResource();
+    m_Stream.reset();
+}
+
+std::string ResourceStream::ToString() const
+{
+    return ResourceObject::ToString() + " Object: " + (m_Stream ? "not 0" : "NULL") + "; SyncPoints: \"" +
+           m_SyncPointsFile + "\"";
+}
+
+std::shared_ptr<SharedFactory> ResourceStream::Factory()
+{
+    return std::make_shared<ObjectSharedFactory<ResourceStream>>();
+}
+} // namespace TZ2
