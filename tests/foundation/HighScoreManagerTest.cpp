@@ -1,0 +1,233 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/PlayerStandIn.h"
+#include "foundation/ScoreFixture.h"
+#include "io/FileUtils.h"
+#include "io/HighScoreManager.h"
+#include "io/HighScoreTable.h"
+#include "io/OnlineHighscoreInfo.h"
+#include "io/OnlineHighscoreRange.h"
+#include "io/OnlineHighscoreSubmit.h"
+#include "io/PlayerManager.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyValue.h"
+#include "io/PropertyVector.h"
+
+using namespace TZ2;
+
+using HighScoreManagerTest = ScoreFixture;
+
+namespace
+{
+const int STORED_UID = 1234567;
+
+std::string GoldenPath() { return TestSupport::SourceDir() + "/tests/foundation/fixtures/ScoresFile.xml"; }
+
+// The manager's version and uid as a stored node would give them.
+void GiveIdentity(HighScoreManager& manager, const std::string& version, int uid)
+{
+    PropertyNode node("highscoretables", "HighScoreTables");
+    node.InsertProperty(std::make_shared<PropertyValue>("version", version, true));
+    node.InsertProperty(std::make_shared<PropertyValue>("uid", uid, true));
+    manager.Load(&node);
+}
+
+std::vector<std::string> Names(const HighScoreTable& table)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : table.GetEntries())
+        names.push_back(entry->GetName());
+    return names;
+}
+} // namespace
+
+TEST_F(HighScoreManagerTest, SavedFileHasTheTableLayoutScrambled)
+{
+    HighScoreManager manager("quarrix", true, "1.0");
+    GiveIdentity(manager, "1.0", STORED_UID);
+    auto classic = std::make_shared<HighScoreTable>(manager.GetUid(), 50);
+    classic->AddScore(std::make_shared<StandIn::QuarrixScoreEntry>(manager.GetUid(), "Zoë", 1200, 4));
+    classic->AddScore("Quarrix", 100, false);
+    EXPECT_EQ(classic->AddScore(std::make_shared<HighScoreEntry>(manager.GetUid(), "Bob <&>", 300, false)), 1);
+    // Tables are written in name order, whatever order they were added in.
+    manager.AddHighScoreTable("puzzle", std::make_shared<HighScoreTable>(manager.GetUid(), 10));
+    manager.AddHighScoreTable("classic", classic);
+    manager.SaveToDisk();
+
+    std::string stored = ReadBytes(ScoresPath());
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(Scrambled(stored), ReadBytes(GoldenPath()));
+    EXPECT_FALSE(PathExists(m_Data + "/Quillmoor/quarrix/players/scores.xml")) << "only the scrambled form";
+}
+
+TEST_F(HighScoreManagerTest, LoadingKeepsEntriesButNotTheirPlacesAndRewritesTheFile)
+{
+    std::string golden = ReadBytes(GoldenPath());
+    HighScoreManager first("quarrix", true, "1.0");
+    first.GetScoresFileName(); // makes the folder
+    WriteBytes(ScoresPath(), Scrambled(golden));
+
+    HighScoreManager manager("quarrix", true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_EQ(manager.GetUid(), STORED_UID);
+    ASSERT_EQ(manager.GetTables().size(), 2u);
+    auto classic = manager.GetHighScoreTable("classic");
+    ASSERT_TRUE(classic);
+    EXPECT_EQ(classic->GetMaximum(), 50);
+    EXPECT_EQ(classic->GetUid(), STORED_UID);
+    EXPECT_EQ(classic->GetLastPlace(), -1);
+    EXPECT_EQ(Names(*classic), (std::vector<std::string>{"Zoë", "Bob <&>", "Quarrix"}));
+    auto zoe = std::dynamic_pointer_cast<StandIn::QuarrixScoreEntry>(classic->GetEntries()[0]);
+    ASSERT_TRUE(zoe) << "built by the factory of its stored type";
+    EXPECT_EQ(zoe->GetScore(), 1200);
+    EXPECT_EQ(zoe->m_Level, 4);
+    for (const auto& entry : classic->GetEntries())
+    {
+        EXPECT_EQ(entry->GetUid(), 0);
+        EXPECT_EQ(entry->GetPlace(), -1);
+    }
+    EXPECT_FALSE(classic->GetEntries()[1]->IsPrefilled());
+    EXPECT_TRUE(classic->GetEntries()[2]->IsPrefilled());
+    EXPECT_TRUE(manager.GetHighScoreTable("puzzle")->GetEntries().empty());
+
+    // Written back at once; only the reset last place differs.
+    std::string expected = golden;
+    expected.replace(expected.find("lastscore=\"1\""), 13, "lastscore=\"-1\"");
+    EXPECT_EQ(Scrambled(ReadBytes(ScoresPath())), expected);
+    EXPECT_FALSE(PathExists(ScoresPath() + ".bak"));
+}
+
+TEST_F(HighScoreManagerTest, FileOfAnotherVersionIsReplacedAndKept)
+{
+    std::string stored = Scrambled(ReadBytes(GoldenPath()));
+    HighScoreManager("quarrix", true, "2.0").GetScoresFileName();
+    WriteBytes(ScoresPath(), stored);
+
+    HighScoreManager manager("quarrix", true, "2.0");
+    manager.LoadFromDisk();
+    EXPECT_TRUE(manager.GetTables().empty());
+    EXPECT_NE(manager.GetUid(), STORED_UID);
+    EXPECT_EQ(ReadBytes(ScoresPath() + ".bak"), stored);
+
+    PropertyStore rewritten;
+    ASSERT_TRUE(rewritten.ParseFromBuffer(Scrambled(ReadBytes(ScoresPath())).c_str()));
+    auto node = rewritten.GetNode("highscoretables");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetPropString("version"), "2.0");
+    EXPECT_EQ(node->GetPropString("uid"), std::to_string(manager.GetUid()));
+    EXPECT_EQ(node->GetVector("scoretables")->GetCount(), 0);
+}
+
+TEST_F(HighScoreManagerTest, UnreadableOrMissingFileIsLeftUntilTheNextSave)
+{
+    HighScoreManager("quarrix", true, "1.0").GetScoresFileName();
+    {
+        HighScoreManager manager("quarrix", true, "1.0");
+        manager.LoadFromDisk();
+        EXPECT_FALSE(PathExists(ScoresPath())) << "a missing file is not created at start-up";
+    }
+
+    WriteBytes(ScoresPath(), "not a store");
+    HighScoreManager manager("quarrix", true, "1.0");
+    manager.LoadFromDisk();
+    EXPECT_EQ(ReadBytes(ScoresPath()), "not a store");
+    manager.AddHighScoreTable("classic", std::make_shared<HighScoreTable>(manager.GetUid(), 50));
+    manager.SaveToDisk();
+    EXPECT_EQ(ReadBytes(ScoresPath() + ".bak"), "not a store");
+    EXPECT_NE(Scrambled(ReadBytes(ScoresPath())).find("id=\"classic\""), std::string::npos);
+}
+
+TEST_F(HighScoreManagerTest, LoadTakesVersionUidAndTablesFromTheNode)
+{
+    HighScoreManager manager("quarrix", true, "1.0");
+    auto stale = std::make_shared<HighScoreTable>(1, 5);
+    stale->AddScore("Old", 1, false);
+    manager.AddHighScoreTable("classic", stale);
+
+    PropertyNode node("highscoretables", "HighScoreTables");
+    auto tables = node.InsertVector("scoretables");
+    auto classic = tables->InsertNode("classic", "ScoreTable");
+    classic->InsertProperty(std::make_shared<PropertyValue>("lastscore", 0, true));
+    classic->InsertProperty(std::make_shared<PropertyValue>("maxentries", 3, true));
+    const int uid = manager.GetUid();
+    manager.Load(&node);
+
+    EXPECT_EQ(manager.GetVersion(), "0.0");
+    EXPECT_EQ(manager.GetUid(), uid) << "kept without a stored uid";
+    auto loaded = manager.GetHighScoreTable("classic");
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded, stale);
+    EXPECT_TRUE(loaded->GetEntries().empty());
+    EXPECT_EQ(loaded->GetMaximum(), 3);
+    EXPECT_EQ(loaded->GetLastPlace(), -1);
+    EXPECT_EQ(loaded->GetUid(), 0);
+
+    manager.ClearAllTables();
+    EXPECT_FALSE(PathExists(ScoresPath())) << "clearing writes nothing";
+}
+
+TEST_F(HighScoreManagerTest, RequestsAreQueuedWithoutStarting)
+{
+    HighScoreManager manager("quarrix", true, "1.0");
+    HighScoreEntry entry(manager.GetUid(), "Anna", 500, false);
+    auto factory = StandIn::QuarrixScoreEntry::Factory();
+    auto submit = manager.SubmitScore("http://127.0.0.1:9/submit.php", 0, 7, entry, 0, true, 1000);
+    auto range = manager.UpdateRange("http://127.0.0.1:9/range.php", 0, 0, 10, factory, 1000);
+    auto info = manager.UpdateInfo("http://127.0.0.1:9/info.php", 0, "Anna", manager.GetUid(), 1000);
+
+    ASSERT_EQ(manager.GetQueue().size(), 3);
+    EXPECT_EQ(manager.GetQueue()[0], submit);
+    EXPECT_EQ(manager.GetQueue()[1], range);
+    EXPECT_EQ(manager.GetQueue()[2], info);
+    for (const auto& request : manager.GetQueue())
+    {
+        EXPECT_FALSE(request->IsRunning());
+        EXPECT_FALSE(request->IsDone());
+        EXPECT_EQ(request->GetGameId(), "quarrix");
+    }
+}
+
+TEST_F(HighScoreManagerTest, NameIsNotSentUnlessSettingsAllowOnlineScores)
+{
+    for (bool withSettings : {true, false})
+    {
+        SCOPED_TRACE(withSettings ? "online scores off" : "no settings");
+        if (withSettings)
+            AllowOnlineScores(false);
+        else
+            g_App->m_GameSettings.reset();
+        HighScoreManager manager("quarrix", true, "1.0");
+        HighScoreEntry entry(manager.GetUid(), "Anna", 500, false);
+        auto submit = manager.SubmitScore("http://127.0.0.1:9/submit.php", 0, 7, entry, 0, true, 1000);
+        auto info = manager.UpdateInfo("http://127.0.0.1:9/info.php", 0, "Anna", 1, 1000);
+        auto range = manager.UpdateRange("http://127.0.0.1:9/range.php", 0, 0, 10,
+                                         StandIn::QuarrixScoreEntry::Factory(), 1000);
+        EXPECT_TRUE(submit->IsDone() && submit->IsFailed());
+        EXPECT_TRUE(info->IsDone() && info->IsFailed());
+        EXPECT_FALSE(range->IsDone()) << "a range request sends no name";
+        EXPECT_EQ(manager.GetQueue().size(), 3);
+    }
+}
+
+TEST_F(HighScoreManagerTest, CurrentPlayerScoreNeedsNameAndInstallation)
+{
+    auto manager = std::make_shared<HighScoreManager>("quarrix", true, "1.0");
+    g_App->m_HighScoreManager = manager;
+    g_App->m_PlayerManager = std::make_shared<PlayerManager>(true, "1.0");
+    const int uid = manager->GetUid();
+    EXPECT_FALSE(HighScoreEntry(uid, "Anna", 1, false).IsCurrentPlayerScore()) << "no players";
+
+    g_App->m_PlayerManager->AddPlayer(StandIn::MakePlayer("Anna"));
+    struct Case
+    {
+        const char* name;
+        int uid;
+        bool expected;
+    } cases[] = {{"Anna", uid, true}, {"anna", uid, false}, {"Anna ", uid, false}, {"Anna", uid + 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HighScoreEntry(c.uid, c.name, 1, false).IsCurrentPlayerScore(), c.expected) << c.name;
+}

@@ -1,0 +1,91 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "io/PropertyNode.h"
+#include "io/PropertyValue.h"
+#include "io/URL.h"
+#include "io/URLConnection.h"
+
+using namespace TZ2;
+
+TEST(URLTest, TextSplitsIntoProtocolHostAndPage)
+{
+    struct Case
+    {
+        const char* text;
+        const char* protocol;
+        const char* host;
+        const char* page;
+    } cases[] = {
+        {"http://scores.example.com/a/b.php", "http://", "scores.example.com", "a/b.php"},
+        {"https:///scores.example.com/", "https:///", "scores.example.com", ""},
+        {"scores.example.com/a/b.php?x=1", "", "scores.example.com", "a/b.php?x=1"},
+        {"scores.example.com", "", "scores.example.com", ""},
+        {"http://127.0.0.1:8080/s.php", "http://", "127.0.0.1:8080", "s.php"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        URL url(c.text);
+        EXPECT_EQ(URL::ExtractProtocol(c.text), c.protocol);
+        EXPECT_EQ(url.GetHost(), c.host);
+        EXPECT_EQ(url.GetPage(), c.page);
+        EXPECT_EQ(url.GetProtocol(), *c.protocol ? c.protocol : "http://");
+    }
+    EXPECT_EQ(URL::FindProtocolEnd("no separator"), -1);
+    EXPECT_EQ(URL::FindProtocolEnd("http://h"), 7);
+}
+
+TEST(URLTest, ComposeEncodesParametersInTheOrderSet)
+{
+    URL url("http://scores.example.com/a/b.php");
+    EXPECT_EQ(url.ComposeURL(), "http://scores.example.com/a/b.php");
+    url.SetParameter("game", "g 1");
+    url.SetParameter("mode", 3);
+    EXPECT_EQ(url.ComposeURL(), "http://scores.example.com/a/b.php?game=g%201&mode=3");
+
+    // A port in the text stays in the host; none is added twice.
+    EXPECT_EQ(URL("http://127.0.0.1:8080/s.php").ComposeURL(), "http://127.0.0.1:8080/s.php");
+    URL withPort("127.0.0.1", "s.php", "", 8080);
+    EXPECT_EQ(withPort.GetPort(), "8080");
+    EXPECT_EQ(withPort.ComposeURL(), "http://127.0.0.1:8080/s.php");
+
+    // Copies own their parameters.
+    URL copy(url);
+    copy.SetParameter("extra", 1);
+    EXPECT_EQ(url.ComposeEncodedParameters(), "game=g%201&mode=3");
+    URL assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.ComposeURL(), "http://scores.example.com/a/b.php?game=g%201&mode=3&extra=1");
+
+    PropertyNode node("", "");
+    node.InsertProperty(std::make_shared<PropertyValue>("b", 2, true));
+    node.InsertProperty(std::make_shared<PropertyValue>("a", "x&y=z", true));
+    node.InsertNode("skipped", "Node");
+    assigned.SetParameters(&node);
+    EXPECT_EQ(assigned.ComposeEncodedParameters(), "b=2&a=x%26y%3Dz");
+}
+
+TEST(URLTest, EncodeKeepsOnlyLettersDigitsUnderscoreAndDot)
+{
+    EXPECT_EQ(URL::Encode("aZ09_."), "aZ09_.");
+    EXPECT_EQ(URL::Encode("-"), "%2D");
+    EXPECT_EQ(URL::Encode(" ~/?#"), "%20%7E%2F%3F%23");
+    EXPECT_EQ(URL::Encode("\xC3\xA9"), "%C3%A9");
+    EXPECT_EQ(URL::Encode(std::string("a\0b", 3)), "a%00b");
+}
+
+TEST(URLTest, ConnectionWithoutHostFailsAtOnceAndRunsOnce)
+{
+    URLConnection connection(URL("/page.php"), nullptr, nullptr);
+    EXPECT_FALSE(connection.Execute());
+    EXPECT_EQ(connection.GetStatus(), URLConnection::STATUS_FAILED);
+    EXPECT_FALSE(connection.Execute());
+
+    URLConnection steps(URL("http://127.0.0.1:9/"), nullptr, nullptr);
+    EXPECT_FALSE(steps.PerformConnection()) << "not set up";
+    EXPECT_EQ(steps.GetStatus(), URLConnection::STATUS_FAILED);
+    EXPECT_FALSE(steps.SetupConnection()) << "a connection runs once";
+}
