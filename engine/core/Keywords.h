@@ -227,6 +227,42 @@ inline constexpr const char* PROP_IX = "ix";
 inline constexpr const char* PROP_IY = "iy";
 inline constexpr const char* PROP_SX = "sx";
 inline constexpr const char* PROP_SY = "sy";
+
+// Sprites. Property nodes use the lower-case keys; where the Lua form or the
+// saved form differs, it has its own constant.
+inline constexpr const char* PROP_XML_ALPHA = "alpha";
+inline constexpr const char* PROP_XML_BLENDMODE = "blendmode";
+inline constexpr const char* PROP_XML_ANCHORPOINT = "anchorpoint";
+inline constexpr const char* PROP_XML_PIVOTPOINT = "pivotpoint";
+inline constexpr const char* PROP_SKEW_X = "skewx";
+inline constexpr const char* PROP_SKEW_Y = "skewy";
+inline constexpr const char* PROP_SCALE_X = "scalex";
+inline constexpr const char* PROP_SCALE_Y = "scaley";
+inline constexpr const char* PROP_ROUND_POS = "roundpos";
+inline constexpr const char* PROP_ANCHORPOINT_X = "anchorpointx";
+inline constexpr const char* PROP_ANCHORPOINT_Y = "anchorpointy";
+inline constexpr const char* PROP_PIVOTPOINT_X = "pivotpointx";
+inline constexpr const char* PROP_PIVOTPOINT_Y = "pivotpointy";
+inline constexpr const char* PROP_SECTION = "section";
+inline constexpr const char* PROP_CURRENTFRAME = "currentframe";
+inline constexpr const char* PROP_LUA_CURRENTFRAME = "currentframe|currentFrame";
+inline constexpr const char* PROP_SAVE_CURRENTFRAME = "currentFrame";
+inline constexpr const char* PROP_TOOLTIP = "tooltip";
+inline constexpr const char* PROP_COMMAND = "command";
+inline constexpr const char* PROP_LUA_AUTOSIZE = "autosize|autoSize";
+inline constexpr const char* PROP_SAVE_AUTOSIZE = "autoSize";
+inline constexpr const char* PROP_SHAPE = "shape";
+// The channels of a sprite's "setColor" table.
+inline constexpr const char* PROP_LUA_RED = "red";
+inline constexpr const char* PROP_LUA_GREEN = "green";
+inline constexpr const char* PROP_LUA_BLUE = "blue";
+
+// Frame animation.
+inline constexpr const char* PROP_LOOP_COUNT = "loopcount";
+inline constexpr const char* PROP_FRAME_TIME = "frametime";
+inline constexpr const char* PROP_FRAMEDIRECTION = "framedirection";
+inline constexpr const char* PROP_VAL_FORWARD = "forward";
+inline constexpr const char* PROP_VAL_BACKWARD = "backward";
 } // namespace TZ2
 
 namespace TZ2

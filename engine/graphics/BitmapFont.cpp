@@ -65,7 +65,7 @@ std::string GlyphName(int index, const PropertyNode& node)
 
 bool Reject(const std::string& what)
 {
-    Platform::OutputDebugString("Font description rejected: " + what + ".");
+    Platform::OutputDebugString("Font description rejected: " + what + ".\n");
     return false;
 }
 } // namespace

@@ -412,7 +412,7 @@ void SoundManager::LoopSound(const UTF8String& text)
     const std::string section = text.substr(colon + 1);
     std::shared_ptr<Sound> sound;
     if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetResourceAs<Sound>(name, section);
+        sound = g_App->m_ResourceManager->GetSound(name, section);
     if (!sound)
     {
         Platform::OutputDebugString("loopSound: no sound \"" + name + "\" in section \"" + section + "\"\n",

@@ -1,10 +1,10 @@
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "foundation/EncodedScoreFormat.h"
 #include "foundation/ScoreEntryStandIn.h"
 #include "io/OnlineHighscoreInfo.h"
 #include "io/OnlineHighscoreRange.h"
@@ -104,6 +104,9 @@ TEST(ScoreReplyTest, ReplyTextEndsAtTheFirstZeroByteWithinTheData)
 
 TEST(ScoreReplyTest, EncodedScoreMatchesTheServiceFormula)
 {
+    EXPECT_FALSE(IsEncodedScore("27A1A2"));
+    EXPECT_FALSE(IsEncodedScore("278A1A"));
+    EXPECT_FALSE(IsEncodedScore("278A--1A2"));
     // Worked out apart from the engine's code, with the default key.
     struct Case
     {
@@ -121,17 +124,16 @@ TEST(ScoreReplyTest, EncodedScoreMatchesTheServiceFormula)
         // r drawn below 100 keeps three digits.
         {74, "quarrix", "abc", 7, 1234, "001A-7449A-297939779"},
     };
-    const std::regex format("^\\d{3}A-?\\d+A-?\\d+$");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expected);
         std::string encoded = Encode(c.seed, c.game, c.name, c.value, c.score);
         EXPECT_EQ(encoded, c.expected);
-        EXPECT_TRUE(std::regex_match(encoded, format));
+        EXPECT_TRUE(IsEncodedScore(encoded));
         EXPECT_EQ(Encode(c.seed, c.game, c.name, c.value, c.score), encoded) << "the same seed, the same text";
     }
     for (int seed = 0; seed < 300; ++seed)
-        ASSERT_TRUE(std::regex_match(Encode(seed, "quarrix", "Anna", seed, seed * 37), format)) << seed;
+        ASSERT_TRUE(IsEncodedScore(Encode(seed, "quarrix", "Anna", seed, seed * 37))) << seed;
 
     // A hostile modulus from data must not crash.
     Random::CreateInstance(1);
@@ -139,7 +141,7 @@ TEST(ScoreReplyTest, EncodedScoreMatchesTheServiceFormula)
     ScoreEncodingKey odd;
     odd.m_Modulus = 0;
     odd.m_Rotation = 40;
-    EXPECT_TRUE(std::regex_match(request.EncodeScore("abc", 1, 2, odd), format));
+    EXPECT_TRUE(IsEncodedScore(request.EncodeScore("abc", 1, 2, odd)));
     odd.m_Modulus = -1;
-    EXPECT_TRUE(std::regex_match(request.EncodeScore("abc", INT32_MIN, INT32_MIN, odd), format));
+    EXPECT_TRUE(IsEncodedScore(request.EncodeScore("abc", INT32_MIN, INT32_MIN, odd)));
 }

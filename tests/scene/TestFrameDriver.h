@@ -3,10 +3,16 @@
 #include "framework/GameNode.h"
 #include "platform/headless/ManualClock.h"
 
+namespace TZ2
+{
+class Graphics;
+}
+
 // Runs frames over a tree the way the application's frame tasks do, in their
 // order: the input handler, the tick task (nodes, then the animation tree),
 // then the purge task (nodes, then the animation tree). Later layers add their
 // own steps here. A frame first moves the manual clock, when one is set.
+// Frame does not draw: tests with a display call Render themselves.
 class TestFrameDriver
 {
 public:
@@ -24,11 +30,22 @@ public:
     void Purge();
     void Frame(int ms);
 
+    // Draws the tree as the render task does, in pre-order, skipping hidden
+    // and obsolete subtrees: a node's clip shape is pushed before it draws
+    // (under its parent's transformation) and popped after its subtree; a
+    // drawable passes on its transformation, colour and alpha as its child
+    // flags say, a plain node its translation.
+    void Render(TZ2::Graphics& graphics);
+    // One batch of the application's renderer into its back buffer; true when
+    // a scene was drawn. The frame is not presented.
+    bool Render();
+
     // The clock every driver moves by a frame's milliseconds; null for none.
     static void SetClock(TZ2::Platform::ManualClock* clock);
 
 private:
     static void TickChildren(TZ2::GameNode* node, int ms);
+    static void RenderNode(TZ2::GameNode* node, TZ2::Graphics& graphics);
     TZ2::GameNode* Root() const;
 
     TZ2::GameNode* m_Root;

@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/EncodedScoreFormat.h"
 #include "foundation/ScoreFixture.h"
 #include "foundation/threads/TestHttpServer.h"
 #include "io/BufferDataWriter.h"
@@ -57,8 +57,9 @@ protected:
     {
         ScoreFixture::SetUp();
         // The test server is local; a proxy from the environment must not intercept it.
-        setenv("no_proxy", "127.0.0.1", 1);
-        setenv("NO_PROXY", "127.0.0.1", 1);
+        // Set once: workers of earlier tests may still read the environment.
+        static const bool noProxy = setenv("no_proxy", "127.0.0.1", 1) == 0 && setenv("NO_PROXY", "127.0.0.1", 1) == 0;
+        ASSERT_TRUE(noProxy);
     }
 
     // Every request of these tests runs to its end (or is terminated) within the test.
@@ -122,7 +123,7 @@ TEST_F(OnlineScoreTest, SubmitRangeAndInfoSucceedWithParametersInWireOrder)
     EXPECT_EQ(QueryValue(lines[0], "game"), "quarrix");
     EXPECT_EQ(QueryValue(lines[0], "mode"), "3");
     EXPECT_EQ(QueryValue(lines[0], "action"), "submit");
-    EXPECT_TRUE(std::regex_match(QueryValue(lines[0], "score"), std::regex("^\\d{3}A%2D?\\d+A%2D?\\d+$")));
+    EXPECT_TRUE(IsEncodedScore(QueryValue(lines[0], "score"), "%2D")) << QueryValue(lines[0], "score");
     EXPECT_EQ(QueryValue(lines[0], "noresponse"), "true");
     EXPECT_EQ(QueryValue(lines[0], "name"), "Zo%C3%AB%20K");
     EXPECT_EQ(QueryValue(lines[0], "uid"), "4711");

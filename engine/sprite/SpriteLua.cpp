@@ -1,0 +1,499 @@
+// The script side of sprites: the class "tzn.Sprite" and its native methods.
+//
+// Lua raises errors with longjmp, which skips C++ destructors: every method
+// checks its arguments before it makes objects that need destroying, and
+// raises its own errors only after they are gone.
+#include <lua.hpp>
+
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
+#include "graphics/Image.h"
+#include "script/LuaState.h"
+#include "script/LuaWrapper.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteImages.h"
+
+namespace TZ2
+{
+namespace
+{
+const char* const g_SpriteMetatable = "tzn.Sprite";
+const char* const g_BaseMetatable = "tzn.GameNode";
+const char* const g_SpriteScript = "engine/Sprite.lua";
+const char* const g_SpriteClass = "Sprite";
+
+const char* const TOO_MANY = "too many arguments";
+const char* const TOO_FEW = "too few arguments";
+const char* const WRONG_COUNT = "wrong number of arguments";
+const char* const ONE_TABLE = "must have one table argument";
+
+Sprite* CheckSprite(lua_State* L)
+{
+    Sprite* sprite = dynamic_cast<Sprite*>(checkGameNode(L, 1));
+    if (!sprite)
+        luaL_argerror(L, 1, "not a sprite");
+    return sprite;
+}
+
+// Raises "too many arguments" for the argument after the last allowed one.
+void AllowArguments(lua_State* L, int count)
+{
+    if (lua_gettop(L) > count)
+        luaL_argerror(L, count + 1, TOO_MANY);
+}
+
+// Raises `message` for `argument` unless exactly count arguments were given.
+void RequireArguments(lua_State* L, int count, int argument, const char* message)
+{
+    if (lua_gettop(L) != count)
+        luaL_argerror(L, argument, message);
+}
+
+float Number(lua_State* L, int index)
+{
+    return static_cast<float>(luaL_checknumber(L, index));
+}
+
+// The field of the table at index, or fallback when it holds no number.
+float Field(lua_State* L, int index, const char* key, float fallback)
+{
+    double value = fallback;
+    GetOptionalNumber(value, L, index, key);
+    return static_cast<float>(value);
+}
+
+void PushPoint(lua_State* L, float x, float y)
+{
+    lua_createtable(L, 0, 2);
+    lua_pushnumber(L, x);
+    lua_setfield(L, -2, PROP_X);
+    lua_pushnumber(L, y);
+    lua_setfield(L, -2, PROP_Y);
+}
+
+// Pushes the node's table, or nil when it has none in this interpreter; the
+// caller may run in a coroutine of it.
+void PushNodeTable(lua_State* L, const GameNode* node)
+{
+    lua_State* home = node ? node->GetLuaTable().GetState() : nullptr;
+    if (home)
+    {
+        lua_pushvalue(home, LUA_REGISTRYINDEX);
+        lua_pushvalue(L, LUA_REGISTRYINDEX);
+        const bool sameInterpreter = lua_topointer(home, -1) == lua_topointer(L, -1);
+        lua_pop(L, 1);
+        lua_pop(home, 1);
+        if (sameInterpreter)
+        {
+            node->GetLuaTable().PushOntoStack();
+            if (home != L)
+                lua_xmove(home, L, 1);
+            return;
+        }
+    }
+    lua_pushnil(L);
+}
+
+// What the anchor and pivot methods take after the sprite: a word, a table
+// with optional "x" and "y" (missing ones from current), or x and y.
+struct PointArgument
+{
+    bool named;
+    eAnchorPoint type;
+    float x;
+    float y;
+};
+
+PointArgument ReadPointArgument(lua_State* L, const AnchorPoint& current)
+{
+    PointArgument argument{false, ANCHOR_FREE, current.point.x, current.point.y};
+    const int top = lua_gettop(L);
+    if (top == 2 && lua_istable(L, 2))
+    {
+        argument.x = Field(L, 2, PROP_X, current.point.x);
+        argument.y = Field(L, 2, PROP_Y, current.point.y);
+    }
+    else if (top == 2)
+    {
+        argument.named = true;
+        argument.type = static_cast<eAnchorPoint>(luaL_checkoption(L, 2, nullptr, g_AnchorKeywords));
+    }
+    else if (top == 3)
+    {
+        argument.x = Number(L, 2);
+        argument.y = Number(L, 3);
+    }
+    else
+    {
+        luaL_argerror(L, 4, WRONG_COUNT);
+    }
+    return argument;
+}
+} // namespace
+
+// Native methods; each returns the count of its results. Those without a
+// result of their own hand back their last argument.
+struct SpriteLua
+{
+    static int Alpha(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetColor().a);
+        return 1;
+    }
+
+    static int FirstFrame(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        AllowArguments(L, 1);
+        sprite->SetCurrentFrame(0);
+        return 1;
+    }
+
+    static int Frame(lua_State* L)
+    {
+        lua_pushinteger(L, CheckSprite(L)->GetCurrentFrame());
+        return 1;
+    }
+
+    static int FrameCount(lua_State* L)
+    {
+        lua_pushinteger(L, CheckSprite(L)->GetFrameCount());
+        return 1;
+    }
+
+    static int Height(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetHeight());
+        return 1;
+    }
+
+    static int IsInside(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const int top = lua_gettop(L);
+        float x = 0;
+        float y = 0;
+        if (top == 3)
+        {
+            x = Number(L, 2);
+            y = Number(L, 3);
+        }
+        else if (top == 2 && lua_istable(L, 2))
+        {
+            x = Field(L, 2, PROP_X, 0);
+            y = Field(L, 2, PROP_Y, 0);
+        }
+        else
+        {
+            luaL_argerror(L, 2, TOO_FEW);
+        }
+        lua_pushboolean(L, sprite->IsInside(x, y));
+        return 1;
+    }
+
+    static int LastFrame(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        AllowArguments(L, 1);
+        sprite->LastFrame();
+        return 1;
+    }
+
+    static int Left(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetLeft());
+        return 1;
+    }
+
+    // Not linked anywhere: the script links it (becomeChildOf) or it stays unowned.
+    static int New(lua_State* L)
+    {
+        const float x = static_cast<float>(lua_tonumber(L, 1));
+        PushNodeTable(L, new Sprite(x, 0));
+        return 1;
+    }
+
+    static int NewChildSprite(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, ONE_TABLE);
+        luaL_checktype(L, 2, LUA_TTABLE);
+        if (!AddChildSprite(L, sprite))
+            return luaL_error(L, "newChildSprite: the description builds no sprite");
+        return 1;
+    }
+
+    // Builds the child and pushes its table; false (nothing linked, nothing
+    // pushed) when the description yields no sprite.
+    static bool AddChildSprite(lua_State* L, Sprite* parent)
+    {
+        if (!g_App || !g_App->m_ObjectFactory)
+            return false;
+        const LuaVar description(from_stack(L, 2));
+        SmartPtr<Sprite> child = safe_dynamic_cast<Sprite>(g_App->m_ObjectFactory->CreateObject(description));
+        if (!child)
+            return false;
+        parent->AddChild(child.get());
+        PushNodeTable(L, child.get());
+        return true;
+    }
+
+    static int RelocateAnchorPoint(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const PointArgument point = ReadPointArgument(L, sprite->GetAnchorPoint());
+        if (point.named)
+            sprite->RelocateAnchorPoint(point.type);
+        else
+            sprite->RelocateAnchorPoint(AnchorPoint(point.x, point.y));
+        return 1;
+    }
+
+    static int RelocatePivotPoint(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const PointArgument point = ReadPointArgument(L, sprite->GetPivotPoint());
+        if (point.named)
+            sprite->RelocatePivotPoint(point.type);
+        else
+            sprite->RelocatePivotPoint(AnchorPoint(point.x, point.y));
+        return 1;
+    }
+
+    static int Rotation(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetRotation());
+        return 1;
+    }
+
+    static int Scale(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        PushPoint(L, sprite->GetScaleX(), sprite->GetScaleY());
+        return 1;
+    }
+
+    static int SetAlpha(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, TOO_MANY);
+        sprite->SetAlpha(Number(L, 2));
+        return 1;
+    }
+
+    static int SetAnchorPoint(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const PointArgument point = ReadPointArgument(L, sprite->GetAnchorPoint());
+        if (point.named)
+            sprite->SetAnchorPoint(point.type);
+        else
+            sprite->SetAnchorPoint(point.x, point.y);
+        return 1;
+    }
+
+    static int SetColor(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 2, ONE_TABLE);
+        luaL_checktype(L, 2, LUA_TTABLE);
+        const Color& current = sprite->GetColor();
+        sprite->SetColorAndAlpha(Color(Field(L, 2, PROP_LUA_ALPHA, current.a), Field(L, 2, PROP_LUA_RED, current.r),
+                                       Field(L, 2, PROP_LUA_GREEN, current.g), Field(L, 2, PROP_LUA_BLUE, current.b)));
+        return 1;
+    }
+
+    static int SetFlipImageHorizontal(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, TOO_MANY);
+        sprite->SetFlipImageHorizontal(lua_toboolean(L, 2) != 0);
+        return 1;
+    }
+
+    static int SetFlipImageVertical(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, TOO_MANY);
+        sprite->SetFlipImageVertical(lua_toboolean(L, 2) != 0);
+        return 1;
+    }
+
+    static int SetFrame(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, TOO_MANY);
+        sprite->SetCurrentFrame(static_cast<int>(luaL_checkinteger(L, 2)));
+        return 1;
+    }
+
+    static int SetObsolete(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        AllowArguments(L, 1);
+        sprite->SetObsolete(true);
+        return 1;
+    }
+
+    static int SetPivotPoint(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const PointArgument point = ReadPointArgument(L, sprite->GetPivotPoint());
+        if (point.named)
+            sprite->SetPivotPoint(point.type);
+        else
+            sprite->SetPivotPoint(point.x, point.y);
+        return 1;
+    }
+
+    static int SetRotation(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        RequireArguments(L, 2, 3, TOO_MANY);
+        sprite->SetRotation(Number(L, 2));
+        return 1;
+    }
+
+    static int SetScale(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        AllowArguments(L, 3);
+        float x = 1;
+        float y = 1;
+        const int top = lua_gettop(L);
+        if (top == 2 && lua_istable(L, 2))
+        {
+            x = Field(L, 2, PROP_X, sprite->GetScaleX());
+            y = Field(L, 2, PROP_Y, sprite->GetScaleY());
+        }
+        else if (top == 2)
+        {
+            x = y = Number(L, 2);
+        }
+        else if (top == 3)
+        {
+            x = Number(L, 2);
+            y = Number(L, 3);
+        }
+        sprite->SetScaleX(x);
+        sprite->SetScaleY(y);
+        return 1;
+    }
+
+    static int SetSkew(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        AllowArguments(L, 3);
+        float x = 0;
+        float y = 0;
+        if (lua_gettop(L) == 2 && lua_istable(L, 2))
+        {
+            x = Field(L, 2, PROP_X, sprite->GetSkewX());
+            y = Field(L, 2, PROP_Y, sprite->GetSkewY());
+        }
+        else
+        {
+            x = Number(L, 2);
+            y = Number(L, 3);
+        }
+        sprite->SetSkewX(x);
+        sprite->SetSkewY(y);
+        return 1;
+    }
+
+    static int Skew(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        PushPoint(L, sprite->GetSkewX(), sprite->GetSkewY());
+        return 1;
+    }
+
+    static int Top(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetTop());
+        return 1;
+    }
+
+    static int Width(lua_State* L)
+    {
+        lua_pushnumber(L, CheckSprite(L)->GetWidth());
+        return 1;
+    }
+
+    static int GetImage(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        const std::shared_ptr<Image> image = sprite->GetImage();
+        if (image)
+            lua_pushlightuserdata(L, image.get());
+        else
+            lua_pushnil(L);
+        return 1;
+    }
+
+    static int SetImage(lua_State* L)
+    {
+        Sprite* sprite = CheckSprite(L);
+        if (lua_islightuserdata(L, 2))
+            sprite->SetImage(ImageFromScriptObject(lua_touserdata(L, 2)));
+        else if (lua_type(L, 2) == LUA_TSTRING)
+            sprite->SetImage(FindImage(lua_tostring(L, 2)));
+        else
+            sprite->SetImage(std::shared_ptr<Image>());
+        return 1;
+    }
+
+    static const luaL_Reg s_Methods[];
+};
+
+const luaL_Reg SpriteLua::s_Methods[] = {
+    {"alpha", Alpha},
+    {"firstFrame", FirstFrame},
+    {"frame", Frame},
+    {"frameCount", FrameCount},
+    {"height", Height},
+    {"isInside", IsInside},
+    {"lastFrame", LastFrame},
+    {"left", Left},
+    {"new", New},
+    {"newChildSprite", NewChildSprite},
+    {"relocateAnchorPoint", RelocateAnchorPoint},
+    {"relocatePivotPoint", RelocatePivotPoint},
+    {"rotation", Rotation},
+    {"scale", Scale},
+    {"setAlpha", SetAlpha},
+    {"setAnchorPoint", SetAnchorPoint},
+    {"setColor", SetColor},
+    {"setFlipImageHorizontal", SetFlipImageHorizontal},
+    {"setFlipImageVertical", SetFlipImageVertical},
+    {"setFrame", SetFrame},
+    {"setObsolete", SetObsolete},
+    {"setPivotPoint", SetPivotPoint},
+    {"setRotation", SetRotation},
+    {"setScale", SetScale},
+    {"setSkew", SetSkew},
+    {"skew", Skew},
+    {"top", Top},
+    {"width", Width},
+    {nullptr, nullptr},
+};
+
+void Sprite::InitializeSpriteLua()
+{
+    SetupMetatableForObject(g_SpriteMetatable, g_BaseMetatable, g_SpriteScript, g_SpriteClass, SpriteLua::s_Methods);
+    lua_State* L = m_LuaTable.GetState();
+    if (!L || !m_LuaTable.IsTable() || !g_App || !g_App->m_Lua || g_App->m_Lua->GetHandle() != L)
+        return;
+    LuaStackGuard guard(g_App->m_Lua);
+    luaL_getmetatable(L, g_SpriteMetatable);
+    if (!lua_istable(L, -1))
+        return;
+    lua_pushstring(L, "getImage");
+    lua_pushcfunction(L, SpriteLua::GetImage);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "setImage");
+    lua_pushcfunction(L, SpriteLua::SetImage);
+    lua_rawset(L, -3);
+}
+} // namespace TZ2
