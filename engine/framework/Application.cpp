@@ -43,7 +43,6 @@ std::shared_ptr<Application> g_App;
 
 namespace
 {
-const char* const MANIFEST_ERROR = "Error: Couldn't find or failed to parse application manifest file %s\n";
 const char* const DEFAULT_TITLE = "Quillmoor Application";
 const int SOUND_MIX_RATE = 44100;
 const int SOUND_CHANNELS = 32;
@@ -157,8 +156,7 @@ void Application::DetermineWorkingDirectory()
         }
         Platform::OutputDebugStringFormat("Couldn't make %s the current directory\n", PathWithTilde(folder).c_str());
     }
-    FailStartup(std::string());
-    Platform::OutputDebugStringFormat(MANIFEST_ERROR, PathWithTilde(m_ManifestPath).c_str());
+    FailStartup(ManifestError());
 }
 
 bool Application::ParseCommands()
@@ -168,8 +166,7 @@ bool Application::ParseCommands()
     store.SetArchiveType(ArchiveFlags());
     if (!FileExists(UTF8String(m_ManifestPath)) || !store.LoadStore(m_ManifestPath, ArchiveFlags()))
     {
-        FailStartup(std::string());
-        Platform::OutputDebugStringFormat(MANIFEST_ERROR, PathWithTilde(m_ManifestPath).c_str());
+        FailStartup(ManifestError());
         return false;
     }
     if (std::shared_ptr<PropertyVector> commands = store.GetVector("commands"))
@@ -667,8 +664,13 @@ LuaTableRef Application::GetLua(const std::string& name) { return (*m_Lua)[name]
 
 void Application::FailStartup(const std::string& message)
 {
-    if (!message.empty())
-        Platform::OutputDebugString(message);
+    Platform::OutputDebugString(message);
     m_Running = false;
+}
+
+std::string Application::ManifestError() const
+{
+    return "Error: Couldn't find or failed to parse application manifest file " + PathWithTilde(m_ManifestPath) +
+           "\n";
 }
 } // namespace TZ2

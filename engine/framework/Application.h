@@ -139,6 +139,8 @@ protected:
 
     // Ends start-up: writes the line and clears the running flag.
     void FailStartup(const std::string& message);
+    // The line for a manifest that is missing or cannot be read.
+    std::string ManifestError() const;
 
 private:
     typedef void (Application::*CommandHandler)(PropertyNode& command, const std::string& name);
