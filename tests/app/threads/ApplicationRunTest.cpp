@@ -77,9 +77,16 @@ protected:
         AppFixture::TearDown();
     }
 
+    // The gate of the section "later" opens once the manifest has queued it,
+    // unless a test looks first: a shut gate would hold the loader for good.
     ResourceApp& MakeResourceApp()
     {
+        LaterResource::s_Last = nullptr;
         auto app = std::make_shared<ResourceApp>(m_Root + "/bin", m_Log);
+        app->m_AfterCommand = [](const std::string& name) {
+            if (name == "resourcemanager" && LaterResource::s_Last)
+                LaterResource::s_Last->Open();
+        };
         g_App = app;
         return *app;
     }
