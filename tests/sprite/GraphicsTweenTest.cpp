@@ -165,9 +165,9 @@ TEST_F(GraphicsTweenTest, ExactEndOfARelativeAlpha)
 TEST_F(GraphicsTweenTest, StartValuesAreTakenOnTheFirstTick)
 {
     RecordingSprite* sprite = AddSprite();
-    std::shared_ptr<ModifierScale> scale = Start(std::make_shared<ModifierScale>(5.0f, 5.0f, 1000, false, LINEAR), sprite);
-    std::shared_ptr<ModifierRotation> turn = Start(std::make_shared<ModifierRotation>(1.0f, 1000, true, LINEAR), sprite);
-    std::shared_ptr<ModifierColor> color = Start(std::make_shared<ModifierColor>(Color::Black, 1000, false), sprite);
+    auto scale = Start(std::make_shared<ModifierScale>(5.0f, 5.0f, 1000, false, LINEAR), sprite);
+    auto turn = Start(std::make_shared<ModifierRotation>(1.0f, 1000, true, LINEAR), sprite);
+    Start(std::make_shared<ModifierColor>(Color::Black, 1000, false), sprite);
     sprite->SetScale(3);
     sprite->SetRotation(2);
     sprite->SetColor(Color::Blue);
