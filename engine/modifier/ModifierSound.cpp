@@ -17,7 +17,8 @@ const unsigned STYLE_LOOP_UNTIL_CANCELLED = ModifierSound::PLAYSTYLE_LOOPED | Mo
 
 ModifierSound::ModifierSound(PlayStyle style) : m_PlayStyle(style) {}
 
-ModifierSound::ModifierSound(std::shared_ptr<Sound> sound, PlayStyle style) : m_Sound(std::move(sound)), m_PlayStyle(style)
+ModifierSound::ModifierSound(std::shared_ptr<Sound> sound, PlayStyle style)
+    : m_Sound(std::move(sound)), m_PlayStyle(style)
 {
 }
 

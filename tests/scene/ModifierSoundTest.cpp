@@ -57,7 +57,9 @@ TEST_F(ModifierSoundTest, ASoundNodeStepPlaysTheNodeWithItsLimits)
     node->PlaySample(false);
     ASSERT_EQ(node->GetUsers(), 1);
     // The step takes one user off (which stops the running play) and plays anew.
-    Container()->Then(Animate::PlaySound(SmartPtr<SoundNode>(node), ModifierSound::PLAYSTYLE_WAIT))->Then(Probe("next"));
+    Container()
+        ->Then(Animate::PlaySound(SmartPtr<SoundNode>(node), ModifierSound::PLAYSTYLE_WAIT))
+        ->Then(Probe("next"));
     // The node, ticked before the step, ends its user one frame later.
     Frames(33, 16);
     EXPECT_EQ(m_Channels.Take(), "play 1 v1 p0 f1\nstop 1\nplay 2 v1 p0 f1\nstop 2\n");

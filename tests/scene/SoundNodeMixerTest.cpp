@@ -153,7 +153,9 @@ TEST_F(SoundNodeMixerTest, AMissingSoundLeavesTheNodeSilentWithOneDiagnostic)
     const Case cases[] = {
         {"property node", [&] { return g_App->m_ObjectFactory->CreateObject(store.GetNode("n").get()); }, 1},
         {"Lua table, unknown section",
-         [&] { return g_App->m_ObjectFactory->CreateObject("SoundNode", Eval("{ sound = 'tone', section = 'none' }")); },
+         [&] {
+             return g_App->m_ObjectFactory->CreateObject("SoundNode", Eval("{ sound = 'tone', section = 'none' }"));
+         },
          1},
         {"Lua text without a section",
          [&] { return g_App->m_ObjectFactory->CreateObject("SoundNode", Eval("{ sound = 'tone' }")); }, 0},
