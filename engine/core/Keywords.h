@@ -281,3 +281,35 @@ inline constexpr const char* PROP_SYNCPOINTS_FILE = "syncpointsfile";
 inline constexpr const char* PROP_LUA_SYNCPOINTS_FILE = "syncpointsfile|syncpointsFile";
 inline constexpr const char* PROP_RELOADABLE = "reloadable";
 } // namespace TZ2
+
+namespace TZ2
+{
+// Sound nodes. Property nodes use the lower-case keys, Lua tables either form.
+inline constexpr const char* PROP_SOUND = "sound";
+inline constexpr const char* PROP_LOOPED = "looped";
+inline constexpr const char* PROP_PANNING_PARENT_POSITION_USED = "screenpospanning";
+inline constexpr const char* PROP_LUA_PANNING_PARENT_POSITION_USED = "screenpospanning|screenPosPanning";
+inline constexpr const char* PROP_PAN_MIN_X = "panminx";
+inline constexpr const char* PROP_LUA_PAN_MIN_X = "panminx|panMinX";
+inline constexpr const char* PROP_PAN_MAX_X = "panmaxx";
+inline constexpr const char* PROP_LUA_PAN_MAX_X = "panmaxx|panMaxX";
+inline constexpr const char* PROP_PAN_MIN_VALUE = "panminvalue";
+inline constexpr const char* PROP_LUA_PAN_MIN_VALUE = "panminvalue|panMinValue";
+inline constexpr const char* PROP_PAN_MAX_VALUE = "panmaxvalue";
+inline constexpr const char* PROP_LUA_PAN_MAX_VALUE = "panmaxvalue|panMaxValue";
+inline constexpr const char* PROP_FORCED_RESTART = "forcedrestart";
+inline constexpr const char* PROP_LUA_FORCED_RESTART = "forcedrestart|forcedRestart";
+inline constexpr const char* PROP_FORCED_STOP = "forcedstop";
+inline constexpr const char* PROP_LUA_FORCED_STOP = "forcedstop|forcedStop";
+inline constexpr const char* PROP_MAX_USERS = "maxusers";
+inline constexpr const char* PROP_LUA_MAX_USERS = "maxusers|maxUsers";
+inline constexpr const char* PROP_MIN_START_INTERVAL = "minstartinterval";
+inline constexpr const char* PROP_LUA_MIN_START_INTERVAL = "minstartinterval|minStartInterval";
+
+// Particle effects.
+inline constexpr const char* PROP_LIBRARY = "library";
+inline constexpr const char* PROP_DEFAULT = "default";
+inline constexpr const char* PROP_LUA_EMITTER = "emitter|default";
+inline constexpr const char* PROP_LUA_REMOVE_WHEN_FINISHED = "removeWhenFinished";
+inline constexpr const char* PROP_LUA_PLAY = "play|start";
+} // namespace TZ2
