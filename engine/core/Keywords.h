@@ -186,6 +186,12 @@ inline constexpr const char* PROP_LUA_COLORLUT = "colorlut|colorLUT";
 inline constexpr const char* PROP_HITMASK_THRESHOLD = "hitmaskthreshold";
 inline constexpr const char* PROP_LUA_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold";
 
+// Per-pixel hit tests of widgets: the mask resource and the alpha threshold.
+inline constexpr const char* PROP_HITMASK = "hitmask";
+inline constexpr const char* PROP_LUA_HITMASK = "hitmask|hitMask";
+inline constexpr const char* PROP_LUA_WIDGET_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold|hitMaskThreshold";
+inline constexpr const char* PROP_SAVE_HITMASK_THRESHOLD = "hitMaskThreshold";
+
 // Image resources: frame grid, texture layout and the part of the file read.
 inline constexpr const char* PROP_MASK = "mask";
 inline constexpr const char* PROP_PADDING = "padding";

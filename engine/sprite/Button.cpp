@@ -15,8 +15,6 @@ namespace TZ2
 namespace
 {
 const int CURSOR_POINTING_HAND = 2;
-// CheckHitMask's answer for a point off the mask's solid pixels.
-const int HIT_MASK_MISS = 1;
 } // namespace
 
 std::shared_ptr<Factory> Button::Factory()
@@ -86,7 +84,7 @@ bool Button::IsInside(float x, float y)
     if (!m_Shape->Contains(local))
         return false;
     // "No mask" counts as a hit: the shape decides alone.
-    return CheckHitMask(local) != HIT_MASK_MISS;
+    return CheckHitMask(local) != HITMASK_MISS;
 }
 
 // ---- State ----
