@@ -151,7 +151,7 @@ void Label::StringFitWordWrap()
             AddLine(rest.SubString(0, breakAt));
             if (length > breakAt)
             {
-                rest = rest.SubString(breakAt, -1);
+                rest = rest.SubString(breakAt, length - breakAt);
                 TrimLeadingBlanks(rest);
             }
             else
