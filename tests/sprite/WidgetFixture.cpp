@@ -5,6 +5,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "resources/ResourceFont.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceSound.h"
@@ -18,6 +19,13 @@ using namespace TZ2;
 namespace
 {
 const char* const SOUND_NAMES[] = {"click", "over", "denied"};
+
+// Display tests run on SDL's back end, which has no mouse of its own to reset.
+void ResetHeadlessMouse()
+{
+    if (Platform::HeadlessPlatform* headless = Platform::GetHeadlessBackend())
+        headless->SetMousePosition(0, 0);
+}
 } // namespace
 
 std::vector<WidgetFixture::Play>& WidgetFixture::Plays()
@@ -36,7 +44,7 @@ void WidgetFixture::SetUp()
         Plays().push_back(Play{&sound, volume, panning, pitch, loop});
     });
 
-    TestSupport::Headless().SetMousePosition(0, 0);
+    ResetHeadlessMouse();
     m_Bus = MakeBus();
     g_App->m_MessageBus = m_Bus;
     m_Window = MakeWindow(m_Bus);
@@ -60,7 +68,7 @@ void WidgetFixture::TearDown()
     SpriteFixture::TearDown();
     m_Window.reset();
     m_Bus.reset();
-    TestSupport::Headless().SetMousePosition(0, 0);
+    ResetHeadlessMouse();
 }
 
 std::shared_ptr<MessageSender> WidgetFixture::MakeBus()
