@@ -54,7 +54,8 @@ protected:
         const std::string text = "<root><Button id=\"b\" x=\"100\" y=\"100\" image=\"button\" section=\"widgets\" " +
                                  sounds + attributes + " /></root>";
         EXPECT_TRUE(store.ParseFromBuffer(text.c_str())) << text;
-        SmartPtr<Button> button = safe_dynamic_cast<Button>(g_App->m_ObjectFactory->CreateObject(store.GetNode("b").get()));
+        SmartPtr<Button> button =
+            safe_dynamic_cast<Button>(g_App->m_ObjectFactory->CreateObject(store.GetNode("b").get()));
         EXPECT_TRUE(button);
         if (!button)
             return button;
@@ -363,7 +364,8 @@ TEST_F(ButtonTest, ALuaOnClickWinsOverTheNativeCallback)
     // A string is the body of a function of self, run once at setup; it returns the handler.
     SmartPtr<Button> other = AddButton();
     Expose("o", other.get());
-    other->Setup(Eval("{ onClick = 'setupSelf = self; return function() stringClicks = (stringClicks or 0) + 1 end' }"));
+    other->Setup(
+        Eval("{ onClick = 'setupSelf = self; return function() stringClicks = (stringClicks or 0) + 1 end' }"));
     EXPECT_EQ(Show("setupSelf == o"), "true");
     EXPECT_EQ(Show("type(o.onClick)"), "function");
     m_Input->Click(INSIDE_X, INSIDE_Y);
