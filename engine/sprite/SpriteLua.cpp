@@ -513,17 +513,19 @@ struct SpriteLua
         lua_rawget(L, 3);
         if (!lua_isnil(L, -1))
         {
-            lua_pushstring(L, LuaVar::CppField);
-            lua_rawget(L, -2);
-            GameNode* node = lua_istable(L, -2) && lua_islightuserdata(L, -1)
-                                 ? static_cast<GameNode*>(lua_touserdata(L, -1))
-                                 : nullptr;
+            GameNode* node = nullptr;
+            if (lua_istable(L, -1))
+            {
+                lua_pushstring(L, LuaVar::CppField);
+                lua_rawget(L, -2);
+                node = lua_islightuserdata(L, -1) ? static_cast<GameNode*>(lua_touserdata(L, -1)) : nullptr;
+                lua_pop(L, 1);
+            }
             if (!node)
                 return luaL_argerror(L, 3, "sprite: not a C++ object");
             sprite = dynamic_cast<Sprite*>(node);
             if (!sprite)
                 return luaL_argerror(L, 3, "sprite: not a sprite");
-            lua_pop(L, 1);
         }
         lua_pop(L, 1);
         lua_pushstring(L, ANIM_DURATION);

@@ -443,6 +443,29 @@ TEST_F(ScriptAnimationTest, BlinkTablesReadNamesOrPositions)
     EXPECT_FLOAT_EQ(m_Sprite->GetColor().a, 0.5f);
 }
 
+TEST_F(ScriptAnimationTest, SoundKeysChooseThePlayStyle)
+{
+    const struct
+    {
+        const char* step;
+        unsigned style;
+    } cases[] = {
+        {"{play = 'click:widgets'}", 0},
+        {"{sound = 'click:widgets', loop = true}", ModifierSound::PLAYSTYLE_LOOPED},
+        {"{playandwait = 'click:widgets'}", ModifierSound::PLAYSTYLE_WAIT},
+        {"{playAndWait = 'click', loop = 1}", ModifierSound::PLAYSTYLE_WAIT | ModifierSound::PLAYSTYLE_LOOPED},
+    };
+    for (const auto& c : cases)
+    {
+        Run("obj:beginAnimation()");
+        auto sound = std::dynamic_pointer_cast<ModifierSound>(
+            Step(std::string("obj:addSequentialAnimation(1, ") + c.step + ")"));
+        ASSERT_TRUE(sound) << c.step;
+        EXPECT_EQ(sound->GetPlayStyle(), c.style) << c.step;
+        EXPECT_EQ(sound->GetClient().get(), m_Sprite) << c.step;
+    }
+}
+
 TEST_F(ScriptAnimationTest, DelaysAndTheLastActionDecideWhenTheNextStepStarts)
 {
     Run("obj:beginAnimation()");
@@ -554,6 +577,8 @@ TEST_F(ScriptAnimationTest, ArgumentAndTableErrorsAreLuaErrors)
         {"obj.addSequentialAnimation(obj, 1)", "bad argument #1 to 'addSequentialAnimation' (wrong number"},
         {"obj.addSequentialAnimation(gameTree, 1, {})", "bad argument #1 to 'addSequentialAnimation' (not a sprite)"},
         {"obj:addSequentialAnimation(1, {sprite = {}, x = 1})", "(sprite: not a C++ object)"},
+        {"obj:addSequentialAnimation(1, {sprite = 'obj', x = 1})", "(sprite: not a C++ object)"},
+        {"obj:addSequentialAnimation(1, {sprite = gameTree, x = 1})", "(sprite: not a sprite)"},
         {"obj:addSequentialAnimation(1, {target = 5, command = 'X'})", "(target: not a C++ object)"},
         {"obj:addSequentialAnimation(1, {x = 1, style = 'wobbly'})", "(invalid option 'wobbly')"},
         {"obj:addSequentialAnimation(1, {startFrame = 0, direction = 'up'})", "(invalid option 'up')"},
