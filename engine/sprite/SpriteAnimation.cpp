@@ -515,9 +515,8 @@ private:
         if (m_Table.Text(m_Table.Either(ANIM_PLAYANDWAIT_LOWER, ANIM_PLAYANDWAIT), text))
         {
             SplitSoundName(text, name, section);
-            Register(&m_Sprite,
-                     Animate::PlaySound(name, section, ModifierSound::PlayStyle(loopBit | ModifierSound::PLAYSTYLE_WAIT)),
-                     SoundLength(name, section));
+            const ModifierSound::PlayStyle style(loopBit | ModifierSound::PLAYSTYLE_WAIT);
+            Register(&m_Sprite, Animate::PlaySound(name, section, style), SoundLength(name, section));
         }
     }
 

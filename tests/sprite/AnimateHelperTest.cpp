@@ -68,10 +68,12 @@ const HelperCase kHelpers[] = {
      1},
     {"MotionX to target", [](Sprite* s) { return Animate::MotionX(s, 5, 100, false, DISTRIBUTION_LINEAR); }, LINE, 1,
      0},
-    {"MotionX from-to", [](Sprite* s) { return Animate::MotionX(s, 1.0f, 5.0f, 100, DISTRIBUTION_LINEAR); }, LINE, 1, 0},
+    {"MotionX from-to", [](Sprite* s) { return Animate::MotionX(s, 1.0f, 5.0f, 100, DISTRIBUTION_LINEAR); }, LINE,
+     1, 0},
     {"MotionY to target", [](Sprite* s) { return Animate::MotionY(s, 5, 100, false, DISTRIBUTION_LINEAR); }, LINE, 0,
      1},
-    {"MotionY from-to", [](Sprite* s) { return Animate::MotionY(s, 1.0f, 5.0f, 100, DISTRIBUTION_LINEAR); }, LINE, 0, 1},
+    {"MotionY from-to", [](Sprite* s) { return Animate::MotionY(s, 1.0f, 5.0f, 100, DISTRIBUTION_LINEAR); }, LINE,
+     0, 1},
     {"Path",
      [](Sprite* s) {
          return Animate::Path(s, std::make_shared<PolygonF>(), 100, 2, DISTRIBUTION_LINEAR, 0);

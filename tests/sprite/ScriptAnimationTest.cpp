@@ -381,7 +381,8 @@ TEST_F(ScriptAnimationTest, FrameAnimationKeys)
     for (const auto& c : cases)
     {
         Run("obj:beginAnimation()");
-        auto frame = std::dynamic_pointer_cast<ModifierFrame>(Step(std::string("obj:addSequentialAnimation(1, ") + c.step + ")"));
+        auto frame = std::dynamic_pointer_cast<ModifierFrame>(
+            Step(std::string("obj:addSequentialAnimation(1, ") + c.step + ")"));
         ASSERT_TRUE(frame) << c.step;
         EXPECT_EQ(frame->GetLoopCount(), c.loops) << c.step;
         EXPECT_EQ(frame->GetStartFrame(), c.start) << c.step;
