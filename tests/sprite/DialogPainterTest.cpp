@@ -18,8 +18,9 @@ using namespace TZ2;
 namespace
 {
 // The generated pieces' colours, 0xAARRGGBB.
-const uint32_t P_TL = 0xFFC02020, P_T = 0xFF20C020, P_TR = 0xFF2020C0, P_L = 0xFFC0C020, P_C = 0xFF404040, P_R = 0xFF20C0C0,
-               P_BL = 0xFFC020C0, P_B = 0xFFE08020, P_BR = 0xFF8020E0;
+const uint32_t P_TL = 0xFFC02020, P_T = 0xFF20C020, P_TR = 0xFF2020C0;
+const uint32_t P_L = 0xFFC0C020, P_C = 0xFF404040, P_R = 0xFF20C0C0;
+const uint32_t P_BL = 0xFFC020C0, P_B = 0xFFE08020, P_BR = 0xFF8020E0;
 
 const std::vector<std::string> NINE = {"frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c",
                                        "frame_r",  "frame_bl", "frame_b", "frame_br"};
