@@ -555,7 +555,6 @@ TEST_F(DialogTest, ScriptSetupSaveAndReset)
 
     LuaVar saved = Eval("{}");
     dialog->Save(saved);
-    Expose("saved", dialog);
     (*m_Lua)["saved"] = saved;
     EXPECT_EQ(Show("saved.autoCenter"), "true");
     EXPECT_EQ(Show("saved.autoEnlarge"), "false");
