@@ -14,7 +14,9 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "platform/Platform.h"
-#include "modifier/Modifier.h"
+#include "modifier/AnimTree.h"
+#include "modifier/Animate.h"
+#include "modifier/ModifierBlink.h"
 #include "sprite/Label.h"
 
 namespace TZ2
@@ -476,12 +478,21 @@ void LabelInput::SetBlinkDuration(int on, int off)
 {
     m_BlinkOn = on;
     m_BlinkOff = off;
+    if (m_BlinkStep)
+        m_BlinkStep->SetHoldTimes(on, off);
 }
 
+// Shown for the on time, hidden for the off time, switching without fades and
+// starting shown. With both times 0 the blink holds the caret shown.
 void LabelInput::AddCursorModifier()
 {
     if (!m_CaretSprite)
         return;
+    if (m_BlinkStep)
+        m_BlinkStep->SetObsolete(true);
+    m_BlinkStep = Animate::Blink(m_CaretSprite.get(), 0.0f, 1.0f, 0, 0, m_BlinkOn, m_BlinkOff, -1);
+    if (g_App && g_App->m_AnimTree)
+        g_App->m_AnimTree->Then(m_BlinkStep);
     SetFocus(m_Focused);
 }
 

@@ -17,7 +17,7 @@ namespace TZ2
 {
 class Image;
 class Label;
-class Modifier;
+class ModifierBlink;
 
 // The one-line text entry widget. It edits a string and shows it through a
 // label it keeps as a child, with a blinking caret sprite, a selection
@@ -129,7 +129,7 @@ public:
     Label* GetLabel() const { return m_Label.get(); }
     Label* GetCaption() const { return m_Caption.get(); }
     Sprite* GetCaretSprite() const { return m_CaretSprite.get(); }
-    const std::shared_ptr<Modifier>& GetBlinkStep() const { return m_BlinkStep; }
+    const std::shared_ptr<ModifierBlink>& GetBlinkStep() const { return m_BlinkStep; }
     const MouseCursorCounter& GetCursorCounter() const { return m_TextCursor; }
 
     // The key callbacks; the field has no setters of its own for them.
@@ -192,7 +192,7 @@ private:
     iGuiMethod m_EscapeCallback;
     iGuiMethod m_TabCallback;
     SmartPtr<Label> m_Label;
-    std::shared_ptr<Modifier> m_BlinkStep; // PENDING-BLINK
+    std::shared_ptr<ModifierBlink> m_BlinkStep;
     SmartPtr<Label> m_Caption;
     MouseCursorCounter m_TextCursor;
 };

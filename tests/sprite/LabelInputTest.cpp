@@ -11,6 +11,7 @@
 #include "framework/Application.h"
 #include "graphics/BitmapFont.h"
 #include "io/PropertyStore.h"
+#include "modifier/ModifierBlink.h"
 #include "media/RecordingListener.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ResourceManager.h"
@@ -630,5 +631,49 @@ TEST_F(LabelInputTest, RemoveSubStringClamps)
         UTF8String text("a\xC3\xA9z\xC3\xA9");
         LabelInput::RemoveSubString(text, c.from, c.to);
         EXPECT_EQ(std::string(text), c.result) << c.from << ".." << c.to;
+    }
+}
+
+TEST_F(LabelInputTest, TheCaretBlinks)
+{
+    LabelInput& field = AddField("abc");
+    field.SetCursorImage(MakeImage(1, 2, 16));
+    field.SetFocus(true);
+    Sprite* caret = field.GetCaretSprite();
+    const std::shared_ptr<ModifierBlink> blink = field.GetBlinkStep();
+    ASSERT_TRUE(blink);
+    std::string seen;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_Driver.Frame(250);
+        seen += caret->GetColor().a > 0.5f ? '1' : '0';
+    }
+    EXPECT_EQ(seen, "100110") << "on 500 ms from the start, then off 500, on 500";
+
+    // New times reach the running blink; a new image replaces the blink.
+    field.SetBlinkDuration(100, 300);
+    EXPECT_EQ(blink->GetHoldAtEnd(), 100);
+    EXPECT_EQ(blink->GetHoldAtStart(), 300);
+    field.SetCursorImage(MakeImage(1, 2, 16));
+    EXPECT_TRUE(blink->IsObsolete());
+    EXPECT_EQ(field.GetCaretSprite(), caret) << "the caret sprite stays";
+    const std::shared_ptr<ModifierBlink> second = field.GetBlinkStep();
+    field.SetCursorImage(nullptr);
+    EXPECT_TRUE(second->IsObsolete());
+    EXPECT_EQ(field.GetBlinkStep(), nullptr);
+}
+
+TEST_F(LabelInputTest, ACaretAfterResetIsShownSteadily)
+{
+    LabelInput& field = AddField("abc");
+    field.Reset();
+    field.SetCursorImage(MakeImage(1, 2, 16));
+    field.SetFocus(true);
+    Sprite* caret = field.GetCaretSprite();
+    ASSERT_TRUE(caret && field.GetBlinkStep());
+    for (int i = 0; i < 8; ++i)
+    {
+        m_Driver.Frame(250);
+        ASSERT_EQ(caret->GetColor().a, 1.0f) << "frame " << i;
     }
 }

@@ -267,6 +267,18 @@ TEST_F(TextInputDisplayTest, ADialogWithAFieldAndATooltip)
     const int textBottom = textTop + static_cast<int>(std::ceil(label->GetHeight()));
     EXPECT_GT(Draw().Lit(textLeft, textTop, textRight, textBottom), 40) << "text pixels";
 
+    // The caret blinks: its pixels go off and on in steps of 500 ms.
+    const Point_t<float> at = caret->GetScreenLocation();
+    const int caretX = static_cast<int>(std::floor(at.x));
+    const int caretY = static_cast<int>(std::floor(at.y));
+    std::string blinks;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_Driver.Frame(500);
+        blinks += Draw().Lit(caretX, caretY, caretX + 2, caretY + 16) >= 24 ? '1' : '0';
+    }
+    EXPECT_TRUE(blinks == "1010" || blinks == "0101") << blinks;
+
     // Select all, copy, click after the text, paste: through SDL's clipboard.
     Control('a');
     EXPECT_EQ(field->GetSelectionEnd(), 3);
