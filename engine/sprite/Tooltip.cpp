@@ -8,6 +8,7 @@
 #include "framework/MouseMessageData.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
+#include "sprite/Dialog.h"
 #include "sprite/Sprite.h"
 
 namespace TZ2
@@ -23,8 +24,7 @@ const int LEFT_GAP = 2;
 
 bool IsDialog(GameNode* node)
 {
-    (void)node;
-    return false; // PENDING-DIALOG
+    return dynamic_cast<Dialog*>(node) != nullptr;
 }
 
 SmartPtr<Sprite> SpriteFrom(SmartPtr<GameNode> node)

@@ -18,7 +18,7 @@
 #include "scene/InputRecorderNode.h"
 #include "sprite/Label.h"
 #include "sprite/LabelInput.h"
-#include "sprite/WidgetFixture.h"
+#include "sprite/DialogFixture.h"
 
 using namespace TZ2;
 
@@ -37,13 +37,12 @@ int Count(const std::string& name) { return static_cast<int>(std::count(g_Calls.
 // caret and click kind is 8n + 4, the selection kind 8n + 2, the limit kind 8n + 4.
 float CaretX(int n) { return n == 0 ? 0.0f : 8.0f * n + 4; }
 
-class LabelInputTest : public WidgetFixture
+class LabelInputTest : public DialogFixture
 {
 protected:
     void SetUp() override
     {
-        WidgetFixture::SetUp();
-        UseWidgetResources();
+        DialogFixture::SetUp();
         m_Box = m_Resources->GetFont("box", "widgets");
         ASSERT_TRUE(m_Box);
         g_App->m_ObjectFactory->SetFactory("LabelInput", LabelInput::Factory());
@@ -64,7 +63,7 @@ protected:
         m_Behind = nullptr;
         if (m_Bus)
             m_Bus->RemoveMessageListener(m_Messages.get());
-        WidgetFixture::TearDown();
+        DialogFixture::TearDown();
     }
 
     static Platform::HeadlessPlatform& Headless() { return *Platform::GetHeadlessBackend(); }
@@ -676,4 +675,29 @@ TEST_F(LabelInputTest, ACaretAfterResetIsShownSteadily)
         m_Driver.Frame(250);
         ASSERT_EQ(caret->GetColor().a, 1.0f) << "frame " << i;
     }
+}
+
+TEST_F(LabelInputTest, ADialogBindsTheTextCallbackToItsCommands)
+{
+    SmartPtr<Dialog> dialog = BuildDialog(
+        "<Dialog id=\"d\" width=\"400\" height=\"200\"><Vector id=\"components\">"
+        "<LabelInput name=\"name\" x=\"20\" y=\"20\" width=\"200\" height=\"20\">"
+        "<Label id=\"label\" font=\"box\" section=\"widgets\" /></LabelInput>"
+        "<LabelInput name=\"code\" command=\"CODE_CHANGED\" x=\"20\" y=\"60\" width=\"200\" height=\"20\">"
+        "<Label id=\"label\" font=\"box\" section=\"widgets\" /></LabelInput>"
+        "</Vector></Dialog>");
+    ASSERT_TRUE(dialog);
+    m_Scene->ActivateDialog(dialog.get());
+    Expose("dialog", dialog.get());
+    ASSERT_TRUE(Run("commands = {}; dialog.handleCommand = function(self, command, sender)"
+                    " commands[#commands + 1] = command end"));
+    LabelInput* name = dynamic_cast<LabelInput*>(dialog->GetChild("name", true));
+    LabelInput* code = dynamic_cast<LabelInput*>(dialog->GetChild("code", true));
+    ASSERT_TRUE(name && code);
+    EXPECT_EQ(name->GetTargetObject(), dialog.get());
+    name->ChangeInputText("Ada", true);
+    code->ChangeInputText("X1", true);
+    code->ChangeInputText("X1", true);
+    EXPECT_EQ(Show("table.concat(commands, ',')"), "name,CODE_CHANGED") << "one command per real change";
+    dialog->SetObsolete(true);
 }

@@ -9,7 +9,7 @@
 #include "io/PropertyStore.h"
 #include "resources/ResourceManager.h"
 #include "sprite/Tooltip.h"
-#include "sprite/WidgetFixture.h"
+#include "sprite/DialogFixture.h"
 
 using namespace TZ2;
 
@@ -24,13 +24,12 @@ public:
     std::string shown;
 };
 
-class TooltipTest : public WidgetFixture
+class TooltipTest : public DialogFixture
 {
 protected:
     void SetUp() override
     {
-        WidgetFixture::SetUp();
-        UseWidgetResources();
+        DialogFixture::SetUp();
         m_Box = m_Resources->GetFont("box", "widgets");
         ASSERT_TRUE(m_Box);
         g_App->m_ObjectFactory->SetFactory("ToolTipLabel", ToolTipLabel::Factory());
@@ -45,7 +44,7 @@ protected:
             m_InputHandler->RemoveCustomListener(m_Tooltip.get());
         }
         m_Tooltip.reset();
-        WidgetFixture::TearDown();
+        DialogFixture::TearDown();
     }
 
     // The tooltip as its creator sets it up: a task and a custom listener.
@@ -162,6 +161,39 @@ TEST_F(TooltipTest, HiddenSpritesNeverShowOne)
         EXPECT_FALSE(Shown()) << x;
         EXPECT_FALSE(m_Tooltip->GetCurrentSprite());
     }
+}
+
+TEST_F(TooltipTest, AnOpenDialogHidesWhatIsBehindIt)
+{
+    FixedRenderer& renderer = StartWithFixedRenderer();
+    // In the scene, before the dialog in drawing order.
+    AddTipped(100, 100, "behind", m_Scene.get());
+    SmartPtr<Dialog> dialog = BuildDialog(
+        "<Dialog id=\"d\" x=\"400\" y=\"100\" width=\"300\" height=\"200\"><Vector id=\"components\">"
+        "<Button name=\"ok\" x=\"20\" y=\"20\" image=\"button\" section=\"widgets\" tooltip=\"TIP_PLAY\" />"
+        "</Vector></Dialog>");
+    ASSERT_TRUE(dialog);
+    m_Scene->ActivateDialog(dialog.get());
+
+    // Not covered by the dialog, but drawn before it.
+    Move(120, 120);
+    Wait(2000);
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(m_Tooltip->GetCurrentSprite());
+
+    // A button of the dialog shows its tooltip.
+    Move(430, 130);
+    Wait(1000);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(renderer.shown, "Start a new game");
+
+    // Closed: the sprite behind has its tooltip again.
+    m_Scene->RemoveDialog(dialog.get());
+    Frame(0);
+    Move(120, 120);
+    Wait(1000);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(renderer.shown, "behind");
 }
 
 TEST_F(TooltipTest, NoDelayShowsAtOnceWhereTheRendererWas)

@@ -28,7 +28,7 @@
 #include "sprite/Label.h"
 #include "sprite/LabelInput.h"
 #include "sprite/Tooltip.h"
-#include "sprite/WidgetFixture.h"
+#include "sprite/DialogFixture.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
@@ -111,7 +111,7 @@ private:
 
 // The widget fixture on one SDL window and renderer for the suite; the
 // clipboard and the modifier keys are SDL's own.
-class TextInputDisplayTest : public WidgetFixture
+class TextInputDisplayTest : public DialogFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
         ASSERT_TRUE(s_Window->GLMakeCurrent());
         g_App->m_Renderer = s_Renderer;
-        UseWidgetResources(s_Renderer);
+        SetUpDialogs(s_Renderer);
         g_App->m_ObjectFactory->SetFactory("LabelInput", LabelInput::Factory());
         g_App->m_ObjectFactory->SetFactory("ToolTipLabel", ToolTipLabel::Factory());
         g_App->m_ObjectFactory->SetSharedFactory("Tooltip", Tooltip::Factory(SmartPtr<GameNode>(m_Root.get())));
@@ -176,7 +176,7 @@ protected:
             m_Bus->RemoveMessageListener(m_Messages.get());
         if (g_App)
             g_App->m_Renderer.reset();
-        WidgetFixture::TearDown();
+        DialogFixture::TearDown();
     }
 
     // Black, then the tree through the frame driver's render step.
@@ -226,9 +226,9 @@ TEST_F(TextInputDisplayTest, ADialogWithAFieldAndATooltip)
 {
     g_App->m_DataManager->AddFile(TestSupport::SourceDir() + "/tests/sprite/data/textinput-demo.xml");
     g_App->m_DataManager->Reload();
-    SmartPtr<GameNode> dialog = g_App->m_DataManager->ConstructDialog("DIALOG_TEXT_INPUT");
+    SmartPtr<Dialog> dialog(dynamic_cast<Dialog*>(g_App->m_DataManager->ConstructDialog("DIALOG_TEXT_INPUT").get()));
     ASSERT_TRUE(dialog);
-    m_Root->AddChild(dialog.get());
+    m_Scene->ActivateDialog(dialog.get());
     LabelInput* field = dynamic_cast<LabelInput*>(dialog->GetChild("field", true));
     Button* button = dynamic_cast<Button*>(dialog->GetChild("button", true));
     ASSERT_TRUE(field && button);
