@@ -441,6 +441,53 @@ inline constexpr const char* ANIM_TEXT = "text";
 // The name of a script animation begun without one.
 inline constexpr const char* ANIM_DEFAULT_NAME = "Lua animations";
 
+// Text input fields. Property nodes use the lower-case keys; Lua tables either
+// form of a "lower|camel" key.
+inline constexpr const char* PROP_MAX_LENGTH = "maxlength";
+inline constexpr const char* PROP_LUA_MAX_LENGTH = "maxlength|maxLength";
+inline constexpr const char* PROP_CURSOR_X = "cursorx";
+inline constexpr const char* PROP_CURSOR_Y = "cursory";
+inline constexpr const char* PROP_MAX_WIDTH = "maxwidth";
+inline constexpr const char* PROP_SEL_COLOR = "selcolor";
+inline constexpr const char* PROP_SEL_BORDER_COLOR = "selbordercolor";
+inline constexpr const char* PROP_SEL_ALPHA = "selalpha";
+inline constexpr const char* PROP_SEL_BORDER_ALPHA = "selborderalpha";
+inline constexpr const char* PROP_LEFT_OFFSET = "leftoffset";
+inline constexpr const char* PROP_LUA_LEFT_OFFSET = "leftoffset|leftOffset";
+inline constexpr const char* PROP_RIGHT_OFFSET = "rightoffset";
+inline constexpr const char* PROP_LUA_RIGHT_OFFSET = "rightoffset|rightOffset";
+inline constexpr const char* PROP_TOP_OFFSET = "topoffset";
+inline constexpr const char* PROP_LUA_TOP_OFFSET = "topoffset|topOffset";
+inline constexpr const char* PROP_BOTTOM_OFFSET = "bottomoffset";
+inline constexpr const char* PROP_LUA_BOTTOM_OFFSET = "bottomoffset|bottomOffset";
+inline constexpr const char* PROP_CURSORIMAGE = "cursorimage";
+inline constexpr const char* PROP_LUA_CURSORIMAGE = "cursorimage|cursorImage";
+inline constexpr const char* PROP_DURATIONON = "durationon";
+inline constexpr const char* PROP_DURATIONOFF = "durationoff";
+inline constexpr const char* PROP_NODE_LABEL = "label";
+inline constexpr const char* PROP_NODE_CAPTION = "caption";
+inline constexpr const char* PROP_FILTER = "filter";
+inline constexpr const char* PROP_FOCUSED = "focused";
+inline constexpr const char* PROP_PASSWORD = "password";
+inline constexpr const char* PROP_PASSWORD_MASK = "passwordmask";
+inline constexpr const char* PROP_LUA_SELECTION_COLOR = "selectioncolor|selectionColor";
+inline constexpr const char* PROP_LUA_BORDER_COLOR = "bordercolor|borderColor";
+// The callbacks a field reads from its script table.
+inline constexpr const char* PROP_TEXT_CHANGED = "textChanged";
+inline constexpr const char* PROP_ON_RETURN = "onReturn";
+inline constexpr const char* PROP_ON_ESCAPE = "onEscape";
+inline constexpr const char* PROP_ON_TAB = "onTab";
+
+// Tooltips and their labels.
+inline constexpr const char* PROP_RENDERER = "renderer";
+inline constexpr const char* PROP_SHOW_DELAY = "showdelay";
+inline constexpr const char* PROP_LUA_SHOW_DELAY = "showdelay|showDelay";
+inline constexpr const char* PROP_REMOVE_DELAY = "removedelay";
+inline constexpr const char* PROP_LUA_REMOVE_DELAY = "removedelay|removeDelay";
+inline constexpr const char* PROP_BACKGROUND_COLOR = "backgroundcolor";
+inline constexpr const char* PROP_LUA_BACKGROUND_COLOR = "backgroundcolor|backgroundColor";
+inline constexpr const char* PROP_BORDER_COLOR = "bordercolor";
+
 // Dialogs. Property nodes use the lower-case keys, Lua tables either form;
 // Save writes the camel-case ones.
 inline constexpr const char* PROP_COMPONENTS = "components";
