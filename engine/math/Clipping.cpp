@@ -82,60 +82,34 @@ enum
     START_IN_SUBJECT_MODE,
 };
 
-// Both crossing tests of one clip edge c1-c2 and one subject edge s1-s2 at
-// once, as the start of a walk needs them: first the subject edge crossing
-// into the clip edge's side, else the clip edge crossing into the subject
-// edge's side, each only at a new point. Swapping the segments negates the
-// determinant and swaps the parameters exactly, so one set of them serves.
-inline int StartCrossing(const PointF& c1, const PointF& c2, const PointF& s1, const PointF& s2)
-{
-    const float sideIntoClip = (c1.x - s2.x) * (c2.y - s2.y) - (c1.y - s2.y) * (c2.x - s2.x);
-    const float sideIntoSubject = (s1.x - c2.x) * (s2.y - c2.y) - (s1.y - c2.y) * (s2.x - c2.x);
-    const bool intoClip = sideIntoClip >= -TINY_FLOAT;
-    const bool intoSubject = sideIntoSubject >= -TINY_FLOAT;
-    if (!intoClip && !intoSubject)
-        return NO_START;
-    const double cx = static_cast<double>(c2.x) - c1.x;
-    const double cy = static_cast<double>(c2.y) - c1.y;
-    const double sx = static_cast<double>(s2.x) - s1.x;
-    const double sy = static_cast<double>(s2.y) - s1.y;
-    const double d = cx * sy - cy * sx;
-    if (std::fabs(d) <= TINY_FLOAT)
-        return NO_START;
-    const double ox = static_cast<double>(c1.x) - s1.x;
-    const double oy = static_cast<double>(c1.y) - s1.y;
-    const double nc = sx * oy - sy * ox; // along the clip edge
-    const double ns = cx * oy - cy * ox; // along the subject edge
-    const double low = -TINY_DOUBLE * std::fabs(d);
-    const double high = (1 - TINY_DOUBLE) * std::fabs(d);
-    const double tc = d > 0 ? nc : -nc;
-    const double ts = d > 0 ? ns : -ns;
-    if (!(tc >= low && tc < high && ts >= low && ts < high))
-        return NO_START;
-    // A crossing at the start of the first segment is no new point.
-    if (intoClip && !(std::fabs(nc / d) <= TINY_FLOAT))
-        return START_IN_CLIP_MODE;
-    if (intoSubject && !(std::fabs(ns / d) <= TINY_FLOAT))
-        return START_IN_SUBJECT_MODE;
-    return NO_START;
-}
-
-// The side tests of every corner of one triangle against every edge of the
-// other, as TriangleContainsTriangle makes them. Computed once per pair, they
-// answer both containment tests and show pairs that lie apart.
-class PairSides
+// Everything the walk asks about one pair of triangles, each worked out once:
+// the side of every corner of one against every edge of the other, and the
+// crossing of each clip edge with each subject edge, on first use. A walk asks
+// for the same crossings again and again as it goes round, and the start
+// search and the walk ask for the same ones in both directions.
+//
+// The answers are those of the crossing test above. Its side test is one of
+// the sides kept here. Swapping the two segments negates the determinant and
+// the numerators exactly and swaps the parameters, so one determinant and two
+// numerators serve both directions.
+template <class S>
+class TrianglePair
 {
 public:
-    template <class S>
-    PairSides(const TriRef<S>& s, const TriRef<PointF>& c)
+    TrianglePair(const TriRef<S>& s, const TriRef<PointF>& c) : m_S(s), m_C(c)
     {
         for (int e = 0; e < 3; ++e)
         {
+            const int next = e == 2 ? 0 : e + 1;
             for (int k = 0; k < 3; ++k)
             {
-                m_SubjectByClip[e][k] = Side(c[e], c[(e + 1) % 3], s[k]);
-                m_ClipBySubject[e][k] = Side(s[e], s[(e + 1) % 3], c[k]);
+                m_SubjectByClip[e][k] = Side(c[e], c[next], s[k]);
+                m_ClipBySubject[e][k] = Side(s[e], s[next], c[k]);
             }
+            m_ClipEdge[e][0] = static_cast<double>(c[next].x) - c[e].x;
+            m_ClipEdge[e][1] = static_cast<double>(c[next].y) - c[e].y;
+            m_SubjectEdge[e][0] = static_cast<double>(s[next].x) - s[e].x;
+            m_SubjectEdge[e][1] = static_cast<double>(s[next].y) - s[e].y;
         }
         float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
         for (int k = 0; k < 3; ++k)
@@ -157,7 +131,68 @@ public:
     // no crossing and neither contains the other: their intersection is empty.
     bool AreApart() const { return Separates(m_SubjectByClip) || Separates(m_ClipBySubject); }
 
+    // The first clip edge b and subject edge a, in that nesting order, that
+    // cross at a new point: the subject edge entering across the clip edge
+    // (clip mode), else the clip edge entering across the subject edge.
+    int FindStart(int& b, int& a)
+    {
+        for (b = 0; b < 3; ++b)
+        {
+            for (a = 0; a < 3; ++a)
+            {
+                const bool intoClip = m_SubjectByClip[b][Next(a)] >= -TINY_FLOAT;
+                const bool intoSubject = m_ClipBySubject[a][Next(b)] >= -TINY_FLOAT;
+                if (!intoClip && !intoSubject)
+                    continue;
+                const Crossing& x = GetCrossing(b, a);
+                if (!x.valid)
+                    continue;
+                if (intoClip && !(std::fabs(x.nc / x.d) <= TINY_FLOAT))
+                    return START_IN_CLIP_MODE;
+                if (intoSubject && !(std::fabs(x.ns / x.d) <= TINY_FLOAT))
+                    return START_IN_SUBJECT_MODE;
+            }
+        }
+        return NO_START;
+    }
+
+    // Subject edge f crossing clip edge e into the clip triangle; the point on the clip edge.
+    bool CrossClipEdge(int e, int f, IntersectionResult& r)
+    {
+        if (m_SubjectByClip[e][Next(f)] < -TINY_FLOAT)
+            return false;
+        const Crossing& x = GetCrossing(e, f);
+        if (!x.valid)
+            return false;
+        SetPoint(m_C[e], m_ClipEdge[e], x.nc / x.d, r);
+        return true;
+    }
+
+    // Clip edge e crossing subject edge f into the subject; the point on the subject edge.
+    bool CrossSubjectEdge(int f, int e, IntersectionResult& r)
+    {
+        if (m_ClipBySubject[f][Next(e)] < -TINY_FLOAT)
+            return false;
+        const Crossing& x = GetCrossing(e, f);
+        if (!x.valid)
+            return false;
+        SetPoint(m_S[f], m_SubjectEdge[f], x.ns / x.d, r);
+        return true;
+    }
+
 private:
+    // Clip edge e against subject edge f: the determinant, and the numerators
+    // of the parameters along the clip edge and along the subject edge.
+    struct Crossing
+    {
+        double d;
+        double nc;
+        double ns;
+        bool valid; // not parallel, and each parameter in its half-open range
+    };
+
+    static int Next(int k) { return k == 2 ? 0 : k + 1; }
+
     static float Side(const PointF& a, const PointF& b, const PointF& p)
     {
         return (a.x - p.x) * (b.y - p.y) - (b.x - p.x) * (a.y - p.y);
@@ -186,9 +221,65 @@ private:
         return false;
     }
 
-    float m_SubjectByClip[3][3];
-    float m_ClipBySubject[3][3];
+    const Crossing& GetCrossing(int e, int f)
+    {
+        const unsigned bit = 1u << (e * 3 + f);
+        Crossing& x = m_Crossings[e][f];
+        if (m_Known & bit)
+            return x;
+        m_Known |= bit;
+        // In double the differences and products of float coordinates are
+        // exact and d and the numerators round alike, so a crossing at a
+        // corner the two segments share gives a parameter of exactly 0 or 1.
+        const double cx = m_ClipEdge[e][0];
+        const double cy = m_ClipEdge[e][1];
+        const double sx = m_SubjectEdge[f][0];
+        const double sy = m_SubjectEdge[f][1];
+        x.d = cx * sy - cy * sx;
+        if (std::fabs(x.d) <= TINY_FLOAT)
+        {
+            x.valid = false;
+            return x;
+        }
+        const double ox = static_cast<double>(m_C[e].x) - m_S[f].x;
+        const double oy = static_cast<double>(m_C[e].y) - m_S[f].y;
+        x.nc = sx * oy - sy * ox;
+        x.ns = cx * oy - cy * ox;
+        // -TINY_DOUBLE <= n / d < 1 - TINY_DOUBLE for both parameters, tested
+        // on the numerators: each segment is half-open, start in, end out.
+        const double low = -TINY_DOUBLE * std::fabs(x.d);
+        const double high = (1 - TINY_DOUBLE) * std::fabs(x.d);
+        const double tc = x.d > 0 ? x.nc : -x.nc;
+        const double ts = x.d > 0 ? x.ns : -x.ns;
+        x.valid = tc >= low && tc < high && ts >= low && ts < high;
+        return x;
+    }
+
+    // The crossing at parameter u along the edge from a; at a itself it is no new point.
+    static void SetPoint(const PointF& a, const double (&edge)[2], double u, IntersectionResult& r)
+    {
+        if (std::fabs(u) <= TINY_FLOAT)
+        {
+            r.point = a;
+            r.isNew = false;
+        }
+        else
+        {
+            r.point.x = static_cast<float>(a.x + edge[0] * u);
+            r.point.y = static_cast<float>(a.y + edge[1] * u);
+            r.isNew = true;
+        }
+    }
+
+    const TriRef<S>& m_S;
+    const TriRef<PointF>& m_C;
+    float m_SubjectByClip[3][3]; // [clip edge][subject corner]
+    float m_ClipBySubject[3][3]; // [subject edge][clip corner]
+    double m_ClipEdge[3][2];
+    double m_SubjectEdge[3][2];
     float m_Apart;
+    unsigned m_Known = 0;
+    Crossing m_Crossings[3][3];
 };
 
 // On slivers far thinner than float precision the crossing tests can disagree
@@ -199,28 +290,16 @@ const int MAX_WALK_STEPS = 32;
 // subject edges at each crossing, and hands every corner to the emitter.
 // False when the walk had to be stopped: what it emitted is then no outline.
 template <class S, class Emitter>
-bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
+bool WalkIntersection(TrianglePair<S>& pair, const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
 {
-    IntersectionResult r;
-    int i = -1;
-    int j = -1;
-    bool clipMode = false;
-    for (int b = 0; b < 3 && i < 0; ++b)
-    {
-        for (int a = 0; a < 3; ++a)
-        {
-            const int start = StartCrossing(c[b], c[(b + 1) % 3], s[a], s[(a + 1) % 3]);
-            if (start == NO_START)
-                continue;
-            clipMode = start == START_IN_CLIP_MODE;
-            i = b;
-            j = a;
-            break;
-        }
-    }
-    if (i < 0)
+    int i;
+    int j;
+    const int start = pair.FindStart(i, j);
+    if (start == NO_START)
         return true; // disjoint, or touching only
+    bool clipMode = start == START_IN_CLIP_MODE;
 
+    IntersectionResult r;
     const int i0 = i;
     const int j0 = j;
     for (int step = 0; step < MAX_WALK_STEPS; ++step)
@@ -232,11 +311,10 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
         bool hit = false;
         if (clipMode)
         {
-            const PointF& c1 = c[i % 3];
-            const PointF& c2 = c[(i + 1) % 3];
+            const int e = i % 3;
             for (int k = j; k < j + 3; ++k)
             {
-                if (LineCrossing(c1, c2, s[k % 3], s[(k + 1) % 3], r))
+                if (pair.CrossClipEdge(e, k % 3, r))
                 {
                     if (r.isNew)
                         emit.Crossing(r.point, k % 3);
@@ -247,19 +325,18 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
                 }
             }
             if (!hit)
-                emit.ClipCorner(c2);
+                emit.ClipCorner(c[(i + 1) % 3]);
             ++i;
         }
         else
         {
-            const S& s1 = s[j % 3];
-            const S& s2 = s[(j + 1) % 3];
+            const int f = j % 3;
             for (int k = i; k < i + 3; ++k)
             {
-                if (LineCrossing(s1, s2, c[k % 3], c[(k + 1) % 3], r))
+                if (pair.CrossSubjectEdge(f, k % 3, r))
                 {
                     if (r.isNew)
-                        emit.Crossing(r.point, j % 3);
+                        emit.Crossing(r.point, f);
                     i = k;
                     clipMode = true;
                     hit = true;
@@ -267,7 +344,7 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit
                 }
             }
             if (!hit)
-                emit.SubjectCorner(s2);
+                emit.SubjectCorner(s[(j + 1) % 3]);
             ++j;
         }
     }
@@ -365,16 +442,16 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    const PairSides sides(subject, clip);
-    if (sides.AreApart())
+    TrianglePair<PointF> pair(subject, clip);
+    if (pair.AreApart())
         return;
-    if (sides.SubjectContainsClip())
+    if (pair.SubjectContainsClip())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(clip[k]);
         return;
     }
-    if (sides.ClipContainsSubject())
+    if (pair.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
@@ -382,9 +459,8 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
     }
     const int start = out.size();
     PointEmitter emit{out};
-    if (!WalkIntersection(subject, clip, emit))
+    if (!WalkIntersection(pair, subject, clip, emit))
         out.resize(start); // slivers where rounding kept the walk circling: next to nothing is left
-
 }
 
 namespace Math
@@ -397,10 +473,14 @@ int GetLineIntersectState(const PointF& a1, const PointF& a2, const PointF& b1, 
 
 void GetBarycentricFraction(const PointF& p, const PointF& a, const PointF& b, float& t)
 {
-    if (std::fabs(b.x - a.x) > TINY_FLOAT)
-        t = (p.x - a.x) / (b.x - a.x);
-    else if (std::fabs(b.y - a.y) > TINY_FLOAT)
-        t = (p.y - a.y) / (b.y - a.y);
+    // Measured along the edge's longer axis: on an edge that is vertical but
+    // for a rounding error, x would give any fraction at all.
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    if (std::fabs(dx) >= std::fabs(dy) && std::fabs(dx) > TINY_FLOAT)
+        t = (p.x - a.x) / dx;
+    else if (std::fabs(dy) > TINY_FLOAT)
+        t = (p.y - a.y) / dy;
     else
         t = 0.5f;
 }
@@ -560,16 +640,16 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    const PairSides sides(subject, clip);
-    if (sides.AreApart())
+    TrianglePair<VertexPoint> pair(subject, clip);
+    if (pair.AreApart())
         return;
-    if (sides.ClipContainsSubject())
+    if (pair.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
         return;
     }
-    if (sides.SubjectContainsClip())
+    if (pair.SubjectContainsClip())
     {
         const bool positionOnly = flags.GetMask() == POINTPROPERTY_POSITION;
         for (int k = 0; k < 3; ++k)
@@ -587,7 +667,7 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
     }
     const int start = out.size();
     VertexEmitter emit{subject, out, flags};
-    if (!WalkIntersection(subject, clip, emit))
+    if (!WalkIntersection(pair, subject, clip, emit))
         out.resize(start);
 }
 
