@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -11,6 +13,13 @@ namespace TZ2
 namespace
 {
 typedef Point_t<float> PointF;
+
+// Four floats or ints side by side, for the arithmetic that clipping does
+// four at a time: the sides of the rectangle path, and colour channels.
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef int Ints4 __attribute__((vector_size(16)));
+
+inline unsigned OrLanes(const Ints4& v) { return static_cast<unsigned>(v[0] | v[1] | v[2] | v[3]); }
 
 #ifndef NDEBUG
 bool IsReversed(const PointF& a, const PointF& b, const PointF& c)
@@ -27,11 +36,10 @@ void ReportReversed(const TriRef<S>& subject, const TriRef<PointF>& clip)
 }
 #endif
 
-// The crossing test of GetLineIntersectState, inlined into the walks, which
-// make a few dozen of them per pair of triangles. The cheap float side test
-// goes first, and the ranges are tested on the numerators, so only a crossing
-// that counts pays for a division.
-inline int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
+// The crossing test of GetLineIntersectState. The cheap float side test goes
+// first, and the ranges are tested on the numerators, so only a crossing that
+// counts pays for a division.
+int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
                         IntersectionResult& r)
 {
     // B must end on A's positive side: only crossings into A's triangle count.
@@ -75,41 +83,124 @@ inline int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, co
     return 1;
 }
 
-enum
+inline int Next(int k) { return k == 2 ? 0 : k + 1; }
+
+// The side of p against the edge a-b, as the crossing test works it out:
+// positive on the inner side of an edge of a triangle in the standard winding.
+inline float Side(const PointF& a, const PointF& b, const PointF& p)
 {
-    NO_START,
-    START_IN_CLIP_MODE,
-    START_IN_SUBJECT_MODE,
+    return (a.x - p.x) * (b.y - p.y) - (b.x - p.x) * (a.y - p.y);
+}
+
+// The bodies of GetBarycentricFraction and InterpolatePoint2, inline for the
+// walks, which emit most of the clipped vertices through them.
+inline float FractionAlong(const PointF& p, const PointF& a, const PointF& b)
+{
+    // Measured along the edge's longer axis: on an edge that is vertical but
+    // for a rounding error, x would give any fraction at all.
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    if (std::fabs(dx) >= std::fabs(dy) && std::fabs(dx) > TINY_FLOAT)
+        return (p.x - a.x) / dx;
+    if (std::fabs(dy) > TINY_FLOAT)
+        return (p.y - a.y) / dy;
+    return 0.5f;
+}
+
+static_assert(offsetof(Color, r) == 4 && offsetof(Color, g) == 8 && offsetof(Color, b) == 12,
+              "the channels of a colour lie side by side");
+
+// The channels a, r, g, b of a colour.
+inline Floats4 ChannelsOf(const Color& c)
+{
+    Floats4 channels;
+    std::memcpy(&channels, &c.a, sizeof(channels));
+    return channels;
+}
+
+// Sets the channels and the packed value, as Color's constructor does.
+inline void SetChannels(Color& c, const Floats4& channels)
+{
+    std::memcpy(&c.a, &channels, sizeof(channels));
+    // Color::PackChannel, lane by lane: clamped before the conversion.
+    const Floats4 zero = {0, 0, 0, 0};
+    const Floats4 scaled = channels * 255.0f + 0.5f;
+    const Ints4 atLeastOne = scaled >= zero + 1.0f;
+    const Ints4 atMost = scaled >= zero + 255.0f;
+    const Ints4 bits = (Ints4)scaled & atLeastOne;
+    const Floats4 clamped = (Floats4)(((Ints4)(zero + 255.0f) & atMost) | (bits & ~atMost));
+    const Ints4 bytes = __builtin_convertvector(clamped, Ints4);
+    c.packed = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+               static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
+}
+
+inline void MixAlong(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, float t, PointFlags flags)
+{
+    const float s = 1 - t;
+    if (flags.Has(POINTPROPERTY_UV))
+    {
+        out.u = s * a.u + t * b.u;
+        out.v = s * a.v + t * b.v;
+    }
+    if (flags.Has(POINTPROPERTY_RGBA))
+        SetChannels(out.color, s * ChannelsOf(a.color) + t * ChannelsOf(b.color));
+}
+
+// Sides of two triangles as 3x3 bit matrices, bit 3a + b for row a and
+// column b: subject corner k inside clip edge e at bit 3e + k, clip corner k
+// inside subject edge f at bit 3f + k.
+
+// Bit 3a + b takes bit 3a + (b + 1) mod 3: from corners to edges ending there.
+inline unsigned NextInRows(unsigned m) { return (m >> 1 & 0333) | (m << 2 & 0444); }
+
+// Bit 3a + b goes to bit 3b + a.
+inline unsigned Transpose(unsigned m)
+{
+    return (m & 0421) | (m & 042) << 2 | (m >> 2 & 042) | (m & 04) << 4 | (m >> 4 & 04);
+}
+
+// Which edges cross, for two triangles whose corners all lie clearly off the
+// other's edge lines: two edges cross exactly when each has its ends on
+// opposite sides of the other. Bit 3e + f of intoClip: subject edge f enters
+// across clip edge e; of intoSubject: clip edge e enters across subject edge f.
+struct CrossingMasks
+{
+    unsigned intoClip;
+    unsigned intoSubject;
+
+    CrossingMasks(unsigned subjectInside, unsigned clipInside)
+    {
+        const unsigned subjectEnd = NextInRows(subjectInside); // 3e + f: subject corner f + 1 inside clip edge e
+        const unsigned clipEnd = NextInRows(clipInside);       // 3f + e: clip corner e + 1 inside subject edge f
+        const unsigned crosses = (subjectInside ^ subjectEnd) & Transpose(clipInside ^ clipEnd);
+        intoClip = crosses & subjectEnd;
+        intoSubject = crosses & Transpose(clipEnd);
+    }
 };
 
-// Everything the walk asks about one pair of triangles, each worked out once:
-// the side of every corner of one against every edge of the other, and the
-// crossing of each clip edge with each subject edge, on first use. A walk asks
-// for the same crossings again and again as it goes round, and the start
-// search and the walk ask for the same ones in both directions.
-//
-// The answers are those of the crossing test above. Its side test is one of
-// the sides kept here. Swapping the two segments negates the determinant and
-// the numerators exactly and swaps the parameters, so one determinant and two
-// numerators serve both directions.
+// The side of every corner of one triangle against every edge of the other,
+// worked out once per pair: they answer both containment tests, show pairs
+// that lie apart, and, away from touches, which edges cross.
 template <class S>
-class TrianglePair
+class PairSides
 {
 public:
-    TrianglePair(const TriRef<S>& s, const TriRef<PointF>& c) : m_S(s), m_C(c)
+    const TriRef<S>& s;
+    const TriRef<PointF>& c;
+    float subjectByClip[3][3]; // [clip edge][subject corner]
+    float clipBySubject[3][3]; // [subject edge][clip corner]
+    float apart;               // a margin far above the rounding of the sides
+
+    PairSides(const TriRef<S>& subject, const TriRef<PointF>& clip) : s(subject), c(clip)
     {
         for (int e = 0; e < 3; ++e)
         {
-            const int next = e == 2 ? 0 : e + 1;
+            const int next = Next(e);
             for (int k = 0; k < 3; ++k)
             {
-                m_SubjectByClip[e][k] = Side(c[e], c[next], s[k]);
-                m_ClipBySubject[e][k] = Side(s[e], s[next], c[k]);
+                subjectByClip[e][k] = Side(c[e], c[next], s[k]);
+                clipBySubject[e][k] = Side(s[e], s[next], c[k]);
             }
-            m_ClipEdge[e][0] = static_cast<double>(c[next].x) - c[e].x;
-            m_ClipEdge[e][1] = static_cast<double>(c[next].y) - c[e].y;
-            m_SubjectEdge[e][0] = static_cast<double>(s[next].x) - s[e].x;
-            m_SubjectEdge[e][1] = static_cast<double>(s[next].y) - s[e].y;
         }
         float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
         for (int k = 0; k < 3; ++k)
@@ -120,84 +211,43 @@ public:
             maxY = std::max(maxY, std::max(s[k].y, c[k].y));
         }
         const float scale = std::max(maxX - minX, maxY - minY);
-        m_Apart = scale * scale * 1e-5f;
+        apart = scale * scale * 1e-5f;
     }
 
-    bool ClipContainsSubject() const { return Contains(m_SubjectByClip); }
-    bool SubjectContainsClip() const { return Contains(m_ClipBySubject); }
+    bool ClipContainsSubject() const { return Contains(subjectByClip); }
+    bool SubjectContainsClip() const { return Contains(clipBySubject); }
 
-    // Some edge of one has all corners of the other clearly outside. The
-    // margin is far above the rounding of the side tests, so such a pair has
-    // no crossing and neither contains the other: their intersection is empty.
-    bool AreApart() const { return Separates(m_SubjectByClip) || Separates(m_ClipBySubject); }
+    // Some edge of one has all corners of the other clearly outside: such a
+    // pair has no crossing and neither contains the other, so their
+    // intersection is empty.
+    bool AreApart() const { return Separates(subjectByClip) || Separates(clipBySubject); }
 
-    // The first clip edge b and subject edge a, in that nesting order, that
-    // cross at a new point: the subject edge entering across the clip edge
-    // (clip mode), else the clip edge entering across the subject edge.
-    int FindStart(int& b, int& a)
+    // Which corners lie inside which edges (as CrossingMasks takes them),
+    // when every side is clearly away from zero: by the margin, far above
+    // their rounding, so the signs are right and the crossing tests answer as
+    // CrossingMasks does, both parameters lying far inside their ranges.
+    // False near a touch, where only the crossing tests themselves can tell.
+    bool FindCrossings(unsigned& subjectInside, unsigned& clipInside) const
     {
-        for (b = 0; b < 3; ++b)
+        if (!(apart > 10 * TINY_FLOAT))
+            return false; // tiny triangles: the tolerance of the crossing tests is no longer small
+        subjectInside = 0;
+        clipInside = 0;
+        bool clear = true;
+        for (int e = 0; e < 3; ++e)
         {
-            for (a = 0; a < 3; ++a)
+            for (int k = 0; k < 3; ++k)
             {
-                const bool intoClip = m_SubjectByClip[b][Next(a)] >= -TINY_FLOAT;
-                const bool intoSubject = m_ClipBySubject[a][Next(b)] >= -TINY_FLOAT;
-                if (!intoClip && !intoSubject)
-                    continue;
-                const Crossing& x = GetCrossing(b, a);
-                if (!x.valid)
-                    continue;
-                if (intoClip && !(std::fabs(x.nc / x.d) <= TINY_FLOAT))
-                    return START_IN_CLIP_MODE;
-                if (intoSubject && !(std::fabs(x.ns / x.d) <= TINY_FLOAT))
-                    return START_IN_SUBJECT_MODE;
+                clear &= std::fabs(subjectByClip[e][k]) > apart;
+                clear &= std::fabs(clipBySubject[e][k]) > apart;
+                subjectInside |= static_cast<unsigned>(subjectByClip[e][k] > 0) << (3 * e + k);
+                clipInside |= static_cast<unsigned>(clipBySubject[e][k] > 0) << (3 * e + k);
             }
         }
-        return NO_START;
-    }
-
-    // Subject edge f crossing clip edge e into the clip triangle; the point on the clip edge.
-    bool CrossClipEdge(int e, int f, IntersectionResult& r)
-    {
-        if (m_SubjectByClip[e][Next(f)] < -TINY_FLOAT)
-            return false;
-        const Crossing& x = GetCrossing(e, f);
-        if (!x.valid)
-            return false;
-        SetPoint(m_C[e], m_ClipEdge[e], x.nc / x.d, r);
-        return true;
-    }
-
-    // Clip edge e crossing subject edge f into the subject; the point on the subject edge.
-    bool CrossSubjectEdge(int f, int e, IntersectionResult& r)
-    {
-        if (m_ClipBySubject[f][Next(e)] < -TINY_FLOAT)
-            return false;
-        const Crossing& x = GetCrossing(e, f);
-        if (!x.valid)
-            return false;
-        SetPoint(m_S[f], m_SubjectEdge[f], x.ns / x.d, r);
-        return true;
+        return clear;
     }
 
 private:
-    // Clip edge e against subject edge f: the determinant, and the numerators
-    // of the parameters along the clip edge and along the subject edge.
-    struct Crossing
-    {
-        double d;
-        double nc;
-        double ns;
-        bool valid; // not parallel, and each parameter in its half-open range
-    };
-
-    static int Next(int k) { return k == 2 ? 0 : k + 1; }
-
-    static float Side(const PointF& a, const PointF& b, const PointF& p)
-    {
-        return (a.x - p.x) * (b.y - p.y) - (b.x - p.x) * (a.y - p.y);
-    }
-
     static bool Contains(const float (&sides)[3][3])
     {
         for (const auto& edge : sides)
@@ -215,71 +265,163 @@ private:
     {
         for (const auto& edge : sides)
         {
-            if (edge[0] < -m_Apart && edge[1] < -m_Apart && edge[2] < -m_Apart)
+            if (edge[0] < -apart && edge[1] < -apart && edge[2] < -apart)
                 return true;
         }
         return false;
     }
+};
 
-    const Crossing& GetCrossing(int e, int f)
+// Clip edge c1-c2 against subject edge s1-s2: the determinant, and the
+// numerators of the parameters along the clip edge and along the subject
+// edge. Swapping the segments negates the determinant and the numerators
+// exactly and swaps the parameters, so these serve both directions of the
+// crossing test. In double the differences and products of float
+// coordinates are exact and d and the numerators round alike, so a crossing
+// at a corner the two segments share gives a parameter of exactly 0 or 1.
+struct EdgeCrossing
+{
+    double d;
+    double nc;
+    double ns;
+
+    EdgeCrossing(const PointF& c1, const PointF& c2, const PointF& s1, const PointF& s2)
     {
-        const unsigned bit = 1u << (e * 3 + f);
-        Crossing& x = m_Crossings[e][f];
-        if (m_Known & bit)
-            return x;
-        m_Known |= bit;
-        // In double the differences and products of float coordinates are
-        // exact and d and the numerators round alike, so a crossing at a
-        // corner the two segments share gives a parameter of exactly 0 or 1.
-        const double cx = m_ClipEdge[e][0];
-        const double cy = m_ClipEdge[e][1];
-        const double sx = m_SubjectEdge[f][0];
-        const double sy = m_SubjectEdge[f][1];
-        x.d = cx * sy - cy * sx;
-        if (std::fabs(x.d) <= TINY_FLOAT)
+        const double cx = static_cast<double>(c2.x) - c1.x;
+        const double cy = static_cast<double>(c2.y) - c1.y;
+        const double sx = static_cast<double>(s2.x) - s1.x;
+        const double sy = static_cast<double>(s2.y) - s1.y;
+        const double ox = static_cast<double>(c1.x) - s1.x;
+        const double oy = static_cast<double>(c1.y) - s1.y;
+        d = cx * sy - cy * sx;
+        nc = sx * oy - sy * ox;
+        ns = cx * oy - cy * ox;
+    }
+
+    // Not parallel, and -TINY_DOUBLE <= n / d < 1 - TINY_DOUBLE for both
+    // parameters, tested on the numerators: each segment is half-open.
+    bool IsValid() const
+    {
+        if (std::fabs(d) <= TINY_FLOAT)
+            return false;
+        const double low = -TINY_DOUBLE * std::fabs(d);
+        const double high = (1 - TINY_DOUBLE) * std::fabs(d);
+        const double tc = d > 0 ? nc : -nc;
+        const double ts = d > 0 ? ns : -ns;
+        return tc >= low && tc < high && ts >= low && ts < high;
+    }
+};
+
+// The crossing at parameter u along a to b; at a itself it is no new point.
+inline void SetCrossingPoint(const PointF& a, const PointF& b, double u, IntersectionResult& r)
+{
+    if (std::fabs(u) <= TINY_FLOAT)
+    {
+        r.point = a;
+        r.isNew = false;
+    }
+    else
+    {
+        r.point.x = static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * u);
+        r.point.y = static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * u);
+        r.isNew = true;
+    }
+}
+
+enum
+{
+    NO_START,
+    START_IN_CLIP_MODE,
+    START_IN_SUBJECT_MODE,
+};
+
+// The crossing tests a walk makes, each pair of edges worked out once on
+// first use: a walk asks for the same crossings again and again as it goes
+// round, and the start search and the walk ask for them in both directions.
+// The side test of each is one of the pair's sides.
+template <class S>
+class ExactCrossings
+{
+public:
+    explicit ExactCrossings(const PairSides<S>& sides) : m_Sides(sides) {}
+
+    // The first clip edge b and subject edge a, in that nesting order, that
+    // cross at a new point: the subject edge entering across the clip edge
+    // (clip mode), else the clip edge entering across the subject edge.
+    int FindStart(int& b, int& a)
+    {
+        for (b = 0; b < 3; ++b)
         {
-            x.valid = false;
-            return x;
+            for (a = 0; a < 3; ++a)
+            {
+                const bool intoClip = m_Sides.subjectByClip[b][Next(a)] >= -TINY_FLOAT;
+                const bool intoSubject = m_Sides.clipBySubject[a][Next(b)] >= -TINY_FLOAT;
+                if (!intoClip && !intoSubject)
+                    continue;
+                const Entry& x = Get(b, a);
+                if (!x.valid)
+                    continue;
+                if (intoClip && !(std::fabs(x.nc / x.d) <= TINY_FLOAT))
+                    return START_IN_CLIP_MODE;
+                if (intoSubject && !(std::fabs(x.ns / x.d) <= TINY_FLOAT))
+                    return START_IN_SUBJECT_MODE;
+            }
         }
-        const double ox = static_cast<double>(m_C[e].x) - m_S[f].x;
-        const double oy = static_cast<double>(m_C[e].y) - m_S[f].y;
-        x.nc = sx * oy - sy * ox;
-        x.ns = cx * oy - cy * ox;
-        // -TINY_DOUBLE <= n / d < 1 - TINY_DOUBLE for both parameters, tested
-        // on the numerators: each segment is half-open, start in, end out.
-        const double low = -TINY_DOUBLE * std::fabs(x.d);
-        const double high = (1 - TINY_DOUBLE) * std::fabs(x.d);
-        const double tc = x.d > 0 ? x.nc : -x.nc;
-        const double ts = x.d > 0 ? x.ns : -x.ns;
-        x.valid = tc >= low && tc < high && ts >= low && ts < high;
+        return NO_START;
+    }
+
+    // Subject edge f crossing clip edge e into the clip triangle; the point on the clip edge.
+    bool CrossClipEdge(int e, int f, IntersectionResult& r)
+    {
+        if (m_Sides.subjectByClip[e][Next(f)] < -TINY_FLOAT)
+            return false;
+        const Entry& x = Get(e, f);
+        if (!x.valid)
+            return false;
+        SetCrossingPoint(m_Sides.c[e], m_Sides.c[Next(e)], x.nc / x.d, r);
+        return true;
+    }
+
+    // Clip edge e crossing subject edge f into the subject; the point on the subject edge.
+    bool CrossSubjectEdge(int f, int e, IntersectionResult& r)
+    {
+        if (m_Sides.clipBySubject[f][Next(e)] < -TINY_FLOAT)
+            return false;
+        const Entry& x = Get(e, f);
+        if (!x.valid)
+            return false;
+        SetCrossingPoint(m_Sides.s[f], m_Sides.s[Next(f)], x.ns / x.d, r);
+        return true;
+    }
+
+private:
+    struct Entry
+    {
+        double d;
+        double nc;
+        double ns;
+        bool valid;
+    };
+
+    const Entry& Get(int e, int f)
+    {
+        const unsigned bit = 1u << (3 * e + f);
+        Entry& x = m_Entries[e][f];
+        if (!(m_Known & bit))
+        {
+            m_Known |= bit;
+            const EdgeCrossing crossing(m_Sides.c[e], m_Sides.c[Next(e)], m_Sides.s[f], m_Sides.s[Next(f)]);
+            x.d = crossing.d;
+            x.nc = crossing.nc;
+            x.ns = crossing.ns;
+            x.valid = crossing.IsValid();
+        }
         return x;
     }
 
-    // The crossing at parameter u along the edge from a; at a itself it is no new point.
-    static void SetPoint(const PointF& a, const double (&edge)[2], double u, IntersectionResult& r)
-    {
-        if (std::fabs(u) <= TINY_FLOAT)
-        {
-            r.point = a;
-            r.isNew = false;
-        }
-        else
-        {
-            r.point.x = static_cast<float>(a.x + edge[0] * u);
-            r.point.y = static_cast<float>(a.y + edge[1] * u);
-            r.isNew = true;
-        }
-    }
-
-    const TriRef<S>& m_S;
-    const TriRef<PointF>& m_C;
-    float m_SubjectByClip[3][3]; // [clip edge][subject corner]
-    float m_ClipBySubject[3][3]; // [subject edge][clip corner]
-    double m_ClipEdge[3][2];
-    double m_SubjectEdge[3][2];
-    float m_Apart;
+    const PairSides<S>& m_Sides;
     unsigned m_Known = 0;
-    Crossing m_Crossings[3][3];
+    Entry m_Entries[3][3];
 };
 
 // On slivers far thinner than float precision the crossing tests can disagree
@@ -289,12 +431,12 @@ const int MAX_WALK_STEPS = 32;
 // Walks the boundary of subject ∩ clip, alternating between the clip and the
 // subject edges at each crossing, and hands every corner to the emitter.
 // False when the walk had to be stopped: what it emitted is then no outline.
-template <class S, class Emitter>
-bool WalkIntersection(TrianglePair<S>& pair, const TriRef<S>& s, const TriRef<PointF>& c, Emitter& emit)
+template <class S, class Crossings, class Emitter>
+bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Crossings& crossings, Emitter& emit)
 {
     int i;
     int j;
-    const int start = pair.FindStart(i, j);
+    const int start = crossings.FindStart(i, j);
     if (start == NO_START)
         return true; // disjoint, or touching only
     bool clipMode = start == START_IN_CLIP_MODE;
@@ -314,7 +456,7 @@ bool WalkIntersection(TrianglePair<S>& pair, const TriRef<S>& s, const TriRef<Po
             const int e = i % 3;
             for (int k = j; k < j + 3; ++k)
             {
-                if (pair.CrossClipEdge(e, k % 3, r))
+                if (crossings.CrossClipEdge(e, k % 3, r))
                 {
                     if (r.isNew)
                         emit.Crossing(r.point, k % 3);
@@ -333,7 +475,7 @@ bool WalkIntersection(TrianglePair<S>& pair, const TriRef<S>& s, const TriRef<Po
             const int f = j % 3;
             for (int k = i; k < i + 3; ++k)
             {
-                if (pair.CrossSubjectEdge(f, k % 3, r))
+                if (crossings.CrossSubjectEdge(f, k % 3, r))
                 {
                     if (r.isNew)
                         emit.Crossing(r.point, f);
@@ -349,6 +491,100 @@ bool WalkIntersection(TrianglePair<S>& pair, const TriRef<S>& s, const TriRef<Po
         }
     }
     return false;
+}
+
+// The clip edge (0, 1 or 2) of the one bit set at 3e of a mask column, or -1.
+inline int ClipEdgeOf(unsigned column) { return column ? __builtin_ctz(column) / 3 : -1; }
+
+// What the walk emits for a pair whose corners all lie clearly off the
+// other's edge lines, laid out straight from the masks: the boundary of the
+// intersection in the standard winding, from the walk's start round to it.
+// Each subject edge in turn gives where it enters the clip triangle, where it
+// leaves it followed by the clip corners up to where the subject enters
+// next, and its end corner when that lies inside; a start where an edge
+// leaves puts that edge's entry last. The crossings are worked out as the
+// walk's crossing tests work them out.
+template <class S, class Emitter>
+void EmitClear(const TriRef<S>& s, const TriRef<PointF>& c, unsigned subjectInside, const CrossingMasks& masks,
+               Emitter& emit)
+{
+    const unsigned any = masks.intoClip | masks.intoSubject;
+    if (!any)
+        return;
+    int entering[3]; // per subject edge, the clip edge it enters across, or -1
+    int leaving[3];  // and the one it leaves across
+    for (int f = 0; f < 3; ++f)
+    {
+        entering[f] = ClipEdgeOf(masks.intoClip >> f & 0111);
+        leaving[f] = ClipEdgeOf(masks.intoSubject >> f & 0111);
+    }
+    const unsigned cornersInside = subjectInside & subjectInside >> 3 & subjectInside >> 6;
+
+    IntersectionResult r;
+    const auto enter = [&](int f) {
+        const int e = entering[f];
+        const PointF& c1 = c[e];
+        const PointF& c2 = c[Next(e)];
+        const EdgeCrossing x(c1, c2, s[f], s[Next(f)]);
+        SetCrossingPoint(c1, c2, x.nc / x.d, r);
+        if (r.isNew)
+            emit.Crossing(r.point, f);
+    };
+    const auto leave = [&](int f) {
+        const int e = leaving[f];
+        const PointF& s1 = s[f];
+        const PointF& s2 = s[Next(f)];
+        const EdgeCrossing x(c[e], c[Next(e)], s1, s2);
+        SetCrossingPoint(s1, s2, x.ns / x.d, r);
+        if (r.isNew)
+            emit.Crossing(r.point, f);
+        int g = Next(f);
+        while (entering[g] < 0)
+            g = Next(g);
+        for (int k = e; k != entering[g];)
+        {
+            k = Next(k);
+            emit.ClipCorner(c[k]);
+        }
+    };
+    const auto finish = [&](int f) {
+        if (leaving[f] >= 0)
+            leave(f);
+        if (cornersInside >> Next(f) & 1)
+            emit.SubjectCorner(s[Next(f)]);
+    };
+
+    // The walk starts at the first clip edge, and within it the first
+    // subject edge, that cross.
+    const int first = __builtin_ctz(any);
+    const int start = first % 3;
+    const bool startEntering = masks.intoClip >> first & 1;
+    if (startEntering)
+        enter(start);
+    finish(start);
+    for (int f = Next(start); f != start; f = Next(f))
+    {
+        if (entering[f] >= 0)
+            enter(f);
+        finish(f);
+    }
+    if (!startEntering && entering[start] >= 0)
+        enter(start);
+}
+
+// The walk, laid out straight when the pair is clear of touches.
+template <class S, class Emitter>
+bool WalkIntersection(const PairSides<S>& sides, Emitter& emit)
+{
+    unsigned subjectInside;
+    unsigned clipInside;
+    if (sides.FindCrossings(subjectInside, clipInside))
+    {
+        EmitClear(sides.s, sides.c, subjectInside, CrossingMasks(subjectInside, clipInside), emit);
+        return true;
+    }
+    ExactCrossings<S> crossings(sides);
+    return WalkIntersection(sides.s, sides.c, crossings, emit);
 }
 
 struct PointEmitter
@@ -395,9 +631,7 @@ struct VertexEmitter
         const VertexPoint& a = s[edge];
         const VertexPoint& b = s[(edge + 1) % 3];
         VertexPoint v(p);
-        float t;
-        Math::GetBarycentricFraction(p, a, b, t);
-        Math::InterpolatePoint2(v, a, b, t, flags);
+        MixAlong(v, a, b, FractionAlong(p, a, b), flags);
         out.push_back(v);
     }
 
@@ -413,6 +647,229 @@ struct VertexEmitter
     }
 
     void SubjectCorner(const VertexPoint& p) { out.push_if_not_equals_back_or_front(p); }
+};
+
+// The sides of the four points (x, y) against the line from a to b, as the
+// side test of a triangle edge from a to b has them.
+inline Floats4 LineSides(const PointF& a, const PointF& b, const Floats4& x, const Floats4& y)
+{
+    return (b.y - a.y) * (a.x - x) - (b.x - a.x) * (a.y - y);
+}
+
+// Hands out the fans of a clipped geometry as push_new_if_not_empty does, but
+// reuses the fans the geometry already holds, storage and all: the drawing
+// context clips into the same geometry for every clipped quad.
+class FanSource
+{
+public:
+    explicit FanSource(ClippedGeometry& out) : m_Fans(out.fans) {}
+
+    Fan_t<VertexPoint>& Next()
+    {
+        if (m_Used > 0 && m_Fans[m_Used - 1].empty())
+            return m_Fans[m_Used - 1];
+        if (m_Used < m_Fans.size())
+        {
+            Fan_t<VertexPoint>& fan = m_Fans[m_Used++];
+            fan.clear();
+            return fan;
+        }
+        ++m_Used;
+        return *m_Fans.push_new();
+    }
+
+    // Drops the fans not handed out, and the last one when it stayed empty.
+    void Finish()
+    {
+        if (m_Used > 0 && m_Fans[m_Used - 1].empty())
+            --m_Used;
+        m_Fans.resize(m_Used);
+    }
+
+private:
+    TZVector<Fan_t<VertexPoint>>& m_Fans;
+    int m_Used = 0;
+};
+
+// Clips quads against a clip shape that is one axis-aligned rectangle fan in
+// the standard winding, F0 (x0, y0), F1 (x1, y0), F2 (x1, y1), F3 (x0, y1),
+// as every rectangular clip is. The fans are those of the general loop, from
+// the same walk: quad triangle (V0, V1, V2), then (V0, V2, V3), each against
+// the fan triangles (F0, F1, F2) and (F0, F2, F3). But here the sides come
+// cheap: against the rectangle's edges they are differences of coordinates,
+// and the four pairs share the quad's corners, its edge lines and the
+// rectangle's diagonal. When every side is clear of zero the pairs are
+// decided by their signs; a quad near a touch goes through
+// IntersectTriangles itself.
+class RectangleFanClipper
+{
+public:
+    static bool Fits(const ClipShape& shape)
+    {
+        if (shape.fans.size() != 1)
+            return false;
+        const Fan_t<PointF>& f = shape.fans[0];
+        return f.size() == 4 && f[0].y == f[1].y && f[1].x == f[2].x && f[2].y == f[3].y && f[3].x == f[0].x &&
+               f[1].x > f[0].x && f[3].y > f[0].y;
+    }
+
+    RectangleFanClipper(const Fan_t<PointF>& fan, PointFlags flags)
+        : m_Upper(fan[0], fan[1], fan[2]), m_Lower(fan[0], fan[2], fan[3]), m_Flags(flags), m_Left(fan[0].x),
+          m_Top(fan[0].y), m_Right(fan[2].x), m_Bottom(fan[2].y)
+    {
+    }
+
+    void Clip(const Quad& q, FanSource& fans) const
+    {
+        const TriRef<VertexPoint> first(q[0], q[1], q[2]);
+        const TriRef<VertexPoint> second(q[0], q[2], q[3]);
+        const double x[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
+        const double y[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+        const double minX = std::min(std::min(x[0], x[1]), std::min(x[2], x[3]));
+        const double maxX = std::max(std::max(x[0], x[1]), std::max(x[2], x[3]));
+        const double minY = std::min(std::min(y[0], y[1]), std::min(y[2], y[3]));
+        const double maxY = std::max(std::max(y[0], y[1]), std::max(y[2], y[3]));
+        const double x0 = m_Left, y0 = m_Top, x1 = m_Right, y1 = m_Bottom;
+        // Sides count as clear when they are this far from zero: well above
+        // the rounding of the float side tests, here and in the walk, and the
+        // tolerance of the crossing tests, which then all go by their signs.
+        const double scale = std::max(std::max(maxX, x1) - std::min(minX, x0), std::max(maxY, y1) - std::min(minY, y0));
+        const double margin = std::max(4e-6 * scale * scale, 10.0 * TINY_FLOAT);
+
+        // Triangles not clearly in the standard winding go the general way,
+        // which also reports a reversed one in debug builds; so do shapes too
+        // large for float sides.
+        const double firstArea = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+        const double secondArea = (x[2] - x[0]) * (y[3] - y[0]) - (y[2] - y[0]) * (x[3] - x[0]);
+        if (!(firstArea > margin && secondArea > margin && scale < 1e15))
+        {
+            ClipInGeneral(first, fans);
+            ClipInGeneral(second, fans);
+            return;
+        }
+        // Clearly beside the rectangle: nothing of it in either fan triangle.
+        if ((x0 - maxX) * (y1 - y0) > margin || (minX - x1) * (y1 - y0) > margin ||
+            (y0 - maxY) * (x1 - x0) > margin || (minY - y1) * (x1 - x0) > margin)
+            return;
+
+        // The sides, four at a time in float, whose rounding stays far below
+        // the margin: rows 0 to 4 hold the quad's corners against the
+        // rectangle's top, right, bottom and left edges and its diagonal from
+        // F2 to F0; rows 5 to 9 the rectangle's corners against the quad's
+        // edge lines V0-V1, V1-V2, V2-V3, V3-V0 and V0-V2.
+        const Floats4 qx = {q[0].x, q[1].x, q[2].x, q[3].x};
+        const Floats4 qy = {q[0].y, q[1].y, q[2].y, q[3].y};
+        const Floats4 fromLeft = qx - m_Left;
+        const Floats4 toRight = m_Right - qx;
+        const Floats4 fromTop = qy - m_Top;
+        const Floats4 toBottom = m_Bottom - qy;
+        const float w = m_Right - m_Left;
+        const float h = m_Bottom - m_Top;
+        const Floats4 cornerX = {m_Left, m_Right, m_Right, m_Left};
+        const Floats4 cornerY = {m_Top, m_Top, m_Bottom, m_Bottom};
+        const Floats4 sides[10] = {fromTop * w,
+                                   toRight * h,
+                                   toBottom * w,
+                                   fromLeft * h,
+                                   fromLeft * toBottom - toRight * fromTop,
+                                   LineSides(q[0], q[1], cornerX, cornerY),
+                                   LineSides(q[1], q[2], cornerX, cornerY),
+                                   LineSides(q[2], q[3], cornerX, cornerY),
+                                   LineSides(q[3], q[0], cornerX, cornerY),
+                                   LineSides(q[0], q[2], cornerX, cornerY)};
+        const Floats4 zero = {0, 0, 0, 0};
+        const Floats4 clearAbove = zero + static_cast<float>(margin);
+        const Floats4 clearBelow = zero - static_cast<float>(margin);
+        const Ints4 laneBits = {1, 2, 4, 8};
+        Ints4 corners = {0, 0, 0, 0}; // bit 4i + k: side k of row i positive (inside)
+        Ints4 lines = {0, 0, 0, 0};   // the same for rows 5 + i
+        Ints4 unclear = {0, 0, 0, 0};
+        for (int i = 0; i < 5; ++i)
+        {
+            corners |= (sides[i] > zero) & (laneBits << (4 * i));
+            lines |= (sides[5 + i] > zero) & (laneBits << (4 * i));
+            unclear |= (sides[i] <= clearAbove) & (sides[i] >= clearBelow);
+            unclear |= (sides[5 + i] <= clearAbove) & (sides[5 + i] >= clearBelow);
+        }
+        if (OrLanes(unclear))
+        {
+            ClipInGeneral(first, fans);
+            ClipInGeneral(second, fans);
+            return;
+        }
+        const unsigned cornerBits = OrLanes(corners);
+        const unsigned lineBits = OrLanes(lines);
+        const unsigned top = cornerBits & 15;
+        const unsigned right = cornerBits >> 4 & 15;
+        const unsigned bottom = cornerBits >> 8 & 15;
+        const unsigned left = cornerBits >> 12 & 15;
+        const unsigned diagonal = cornerBits >> 16 & 15;
+        const unsigned edge[5] = {lineBits & 15, lineBits >> 4 & 15, lineBits >> 8 & 15, lineBits >> 12 & 15,
+                                  lineBits >> 16 & 15};
+        // The bits of the corners 0, 1, 2 and of the corners 0, 2, 3 of four.
+        const auto lowThree = [](unsigned m) { return m & 7; };
+        const auto skipOne = [](unsigned m) { return (m & 1) | (m >> 1 & 6); };
+        const unsigned backDiagonal = ~edge[4] & 15; // V2-V0
+        const unsigned belowDiagonal = ~diagonal & 15;
+        // (V0, V1, V2): edges V0-V1, V1-V2, V2-V0.
+        Emit(first, m_Upper, lowThree(top) | lowThree(right) << 3 | lowThree(diagonal) << 6,
+             lowThree(edge[0]) | lowThree(edge[1]) << 3 | lowThree(backDiagonal) << 6, fans);
+        Emit(first, m_Lower, lowThree(belowDiagonal) | lowThree(bottom) << 3 | lowThree(left) << 6,
+             skipOne(edge[0]) | skipOne(edge[1]) << 3 | skipOne(backDiagonal) << 6, fans);
+        // (V0, V2, V3): edges V0-V2, V2-V3, V3-V0.
+        Emit(second, m_Upper, skipOne(top) | skipOne(right) << 3 | skipOne(diagonal) << 6,
+             lowThree(edge[4]) | lowThree(edge[2]) << 3 | lowThree(edge[3]) << 6, fans);
+        Emit(second, m_Lower, skipOne(belowDiagonal) | skipOne(bottom) << 3 | skipOne(left) << 6,
+             skipOne(edge[4]) | skipOne(edge[2]) << 3 | skipOne(edge[3]) << 6, fans);
+    }
+
+private:
+    void ClipInGeneral(const TriRef<VertexPoint>& s, FanSource& fans) const
+    {
+        Math::IntersectTriangles(s, m_Upper, fans.Next(), m_Flags);
+        Math::IntersectTriangles(s, m_Lower, fans.Next(), m_Flags);
+    }
+
+    // What IntersectTriangles gives for a pair whose sides are all clear,
+    // from which corners lie inside which edges (as CrossingMasks takes them).
+    void Emit(const TriRef<VertexPoint>& s, const TriRef<PointF>& c, unsigned subjectInside, unsigned clipInside,
+              FanSource& fans) const
+    {
+        // Some edge with all corners of the other outside: apart.
+        if (!(subjectInside & 07) || !(subjectInside & 070) || !(subjectInside & 0700) || !(clipInside & 07) ||
+            !(clipInside & 070) || !(clipInside & 0700))
+            return;
+        Fan_t<VertexPoint>& out = fans.Next();
+        if (subjectInside == 0777)
+        {
+            for (int k = 0; k < 3; ++k)
+                out.push_back(s[k]);
+            return;
+        }
+        if (clipInside == 0777)
+        {
+            const bool positionOnly = m_Flags.GetMask() == POINTPROPERTY_POSITION;
+            for (int k = 0; k < 3; ++k)
+            {
+                VertexPoint v(c[k]);
+                if (!positionOnly)
+                {
+                    float w[3];
+                    Math::GetBarycentricFractions(v, s[0], s[1], s[2], w);
+                    Math::InterpolatePoint3(v, s[0], s[1], s[2], w, m_Flags);
+                }
+                out.push_back(v);
+            }
+            return;
+        }
+        VertexEmitter emit{s, out, m_Flags};
+        EmitClear(s, c, subjectInside, CrossingMasks(subjectInside, clipInside), emit);
+    }
+
+    const TriRef<PointF> m_Upper;
+    const TriRef<PointF> m_Lower;
+    const PointFlags m_Flags;
+    const float m_Left, m_Top, m_Right, m_Bottom;
 };
 
 // The rule for two clip boxes: their overlap, or no fan at all when they do not meet.
@@ -442,16 +899,16 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    TrianglePair<PointF> pair(subject, clip);
-    if (pair.AreApart())
+    const PairSides<PointF> sides(subject, clip);
+    if (sides.AreApart())
         return;
-    if (pair.SubjectContainsClip())
+    if (sides.SubjectContainsClip())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(clip[k]);
         return;
     }
-    if (pair.ClipContainsSubject())
+    if (sides.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
@@ -459,7 +916,7 @@ void IntersectTriangles(const TriRef<PointF>& subject, const TriRef<PointF>& cli
     }
     const int start = out.size();
     PointEmitter emit{out};
-    if (!WalkIntersection(pair, subject, clip, emit))
+    if (!WalkIntersection(sides, emit))
         out.resize(start); // slivers where rounding kept the walk circling: next to nothing is left
 }
 
@@ -471,19 +928,7 @@ int GetLineIntersectState(const PointF& a1, const PointF& a2, const PointF& b1, 
     return LineCrossing(a1, a2, b1, b2, r);
 }
 
-void GetBarycentricFraction(const PointF& p, const PointF& a, const PointF& b, float& t)
-{
-    // Measured along the edge's longer axis: on an edge that is vertical but
-    // for a rounding error, x would give any fraction at all.
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    if (std::fabs(dx) >= std::fabs(dy) && std::fabs(dx) > TINY_FLOAT)
-        t = (p.x - a.x) / dx;
-    else if (std::fabs(dy) > TINY_FLOAT)
-        t = (p.y - a.y) / dy;
-    else
-        t = 0.5f;
-}
+void GetBarycentricFraction(const PointF& p, const PointF& a, const PointF& b, float& t) { t = FractionAlong(p, a, b); }
 
 void GetBarycentricFractions(const PointF& p, const PointF& a, const PointF& b, const PointF& c, float w[3])
 {
@@ -496,17 +941,7 @@ void GetBarycentricFractions(const PointF& p, const PointF& a, const PointF& b, 
 
 void InterpolatePoint2(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, float t, PointFlags flags)
 {
-    const float s = 1 - t;
-    if (flags.Has(POINTPROPERTY_UV))
-    {
-        out.u = s * a.u + t * b.u;
-        out.v = s * a.v + t * b.v;
-    }
-    if (flags.Has(POINTPROPERTY_RGBA))
-    {
-        out.color.SetAll(s * a.color.a + t * b.color.a, s * a.color.r + t * b.color.r,
-                         s * a.color.g + t * b.color.g, s * a.color.b + t * b.color.b);
-    }
+    MixAlong(out, a, b, t, flags);
 }
 
 void InterpolatePoint3(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, const VertexPoint& c,
@@ -519,10 +954,10 @@ void InterpolatePoint3(VertexPoint& out, const VertexPoint& a, const VertexPoint
     }
     if (flags.Has(POINTPROPERTY_RGBA))
     {
-        out.color.SetAll(w[0] * a.color.a + w[1] * b.color.a + w[2] * c.color.a,
-                         w[0] * a.color.r + w[1] * b.color.r + w[2] * c.color.r,
-                         w[0] * a.color.g + w[1] * b.color.g + w[2] * c.color.g,
-                         w[0] * a.color.b + w[1] * b.color.b + w[2] * c.color.b);
+        out.color = Color(w[0] * a.color.a + w[1] * b.color.a + w[2] * c.color.a,
+                          w[0] * a.color.r + w[1] * b.color.r + w[2] * c.color.r,
+                          w[0] * a.color.g + w[1] * b.color.g + w[2] * c.color.g,
+                          w[0] * a.color.b + w[1] * b.color.b + w[2] * c.color.b);
     }
 }
 
@@ -640,16 +1075,16 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
 #ifndef NDEBUG
     ReportReversed(subject, clip);
 #endif
-    TrianglePair<VertexPoint> pair(subject, clip);
-    if (pair.AreApart())
+    const PairSides<VertexPoint> sides(subject, clip);
+    if (sides.AreApart())
         return;
-    if (pair.ClipContainsSubject())
+    if (sides.ClipContainsSubject())
     {
         for (int k = 0; k < 3; ++k)
             out.push_back(subject[k]);
         return;
     }
-    if (pair.SubjectContainsClip())
+    if (sides.SubjectContainsClip())
     {
         const bool positionOnly = flags.GetMask() == POINTPROPERTY_POSITION;
         for (int k = 0; k < 3; ++k)
@@ -667,7 +1102,7 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
     }
     const int start = out.size();
     VertexEmitter emit{subject, out, flags};
-    if (!WalkIntersection(pair, subject, clip, emit))
+    if (!WalkIntersection(sides, emit))
         out.resize(start);
 }
 
@@ -697,17 +1132,19 @@ int GetClipState(const Quad& q, const ClipShape& shape)
 
 void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, PointFlags flags)
 {
-    out.clear();
+    out.box.reset();
     if (shape.box)
     {
         const int state = GetClipState(q, shape);
         if (state == CLIPSTATE_INSIDE)
         {
+            out.fans.clear();
             out.box = std::make_unique<Quad>(q);
             return;
         }
         if (IsTrueRectangle(q))
         {
+            out.fans.clear();
             if (state == CLIPSTATE_CLIPPED)
             {
                 out.box = std::make_unique<Quad>();
@@ -716,21 +1153,29 @@ void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, Point
             return;
         }
     }
+    FanSource fans(out);
     const Rectangle_t<float>& qb = q.GetBoundingRect();
-    if (qb.width <= 0 || qb.height <= 0 || shape.fans.empty())
-        return;
-    for (int t = 0; t < 6; t += 3)
+    if (qb.width > 0 && qb.height > 0 && !shape.fans.empty())
     {
-        const TriRef<VertexPoint> triangle(q[Vertices::g_QuadTris[t]], q[Vertices::g_QuadTris[t + 1]],
-                                           q[Vertices::g_QuadTris[t + 2]]);
-        for (const Fan_t<PointF>& fan : shape.fans)
+        if (RectangleFanClipper::Fits(shape))
         {
-            for (int k = 1; k + 1 < fan.size(); ++k)
-                IntersectTriangles(triangle, TriRef<PointF>(fan[0], fan[k], fan[k + 1]), out.push_new_if_not_empty(),
-                                   flags);
+            RectangleFanClipper(shape.fans[0], flags).Clip(q, fans);
+        }
+        else
+        {
+            for (int t = 0; t < 6; t += 3)
+            {
+                const TriRef<VertexPoint> triangle(q[Vertices::g_QuadTris[t]], q[Vertices::g_QuadTris[t + 1]],
+                                                   q[Vertices::g_QuadTris[t + 2]]);
+                for (const Fan_t<PointF>& fan : shape.fans)
+                {
+                    for (int k = 1; k + 1 < fan.size(); ++k)
+                        IntersectTriangles(triangle, TriRef<PointF>(fan[0], fan[k], fan[k + 1]), fans.Next(), flags);
+                }
+            }
         }
     }
-    out.pop_back_if_empty();
+    fans.Finish();
 }
 
 ClipShapePtr ToClipShape(const Quad& q)
