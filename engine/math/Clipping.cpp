@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -151,13 +152,37 @@ inline void MixAlong(VertexPoint& out, const VertexPoint& a, const VertexPoint& 
 // inside subject edge f at bit 3f + k.
 
 // Bit 3a + b takes bit 3a + (b + 1) mod 3: from corners to edges ending there.
-inline unsigned NextInRows(unsigned m) { return (m >> 1 & 0333) | (m << 2 & 0444); }
+constexpr unsigned NextInRows(unsigned m) { return (m >> 1 & 0333) | (m << 2 & 0444); }
 
 // Bit 3a + b goes to bit 3b + a.
-inline unsigned Transpose(unsigned m)
+constexpr unsigned Transpose(unsigned m)
 {
     return (m & 0421) | (m & 042) << 2 | (m >> 2 & 042) | (m & 04) << 4 | (m >> 4 & 04);
 }
+
+// What CrossingMasks takes from either matrix alone, for every matrix: from
+// the subject's, the edges that straddle each clip edge's line, and of those
+// the ones ending inside; from the clip's, the same transposed.
+struct MaskParts
+{
+    uint16_t subjectStraddles[512];
+    uint16_t subjectEntersLine[512];
+    uint16_t clipStraddles[512];
+    uint16_t clipEntersLine[512];
+
+    constexpr MaskParts() : subjectStraddles(), subjectEntersLine(), clipStraddles(), clipEntersLine()
+    {
+        for (unsigned m = 0; m < 512; ++m)
+        {
+            const unsigned end = NextInRows(m);
+            subjectStraddles[m] = static_cast<uint16_t>(m ^ end);
+            subjectEntersLine[m] = static_cast<uint16_t>((m ^ end) & end);
+            clipStraddles[m] = static_cast<uint16_t>(Transpose(m ^ end));
+            clipEntersLine[m] = static_cast<uint16_t>(Transpose((m ^ end) & end));
+        }
+    }
+};
+constexpr MaskParts g_MaskParts;
 
 // Which edges cross, for two triangles whose corners all lie clearly off the
 // other's edge lines: two edges cross exactly when each has its ends on
@@ -169,12 +194,9 @@ struct CrossingMasks
     unsigned intoSubject;
 
     CrossingMasks(unsigned subjectInside, unsigned clipInside)
+        : intoClip(g_MaskParts.subjectEntersLine[subjectInside] & g_MaskParts.clipStraddles[clipInside]),
+          intoSubject(g_MaskParts.subjectStraddles[subjectInside] & g_MaskParts.clipEntersLine[clipInside])
     {
-        const unsigned subjectEnd = NextInRows(subjectInside); // 3e + f: subject corner f + 1 inside clip edge e
-        const unsigned clipEnd = NextInRows(clipInside);       // 3f + e: clip corner e + 1 inside subject edge f
-        const unsigned crosses = (subjectInside ^ subjectEnd) & Transpose(clipInside ^ clipEnd);
-        intoClip = crosses & subjectEnd;
-        intoSubject = crosses & Transpose(clipEnd);
     }
 };
 
@@ -520,28 +542,45 @@ void EmitClear(const TriRef<S>& s, const TriRef<PointF>& c, unsigned subjectInsi
     }
     const unsigned cornersInside = subjectInside & subjectInside >> 3 & subjectInside >> 6;
 
-    IntersectionResult r;
-    const auto enter = [&](int f) {
-        const int e = entering[f];
-        const PointF& c1 = c[e];
-        const PointF& c2 = c[Next(e)];
-        const EdgeCrossing x(c1, c2, s[f], s[Next(f)]);
-        SetCrossingPoint(c1, c2, x.nc / x.d, r);
-        if (r.isNew)
-            emit.Crossing(r.point, f);
-    };
-    const auto leave = [&](int f) {
-        const int e = leaving[f];
+    // Every crossing is worked out first: they do not depend on each other,
+    // and their divisions overlap.
+    typename Emitter::Prepared enterings[3];
+    typename Emitter::Prepared leavings[3];
+    bool enteringNew[3] = {false, false, false};
+    bool leavingNew[3] = {false, false, false};
+    for (int f = 0; f < 3; ++f)
+    {
+        IntersectionResult r;
         const PointF& s1 = s[f];
         const PointF& s2 = s[Next(f)];
-        const EdgeCrossing x(c[e], c[Next(e)], s1, s2);
-        SetCrossingPoint(s1, s2, x.ns / x.d, r);
-        if (r.isNew)
-            emit.Crossing(r.point, f);
+        if (entering[f] >= 0)
+        {
+            const PointF& c1 = c[entering[f]];
+            const PointF& c2 = c[Next(entering[f])];
+            const EdgeCrossing x(c1, c2, s1, s2);
+            SetCrossingPoint(c1, c2, x.nc / x.d, r);
+            enteringNew[f] = r.isNew;
+            enterings[f] = emit.Prepare(r.point, f);
+        }
+        if (leaving[f] >= 0)
+        {
+            const EdgeCrossing x(c[leaving[f]], c[Next(leaving[f])], s1, s2);
+            SetCrossingPoint(s1, s2, x.ns / x.d, r);
+            leavingNew[f] = r.isNew;
+            leavings[f] = emit.Prepare(r.point, f);
+        }
+    }
+    const auto enter = [&](int f) {
+        if (enteringNew[f])
+            emit.Crossing(enterings[f], f);
+    };
+    const auto leave = [&](int f) {
+        if (leavingNew[f])
+            emit.Crossing(leavings[f], f);
         int g = Next(f);
         while (entering[g] < 0)
             g = Next(g);
-        for (int k = e; k != entering[g];)
+        for (int k = leaving[f]; k != entering[g];)
         {
             k = Next(k);
             emit.ClipCorner(c[k]);
@@ -591,8 +630,12 @@ struct PointEmitter
 {
     Fan_t<PointF>& out;
 
+    // A crossing worked out ahead of its turn.
+    typedef PointF Prepared;
+
     bool Overflowed() const { return false; }
     void Crossing(const PointF& p, int) { out.push_if_not_equals_back_or_front(p); }
+    PointF Prepare(const PointF& p, int) const { return p; }
     void ClipCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
     void SubjectCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
 };
@@ -624,15 +667,31 @@ struct VertexEmitter
         return (p.x == first.x && p.y == first.y) || (n >= 2 && p.x == last.x && p.y == last.y);
     }
 
-    void Crossing(const PointF& p, int edge)
+    // A crossing on subject edge, worked out ahead of its turn: its place
+    // along the edge.
+    struct Prepared
     {
-        if (IsRepeat(p))
+        PointF point;
+        float t;
+    };
+
+    Prepared Prepare(const PointF& p, int edge) const
+    {
+        return Prepared{p, FractionAlong(p, s[edge], s[Next(edge)])};
+    }
+
+    void Crossing(const PointF& p, int edge) { Crossing(Prepare(p, edge), edge); }
+
+    void Crossing(const Prepared& crossing, int edge)
+    {
+        if (IsRepeat(crossing.point))
             return;
-        const VertexPoint& a = s[edge];
-        const VertexPoint& b = s[(edge + 1) % 3];
-        VertexPoint v(p);
-        MixAlong(v, a, b, FractionAlong(p, a, b), flags);
-        out.push_back(v);
+        // Made in place: a vertex built aside and copied in would be read
+        // back whole before its parts are written out.
+        VertexPoint& v = *out.push_new();
+        v.x = crossing.point.x;
+        v.y = crossing.point.y;
+        MixAlong(v, s[edge], s[Next(edge)], crossing.t, flags);
     }
 
     void ClipCorner(const PointF& p)
@@ -654,6 +713,13 @@ struct VertexEmitter
 inline Floats4 LineSides(const PointF& a, const PointF& b, const Floats4& x, const Floats4& y)
 {
     return (b.y - a.y) * (a.x - x) - (b.x - a.x) * (a.y - y);
+}
+
+// The absolute values, by clearing the sign bits.
+inline Floats4 Magnitude(const Floats4& v)
+{
+    const Ints4 signs = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    return (Floats4)((Ints4)v & ~signs);
 }
 
 // Hands out the fans of a clipped geometry as push_new_if_not_empty does, but
@@ -767,30 +833,28 @@ public:
         const float h = m_Bottom - m_Top;
         const Floats4 cornerX = {m_Left, m_Right, m_Right, m_Left};
         const Floats4 cornerY = {m_Top, m_Top, m_Bottom, m_Bottom};
-        const Floats4 sides[10] = {fromTop * w,
-                                   toRight * h,
-                                   toBottom * w,
-                                   fromLeft * h,
-                                   fromLeft * toBottom - toRight * fromTop,
-                                   LineSides(q[0], q[1], cornerX, cornerY),
-                                   LineSides(q[1], q[2], cornerX, cornerY),
-                                   LineSides(q[2], q[3], cornerX, cornerY),
-                                   LineSides(q[3], q[0], cornerX, cornerY),
-                                   LineSides(q[0], q[2], cornerX, cornerY)};
         const Floats4 zero = {0, 0, 0, 0};
-        const Floats4 clearAbove = zero + static_cast<float>(margin);
-        const Floats4 clearBelow = zero - static_cast<float>(margin);
-        const Ints4 laneBits = {1, 2, 4, 8};
-        Ints4 corners = {0, 0, 0, 0}; // bit 4i + k: side k of row i positive (inside)
-        Ints4 lines = {0, 0, 0, 0};   // the same for rows 5 + i
+        const Floats4 limit = zero + static_cast<float>(margin);
+        const Ints4 lanes = {1, 2, 4, 8};
+        // Bit 4i + k of corners: side k of row i positive (inside); of lines
+        // the same for row 5 + i.
+        Ints4 corners = {0, 0, 0, 0};
+        Ints4 lines = {0, 0, 0, 0};
         Ints4 unclear = {0, 0, 0, 0};
-        for (int i = 0; i < 5; ++i)
-        {
-            corners |= (sides[i] > zero) & (laneBits << (4 * i));
-            lines |= (sides[5 + i] > zero) & (laneBits << (4 * i));
-            unclear |= (sides[i] <= clearAbove) & (sides[i] >= clearBelow);
-            unclear |= (sides[5 + i] <= clearAbove) & (sides[5 + i] >= clearBelow);
-        }
+        const auto add = [&](Ints4& bits, const Floats4& sides, int row) {
+            bits |= (sides > zero) & (lanes << (4 * row));
+            unclear |= Magnitude(sides) <= limit;
+        };
+        add(corners, fromTop * w, 0);
+        add(corners, toRight * h, 1);
+        add(corners, toBottom * w, 2);
+        add(corners, fromLeft * h, 3);
+        add(corners, fromLeft * toBottom - toRight * fromTop, 4);
+        add(lines, LineSides(q[0], q[1], cornerX, cornerY), 0);
+        add(lines, LineSides(q[1], q[2], cornerX, cornerY), 1);
+        add(lines, LineSides(q[2], q[3], cornerX, cornerY), 2);
+        add(lines, LineSides(q[3], q[0], cornerX, cornerY), 3);
+        add(lines, LineSides(q[0], q[2], cornerX, cornerY), 4);
         if (OrLanes(unclear))
         {
             ClipInGeneral(first, fans);
@@ -836,8 +900,9 @@ private:
               FanSource& fans) const
     {
         // Some edge with all corners of the other outside: apart.
-        if (!(subjectInside & 07) || !(subjectInside & 070) || !(subjectInside & 0700) || !(clipInside & 07) ||
-            !(clipInside & 070) || !(clipInside & 0700))
+        const unsigned rowsHit = (subjectInside | subjectInside >> 1 | subjectInside >> 2) &
+                                 (clipInside | clipInside >> 1 | clipInside >> 2) & 0111;
+        if (rowsHit != 0111)
             return;
         Fan_t<VertexPoint>& out = fans.Next();
         if (subjectInside == 0777)
