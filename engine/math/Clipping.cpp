@@ -40,8 +40,7 @@ void ReportReversed(const TriRef<S>& subject, const TriRef<PointF>& clip)
 // The crossing test of GetLineIntersectState. The cheap float side test goes
 // first, and the ranges are tested on the numerators, so only a crossing that
 // counts pays for a division.
-int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2,
-                        IntersectionResult& r)
+int LineCrossing(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2, IntersectionResult& r)
 {
     // B must end on A's positive side: only crossings into A's triangle count.
     const float side = (a1.x - b2.x) * (a2.y - b2.y) - (a1.y - b2.y) * (a2.x - b2.x);
@@ -169,11 +168,22 @@ struct MaskParts
     uint16_t subjectEntersLine[512];
     uint16_t clipStraddles[512];
     uint16_t clipEntersLine[512];
+    // For a crossing mask with at most one bit per column f: the row e of
+    // that bit at bits 2f and 2f + 1, 3 for an empty column.
+    uint8_t rowsOfColumns[512];
 
-    constexpr MaskParts() : subjectStraddles(), subjectEntersLine(), clipStraddles(), clipEntersLine()
+    constexpr MaskParts()
+        : subjectStraddles(), subjectEntersLine(), clipStraddles(), clipEntersLine(), rowsOfColumns()
     {
         for (unsigned m = 0; m < 512; ++m)
         {
+            unsigned rows = 0;
+            for (unsigned f = 0; f < 3; ++f)
+            {
+                const unsigned column = m >> f & 0111;
+                rows |= (column & 1 ? 0u : column & 010 ? 1u : column & 0100 ? 2u : 3u) << (2 * f);
+            }
+            rowsOfColumns[m] = static_cast<uint8_t>(rows);
             const unsigned end = NextInRows(m);
             subjectStraddles[m] = static_cast<uint16_t>(m ^ end);
             subjectEntersLine[m] = static_cast<uint16_t>((m ^ end) & end);
@@ -193,6 +203,7 @@ struct CrossingMasks
     unsigned intoClip;
     unsigned intoSubject;
 
+    CrossingMasks() = default;
     CrossingMasks(unsigned subjectInside, unsigned clipInside)
         : intoClip(g_MaskParts.subjectEntersLine[subjectInside] & g_MaskParts.clipStraddles[clipInside]),
           intoSubject(g_MaskParts.subjectStraddles[subjectInside] & g_MaskParts.clipEntersLine[clipInside])
@@ -253,6 +264,10 @@ public:
     {
         if (!(apart > 10 * TINY_FLOAT))
             return false; // tiny triangles: the tolerance of the crossing tests is no longer small
+        // The reading of the signs holds for triangles in the standard
+        // winding; a reversed one is left to the walk, wrong as it goes.
+        if (!(Side(s[0], s[1], s[2]) > apart && Side(c[0], c[1], c[2]) > apart))
+            return false;
         subjectInside = 0;
         clipInside = 0;
         bool clear = true;
@@ -515,9 +530,6 @@ bool WalkIntersection(const TriRef<S>& s, const TriRef<PointF>& c, Crossings& cr
     return false;
 }
 
-// The clip edge (0, 1 or 2) of the one bit set at 3e of a mask column, or -1.
-inline int ClipEdgeOf(unsigned column) { return column ? __builtin_ctz(column) / 3 : -1; }
-
 // What the walk emits for a pair whose corners all lie clearly off the
 // other's edge lines, laid out straight from the masks: the boundary of the
 // intersection in the standard winding, from the walk's start round to it.
@@ -525,91 +537,122 @@ inline int ClipEdgeOf(unsigned column) { return column ? __builtin_ctz(column) /
 // leaves it followed by the clip corners up to where the subject enters
 // next, and its end corner when that lies inside; a start where an edge
 // leaves puts that edge's entry last. The crossings are worked out as the
-// walk's crossing tests work them out.
+// walk's crossing tests work them out, all of them before anything is
+// emitted: they do not depend on each other, so their divisions overlap.
 template <class S, class Emitter>
-void EmitClear(const TriRef<S>& s, const TriRef<PointF>& c, unsigned subjectInside, const CrossingMasks& masks,
-               Emitter& emit)
+class ClearIntersection
 {
-    const unsigned any = masks.intoClip | masks.intoSubject;
-    if (!any)
-        return;
-    int entering[3]; // per subject edge, the clip edge it enters across, or -1
-    int leaving[3];  // and the one it leaves across
-    for (int f = 0; f < 3; ++f)
-    {
-        entering[f] = ClipEdgeOf(masks.intoClip >> f & 0111);
-        leaving[f] = ClipEdgeOf(masks.intoSubject >> f & 0111);
-    }
-    const unsigned cornersInside = subjectInside & subjectInside >> 3 & subjectInside >> 6;
+public:
+    // Left unset, for an array of pairs that may or may not walk.
+    ClearIntersection() {}
 
-    // Every crossing is worked out first: they do not depend on each other,
-    // and their divisions overlap.
-    typename Emitter::Prepared enterings[3];
-    typename Emitter::Prepared leavings[3];
-    bool enteringNew[3] = {false, false, false};
-    bool leavingNew[3] = {false, false, false};
-    for (int f = 0; f < 3; ++f)
+    ClearIntersection(const TriRef<S>& s, const TriRef<PointF>& c, unsigned subjectInside, const CrossingMasks& masks)
     {
-        IntersectionResult r;
-        const PointF& s1 = s[f];
-        const PointF& s2 = s[Next(f)];
-        if (entering[f] >= 0)
-        {
-            const PointF& c1 = c[entering[f]];
-            const PointF& c2 = c[Next(entering[f])];
-            const EdgeCrossing x(c1, c2, s1, s2);
-            SetCrossingPoint(c1, c2, x.nc / x.d, r);
-            enteringNew[f] = r.isNew;
-            enterings[f] = emit.Prepare(r.point, f);
-        }
-        if (leaving[f] >= 0)
-        {
-            const EdgeCrossing x(c[leaving[f]], c[Next(leaving[f])], s1, s2);
-            SetCrossingPoint(s1, s2, x.ns / x.d, r);
-            leavingNew[f] = r.isNew;
-            leavings[f] = emit.Prepare(r.point, f);
-        }
+        Prepare(s, c, subjectInside, masks);
     }
-    const auto enter = [&](int f) {
-        if (enteringNew[f])
-            emit.Crossing(enterings[f], f);
-    };
-    const auto leave = [&](int f) {
-        if (leavingNew[f])
-            emit.Crossing(leavings[f], f);
-        int g = Next(f);
-        while (entering[g] < 0)
-            g = Next(g);
-        for (int k = leaving[f]; k != entering[g];)
-        {
-            k = Next(k);
-            emit.ClipCorner(c[k]);
-        }
-    };
-    const auto finish = [&](int f) {
-        if (leaving[f] >= 0)
-            leave(f);
-        if (cornersInside >> Next(f) & 1)
-            emit.SubjectCorner(s[Next(f)]);
-    };
 
-    // The walk starts at the first clip edge, and within it the first
-    // subject edge, that cross.
-    const int first = __builtin_ctz(any);
-    const int start = first % 3;
-    const bool startEntering = masks.intoClip >> first & 1;
-    if (startEntering)
-        enter(start);
-    finish(start);
-    for (int f = Next(start); f != start; f = Next(f))
+    void Prepare(const TriRef<S>& s, const TriRef<PointF>& c, unsigned subjectInside, const CrossingMasks& masks)
     {
-        if (entering[f] >= 0)
-            enter(f);
-        finish(f);
+        m_S = &s;
+        m_C = &c;
+        m_Masks = masks;
+        m_CornersInside = subjectInside & subjectInside >> 3 & subjectInside >> 6;
+        const unsigned entering = g_MaskParts.rowsOfColumns[masks.intoClip];
+        const unsigned leaving = g_MaskParts.rowsOfColumns[masks.intoSubject];
+        static const int next[3] = {1, 2, 0};
+        for (int f = 0; f < 3; ++f)
+        {
+            m_Entering[f] = static_cast<int>(entering >> (2 * f) & 3);
+            m_Leaving[f] = static_cast<int>(leaving >> (2 * f) & 3);
+            m_EnteringNew[f] = false;
+            m_LeavingNew[f] = false;
+            IntersectionResult r;
+            const PointF& s1 = s[f];
+            const PointF& s2 = s[next[f]];
+            if (m_Entering[f] != NONE)
+            {
+                const PointF& c1 = c[m_Entering[f]];
+                const PointF& c2 = c[next[m_Entering[f]]];
+                const EdgeCrossing x(c1, c2, s1, s2);
+                SetCrossingPoint(c1, c2, x.nc / x.d, r);
+                m_EnteringNew[f] = r.isNew;
+                m_Enterings[f] = Emitter::Prepare(s, r.point, f);
+            }
+            if (m_Leaving[f] != NONE)
+            {
+                const EdgeCrossing x(c[m_Leaving[f]], c[next[m_Leaving[f]]], s1, s2);
+                SetCrossingPoint(s1, s2, x.ns / x.d, r);
+                m_LeavingNew[f] = r.isNew;
+                m_Leavings[f] = Emitter::Prepare(s, r.point, f);
+            }
+        }
     }
-    if (!startEntering && entering[start] >= 0)
-        enter(start);
-}
+
+    void EmitTo(Emitter& emit) const
+    {
+        const unsigned any = m_Masks.intoClip | m_Masks.intoSubject;
+        if (!any)
+            return;
+        // The walk starts at the first clip edge, and within it the first
+        // subject edge, that cross.
+        const int first = __builtin_ctz(any);
+        const int start = first % 3;
+        const bool startEntering = m_Masks.intoClip >> first & 1;
+        if (startEntering)
+            Enter(start, emit);
+        Finish(start, emit);
+        for (int f = Next(start); f != start; f = Next(f))
+        {
+            Enter(f, emit);
+            Finish(f, emit);
+        }
+        if (!startEntering)
+            Enter(start, emit);
+    }
+
+private:
+    static const int NONE = 3; // no clip edge
+
+    // The steps are forced inline: called a few times per pair, they cost
+    // less than the calls would.
+    __attribute__((always_inline)) void Enter(int f, Emitter& emit) const
+    {
+        if (m_EnteringNew[f])
+            emit.Crossing(m_Enterings[f], f);
+    }
+
+    // Where subject edge f leaves, the clip corners up to where the subject
+    // enters next, and the edge's end corner when it lies inside.
+    __attribute__((always_inline)) void Finish(int f, Emitter& emit) const
+    {
+        if (m_Leaving[f] != NONE)
+        {
+            if (m_LeavingNew[f])
+                emit.Crossing(m_Leavings[f], f);
+            int g = Next(f);
+            while (m_Entering[g] == NONE)
+                g = Next(g);
+            for (int k = m_Leaving[f]; k != m_Entering[g];)
+            {
+                k = Next(k);
+                emit.ClipCorner((*m_C)[k]);
+            }
+        }
+        if (m_CornersInside >> Next(f) & 1)
+            emit.SubjectCorner((*m_S)[Next(f)]);
+    }
+
+    const TriRef<S>* m_S;
+    const TriRef<PointF>* m_C;
+    CrossingMasks m_Masks;
+    unsigned m_CornersInside; // bit k: subject corner k inside the clip triangle
+    int m_Entering[3];        // per subject edge, the clip edge it enters across, or NONE
+    int m_Leaving[3];         // and the one it leaves across
+    bool m_EnteringNew[3];
+    bool m_LeavingNew[3];
+    typename Emitter::Prepared m_Enterings[3];
+    typename Emitter::Prepared m_Leavings[3];
+};
 
 // The walk, laid out straight when the pair is clear of touches.
 template <class S, class Emitter>
@@ -619,7 +662,8 @@ bool WalkIntersection(const PairSides<S>& sides, Emitter& emit)
     unsigned clipInside;
     if (sides.FindCrossings(subjectInside, clipInside))
     {
-        EmitClear(sides.s, sides.c, subjectInside, CrossingMasks(subjectInside, clipInside), emit);
+        ClearIntersection<S, Emitter>(sides.s, sides.c, subjectInside, CrossingMasks(subjectInside, clipInside))
+            .EmitTo(emit);
         return true;
     }
     ExactCrossings<S> crossings(sides);
@@ -635,7 +679,7 @@ struct PointEmitter
 
     bool Overflowed() const { return false; }
     void Crossing(const PointF& p, int) { out.push_if_not_equals_back_or_front(p); }
-    PointF Prepare(const PointF& p, int) const { return p; }
+    static PointF Prepare(const TriRef<PointF>&, const PointF& p, int) { return p; }
     void ClipCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
     void SubjectCorner(const PointF& p) { out.push_if_not_equals_back_or_front(p); }
 };
@@ -667,30 +711,33 @@ struct VertexEmitter
         return (p.x == first.x && p.y == first.y) || (n >= 2 && p.x == last.x && p.y == last.y);
     }
 
-    // A crossing on subject edge, worked out ahead of its turn: its place
-    // along the edge.
+    // A crossing on a subject edge, worked out ahead of its turn: its
+    // position and its place along the edge. (Plain floats: arrays of them
+    // are left unset until used.)
     struct Prepared
     {
-        PointF point;
+        float x;
+        float y;
         float t;
     };
 
-    Prepared Prepare(const PointF& p, int edge) const
+    static Prepared Prepare(const TriRef<VertexPoint>& s, const PointF& p, int edge)
     {
-        return Prepared{p, FractionAlong(p, s[edge], s[Next(edge)])};
+        return Prepared{p.x, p.y, FractionAlong(p, s[edge], s[Next(edge)])};
     }
 
-    void Crossing(const PointF& p, int edge) { Crossing(Prepare(p, edge), edge); }
+    void Crossing(const PointF& p, int edge) { Crossing(Prepare(s, p, edge), edge); }
 
-    void Crossing(const Prepared& crossing, int edge)
+    // Forced inline, as ClearIntersection's steps are.
+    __attribute__((always_inline)) void Crossing(const Prepared& crossing, int edge)
     {
-        if (IsRepeat(crossing.point))
+        if (IsRepeat(PointF(crossing.x, crossing.y)))
             return;
         // Made in place: a vertex built aside and copied in would be read
         // back whole before its parts are written out.
         VertexPoint& v = *out.push_new();
-        v.x = crossing.point.x;
-        v.y = crossing.point.y;
+        v.x = crossing.x;
+        v.y = crossing.y;
         MixAlong(v, s[edge], s[Next(edge)], crossing.t, flags);
     }
 
@@ -875,60 +922,98 @@ public:
         const auto skipOne = [](unsigned m) { return (m & 1) | (m >> 1 & 6); };
         const unsigned backDiagonal = ~edge[4] & 15; // V2-V0
         const unsigned belowDiagonal = ~diagonal & 15;
-        // (V0, V1, V2): edges V0-V1, V1-V2, V2-V0.
-        Emit(first, m_Upper, lowThree(top) | lowThree(right) << 3 | lowThree(diagonal) << 6,
-             lowThree(edge[0]) | lowThree(edge[1]) << 3 | lowThree(backDiagonal) << 6, fans);
-        Emit(first, m_Lower, lowThree(belowDiagonal) | lowThree(bottom) << 3 | lowThree(left) << 6,
-             skipOne(edge[0]) | skipOne(edge[1]) << 3 | skipOne(backDiagonal) << 6, fans);
-        // (V0, V2, V3): edges V0-V2, V2-V3, V3-V0.
-        Emit(second, m_Upper, skipOne(top) | skipOne(right) << 3 | skipOne(diagonal) << 6,
-             lowThree(edge[4]) | lowThree(edge[2]) << 3 | lowThree(edge[3]) << 6, fans);
-        Emit(second, m_Lower, skipOne(belowDiagonal) | skipOne(bottom) << 3 | skipOne(left) << 6,
-             skipOne(edge[4]) | skipOne(edge[2]) << 3 | skipOne(edge[3]) << 6, fans);
+        // The four pairs in the order of the general loop, with their sides:
+        // (V0, V1, V2) has the edges V0-V1, V1-V2, V2-V0; (V0, V2, V3) the
+        // edges V0-V2, V2-V3, V3-V0.
+        const Pair pairs[4] = {
+            {first, m_Upper, lowThree(top) | lowThree(right) << 3 | lowThree(diagonal) << 6,
+             lowThree(edge[0]) | lowThree(edge[1]) << 3 | lowThree(backDiagonal) << 6},
+            {first, m_Lower, lowThree(belowDiagonal) | lowThree(bottom) << 3 | lowThree(left) << 6,
+             skipOne(edge[0]) | skipOne(edge[1]) << 3 | skipOne(backDiagonal) << 6},
+            {second, m_Upper, skipOne(top) | skipOne(right) << 3 | skipOne(diagonal) << 6,
+             lowThree(edge[4]) | lowThree(edge[2]) << 3 | lowThree(edge[3]) << 6},
+            {second, m_Lower, skipOne(belowDiagonal) | skipOne(bottom) << 3 | skipOne(left) << 6,
+             skipOne(edge[4]) | skipOne(edge[2]) << 3 | skipOne(edge[3]) << 6}};
+        // The crossings of all pairs first, then the fans in order.
+        ClearIntersection<VertexPoint, VertexEmitter> walks[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            if (pairs[k].kind == Pair::WALK)
+                walks[k].Prepare(pairs[k].s, pairs[k].c, pairs[k].subjectInside,
+                                 CrossingMasks(pairs[k].subjectInside, pairs[k].clipInside));
+        }
+        for (int k = 0; k < 4; ++k)
+            Emit(pairs[k], walks[k], fans);
     }
 
 private:
+    // A quad triangle and a fan triangle whose sides are all clear, by which
+    // corners lie inside which edges (as CrossingMasks takes them).
+    struct Pair
+    {
+        enum eKind
+        {
+            APART,          // some edge with all corners of the other outside
+            SUBJECT_INSIDE, // the quad triangle lies in the fan triangle
+            CLIP_INSIDE,    // the fan triangle lies in the quad triangle
+            WALK,
+        };
+
+        const TriRef<VertexPoint>& s;
+        const TriRef<PointF>& c;
+        unsigned subjectInside;
+        unsigned clipInside;
+        eKind kind;
+
+        Pair(const TriRef<VertexPoint>& subject, const TriRef<PointF>& clip, unsigned subjectSides, unsigned clipSides)
+            : s(subject), c(clip), subjectInside(subjectSides), clipInside(clipSides)
+        {
+            const unsigned rowsHit = (subjectInside | subjectInside >> 1 | subjectInside >> 2) &
+                                     (clipInside | clipInside >> 1 | clipInside >> 2) & 0111;
+            kind = rowsHit != 0111         ? APART
+                   : subjectInside == 0777 ? SUBJECT_INSIDE
+                   : clipInside == 0777    ? CLIP_INSIDE
+                                           : WALK;
+        }
+    };
+
     void ClipInGeneral(const TriRef<VertexPoint>& s, FanSource& fans) const
     {
         Math::IntersectTriangles(s, m_Upper, fans.Next(), m_Flags);
         Math::IntersectTriangles(s, m_Lower, fans.Next(), m_Flags);
     }
 
-    // What IntersectTriangles gives for a pair whose sides are all clear,
-    // from which corners lie inside which edges (as CrossingMasks takes them).
-    void Emit(const TriRef<VertexPoint>& s, const TriRef<PointF>& c, unsigned subjectInside, unsigned clipInside,
-              FanSource& fans) const
+    // What IntersectTriangles gives for the pair.
+    void Emit(const Pair& pair, const ClearIntersection<VertexPoint, VertexEmitter>& walk, FanSource& fans) const
     {
-        // Some edge with all corners of the other outside: apart.
-        const unsigned rowsHit = (subjectInside | subjectInside >> 1 | subjectInside >> 2) &
-                                 (clipInside | clipInside >> 1 | clipInside >> 2) & 0111;
-        if (rowsHit != 0111)
+        if (pair.kind == Pair::APART)
             return;
         Fan_t<VertexPoint>& out = fans.Next();
-        if (subjectInside == 0777)
+        if (pair.kind == Pair::WALK)
+        {
+            VertexEmitter emit{pair.s, out, m_Flags};
+            walk.EmitTo(emit);
+        }
+        else if (pair.kind == Pair::SUBJECT_INSIDE)
         {
             for (int k = 0; k < 3; ++k)
-                out.push_back(s[k]);
-            return;
+                out.push_back(pair.s[k]);
         }
-        if (clipInside == 0777)
+        else
         {
             const bool positionOnly = m_Flags.GetMask() == POINTPROPERTY_POSITION;
             for (int k = 0; k < 3; ++k)
             {
-                VertexPoint v(c[k]);
+                VertexPoint v(pair.c[k]);
                 if (!positionOnly)
                 {
                     float w[3];
-                    Math::GetBarycentricFractions(v, s[0], s[1], s[2], w);
-                    Math::InterpolatePoint3(v, s[0], s[1], s[2], w, m_Flags);
+                    Math::GetBarycentricFractions(v, pair.s[0], pair.s[1], pair.s[2], w);
+                    Math::InterpolatePoint3(v, pair.s[0], pair.s[1], pair.s[2], w, m_Flags);
                 }
                 out.push_back(v);
             }
-            return;
         }
-        VertexEmitter emit{s, out, m_Flags};
-        EmitClear(s, c, subjectInside, CrossingMasks(subjectInside, clipInside), emit);
     }
 
     const TriRef<PointF> m_Upper;
@@ -1171,24 +1256,37 @@ void IntersectTriangles(const TriRef<VertexPoint>& subject, const TriRef<PointF>
         out.resize(start);
 }
 
+namespace
+{
+// The quad's bounds qb lie within the clip box b.
+bool LiesInBox(const Rectangle_t<float>& qb, const Rectangle_t<float>& b)
+{
+    const float dx = qb.x - b.x;
+    const float dy = qb.y - b.y;
+    return b.width > 0 && b.height > 0 && qb.width >= 0 && qb.height >= 0 && dx >= 0 && dy >= 0 &&
+           b.width >= qb.width + dx && b.height >= qb.height + dy;
+}
+
+// A true rectangle with the bounds qb shows something within the clip box b.
+bool MeetsBox(const Rectangle_t<float>& qb, const Rectangle_t<float>& b)
+{
+    if (b.width <= 0 || b.height <= 0 || qb.width < 0 || qb.height < 0)
+        return false;
+    const float dx = qb.x - b.x;
+    const float dy = qb.y - b.y;
+    return qb.width + dx > 0 && qb.height + dy > 0 && b.width > dx && b.height > dy;
+}
+} // namespace
+
 int GetClipState(const Quad& q, const ClipShape& shape)
 {
     const Rectangle_t<float>& qb = q.GetBoundingRect();
     if (shape.box)
     {
-        const Rectangle_t<float>& b = *shape.box;
-        const float dx = qb.x - b.x;
-        const float dy = qb.y - b.y;
-        if (b.width > 0 && b.height > 0 && qb.width >= 0 && qb.height >= 0 && dx >= 0 && dy >= 0 &&
-            b.width >= qb.width + dx && b.height >= qb.height + dy)
+        if (LiesInBox(qb, *shape.box))
             return CLIPSTATE_INSIDE;
         if (IsTrueRectangle(q))
-        {
-            if (b.width <= 0 || b.height <= 0 || qb.width < 0 || qb.height < 0)
-                return CLIPSTATE_HIDDEN;
-            const bool overlap = qb.width + dx > 0 && qb.height + dy > 0 && b.width > dx && b.height > dy;
-            return overlap ? CLIPSTATE_CLIPPED : CLIPSTATE_HIDDEN;
-        }
+            return MeetsBox(qb, *shape.box) ? CLIPSTATE_CLIPPED : CLIPSTATE_HIDDEN;
     }
     if (qb.width <= 0 || qb.height <= 0 || shape.fans.empty())
         return CLIPSTATE_HIDDEN;
@@ -1198,10 +1296,10 @@ int GetClipState(const Quad& q, const ClipShape& shape)
 void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, PointFlags flags)
 {
     out.box.reset();
+    const Rectangle_t<float>& qb = q.GetBoundingRect();
     if (shape.box)
     {
-        const int state = GetClipState(q, shape);
-        if (state == CLIPSTATE_INSIDE)
+        if (LiesInBox(qb, *shape.box))
         {
             out.fans.clear();
             out.box = std::make_unique<Quad>(q);
@@ -1210,7 +1308,7 @@ void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, Point
         if (IsTrueRectangle(q))
         {
             out.fans.clear();
-            if (state == CLIPSTATE_CLIPPED)
+            if (MeetsBox(qb, *shape.box))
             {
                 out.box = std::make_unique<Quad>();
                 IntersectRectangles(q, *shape.box, *out.box, flags);
@@ -1219,7 +1317,6 @@ void ClipQuad(const Quad& q, const ClipShape& shape, ClippedGeometry& out, Point
         }
     }
     FanSource fans(out);
-    const Rectangle_t<float>& qb = q.GetBoundingRect();
     if (qb.width > 0 && qb.height > 0 && !shape.fans.empty())
     {
         if (RectangleFanClipper::Fits(shape))

@@ -708,7 +708,7 @@ void ExpectSameGeometry(const ClippedGeometry& got, const ClippedGeometry& expec
 }
 } // namespace
 
-TEST(ClipQuad, BoxPathAgreesWithTheWalkingClipper)
+TEST(ClipQuad, AgreesWithTheWalkingClipper)
 {
     std::mt19937 rng(90210);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -716,11 +716,12 @@ TEST(ClipQuad, BoxPathAgreesWithTheWalkingClipper)
     const float quarterTurns[] = {0, 1.5707964f, 3.1415927f, -1.5707964f};
     int fans = 0;
     int fourFans = 0;
+    // One geometry clipped into again and again, as the drawing context does.
+    ClippedGeometry got;
     for (int round = 0; round < 4000; ++round)
     {
         const Rectangle_t<float> box(std::floor(unit(rng) * 200 - 50), std::floor(unit(rng) * 200 - 50),
                                      std::floor(1 + unit(rng) * 150), std::floor(1 + unit(rng) * 150));
-        const ClipShapePtr shape = RectShape(box);
         float cx = box.x + unit(rng) * box.width * 1.6f - box.width * 0.3f;
         float cy = box.y + unit(rng) * box.height * 1.6f - box.height * 0.3f;
         float w = 2 + unit(rng) * 120;
@@ -748,33 +749,63 @@ TEST(ClipQuad, BoxPathAgreesWithTheWalkingClipper)
             cy = box.y + box.height * 0.5f;
             break;
         }
-        const Quad q = PaintedQuad(cx, cy, w, h, turn);
-        const std::string what = "round " + std::to_string(round);
-        ClippedGeometry got;
-        ClippedGeometry expected;
-        Math::ClipQuad(q, *shape, got, POINTPROPERTY_ALL);
-        WalkingQuadClipper::ClipQuad(q, *shape, expected, POINTPROPERTY_ALL);
-        ExpectSameGeometry(got, expected, what);
-        if (HasFailure())
-            return;
-        for (const Fan_t<VertexPoint>& fan : got.fans)
-        {
-            for (const VertexPoint& v : fan)
-            {
-                const PointF uv = ExpectedUV(q, v);
-                ASSERT_NEAR(v.u, uv.x, 1e-4) << what;
-                ASSERT_NEAR(v.v, uv.y, 1e-4) << what;
-            }
-        }
-        fans += got.fans.size();
-        fourFans += got.fans.size() == 4;
+        Quad q = PaintedQuad(cx, cy, w, h, turn);
+        if (round % 97 == 0)
+            q.Reverse(); // clipped wrongly, but alike
 
-        // Only the position asked for.
-        Math::ClipQuad(q, *shape, got, POINTPROPERTY_POSITION);
-        WalkingQuadClipper::ClipQuad(q, *shape, expected, POINTPROPERTY_POSITION);
-        ExpectSameGeometry(got, expected, what + " (position only)");
-        if (HasFailure())
-            return;
+        // The box as it is pushed, scaled with it, mirrored, and turned.
+        const ClipShapePtr rect = RectShape(box);
+        ClipShape scaled = *rect;
+        Matrix3x3 m;
+        m.m00 = 1.5f;
+        m.m11 = 0.75f;
+        m.m02 = 3;
+        m.m12 = -2;
+        scaled.transform(m);
+        ClipShape mirrored = *rect;
+        m.m00 = -1;
+        mirrored.transform(m);
+        const ClipShapePtr turned = Math::ToClipShape(
+            RotatedQuad(box.x + box.width / 2, box.y + box.height / 2, box.width, box.height, angle(rng)));
+        const ClipShape* shapes[] = {rect.get(), &scaled, &mirrored, turned.get()};
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k == 2 && round % 10 != 0)
+                continue;
+            const std::string what = "round " + std::to_string(round) + " shape " + std::to_string(k);
+            ClippedGeometry expected;
+            testing::internal::CaptureStderr(); // reversed triangles are reported in debug builds
+            Math::ClipQuad(q, *shapes[k], got, POINTPROPERTY_ALL);
+            WalkingQuadClipper::ClipQuad(q, *shapes[k], expected, POINTPROPERTY_ALL);
+            testing::internal::GetCapturedStderr();
+            ExpectSameGeometry(got, expected, what);
+            if (HasFailure())
+                return;
+            if (k == 0 && round % 97 != 0)
+            {
+                for (const Fan_t<VertexPoint>& fan : got.fans)
+                {
+                    for (const VertexPoint& v : fan)
+                    {
+                        const PointF uv = ExpectedUV(q, v);
+                        ASSERT_NEAR(v.u, uv.x, 1e-4) << what;
+                        ASSERT_NEAR(v.v, uv.y, 1e-4) << what;
+                    }
+                }
+                fans += got.fans.size();
+                fourFans += got.fans.size() == 4;
+            }
+
+            // Only the position asked for.
+            ClippedGeometry positions;
+            testing::internal::CaptureStderr();
+            Math::ClipQuad(q, *shapes[k], got, POINTPROPERTY_POSITION);
+            WalkingQuadClipper::ClipQuad(q, *shapes[k], positions, POINTPROPERTY_POSITION);
+            testing::internal::GetCapturedStderr();
+            ExpectSameGeometry(got, positions, what + " (position only)");
+            if (HasFailure())
+                return;
+        }
     }
     // The sample must reach the cases that need clipping.
     EXPECT_GT(fans, 4000);
