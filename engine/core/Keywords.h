@@ -186,6 +186,12 @@ inline constexpr const char* PROP_LUA_COLORLUT = "colorlut|colorLUT";
 inline constexpr const char* PROP_HITMASK_THRESHOLD = "hitmaskthreshold";
 inline constexpr const char* PROP_LUA_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold";
 
+// Per-pixel hit tests of widgets: the mask resource and the alpha threshold.
+inline constexpr const char* PROP_HITMASK = "hitmask";
+inline constexpr const char* PROP_LUA_HITMASK = "hitmask|hitMask";
+inline constexpr const char* PROP_LUA_WIDGET_HITMASK_THRESHOLD = "hitmaskthreshold|hitmaskThreshold|hitMaskThreshold";
+inline constexpr const char* PROP_SAVE_HITMASK_THRESHOLD = "hitMaskThreshold";
+
 // Image resources: frame grid, texture layout and the part of the file read.
 inline constexpr const char* PROP_MASK = "mask";
 inline constexpr const char* PROP_PADDING = "padding";
@@ -274,4 +280,82 @@ inline constexpr const char* PROP_PITCH = "pitch";
 inline constexpr const char* PROP_SYNCPOINTS_FILE = "syncpointsfile";
 inline constexpr const char* PROP_LUA_SYNCPOINTS_FILE = "syncpointsfile|syncpointsFile";
 inline constexpr const char* PROP_RELOADABLE = "reloadable";
+} // namespace TZ2
+
+namespace TZ2
+{
+// Sound nodes. Property nodes use the lower-case keys, Lua tables either form.
+inline constexpr const char* PROP_SOUND = "sound";
+inline constexpr const char* PROP_LOOPED = "looped";
+inline constexpr const char* PROP_PANNING_PARENT_POSITION_USED = "screenpospanning";
+inline constexpr const char* PROP_LUA_PANNING_PARENT_POSITION_USED = "screenpospanning|screenPosPanning";
+inline constexpr const char* PROP_PAN_MIN_X = "panminx";
+inline constexpr const char* PROP_LUA_PAN_MIN_X = "panminx|panMinX";
+inline constexpr const char* PROP_PAN_MAX_X = "panmaxx";
+inline constexpr const char* PROP_LUA_PAN_MAX_X = "panmaxx|panMaxX";
+inline constexpr const char* PROP_PAN_MIN_VALUE = "panminvalue";
+inline constexpr const char* PROP_LUA_PAN_MIN_VALUE = "panminvalue|panMinValue";
+inline constexpr const char* PROP_PAN_MAX_VALUE = "panmaxvalue";
+inline constexpr const char* PROP_LUA_PAN_MAX_VALUE = "panmaxvalue|panMaxValue";
+inline constexpr const char* PROP_FORCED_RESTART = "forcedrestart";
+inline constexpr const char* PROP_LUA_FORCED_RESTART = "forcedrestart|forcedRestart";
+inline constexpr const char* PROP_FORCED_STOP = "forcedstop";
+inline constexpr const char* PROP_LUA_FORCED_STOP = "forcedstop|forcedStop";
+inline constexpr const char* PROP_MAX_USERS = "maxusers";
+inline constexpr const char* PROP_LUA_MAX_USERS = "maxusers|maxUsers";
+inline constexpr const char* PROP_MIN_START_INTERVAL = "minstartinterval";
+inline constexpr const char* PROP_LUA_MIN_START_INTERVAL = "minstartinterval|minStartInterval";
+
+// Particle effects.
+inline constexpr const char* PROP_LIBRARY = "library";
+inline constexpr const char* PROP_DEFAULT = "default";
+inline constexpr const char* PROP_LUA_EMITTER = "emitter|default";
+inline constexpr const char* PROP_LUA_REMOVE_WHEN_FINISHED = "removeWhenFinished";
+inline constexpr const char* PROP_LUA_PLAY = "play|start";
+
+// Buttons: state, sounds by id and the keys that click them.
+inline constexpr const char* PROP_ENABLED = "enabled";
+inline constexpr const char* PROP_SOUND_CLICK = "clicksound";
+inline constexpr const char* PROP_LUA_SOUND_CLICK = "clicksound|clickSound";
+inline constexpr const char* PROP_SAVE_SOUND_CLICK = "clickSound";
+inline constexpr const char* PROP_SOUND_OVER = "oversound";
+inline constexpr const char* PROP_LUA_SOUND_OVER = "oversound|overSound";
+inline constexpr const char* PROP_SAVE_SOUND_OVER = "overSound";
+inline constexpr const char* PROP_SOUND_DISABLED = "disabledsound";
+inline constexpr const char* PROP_LUA_SOUND_DISABLED = "disabledsound|disabledSound";
+inline constexpr const char* PROP_SAVE_SOUND_DISABLED = "disabledSound";
+inline constexpr const char* PROP_SOUND_SECTION = "soundsection";
+inline constexpr const char* PROP_LUA_SOUND_SECTION = "soundsection|soundSection";
+inline constexpr const char* PROP_SAVE_SOUND_SECTION = "soundSection";
+inline constexpr const char* PROP_FIRE_KEY = "firekey";
+inline constexpr const char* PROP_LUA_FIRE_KEY = "firekey|fireKey";
+inline constexpr const char* PROP_SAVE_FIRE_KEY = "fireKey";
+inline constexpr const char* PROP_ON_CLICK = "onClick";
+// The ids of a button's sounds; "section" names the resource section of all of them.
+inline constexpr const char* SOUND_ID_CLICK = "click";
+inline constexpr const char* SOUND_ID_OVER = "over";
+inline constexpr const char* SOUND_ID_DISABLED = "disabled";
+inline constexpr const char* SOUND_ID_SECTION = "section";
+
+// Labels. A layer colour key is "color" followed by the layer number.
+inline constexpr const char* PROP_TEXT = "text";
+inline constexpr const char* PROP_TEXTID = "textid";
+inline constexpr const char* PROP_LUA_TEXTID = "textid|textID";
+inline constexpr const char* PROP_WRAPSTYLE = "wrapstyle";
+inline constexpr const char* PROP_LUA_WRAPSTYLE = "wrapstyle|wrapStyle";
+inline constexpr const char* PROP_PADSTYLE = "padstyle";
+inline constexpr const char* PROP_LUA_PADSTYLE = "padstyle|padStyle";
+inline constexpr const char* PROP_ALIGNH = "alignh";
+inline constexpr const char* PROP_LUA_ALIGNH = "align|alignh";
+inline constexpr const char* PROP_AUTOFITHEIGHT = "autofitheight";
+inline constexpr const char* PROP_LUA_AUTOFITHEIGHT = "autofitheight|autoFitHeight";
+inline constexpr const char* PROP_LUA_LINEHEIGHT = "lineheight|lineHeight";
+inline constexpr const char* PROP_LUA_MAXWIDTH = "maxwidth|maxWidth";
+inline constexpr const char* PROP_LUA_MAXHEIGHT = "maxheight|maxHeight";
+inline constexpr const char* PROP_LUA_CHARSPACING = "charspacing|charSpacing";
+inline constexpr const char* PROP_VAL_WRAPSTYLE_AUTO = "autowidth";
+inline constexpr const char* PROP_VAL_WRAPSTYLE_WORD = "wordwrap";
+inline constexpr const char* PROP_VAL_WRAPSTYLE_TRUNCATE = "truncate";
+inline constexpr const char* PROP_VAL_PADSTYLE_OFFSET = "offset";
+inline constexpr const char* PROP_VAL_PADSTYLE_NONE = "none";
 } // namespace TZ2

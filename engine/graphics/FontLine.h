@@ -12,14 +12,17 @@ namespace TZ2
 class FontLine
 {
 public:
-    FontLine() : m_Data(0) {}
-    FontLine(const UTF8String& text, const Point_t<float>& position) : m_Text(text), m_Data(0), m_Position(position)
+    FontLine() : m_Data(0), m_Width(0) {}
+    FontLine(const UTF8String& text, const Point_t<float>& position)
+        : m_Text(text), m_Data(0), m_Width(0), m_Position(position)
     {
     }
 
     UTF8String m_Text;
     // Free for the caller; the font never reads it.
     int32_t m_Data;
+    // The width the caller measured when it laid the line out; the font never reads it.
+    float m_Width;
     Point_t<float> m_Position;
 };
 } // namespace TZ2

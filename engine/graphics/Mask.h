@@ -56,6 +56,8 @@ public:
     int GetHeight() const { return m_Data ? m_Data->GetHeight() : 0; }
     eMaskType GetType() const { return m_Type; }
     float GetThreshold() const { return m_Threshold; }
+    // Counts at the next ToBitMask.
+    void SetThreshold(float threshold) { m_Threshold = threshold; }
 
     // Registered under "Mask": a default mask set up from the description.
     static std::shared_ptr<SharedFactory> Factory();

@@ -12,6 +12,7 @@
 #include "modifier/ModifierGroup.h"
 #include "modifier/ModifierGuiEvent.h"
 #include "modifier/ModifierObsolete.h"
+#include "modifier/ModifierSound.h"
 
 namespace TZ2
 {

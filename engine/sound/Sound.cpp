@@ -16,7 +16,18 @@ namespace
 const float SMALL_FLOAT = 0.001f;
 const double MIN_FREQUENCY = 100.0;
 const double MAX_FREQUENCY = 705600.0;
+
+Sound::PlayObserver& PlayObserverSlot()
+{
+    static Sound::PlayObserver observer;
+    return observer;
+}
 } // namespace
+
+void Sound::SetPlayObserver(PlayObserver observer)
+{
+    PlayObserverSlot() = std::move(observer);
+}
 
 Sound::Sound(float volume, float panning, float pitch)
     : m_DefaultVolume(volume), m_DefaultPanning(panning), m_DefaultPitch(pitch)
@@ -56,6 +67,8 @@ int Sound::LoadSample(const std::string& fileName, ArchiveFlags& flags, unsigned
 
 int Sound::PlaySample(float volume, float panning, float pitch, bool loop)
 {
+    if (const PlayObserver& observer = PlayObserverSlot())
+        observer(*this, volume, panning, pitch, loop);
     if (!SoundManager::g_AudioAvailable)
         return -1;
     AudioMixer& mixer = GetAudioMixer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/BaseObject.h"
@@ -31,6 +32,13 @@ public:
     // Milliseconds at the mixing rate.
     int GetLength() const;
     AudioSample* GetSample() const { return m_Sample; }
+
+    // Sees every play request as it was made, before anything is played and
+    // whether or not audio is available; tests record plays through it. An
+    // empty observer removes it. Main thread only, as playing is.
+    typedef std::function<void(const Sound& sound, float volume, float panning, float pitch, bool loop)>
+        PlayObserver;
+    static void SetPlayObserver(PlayObserver observer);
 
     AudioSample* m_Sample = nullptr;
     float m_DefaultVolume;

@@ -5,6 +5,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "graphics/ImageFrame.h"
+#include "graphics/Mask.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/BasicProperties.h"
 #include "resources/ResourceImage.h"
@@ -54,6 +55,9 @@ void SpriteFixture::UseStripResources(const std::shared_ptr<Renderer>& renderer)
         TestSupport::MakeScratchDir(std::string("sprite-") + test->test_suite_name() + "-" + test->name());
     namespace fs = std::filesystem;
     fs::copy_file(QUARRIX_TEST_STRIP, dir + "/strip.png", fs::copy_options::overwrite_existing);
+    for (const char* picture : {"halfalpha.png", "bitmask.png", "alphamask.png"})
+        fs::copy_file(std::string(QUARRIX_TEST_MASK_DIR) + "/" + picture, dir + "/" + picture,
+                      fs::copy_options::overwrite_existing);
     fs::copy_file(TestSupport::SourceDir() + "/tests/sprite/data/resources.xml", dir + "/resources.xml",
                   fs::copy_options::overwrite_existing);
     // Resources and class scripts are both found from the working directory.
@@ -64,6 +68,7 @@ void SpriteFixture::UseStripResources(const std::shared_ptr<Renderer>& renderer)
     m_Renderer = renderer ? renderer : std::make_shared<RendererOpenGL>(nullptr, nullptr);
     g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
     g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(m_Renderer.get()));
+    g_App->m_ObjectFactory->SetSharedFactory("Mask", Mask::Factory());
     m_Resources = std::make_shared<ResourceManager>(nullptr);
     g_App->m_ResourceManager = m_Resources;
     m_Resources->GetListFiles().push_back("resources.xml");

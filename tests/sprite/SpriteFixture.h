@@ -18,7 +18,11 @@ class ResourceManager;
 // UseStripResources adds a resource manager whose lists hold the generated
 // strip of red, green, blue and yellow 32 by 32 frames: "strip" (four frames)
 // and "halves" (two frames: red|green, blue|yellow) in section "test", and
-// "single" (one frame) in section "other".
+// "single" (one frame) in section "other". Section "masks" holds the
+// generated hit-mask pictures: "halfalpha", a 16 by 16 image whose left half
+// is opaque and right half transparent; "bits", a bit mask solid on its right
+// half; "alphas", an alpha mask of four 4-pixel columns of alpha 0, 64, 160
+// and 255.
 class SpriteFixture : public EngineFixture
 {
 public:

@@ -307,7 +307,8 @@ TEST_F(OnlineScoreTest, QueueStartsTimesOutAndPausesAfterASubmission)
     manager.OnUpdate(16);
     EXPECT_TRUE(stalled->IsDone() && stalled->IsFailed());
     EXPECT_EQ(manager.GetQueue().size(), 2);
-    EXPECT_TRUE(submit->IsRunning()) << "the next one starts in the same step";
+    // A fast reply may already have ended it: started is what counts.
+    EXPECT_TRUE(submit->IsRunning() || submit->IsDone()) << "the next one starts in the same step";
     EXPECT_TRUE(server.WaitForClientCloses(1, 3000));
 
     ASSERT_TRUE(WaitFor([&] { return !submit->IsRunning(); }, 5000));

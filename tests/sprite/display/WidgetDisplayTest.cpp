@@ -1,0 +1,411 @@
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/Application.h"
+#include "framework/GameWindow.h"
+#include "framework/MessageSender.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/ImageData.h"
+#include "graphics/ImageFrame.h"
+#include "graphics/OpenGL.h"
+#include "graphics/RendererOpenGL.h"
+#include "io/DataManager.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceManager.h"
+#include "scene/InputRecorderNode.h"
+#include "sound/Sound.h"
+#include "sound/SoundManager.h"
+#include "sprite/Button.h"
+#include "sprite/Label.h"
+#include "sprite/WidgetFixture.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+
+namespace
+{
+const int WIDTH = 1024;
+const int HEIGHT = 768;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+// The generated button strip's frames.
+const Rgb NORMAL{0x40, 0x60, 0x80};
+const Rgb HOVER{0x50, 0xA0, 0xF0};
+const Rgb PRESSED{0x20, 0x50, 0xA0};
+const Rgb DISABLED{0x80, 0x80, 0x80};
+
+// The back buffer, rows from the top.
+class Shot
+{
+public:
+    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
+    {
+        glFinish();
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+    }
+
+    Rgb At(int x, int y) const
+    {
+        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+
+    bool IsBlack(int x, int y) const
+    {
+        const Rgb c = At(x, y);
+        return c.r == 0 && c.g == 0 && c.b == 0;
+    }
+
+    // Into the build tree's test output.
+    std::string Save(const std::string& name) const
+    {
+        const std::string dir = TestSupport::BinaryDir() + "/test-output";
+        std::filesystem::create_directories(dir);
+        const std::string path = dir + "/" + name + ".png";
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        image.width = WIDTH;
+        image.height = HEIGHT;
+        image.format = PNG_FORMAT_RGBA;
+        // GL reads rows from the bottom up.
+        const size_t row = static_cast<size_t>(WIDTH) * 4;
+        std::vector<unsigned char> topDown(m_Pixels.size());
+        for (int y = 0; y < HEIGHT; ++y)
+            std::memcpy(&topDown[y * row], &m_Pixels[(HEIGHT - 1 - y) * row], row);
+        png_image_write_to_file(&image, path.c_str(), 0, topDown.data(), 0, nullptr);
+        return path;
+    }
+
+private:
+    std::vector<unsigned char> m_Pixels;
+};
+
+::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected)
+{
+    if (std::abs(actual.r - expected.r) <= 3 && std::abs(actual.g - expected.g) <= 3 &&
+        std::abs(actual.b - expected.b) <= 3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
+                                         << "), expected (" << expected.r << "," << expected.g << "," << expected.b
+                                         << ")";
+}
+
+// The widget fixture on one SDL window and renderer for the suite, with the
+// real mixer (SDL's dummy audio driver in the tests).
+class WidgetDisplayTest : public WidgetFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        auto backend = std::make_unique<Platform::SdlPlatform>();
+        if (!backend->IsVideoAvailable())
+            return;
+        Platform::InstallBackend(std::move(backend));
+        s_Bus = std::make_shared<MessageSender>();
+        s_Window = GameWindow::Create(s_Bus, "Quarrix widgets", WIDTH, HEIGHT, false, nullptr);
+        if (!s_Window)
+            return;
+        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
+        s_Ready = s_Renderer->Initialize() == 0;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s_Renderer)
+            s_Renderer->Cleanup();
+        s_Renderer.reset();
+        if (s_Window)
+            s_Window->RemoveWindow();
+        s_Window.reset();
+        s_Bus.reset();
+        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+    }
+
+    std::shared_ptr<MessageSender> MakeBus() override { return s_Bus ? s_Bus : WidgetFixture::MakeBus(); }
+    std::shared_ptr<GameWindow> MakeWindow(const std::shared_ptr<MessageSender>& bus) override
+    {
+        return s_Window ? s_Window : WidgetFixture::MakeWindow(bus);
+    }
+
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
+        ASSERT_TRUE(s_Window->GLMakeCurrent());
+        g_App->m_Renderer = s_Renderer;
+        // Sounds are loaded once the mixer runs, so that they hold samples.
+        m_Sounds = std::make_shared<SoundManager>(m_Lua, 44100, 32);
+        g_App->m_SoundManager = m_Sounds;
+        UseWidgetResources(s_Renderer);
+        m_Ui = m_Resources->GetFont("ui", "widgets");
+        ASSERT_TRUE(m_Ui);
+    }
+
+    void TearDown() override
+    {
+        if (g_App)
+        {
+            g_App->m_Renderer.reset();
+            g_App->m_SoundManager.reset();
+        }
+        // The resources free their samples while the mixer still runs.
+        WidgetFixture::TearDown();
+        m_Sounds.reset();
+    }
+
+    // Black, then the tree through the frame driver's render step.
+    void Draw()
+    {
+        Graphics& g = *s_Renderer->GetBackBufferGraphics();
+        ASSERT_TRUE(g.BeginBatch());
+        g.ResetSettings();
+        g.SetColorAndAlpha(Color::Black);
+        g.Clear();
+        m_Driver.Render(g);
+        ASSERT_TRUE(g.EndBatch());
+    }
+
+    static std::shared_ptr<MessageSender> s_Bus;
+    static std::shared_ptr<GameWindow> s_Window;
+    static std::shared_ptr<RendererOpenGL> s_Renderer;
+    static bool s_Ready;
+
+    std::shared_ptr<SoundManager> m_Sounds;
+    std::shared_ptr<BitmapFont> m_Ui;
+};
+
+std::shared_ptr<MessageSender> WidgetDisplayTest::s_Bus;
+std::shared_ptr<GameWindow> WidgetDisplayTest::s_Window;
+std::shared_ptr<RendererOpenGL> WidgetDisplayTest::s_Renderer;
+bool WidgetDisplayTest::s_Ready = false;
+
+// The label's line boxes on screen: each line's box of the character height,
+// from the label's drawing origin.
+struct Box
+{
+    int left, top, right, bottom;
+};
+
+std::vector<Box> LineBoxes(const Label& label)
+{
+    std::vector<Box> boxes;
+    const float height = label.GetFont()->GetCharHeight();
+    for (const FontLine& line : label.GetLines())
+    {
+        const float x = label.GetDestX() + line.m_Position.x;
+        const float y = label.GetDestY() + line.m_Position.y;
+        boxes.push_back(Box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                            static_cast<int>(std::ceil(x + line.m_Width)), static_cast<int>(std::ceil(y + height))});
+    }
+    return boxes;
+}
+} // namespace
+
+TEST_F(WidgetDisplayTest, ADemoSceneFromAStoreTakesInputAndDraws)
+{
+    ASSERT_TRUE(SoundManager::g_AudioAvailable);
+    g_App->m_DataManager->AddFile(TestSupport::SourceDir() + "/tests/sprite/data/widgets-demo.xml");
+    g_App->m_DataManager->Reload();
+    // A listener behind the scene gets what the button lets through.
+    InputRecorderNode::Log log;
+    SmartPtr<InputRecorderNode> behind(new InputRecorderNode(log, "behind"));
+    m_Root->AddChild(behind.get());
+    SmartPtr<GameNode> scene = g_App->m_DataManager->ConstructScene("SCENE_WIDGETS");
+    ASSERT_TRUE(scene);
+    m_Root->AddChild(scene.get());
+    Button* button = dynamic_cast<Button*>(scene->GetChild("button", true));
+    Label* label = dynamic_cast<Label*>(scene->GetChild("label", true));
+    ASSERT_TRUE(button && label);
+    Expose("button", button);
+    ASSERT_TRUE(Run("clicks = 0; button.onClick = function() clicks = clicks + 1 end"));
+
+    const int cx = 248;
+    const int cy = 170;
+    Draw();
+    EXPECT_TRUE(Near(Shot().At(cx, cy), NORMAL)) << "normal";
+
+    // Over the button: the hover frame, the pointing hand, "over" from the real mixer.
+    m_Input->MouseMove(cx, cy);
+    Frame();
+    Draw();
+    EXPECT_TRUE(Near(Shot().At(cx, cy), HOVER)) << "hover";
+    EXPECT_EQ(CursorType(), 2);
+    const std::vector<Play> plays = TakePlays();
+    ASSERT_EQ(plays.size(), 1);
+    EXPECT_EQ(plays[0].sound, m_Resources->GetSound("over", "widgets").get());
+    EXPECT_NE(plays[0].sound->GetSample(), nullptr) << "a sample the mixer plays";
+
+    m_Input->LeftDown(cx, cy);
+    Frame();
+    Draw();
+    EXPECT_TRUE(Near(Shot().At(cx, cy), PRESSED)) << "pressed";
+    EXPECT_EQ(TakePlayedNames(), std::vector<std::string>{"click"});
+
+    // Dragged out and back, released: one click.
+    m_Input->MouseMove(20, 20, MOUSE_FLAG_LEFT);
+    m_Input->MouseMove(cx, cy, MOUSE_FLAG_LEFT);
+    m_Input->LeftUp(cx, cy);
+    Frame();
+    EXPECT_EQ(Show("clicks"), "1");
+
+    // The fire key: key-down, typed and key-up of a plain "a", one click.
+    m_Input->PressKey('a');
+    Frame();
+    EXPECT_EQ(Show("clicks"), "2");
+
+    // Disabled: its colour, and a press reaches the listener behind.
+    button->SetEnabled(false);
+    log.clear();
+    m_Input->LeftDown(cx, cy);
+    m_Input->LeftUp(cx, cy);
+    Frame();
+    Draw();
+    const Shot shot;
+    shot.Save("WidgetDemo");
+    EXPECT_TRUE(Near(shot.At(cx, cy), DISABLED)) << "disabled";
+    EXPECT_EQ(Show("clicks"), "2");
+    EXPECT_NE(std::find(log.begin(), log.end(), "behind:leftdown"), log.end());
+
+    // The label: word-wrapped and centred, lit only inside its line boxes.
+    const std::vector<Box> boxes = LineBoxes(*label);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_LE(label->GetWidth(), 300);
+    for (size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_LE(std::abs((boxes[i].left + boxes[i].right) - (boxes[0].left + boxes[0].right)), 2) << "centred";
+    std::vector<int> lit(boxes.size(), 0);
+    int stray = 0;
+    for (int y = 60; y < 340; ++y)
+        for (int x = 440; x < 860; ++x)
+        {
+            if (shot.IsBlack(x, y))
+                continue;
+            bool inside = false;
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (x >= boxes[i].left && x < boxes[i].right && y >= boxes[i].top && y < boxes[i].bottom)
+                {
+                    inside = true;
+                    ++lit[i];
+                }
+            if (!inside && ++stray <= 5)
+                ADD_FAILURE() << "lit outside the line boxes at (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(stray, 0);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_GT(lit[i], 20) << "line " << i << " is drawn";
+}
+
+TEST_F(WidgetDisplayTest, ABufferedLabelLooksLikeADirectOne)
+{
+    SmartPtr<Label> label(new Label(m_Ui, 100, 100, 300, 100, WRAP_WORD));
+    label->SetAlignH(ALIGN_H_CENTER);
+    label->SetText("Buffered and direct text alike");
+    m_Root->AddChild(label.get());
+
+    Draw();
+    const Shot direct;
+    label->SetUseBuffering(true);
+    Draw();
+    const Shot buffered;
+    ASSERT_TRUE(label->GetImage());
+    EXPECT_FALSE(label->IsBufferDirty());
+
+    int lit = 0;
+    int worst = 0;
+    for (int y = 80; y < 220; ++y)
+        for (int x = 80; x < 420; ++x)
+        {
+            const Rgb a = direct.At(x, y);
+            const Rgb b = buffered.At(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            lit += !direct.IsBlack(x, y);
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_LE(worst, 16) << "the frames are in " << direct.Save("LabelDirect") << " and "
+                         << buffered.Save("LabelBuffered");
+
+    // The same text keeps the buffer; another one makes it dirty until the next draw.
+    label->SetText("Buffered and direct text alike");
+    EXPECT_FALSE(label->IsBufferDirty());
+    label->SetText("Changed");
+    EXPECT_TRUE(label->IsBufferDirty());
+    Draw();
+    EXPECT_FALSE(label->IsBufferDirty());
+
+    // Without a renderer to make a buffer it draws directly and stays dirty.
+    label->SetText("Buffered and direct text alike");
+    g_App->m_Renderer.reset();
+    Draw();
+    g_App->m_Renderer = s_Renderer;
+    const Shot fallback;
+    EXPECT_TRUE(label->IsBufferDirty());
+    EXPECT_EQ(label->GetImage(), nullptr);
+    int differing = 0;
+    for (int y = 80; y < 220; ++y)
+        for (int x = 80; x < 420; ++x)
+        {
+            const Rgb a = direct.At(x, y);
+            const Rgb b = fallback.At(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0);
+
+    // Buffering off drops the buffer.
+    Draw();
+    EXPECT_TRUE(label->GetImage());
+    label->SetUseBuffering(false);
+    EXPECT_EQ(label->GetImage(), nullptr);
+}
+
+TEST_F(WidgetDisplayTest, BufferSizes)
+{
+    std::shared_ptr<BitmapFont> box = m_Resources->GetFont("box", "widgets");
+    ASSERT_TRUE(box);
+    // 187 box characters measure 1500; three lines are 40 high.
+    SmartPtr<Label> wide(new Label(box, 0, 300, 0, 0, WRAP_AUTO_WIDTH));
+    wide->SetText(std::string(187, 'x') + "\nx\nx");
+    ASSERT_EQ(wide->GetWidth(), 1500);
+    ASSERT_EQ(wide->GetHeight(), 40);
+    wide->SetUseBuffering(true);
+    m_Root->AddChild(wide.get());
+
+    // Wrapping with a max width of 0 keeps the label 0 wide: no buffer, nothing drawn.
+    SmartPtr<Label> empty(new Label(box, 0, 500, 0, 0, WRAP_WORD));
+    empty->SetText("abc");
+    empty->SetUseBuffering(true);
+    m_Root->AddChild(empty.get());
+
+    Draw();
+    const Shot shot;
+    ASSERT_TRUE(wide->GetImage());
+    const std::shared_ptr<ImageData>& data = wide->GetImage()->GetFrame(0)->GetImageData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetImageWidth(), 1024);
+    EXPECT_EQ(data->GetImageHeight(), 40);
+    EXPECT_FALSE(wide->IsBufferDirty());
+    EXPECT_FALSE(shot.IsBlack(5, 305)) << "the first glyph box of the wide label";
+
+    EXPECT_EQ(empty->GetImage(), nullptr);
+    EXPECT_FALSE(empty->IsBufferDirty());
+    for (int y = 490; y < 540; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_TRUE(shot.IsBlack(x, y)) << x << ", " << y;
+}
