@@ -866,10 +866,10 @@ public:
             return;
 
         // The sides, four at a time in float, whose rounding stays far below
-        // the margin: rows 0 to 4 hold the quad's corners against the
-        // rectangle's top, right, bottom and left edges and its diagonal from
-        // F2 to F0; rows 5 to 9 the rectangle's corners against the quad's
-        // edge lines V0-V1, V1-V2, V2-V3, V3-V0 and V0-V2.
+        // the margin: the quad's corners against the rectangle's top, right,
+        // bottom and left edges and its diagonal from F2 to F0, and the
+        // rectangle's corners against the quad's edge lines V0-V1, V1-V2,
+        // V2-V3, V3-V0 and V0-V2.
         const Floats4 qx = {q[0].x, q[1].x, q[2].x, q[3].x};
         const Floats4 qy = {q[0].y, q[1].y, q[2].y, q[3].y};
         const Floats4 fromLeft = qx - m_Left;
@@ -882,58 +882,47 @@ public:
         const Floats4 cornerY = {m_Top, m_Top, m_Bottom, m_Bottom};
         const Floats4 zero = {0, 0, 0, 0};
         const Floats4 limit = zero + static_cast<float>(margin);
-        const Ints4 lanes = {1, 2, 4, 8};
-        // Bit 4i + k of corners: side k of row i positive (inside); of lines
-        // the same for row 5 + i.
-        Ints4 corners = {0, 0, 0, 0};
-        Ints4 lines = {0, 0, 0, 0};
-        Ints4 unclear = {0, 0, 0, 0};
-        const auto add = [&](Ints4& bits, const Floats4& sides, int row) {
-            bits |= (sides > zero) & (lanes << (4 * row));
-            unclear |= Magnitude(sides) <= limit;
-        };
-        add(corners, fromTop * w, 0);
-        add(corners, toRight * h, 1);
-        add(corners, toBottom * w, 2);
-        add(corners, fromLeft * h, 3);
-        add(corners, fromLeft * toBottom - toRight * fromTop, 4);
-        add(lines, LineSides(q[0], q[1], cornerX, cornerY), 0);
-        add(lines, LineSides(q[1], q[2], cornerX, cornerY), 1);
-        add(lines, LineSides(q[2], q[3], cornerX, cornerY), 2);
-        add(lines, LineSides(q[3], q[0], cornerX, cornerY), 3);
-        add(lines, LineSides(q[0], q[2], cornerX, cornerY), 4);
+        const Floats4 top = fromTop * w;
+        const Floats4 right = toRight * h;
+        const Floats4 bottom = toBottom * w;
+        const Floats4 left = fromLeft * h;
+        const Floats4 diagonal = fromLeft * toBottom - toRight * fromTop;
+        const Floats4 lines[5] = {LineSides(q[0], q[1], cornerX, cornerY), LineSides(q[1], q[2], cornerX, cornerY),
+                                  LineSides(q[2], q[3], cornerX, cornerY), LineSides(q[3], q[0], cornerX, cornerY),
+                                  LineSides(q[0], q[2], cornerX, cornerY)};
+        const Ints4 unclear = (Magnitude(top) <= limit) | (Magnitude(right) <= limit) |
+                              (Magnitude(bottom) <= limit) | (Magnitude(left) <= limit) |
+                              (Magnitude(diagonal) <= limit) | (Magnitude(lines[0]) <= limit) |
+                              (Magnitude(lines[1]) <= limit) | (Magnitude(lines[2]) <= limit) |
+                              (Magnitude(lines[3]) <= limit) | (Magnitude(lines[4]) <= limit);
         if (OrLanes(unclear))
         {
             ClipInGeneral(first, fans);
             ClipInGeneral(second, fans);
             return;
         }
-        const unsigned cornerBits = OrLanes(corners);
-        const unsigned lineBits = OrLanes(lines);
-        const unsigned top = cornerBits & 15;
-        const unsigned right = cornerBits >> 4 & 15;
-        const unsigned bottom = cornerBits >> 8 & 15;
-        const unsigned left = cornerBits >> 12 & 15;
-        const unsigned diagonal = cornerBits >> 16 & 15;
-        const unsigned edge[5] = {lineBits & 15, lineBits >> 4 & 15, lineBits >> 8 & 15, lineBits >> 12 & 15,
-                                  lineBits >> 16 & 15};
-        // The bits of the corners 0, 1, 2 and of the corners 0, 2, 3 of four.
-        const auto lowThree = [](unsigned m) { return m & 7; };
-        const auto skipOne = [](unsigned m) { return (m & 1) | (m >> 1 & 6); };
-        const unsigned backDiagonal = ~edge[4] & 15; // V2-V0
-        const unsigned belowDiagonal = ~diagonal & 15;
-        // The four pairs in the order of the general loop, with their sides:
-        // (V0, V1, V2) has the edges V0-V1, V1-V2, V2-V0; (V0, V2, V3) the
-        // edges V0-V2, V2-V3, V3-V0.
-        const Pair pairs[4] = {
-            {first, m_Upper, lowThree(top) | lowThree(right) << 3 | lowThree(diagonal) << 6,
-             lowThree(edge[0]) | lowThree(edge[1]) << 3 | lowThree(backDiagonal) << 6},
-            {first, m_Lower, lowThree(belowDiagonal) | lowThree(bottom) << 3 | lowThree(left) << 6,
-             skipOne(edge[0]) | skipOne(edge[1]) << 3 | skipOne(backDiagonal) << 6},
-            {second, m_Upper, skipOne(top) | skipOne(right) << 3 | skipOne(diagonal) << 6,
-             lowThree(edge[4]) | lowThree(edge[2]) << 3 | lowThree(edge[3]) << 6},
-            {second, m_Lower, skipOne(belowDiagonal) | skipOne(bottom) << 3 | skipOne(left) << 6,
-             skipOne(edge[4]) | skipOne(edge[2]) << 3 | skipOne(edge[3]) << 6}};
+        // The masks of the four pairs, in the order of the general loop. The
+        // corners of (V0, V1, V2) and of (F0, F1, F2) are lanes 0, 1, 2 of a
+        // row, those of (V0, V2, V3) and of (F0, F2, F3) lanes 0, 2, 3. Each
+        // row is an edge of two pairs that differ only in that choice of
+        // lanes, so one lane weight puts a side's bit into both masks, the
+        // second pair's in the upper half. The triangles' edges: (V0, V1, V2)
+        // has V0-V1, V1-V2, V2-V0; (V0, V2, V3) has V0-V2, V2-V3, V3-V0;
+        // (F0, F1, F2) the top, the right side and the diagonal F2-F0;
+        // (F0, F2, F3) the diagonal F0-F2, the bottom and the left side.
+        const auto inside = [&](const Floats4& sides, int edge) {
+            const Ints4 weights = Ints4{1, 2, 4, 0} << (3 * edge) | Ints4{1 << 16, 0, 2 << 16, 4 << 16} << (3 * edge);
+            return (sides > zero) & weights;
+        };
+        const auto outside = [&](const Floats4& sides, int edge) { return inside(-sides, edge); };
+        const unsigned upper = OrLanes(inside(top, 0) | inside(right, 1) | inside(diagonal, 2));
+        const unsigned lower = OrLanes(outside(diagonal, 0) | inside(bottom, 1) | inside(left, 2));
+        const unsigned firstEdges = OrLanes(inside(lines[0], 0) | inside(lines[1], 1) | outside(lines[4], 2));
+        const unsigned secondEdges = OrLanes(inside(lines[4], 0) | inside(lines[2], 1) | inside(lines[3], 2));
+        const Pair pairs[4] = {{first, m_Upper, upper & 0777, firstEdges & 0777},
+                               {first, m_Lower, lower & 0777, firstEdges >> 16},
+                               {second, m_Upper, upper >> 16, secondEdges & 0777},
+                               {second, m_Lower, lower >> 16, secondEdges >> 16}};
         // The crossings of all pairs first, then the fans in order.
         ClearIntersection<VertexPoint, VertexEmitter> walks[4];
         for (int k = 0; k < 4; ++k)
