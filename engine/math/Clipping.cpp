@@ -836,33 +836,33 @@ public:
     {
         const TriRef<VertexPoint> first(q[0], q[1], q[2]);
         const TriRef<VertexPoint> second(q[0], q[2], q[3]);
-        const double x[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
-        const double y[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
-        const double minX = std::min(std::min(x[0], x[1]), std::min(x[2], x[3]));
-        const double maxX = std::max(std::max(x[0], x[1]), std::max(x[2], x[3]));
-        const double minY = std::min(std::min(y[0], y[1]), std::min(y[2], y[3]));
-        const double maxY = std::max(std::max(y[0], y[1]), std::max(y[2], y[3]));
-        const double x0 = m_Left, y0 = m_Top, x1 = m_Right, y1 = m_Bottom;
+        const Floats4 qx = {q[0].x, q[1].x, q[2].x, q[3].x};
+        const Floats4 qy = {q[0].y, q[1].y, q[2].y, q[3].y};
+        const float minX = std::min(std::min(qx[0], qx[1]), std::min(qx[2], qx[3]));
+        const float maxX = std::max(std::max(qx[0], qx[1]), std::max(qx[2], qx[3]));
+        const float minY = std::min(std::min(qy[0], qy[1]), std::min(qy[2], qy[3]));
+        const float maxY = std::max(std::max(qy[0], qy[1]), std::max(qy[2], qy[3]));
+        const float w = m_Right - m_Left;
+        const float h = m_Bottom - m_Top;
         // Sides count as clear when they are this far from zero: well above
         // the rounding of the float side tests, here and in the walk, and the
         // tolerance of the crossing tests, which then all go by their signs.
-        const double scale = std::max(std::max(maxX, x1) - std::min(minX, x0), std::max(maxY, y1) - std::min(minY, y0));
-        const double margin = std::max(4e-6 * scale * scale, 10.0 * TINY_FLOAT);
+        const float scale = std::max(std::max(maxX, m_Right) - std::min(minX, m_Left),
+                                     std::max(maxY, m_Bottom) - std::min(minY, m_Top));
+        const float margin = std::max(4e-6f * scale * scale, 10 * TINY_FLOAT);
 
         // Triangles not clearly in the standard winding go the general way,
         // which also reports a reversed one in debug builds; so do shapes too
         // large for float sides.
-        const double firstArea = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-        const double secondArea = (x[2] - x[0]) * (y[3] - y[0]) - (y[2] - y[0]) * (x[3] - x[0]);
-        if (!(firstArea > margin && secondArea > margin && scale < 1e15))
+        if (!(Side(q[1], q[2], q[0]) > margin && Side(q[2], q[3], q[0]) > margin && scale < 1e15f))
         {
             ClipInGeneral(first, fans);
             ClipInGeneral(second, fans);
             return;
         }
         // Clearly beside the rectangle: nothing of it in either fan triangle.
-        if ((x0 - maxX) * (y1 - y0) > margin || (minX - x1) * (y1 - y0) > margin ||
-            (y0 - maxY) * (x1 - x0) > margin || (minY - y1) * (x1 - x0) > margin)
+        if ((m_Left - maxX) * h > margin || (minX - m_Right) * h > margin || (m_Top - maxY) * w > margin ||
+            (minY - m_Bottom) * w > margin)
             return;
 
         // The sides, four at a time in float, whose rounding stays far below
@@ -870,18 +870,14 @@ public:
         // bottom and left edges and its diagonal from F2 to F0, and the
         // rectangle's corners against the quad's edge lines V0-V1, V1-V2,
         // V2-V3, V3-V0 and V0-V2.
-        const Floats4 qx = {q[0].x, q[1].x, q[2].x, q[3].x};
-        const Floats4 qy = {q[0].y, q[1].y, q[2].y, q[3].y};
         const Floats4 fromLeft = qx - m_Left;
         const Floats4 toRight = m_Right - qx;
         const Floats4 fromTop = qy - m_Top;
         const Floats4 toBottom = m_Bottom - qy;
-        const float w = m_Right - m_Left;
-        const float h = m_Bottom - m_Top;
         const Floats4 cornerX = {m_Left, m_Right, m_Right, m_Left};
         const Floats4 cornerY = {m_Top, m_Top, m_Bottom, m_Bottom};
         const Floats4 zero = {0, 0, 0, 0};
-        const Floats4 limit = zero + static_cast<float>(margin);
+        const Floats4 limit = zero + margin;
         const Floats4 top = fromTop * w;
         const Floats4 right = toRight * h;
         const Floats4 bottom = toBottom * w;
