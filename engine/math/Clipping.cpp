@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/Platform.h"
 
 namespace TZ2
@@ -130,8 +134,15 @@ inline void SetChannels(Color& c, const Floats4& channels)
     const Ints4 bits = (Ints4)scaled & atLeastOne;
     const Floats4 clamped = (Floats4)(((Ints4)(zero + 255.0f) & atMost) | (bits & ~atMost));
     const Ints4 bytes = __builtin_convertvector(clamped, Ints4);
+#ifdef __SSE2__
+    // Narrowed to one byte a lane, which puts alpha in the lowest byte, then
+    // byte-swapped; every lane is within 0 to 255, so nothing saturates.
+    const __m128i words = _mm_packs_epi32((__m128i)bytes, (__m128i)bytes);
+    c.packed = __builtin_bswap32(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))));
+#else
     c.packed = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
                static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
+#endif
 }
 
 inline void MixAlong(VertexPoint& out, const VertexPoint& a, const VertexPoint& b, float t, PointFlags flags)
