@@ -282,14 +282,15 @@ public:
         subjectInside = 0;
         clipInside = 0;
         bool clear = true;
+        unsigned bit = 1; // 1 << (3e + k)
         for (int e = 0; e < 3; ++e)
         {
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k, bit <<= 1)
             {
                 clear &= std::fabs(subjectByClip[e][k]) > apart;
                 clear &= std::fabs(clipBySubject[e][k]) > apart;
-                subjectInside |= static_cast<unsigned>(subjectByClip[e][k] > 0) << (3 * e + k);
-                clipInside |= static_cast<unsigned>(clipBySubject[e][k] > 0) << (3 * e + k);
+                subjectInside |= subjectByClip[e][k] > 0 ? bit : 0;
+                clipInside |= clipBySubject[e][k] > 0 ? bit : 0;
             }
         }
         return clear;
