@@ -79,9 +79,9 @@ public:
     const std::string& GetActionText() const { return m_ActionText; }
     const std::map<std::string, std::shared_ptr<CheatInfo>>& GetCheats() const { return m_Cheats; }
 
-    static const int MODE_OFF = 0;
-    static const int MODE_CODE = 1;
-    static const int MODE_EXTRA = 2;
+    static constexpr int MODE_OFF = 0;
+    static constexpr int MODE_CODE = 1;
+    static constexpr int MODE_EXTRA = 2;
 
 protected:
     // What the scenes answer; until the scene manager exists there is no current scene.
