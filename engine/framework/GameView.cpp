@@ -1,6 +1,7 @@
 #include "framework/GameView.h"
 
 #include <SDL_events.h>
+#include <SDL_video.h>
 
 #include "core/CaseMapping.h"
 #include "core/UTF8Iterator.h"
@@ -93,6 +94,10 @@ void GameView::RequestClose()
 
 void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, MessageSender& bus)
 {
+    // A message box is a window too: its close button or focus is not the game's.
+    GameWindowSDL* native = dynamic_cast<GameWindowSDL*>(window);
+    if (native && native->GetNativeWindow() && event.window.windowID != SDL_GetWindowID(native->GetNativeWindow()))
+        return;
     switch (event.window.event)
     {
     case SDL_WINDOWEVENT_CLOSE:
@@ -117,7 +122,7 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
             window->SetMinimizedTo(false);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (GameWindowSDL* native = dynamic_cast<GameWindowSDL*>(window))
+        if (native)
             native->UpdateLetterBox();
         break;
     default:
