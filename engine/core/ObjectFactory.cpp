@@ -44,6 +44,20 @@ void ObjectFactory::SetSharedFactory(const std::string& name, const std::shared_
     m_SharedFactories[name] = factory;
 }
 
+void ObjectFactory::SetRootFactoryMaker(const std::string& name, const RootFactoryMaker& maker)
+{
+    m_RootFactoryMakers[name] = maker;
+}
+
+bool ObjectFactory::SetRootFactory(const std::string& name, const SmartPtr<GameNode>& root)
+{
+    auto found = m_RootFactoryMakers.find(name);
+    if (found == m_RootFactoryMakers.end() || !found->second)
+        return false;
+    SetSharedFactory(name, found->second(root));
+    return true;
+}
+
 void ObjectFactory::ReportTypeNotFound(const std::string& name, AbstractProperty* property)
 {
     std::string text = "Type not found: " + name;

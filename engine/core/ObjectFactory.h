@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ class ObjectFactory
 public:
     typedef std::map<std::string, std::shared_ptr<Factory>> FactoryMap;
     typedef std::map<std::string, std::shared_ptr<SharedFactory>> SharedFactoryMap;
+    // Makes the shared factory of a class whose objects are bound to the game
+    // tree's root (tooltips): the class registers its maker, and the tree's
+    // creation registers the factory made over the new root.
+    typedef std::function<std::shared_ptr<SharedFactory>(const SmartPtr<GameNode>& root)> RootFactoryMaker;
 
     // Optional replacements of the four creation operations; null unless an
     // owner sets them.
@@ -101,6 +106,10 @@ public:
     // Registers under name, replacing any factory of that name.
     void SetFactory(const std::string& name, const std::shared_ptr<Factory>& factory);
     void SetSharedFactory(const std::string& name, const std::shared_ptr<SharedFactory>& factory);
+    void SetRootFactoryMaker(const std::string& name, const RootFactoryMaker& maker);
+    // Registers as a shared factory the one the maker of that name makes over
+    // root; false, and nothing registered, when no maker has the name.
+    bool SetRootFactory(const std::string& name, const SmartPtr<GameNode>& root);
 
     // An unknown name shows "Type not found" and gives an empty pointer.
     SmartPtr<GameNode> CreateObject(const std::string& name, AbstractProperty* property);
@@ -134,5 +143,6 @@ private:
 
     FactoryMap m_Factories;
     SharedFactoryMap m_SharedFactories;
+    std::map<std::string, RootFactoryMaker> m_RootFactoryMakers;
 };
 } // namespace TZ2

@@ -295,7 +295,13 @@ void Application::CommandBasicProperties(PropertyNode&, const std::string&)
         m_ObjectFactory->SetFactory(type, m_BasicProperties);
 }
 
-void Application::CommandGameTree(PropertyNode&, const std::string&) { m_GameTree = new GameTree(m_Lua); }
+void Application::CommandGameTree(PropertyNode&, const std::string&)
+{
+    m_GameTree = new GameTree(m_Lua);
+    // Tooltips are made over the root of the tree in use; the tooltip code registers their maker.
+    if (m_ObjectFactory)
+        m_ObjectFactory->SetRootFactory("Tooltip", m_GameTree);
+}
 
 void Application::CommandAnimTree(PropertyNode&, const std::string&)
 {

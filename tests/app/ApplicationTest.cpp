@@ -436,6 +436,50 @@ TEST_F(Commands, TheWindowTitleComesFromTheStringTable)
     }
 }
 
+// Stands for the tooltip code's factory: notes the root it was made over.
+class RootBoundFactory : public SharedFactory
+{
+public:
+    explicit RootBoundFactory(const SmartPtr<GameNode>& root) : m_Root(root.get()) {}
+    std::shared_ptr<BaseObject> CreateObject(AbstractProperty*) override { return nullptr; }
+    std::shared_ptr<BaseObject> CreateObject(const LuaVar&) override { return nullptr; }
+    GameNode* m_Root;
+};
+
+TEST_F(Commands, EachGameTreeRegistersTheTooltipFactoryOverItsRoot)
+{
+    // Without a registered maker the tree comes alone, silently.
+    TestApp& plain = Parse("<Node name=\"lua\"/><Node name=\"gametree\"/>");
+    EXPECT_TRUE(plain.m_GameTree);
+    EXPECT_FALSE(plain.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
+    EXPECT_EQ(Output(), "");
+    g_App.reset();
+
+    WriteManifest("data", "<Node name=\"lua\"/><Node name=\"gametree\"/><Node name=\"gametree\"/>");
+    Write("data/engine/config.lua", "");
+    TestApp& app = MakeApp();
+    std::vector<GameNode*> trees;
+    app.m_AfterCommand = [&](const std::string& name) {
+        if (name == "gametree")
+            trees.push_back(App().m_GameTree.get());
+    };
+    app.CreateObjectFactory();
+    int made = 0;
+    app.m_ObjectFactory->SetRootFactoryMaker("Tooltip", [&made](const SmartPtr<GameNode>& root) {
+        ++made;
+        return std::make_shared<RootBoundFactory>(root);
+    });
+    app.DetermineWorkingDirectory();
+    ASSERT_TRUE(app.ParseCommands());
+
+    ASSERT_EQ(trees.size(), 2u);
+    EXPECT_EQ(made, 2) << "the second tree replaces the first, with its own factory";
+    auto factory = std::dynamic_pointer_cast<RootBoundFactory>(app.m_ObjectFactory->GetSharedFactories().at("Tooltip"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->m_Root, trees[1]);
+    EXPECT_EQ(app.m_GameTree.get(), trees[1]);
+}
+
 TEST_F(Commands, AStartedRendererGetsTheImageAndFontFactories)
 {
     TestApp& app = Parse("<Node name=\"application\" gameid=\"x\" widescreencontent=\"true\"/>"

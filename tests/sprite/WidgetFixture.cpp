@@ -63,7 +63,11 @@ void WidgetFixture::TearDown()
         m_Bus->RemoveMessageListener(m_InputHandler.get());
     // The handler holds the root; it goes first, while the application still exists.
     if (g_App)
+    {
         g_App->m_InputHandler.reset();
+        // The window may be a suite's: the application's teardown must not destroy it.
+        g_App->m_GameWindow.reset();
+    }
     m_InputHandler.reset();
     SpriteFixture::TearDown();
     m_Window.reset();

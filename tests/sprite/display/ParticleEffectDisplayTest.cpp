@@ -67,9 +67,10 @@ protected:
 
     void TearDown() override
     {
-        ParticleEffectFixture::TearDown();
+        // The renderer is the suite's: the application's teardown must not clean it up.
         if (g_App)
             g_App->m_Renderer.reset();
+        ParticleEffectFixture::TearDown();
     }
 
     // An effect of the emitter at (x, y) of the scene, showing the red strip frame as its image.
