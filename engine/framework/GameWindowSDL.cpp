@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -310,14 +311,19 @@ void GameWindowSDL::RestoreCustomCursor()
     const std::shared_ptr<ImageData>& data = frame ? frame->GetImageData() : std::shared_ptr<ImageData>();
     if (frame && data && frame->GetWidth() > 0 && frame->GetHeight() > 0 && data->Lock(LOCK_READ))
     {
-        // The frame's pixels are 0xAARRGGBB words, rows of the image data's pitch.
-        uint32_t* pixels = frame->GetPixelData<uint32_t>(0, 0);
+        // The frame's pixels are 0xAARRGGBB words in rows of the image data's
+        // pitch; SDL's X11 cursor wants rows of exactly the frame's width.
+        const uint32_t* pixels = frame->GetPixelData<uint32_t>(0, 0);
         SDL_Surface* surface =
-            pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, frame->GetWidth(), frame->GetHeight(), 32,
-                                                        data->GetPitch(), SDL_PIXELFORMAT_ARGB8888)
+            pixels ? SDL_CreateRGBSurfaceWithFormat(0, frame->GetWidth(), frame->GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888)
                    : nullptr;
         if (surface)
         {
+            const size_t rowBytes = static_cast<size_t>(frame->GetWidth()) * 4;
+            for (int y = 0; y < frame->GetHeight(); ++y)
+                std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                            reinterpret_cast<const unsigned char*>(pixels) + static_cast<size_t>(y) * data->GetPitch(),
+                            rowBytes);
             m_CustomCursor =
                 SDL_CreateColorCursor(surface, cursor->GetHotSpot().x, cursor->GetHotSpot().y);
             SDL_FreeSurface(surface);

@@ -61,6 +61,8 @@ public:
     void Raise();
 
     SDL_Window* GetNativeWindow() const { return m_Window; }
+    // The GL context the renderer draws with; null before the window exists.
+    void* GetContext() const { return m_Context; }
     // What the last cursor change put on screen: "arrow", "sizeall", "hand",
     // "ibeam", "wait", "no", "hidden" or "custom"; empty before the first.
     const std::string& GetAppliedCursor() const { return m_AppliedCursor; }

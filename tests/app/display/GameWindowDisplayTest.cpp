@@ -5,10 +5,14 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
+#include "framework/CustomCursor.h"
 #include "framework/GameWindowSDL.h"
 #include "framework/Message.h"
 #include "framework/MessageSender.h"
 #include "framework/iMessageListener.h"
+#include "graphics/Image.h"
+#include "graphics/ImageDataOpenGL.h"
+#include "graphics/ImageFrame.h"
 #include "graphics/RendererOpenGL.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -69,6 +73,43 @@ TEST(GameWindowDisplay, TheRendererDrawsIntoTheLetterBoxOfAFullScreenWindow)
         EXPECT_EQ(window->GetViewport(), Rectangle_t<int>(0, 0, 1024, 768));
 
         renderer->Cleanup();
+        window->RemoveWindow();
+    }
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+}
+
+// A custom cursor is made from its frame's pixels; the hidden and arrow types replace it.
+TEST(GameWindowDisplay, CustomCursorsShowTheirCurrentFrame)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+    Platform::InstallBackend(std::move(backend));
+    {
+        auto bus = std::make_shared<MessageSender>();
+        std::shared_ptr<GameWindow> window = GameWindow::Create(bus, "Quarrix cursor", 640, 480, false, nullptr);
+        auto native = std::dynamic_pointer_cast<GameWindowSDL>(window);
+        ASSERT_TRUE(native && native->GetNativeWindow());
+        // Two 16x16 frames side by side, opaque red.
+        auto pixels = std::make_shared<ImageDataOpenGL>(nullptr, "cursor", 32, 16, 32, 16, false, false);
+        for (int i = 0; i < 32 * 16; ++i)
+            pixels->GetPixelData()[i] = 0xFFFF0000u;
+        Image::Frames frames;
+        for (int x : {0, 16})
+            frames.push_back(std::make_shared<ImageFrame>(pixels, Rectangle_t<int>(x, 0, 16, 16), Point_t<float>()));
+        window->SetCustomCursor(1000, std::make_shared<Image>(frames), Point_t<int>(3, 4), 100);
+        int user = 0;
+        window->AddCursorUser(1000, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "custom");
+        EXPECT_EQ(window->GetCustomCursor()->GetFrameIndex(), 0);
+
+        window->RemoveCursorUser(1000, &user);
+        window->AddCursorUser(8, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "hidden");
+        window->RemoveCursorUser(8, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "arrow");
         window->RemoveWindow();
     }
     Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
