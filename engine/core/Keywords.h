@@ -361,6 +361,10 @@ inline constexpr const char* PROP_VAL_WRAPSTYLE_WORD = "wordwrap";
 inline constexpr const char* PROP_VAL_WRAPSTYLE_TRUNCATE = "truncate";
 inline constexpr const char* PROP_VAL_PADSTYLE_OFFSET = "offset";
 inline constexpr const char* PROP_VAL_PADSTYLE_NONE = "none";
+
+// The start-up manifest's cheat console.
+inline constexpr const char* CMD_CHEATMANAGER = "cheatmanager";
+inline constexpr const char* PROP_PLAYSOUND = "playsound";
 } // namespace TZ2
 
 namespace TZ2
