@@ -192,10 +192,12 @@ const std::shared_ptr<ModifierGroup>& SceneManager::GetCurrentAnimTree() const
 
 void SceneManager::OnUpdate(int)
 {
+    // The purge clears the obsolete mark of what it unlinks, so a registered
+    // scene that has left the scenes root counts as marked too.
     for (int i = static_cast<int>(m_Scenes.size()) - 1; i >= 0; --i)
     {
         const SmartPtr<Scene>& scene = m_Scenes[i];
-        if (scene->IsObsolete() && !scene->IsActive())
+        if ((scene->IsObsolete() || !scene->GetParent()) && !scene->IsActive())
             m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
     }
     if (m_CurrentScene)

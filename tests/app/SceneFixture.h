@@ -12,6 +12,7 @@
 #include "framework/TaskManager.h"
 #include "io/PropertyNode.h"
 #include "modifier/Modifier.h"
+#include "modifier/ModifierGroup.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
@@ -117,6 +118,10 @@ protected:
                               "</Node><Node name=\"scenemanager\"/>" +
                                   extra);
         TestApp& app = MakeApp();
+        app.m_AfterCommand = [this, &app](const std::string& name) {
+            if (name == "scenemanager")
+                AfterSceneManager(app);
+        };
         app.CreateObjectFactory();
         app.m_ObjectFactory->SetFactory("TestScene", std::make_shared<SceneFactory<TestScene>>());
         app.m_ObjectFactory->SetFactory("TestTransition", std::make_shared<SceneFactory<TestTransition>>());
@@ -128,6 +133,9 @@ protected:
         m_Log.clear();
         return app;
     }
+
+    // Runs right after the "scenemanager" command.
+    virtual void AfterSceneManager(TestApp&) {}
 
     TZ2::SceneManager& Manager() { return *TZ2::g_App->m_SceneManager; }
 
