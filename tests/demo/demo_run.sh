@@ -2,8 +2,9 @@
 # Runs the engine demo as a user would, on the X display in DISPLAY: start it,
 # wait for its scene, click the button, see the dialog, close it with OK, open
 # it again, quit with SIGTERM, then check what it saved and printed. A second
-# run reads the saved settings back; a copy without the manifest must fail to
-# start. Every wait is bounded.
+# run reads the saved settings back; a third writes its sound to a file, where
+# the click must show; a copy without the manifest must fail to start. Every
+# wait is bounded.
 #
 #   demo_run.sh <engine-demo executable> <folder for the screenshots>
 set -uo pipefail
@@ -140,6 +141,23 @@ check_output second
 grep -q 'id="soundvolume" value="0.25"' "$preferences" || fail "the second run did not keep the saved sound volume"
 grep -q '<string id="shutdowncorrect" value="#bool_true#" />' "$preferences" ||
   fail "the second run does not record a correct shutdown"
+
+# ---- The click reaches the sound output: written to a file, it is not silent. ----
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+start_demo sound
+wait_for_colour "the button face" $BUTTON_X $BUTTON_Y "$BUTTON_FACE" "$work/sound.png"
+before=$(stat -c %s "$SDL_DISKAUDIOFILE") || fail "no sound file $SDL_DISKAUDIOFILE"
+# Nothing else plays: what was written up to now is silence.
+[ "$(tr -d '\000' <"$SDL_DISKAUDIOFILE" | head -c 1 | wc -c)" -eq 0 ] || fail "the sound output was not silent before the click"
+click_at $BUTTON_X $BUTTON_Y
+wait_for_colour "the dialog's centre" $CENTRE_X $CENTRE_Y "$DIALOG_CENTRE" "$work/sound.png"
+sleep 0.5
+stop_demo sound
+check_output sound
+[ "$(tail -c +$((before + 1)) "$SDL_DISKAUDIOFILE" | tr -d '\000' | head -c 1 | wc -c)" -eq 1 ] ||
+  fail "the sound output stayed silent after the click"
+export SDL_AUDIODRIVER=dummy
+unset SDL_DISKAUDIOFILE
 
 # ---- Without the manifest, start-up fails before any window. ----
 copy="$work/nomanifest"
