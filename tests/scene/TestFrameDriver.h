@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/iTask.h"
 #include "framework/GameNode.h"
 #include "platform/headless/ManualClock.h"
 
@@ -12,7 +15,9 @@ class Graphics;
 // order: the input handler, the tick task (nodes, then the animation tree),
 // then the purge task (nodes, then the animation tree). Later layers add their
 // own steps here. A frame first moves the manual clock, when one is set.
-// Frame does not draw: tests with a display call Render themselves.
+// Frame does not draw: tests with a display call Render themselves. Tasks a
+// test attaches run last, in the order attached, as tasks attached after the
+// application's own do.
 class TestFrameDriver
 {
 public:
@@ -29,6 +34,11 @@ public:
     // Unlinks and releases the obsolete nodes, then purges the animation tree.
     void Purge();
     void Frame(int ms);
+
+    // Initialises the task at once and updates it at the end of every frame;
+    // the test keeps it alive until it detaches it or the driver goes.
+    void AttachTask(TZ2::iTask* task);
+    void DetachTask(TZ2::iTask* task);
 
     // Draws the tree as the render task does, in pre-order, skipping hidden
     // and obsolete subtrees: a node's clip shape is pushed before it draws
@@ -49,5 +59,6 @@ private:
     TZ2::GameNode* Root() const;
 
     TZ2::GameNode* m_Root;
+    std::vector<TZ2::iTask*> m_Tasks;
     static TZ2::Platform::ManualClock* s_Clock;
 };

@@ -157,6 +157,8 @@ void WidgetFixture::UseWidgetResources(const std::shared_ptr<Renderer>& renderer
     fs::copy(data + "/fonts/ui", dir / "fonts/ui", fs::copy_options::recursive | overwrite);
     fs::create_directories(dir / "sounds");
     fs::copy_file(data + "/sounds/click.wav", dir / "sounds/click.wav", overwrite);
+    fs::create_directories(dir / "images");
+    fs::copy_file(data + "/images/caret.png", dir / "images/caret.png", overwrite);
     fs::copy_file(TestSupport::SourceDir() + "/tests/sprite/data/widgets.xml", dir / "widgets.xml", overwrite);
 
     g_App->m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(m_Renderer.get()));

@@ -27,8 +27,9 @@ class Sound;
 // UseWidgetResources adds to the strip resources the section "widgets": the
 // generated button strip "button" (four 96 by 40 frames: normal, hover,
 // pressed, disabled), the box fonts "box" (with U+2026) and "boxdots"
-// (without it), the game's generated DejaVu font "ui" and the generated click
-// sound three times, as "click", "over" and "denied".
+// (without it), the game's generated DejaVu font "ui", the generated caret
+// "caret" (2 by 16, white) and the generated click sound three times, as
+// "click", "over" and "denied".
 //
 // The box fonts: every glyph 8 pixels wide and 8 high with a glyph padding
 // of 2, so a character height of 12; line height 14; baseline 10; a space as
