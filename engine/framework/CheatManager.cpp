@@ -2,11 +2,13 @@
 
 #include "core/CaseMapping.h"
 #include "core/UTF8String.h"
-#include "framework/GameNode.h"
 #include "framework/InputHandler.h"
 #include "framework/KeyboardMessageData.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
 #include "platform/Platform.h"
 #include "sound/Sound.h"
+#include "sprite/Dialog.h"
 
 namespace TZ2
 {
@@ -35,11 +37,13 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 } // namespace
 
 CheatInfo::CheatInfo(CheatFunction function, const std::string& name, const std::string& code, int value,
-                     GameNode* owner, int extraCharacters, CheatManager* manager)
+                     Dialog* owner, int extraCharacters, CheatManager* manager)
     : m_Function(function), m_Name(name), m_Code(code), m_Value(value), m_ExtraCharacters(extraCharacters),
       m_Owner(owner), m_HasOwner(owner != nullptr), m_Manager(manager)
 {
 }
+
+CheatInfo::~CheatInfo() = default;
 
 CheatManager::CheatManager(std::shared_ptr<InputHandler> input, std::shared_ptr<SceneManager> scenes)
     : m_InputHandler(input), m_SceneManager(scenes), m_PlaySound(false), m_Mode(MODE_OFF), m_CaseSensitive(false)
@@ -56,20 +60,20 @@ CheatManager::~CheatManager()
 }
 
 void CheatManager::AddCheat(const std::string& name, std::string code, CheatFunction function, int value,
-                            GameNode* owner, int extraCharacters)
+                            Dialog* owner, int extraCharacters)
 {
     if (!m_CaseSensitive)
         code = ToLowercase(UTF8String(code));
     m_Cheats[code] = std::make_shared<CheatInfo>(function, name, code, value, owner, extraCharacters, this);
 }
 
-void CheatManager::AddCheat(const std::string& name, CheatFunction function, int value, GameNode* owner,
+void CheatManager::AddCheat(const std::string& name, CheatFunction function, int value, Dialog* owner,
                             int extraCharacters)
 {
     AddCheat(name, name, function, value, owner, extraCharacters);
 }
 
-void CheatManager::RemoveCheats(GameNode* owner)
+void CheatManager::RemoveCheats(Dialog* owner)
 {
     for (auto it = m_Cheats.begin(); it != m_Cheats.end();)
     {
@@ -223,26 +227,26 @@ void CheatManager::ReportExtraCharacters()
 
 void CheatManager::ExecuteCheat(const std::shared_ptr<CheatInfo>& cheat)
 {
-    GameNode* scene = GetCurrentMainScene();
-    GameNode* target = nullptr;
+    std::shared_ptr<SceneManager> scenes = m_SceneManager.lock();
+    Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    Dialog* target = nullptr;
     bool valid = false;
     if (!cheat->HasOwner())
     {
         target = scene;
         valid = true;
     }
-    else if (SmartPtr<GameNode> owner = cheat->m_Owner.lock())
+    else if (SmartPtr<Dialog> owner = cheat->m_Owner.lock())
     {
-        if (IsScene(owner.get()))
+        if (dynamic_cast<Scene*>(owner.get()))
         {
             target = scene;
             valid = owner.get() == scene;
         }
-        else if (scene && SceneHasDialog(scene, owner.get()))
+        else if (scene && scene->HasDialog(owner.get()))
         {
-            const iInputListener* input = dynamic_cast<const iInputListener*>(owner.get());
             target = owner.get();
-            valid = input && input->IsInputListenerActive();
+            valid = owner->IsInputListenerActive();
         }
     }
     const std::string extra = m_Typed;
@@ -269,10 +273,4 @@ void CheatManager::PlaySound(const std::shared_ptr<Sound>& sound)
     if (m_PlaySound && sound)
         sound->PlaySample(1.0f, 0.0f, 1.0f, false);
 }
-
-GameNode* CheatManager::GetCurrentMainScene() const { return nullptr; }
-
-bool CheatManager::IsScene(GameNode*) const { return false; }
-
-bool CheatManager::SceneHasDialog(GameNode*, GameNode*) const { return false; }
 } // namespace TZ2

@@ -11,23 +11,24 @@
 namespace TZ2
 {
 class CheatManager;
-class GameNode;
+class Dialog;
 class InputHandler;
 class SceneManager;
 class Sound;
 
-// A cheat's function: the target (a scene, a dialog, or null when no scene is
-// current), the cheat's value and the extra characters typed after its code
-// (the code itself for a cheat without extra characters). Answers whether it
-// took effect.
-typedef bool (*CheatFunction)(GameNode* target, int value, const std::string& extra);
+// A cheat's function: the target (the current scene, one of its dialogs, or
+// null when no scene is current), the cheat's value and the extra characters
+// typed after its code (the code itself for a cheat without extra
+// characters). Answers whether it took effect.
+typedef bool (*CheatFunction)(Dialog* target, int value, const std::string& extra);
 
 // One registered cheat.
 class CheatInfo : public BaseObject
 {
 public:
-    CheatInfo(CheatFunction function, const std::string& name, const std::string& code, int value,
-              GameNode* owner, int extraCharacters, CheatManager* manager);
+    CheatInfo(CheatFunction function, const std::string& name, const std::string& code, int value, Dialog* owner,
+              int extraCharacters, CheatManager* manager);
+    ~CheatInfo() override;
 
     // Whether a scene or dialog registered it; false for a cheat valid everywhere.
     bool HasOwner() const { return m_HasOwner; }
@@ -39,7 +40,7 @@ public:
     // More than 0: exactly that many after the code; 0: none; less than 0: any number, ended by Return.
     int m_ExtraCharacters;
     // Held weakly: a cheat whose scene or dialog has gone is refused, never called on it.
-    WeakPtr<GameNode> m_Owner;
+    WeakPtr<Dialog> m_Owner;
     bool m_HasOwner;
     CheatManager* m_Manager;
 };
@@ -54,12 +55,12 @@ public:
     CheatManager(std::shared_ptr<InputHandler> input, std::shared_ptr<SceneManager> scenes);
     ~CheatManager() override;
 
-    void AddCheat(const std::string& name, std::string code, CheatFunction function, int value, GameNode* owner,
+    void AddCheat(const std::string& name, std::string code, CheatFunction function, int value, Dialog* owner,
                   int extraCharacters);
     // The name is the code.
-    void AddCheat(const std::string& name, CheatFunction function, int value, GameNode* owner, int extraCharacters);
+    void AddCheat(const std::string& name, CheatFunction function, int value, Dialog* owner, int extraCharacters);
     // Removes every cheat of that owner.
-    void RemoveCheats(GameNode* owner);
+    void RemoveCheats(Dialog* owner);
 
     // A click callback; both arguments are ignored.
     void ToggleCheatMode(BaseObject* target, BaseObject* sender);
@@ -82,12 +83,6 @@ public:
     static constexpr int MODE_OFF = 0;
     static constexpr int MODE_CODE = 1;
     static constexpr int MODE_EXTRA = 2;
-
-protected:
-    // What the scenes answer; until the scene manager exists there is no current scene.
-    virtual GameNode* GetCurrentMainScene() const;
-    virtual bool IsScene(GameNode* node) const;
-    virtual bool SceneHasDialog(GameNode* scene, GameNode* dialog) const;
 
 private:
     bool CheckForCheatMatch();

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/AppFixture.h"
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
+#include "core/ObjectFactory.h"
 #include "framework/CheatManager.h"
 #include "framework/GameNode.h"
 #include "framework/GameView.h"
@@ -15,7 +17,11 @@
 #include "framework/InputHandler.h"
 #include "framework/KeyboardMessageData.h"
 #include "framework/MessageSender.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
 #include "framework/iInputListener.h"
+#include "io/DataManager.h"
+#include "sprite/Dialog.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
@@ -25,48 +31,12 @@ namespace
 // Calls of the test cheats, as "<cheat> <target> <value> <extra>".
 std::vector<std::string> g_Calls;
 
-bool RecordCheat(GameNode* target, int value, const std::string& extra)
+bool RecordCheat(Dialog* target, int value, const std::string& extra)
 {
     g_Calls.push_back((target ? target->GetName() : std::string("none")) + " " + std::to_string(value) + " " +
                       extra);
     return true;
 }
-
-// A dialog: a node whose own input can be switched off.
-class TestDialog : public GameNode, public iInputListener
-{
-public:
-    explicit TestDialog(const std::string& name) : GameNode(name) {}
-};
-
-// The console with scenes answered by the test until the scene manager exists.
-class TestCheatManager : public CheatManager
-{
-public:
-    using CheatManager::CheatManager;
-
-    GameNode* m_Current = nullptr;
-    std::vector<GameNode*> m_Scenes;
-    // Dialog and the scene that holds it.
-    std::vector<std::pair<GameNode*, GameNode*>> m_Dialogs;
-
-protected:
-    GameNode* GetCurrentMainScene() const override { return m_Current; }
-    bool IsScene(GameNode* node) const override
-    {
-        for (GameNode* scene : m_Scenes)
-            if (scene == node)
-                return true;
-        return false;
-    }
-    bool SceneHasDialog(GameNode* scene, GameNode* dialog) const override
-    {
-        for (const auto& entry : m_Dialogs)
-            if (entry.first == dialog && entry.second == scene)
-                return true;
-        return false;
-    }
-};
 
 // A listener of the game tree, behind the console, that notes the key presses it is offered.
 class KeyWitness : public GameNode, public iInputListener
@@ -96,16 +66,31 @@ protected:
         m_Witness = new KeyWitness();
         m_App->m_InputHandler = std::make_shared<InputHandler>(m_App->m_GameWindow, m_Witness.get());
         m_App->m_MessageBus->AddMessageListener(m_App->m_InputHandler);
-        m_Console = std::make_shared<TestCheatManager>(m_App->m_InputHandler, nullptr);
-        m_Scene = new GameNode("scene");
-        m_Other = new GameNode("other");
-        m_Console->m_Scenes = {m_Scene.get(), m_Other.get()};
-        m_Console->m_Current = m_Scene.get();
+        m_Scenes = std::make_shared<SceneManager>();
+        m_Console = std::make_shared<CheatManager>(m_App->m_InputHandler, m_Scenes);
+        m_Scene = new Scene(m_Scenes);
+        m_Scene->SetName("scene");
+        m_Other = new Scene(m_Scenes);
+        m_Other->SetName("other");
+        m_Scenes->SetCurrentScene(m_Scene.get());
+
+        // Dialogs of a scene come from the data stores.
+        m_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
+        m_App->m_ObjectFactory->SetFactory("Dialog", Dialog::Factory(m_Scenes));
+        m_App->m_DataManager = std::make_shared<DataManager>(m_App->m_ObjectFactory);
+        const std::string store = TestSupport::MakeScratchDir("cheat-console") + "/dialogs.xml";
+        std::ofstream(store) << "<root><Node id=\"dialogs\"><Dialog id=\"DIALOG_CHEAT\" width=\"200\" "
+                                "height=\"100\"/></Node></root>";
+        m_App->m_DataManager->AddFile(store);
+        m_App->m_DataManager->Reload();
     }
     void TearDown() override
     {
         TestSupport::Headless().SetModifierState(KMOD_NONE);
         m_Console.reset();
+        m_Scenes->SetCurrentScene(nullptr);
+        m_Scene.reset();
+        m_Other.reset();
         g_App.reset();
     }
 
@@ -134,10 +119,11 @@ protected:
     }
 
     std::shared_ptr<Application> m_App;
-    std::shared_ptr<TestCheatManager> m_Console;
+    std::shared_ptr<SceneManager> m_Scenes;
+    std::shared_ptr<CheatManager> m_Console;
     SmartPtr<KeyWitness> m_Witness;
-    SmartPtr<GameNode> m_Scene;
-    SmartPtr<GameNode> m_Other;
+    SmartPtr<Scene> m_Scene;
+    SmartPtr<Scene> m_Other;
 };
 
 TEST_F(CheatConsole, ControlF8SwitchesTypingWhichConsumesKeysUntilEscape)
@@ -224,9 +210,10 @@ TEST_F(CheatConsole, ExtraCharactersEndByCountOrByReturn)
 
 TEST_F(CheatConsole, OwnedCheatsRunOnlyWhereTheirOwnerIsCurrent)
 {
-    SmartPtr<TestDialog> dialog = new TestDialog("dialog");
-    m_Console->m_Dialogs = {{dialog.get(), m_Scene.get()}};
-    m_Console->AddCheat("d", &RecordCheat, 1, dialog.get(), 0);
+    Dialog* dialog = m_Scene->ConstructDialog("DIALOG_CHEAT");
+    ASSERT_TRUE(dialog);
+    m_Scene->ActivateDialog(dialog);
+    m_Console->AddCheat("d", &RecordCheat, 1, dialog, 0);
     m_Console->AddCheat("s", &RecordCheat, 2, m_Scene.get(), 0);
     struct Case
     {
@@ -237,28 +224,27 @@ TEST_F(CheatConsole, OwnedCheatsRunOnlyWhereTheirOwnerIsCurrent)
         const char* result;
     };
     const Case cases[] = {
-        {"dialog in the current scene", true, false, "d", "dialog 1 d"},
-        {"dialog with its input off", false, false, "d", "refused d"},
-        {"dialog of a scene not current", true, true, "d", "refused d"},
+        {"dialog in the current scene", true, false, "d", "DIALOG_CHEAT 1 d"},
+        {"dialog with its input off", false, false, "d", nullptr},
+        {"dialog of a scene not current", true, true, "d", nullptr},
         {"the current scene's cheat", true, false, "s", "scene 2 s"},
-        {"a scene's cheat on another scene", true, true, "s", "refused s"},
+        {"a scene's cheat on another scene", true, true, "s", nullptr},
     };
     for (const Case& c : cases)
     {
         g_Calls.clear();
         dialog->SetInputListenerActive(c.input);
-        m_Console->m_Current = c.otherScene ? m_Other.get() : m_Scene.get();
+        m_Scenes->SetCurrentScene(c.otherScene ? m_Other.get() : m_Scene.get());
         ControlF8();
         Type(c.code);
-        const std::string result = g_Calls.empty() ? std::string() : g_Calls[0];
-        if (std::string(c.result).rfind("refused", 0) == 0)
+        if (!c.result)
         {
             EXPECT_TRUE(g_Calls.empty()) << c.what;
             EXPECT_EQ(m_Console->GetActionText(), std::string("Cheat \"") + c.code + "\" not valid here.") << c.what;
         }
         else
         {
-            EXPECT_EQ(result, c.result) << c.what;
+            EXPECT_EQ(g_Calls, std::vector<std::string>{c.result}) << c.what;
         }
         EXPECT_EQ(m_Console->GetMode(), CheatManager::MODE_OFF) << c.what;
     }
@@ -266,12 +252,11 @@ TEST_F(CheatConsole, OwnedCheatsRunOnlyWhereTheirOwnerIsCurrent)
 
 TEST_F(CheatConsole, ACheatWhoseOwnerIsGoneIsRefusedAndOwnersCanRemoveTheirs)
 {
-    {
-        SmartPtr<TestDialog> dialog = new TestDialog("dialog");
-        m_Console->m_Dialogs = {{dialog.get(), m_Scene.get()}};
-        m_Console->AddCheat("gone", &RecordCheat, 1, dialog.get(), 0);
-    }
-    m_Console->m_Dialogs.clear();
+    Dialog* dialog = m_Scene->ConstructDialog("DIALOG_CHEAT");
+    ASSERT_TRUE(dialog);
+    m_Console->AddCheat("gone", &RecordCheat, 1, dialog, 0);
+    // The scene's list held the dialog's last count.
+    m_Scene->RemoveDialog(dialog);
     ControlF8();
     Type("gone");
     EXPECT_TRUE(g_Calls.empty());
