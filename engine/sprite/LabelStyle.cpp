@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Keywords.h"
+#include "core/UTF8Iterator.h"
 #include "core/Utils.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -98,9 +99,8 @@ void LabelStyle::CreateLineLabels()
     m_CurrentLine = std::make_shared<TextLine>();
 
     m_Scan.clear();
-    const int length = m_Text.Length();
-    for (int i = 0; i < length; ++i)
-        m_Scan.push_back(static_cast<char32_t>(m_Text.GetCharacter(i)));
+    for (UTF8Iterator it(m_Text); it.IsValid(); it.Next())
+        m_Scan.push_back(static_cast<char32_t>(it.GetCharacter()));
 
     // The length is read at every step: an escape shortens the text.
     for (m_ScanPosition = 0; m_ScanPosition < static_cast<int>(m_Scan.size()); ++m_ScanPosition)

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TZ2::SmartPtr<TZ2::LabelStyle> escaped(new TZ2::LabelStyle(font, 0, 0, 0, 0));
     escaped->SetText(TZ2::LabelStyle::EscapeMarkup(text));
+    // An empty text is no change, and a second pass must see the escapes too.
+    escaped->Update();
     // No tag ran: no image, nothing pushed, the width as it was (0 becomes 1).
     if (!escaped->GetInlineImages().empty() || !escaped->GetColorStack().empty() ||
         !escaped->GetFontStack().empty() || !escaped->GetWrapStyleStack().empty() ||
