@@ -57,8 +57,8 @@ void LabelStyle::SetProperties(PropertyNode* node)
     if (node->HasProperty(PROP_FONT) && node->HasProperty(PROP_SECTION))
     {
         ResourceManager* resources = Resources();
-        m_CurrentFont = resources ? resources->GetFont(node->GetPropString(PROP_FONT), node->GetPropString(PROP_SECTION))
-                                  : nullptr;
+        const std::string name = node->GetPropString(PROP_FONT);
+        m_CurrentFont = resources ? resources->GetFont(name, node->GetPropString(PROP_SECTION)) : nullptr;
     }
     // Unknown keywords store -1, which lays out like auto width and left alignment.
     if (node->HasProperty(PROP_WRAPSTYLE))

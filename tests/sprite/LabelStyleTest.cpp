@@ -143,8 +143,15 @@ TEST_F(LabelStyleTest, TheParserHoldsTheTagsInTableOrder)
     for (const std::shared_ptr<StyleFormat>& format : parser.GetFormats())
         names.emplace_back(format->GetCommands().begin(), format->GetCommands().end());
     const std::vector<std::vector<std::string>> expected = {
-        {"br"},        {"color", "/color"},   {"font", "/font"},     {"image"},         {"wrapstyle", "/wrapstyle"},
-        {"alignv", "/alignv"}, {"alignh", "/alignh"}, {"tabs", "tab"}, {"width"},
+        {"br"},
+        {"color", "/color"},
+        {"font", "/font"},
+        {"image"},
+        {"wrapstyle", "/wrapstyle"},
+        {"alignv", "/alignv"},
+        {"alignh", "/alignh"},
+        {"tabs", "tab"},
+        {"width"},
     };
     EXPECT_EQ(names, expected);
 
@@ -242,6 +249,11 @@ TEST_F(LabelStyleTest, WordWrapMovesWordsDownAndDropsWhatCannotFit)
             {"too wide after another word", "ab abcd", {{"ab", 0, 0, ""}}},
         },
         [this](const char* text) { return Make(text, 28, WRAP_WORD); });
+
+    // Pushed right of an image it no longer fits: it wraps, line by line,
+    // until it is clear of the image.
+    EXPECT_EQ(WordsOf(*Make("[image=icon,widgets,inline,multi]abcd", 40, WRAP_WORD)),
+              (std::vector<Word>{{"abcd", 0, 28, ""}}));
 
     // A new width in mid-text wraps the words after it.
     SmartPtr<LabelStyle> label = Make("aaaa bbbb [width=300]cccc dddd", 60, WRAP_WORD);
@@ -434,8 +446,9 @@ TEST_F(LabelStyleTest, PropertyNodeKeys)
 
 TEST_F(LabelStyleTest, LuaKeys)
 {
-    SmartPtr<LabelStyle> label = FromLua("{class = 'LabelStyle', font = 'box', section = 'widgets', wrapStyle = 'truncate', "
-                                         "alignH = 'center', autoFitHeight = true, text = 'a\\\\nb[br]'}");
+    SmartPtr<LabelStyle> label = FromLua("{class = 'LabelStyle', font = 'box', section = 'widgets', "
+                                         "wrapStyle = 'truncate', alignH = 'center', autoFitHeight = true, "
+                                         "text = 'a\\\\nb[br]'}");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetCurrentFont(), m_Box);
     EXPECT_EQ(label->GetWrapStyle(), WRAP_TRUNCATE);

@@ -422,18 +422,20 @@ TEST_F(WidgetDisplayTest, AStyledLabelDrawsItsColouredWordAndImage)
     ASSERT_TRUE(styled);
     ASSERT_EQ(styled->GetInlineImages().size(), 1u);
 
-    // Screen boxes of the red word and of the icon.
+    // Screen boxes of the red word and of the icon (the scene is at the origin).
+    auto screenBox = [styled](float x, float y, float width, float height) {
+        const int left = static_cast<int>(styled->GetX() + x);
+        const int top = static_cast<int>(styled->GetY() + y);
+        return Box{left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
+    };
     Box red{0, 0, 0, 0};
     for (const std::shared_ptr<TextLine>& line : styled->GetLines())
         for (const SmartPtr<Label>& word : line->m_Labels)
             if (word->GetText() == "red")
-                red = Box{static_cast<int>(styled->GetX() + word->GetX()), static_cast<int>(styled->GetY() + word->GetY()),
-                          static_cast<int>(styled->GetX() + word->GetX() + word->GetWidth()),
-                          static_cast<int>(styled->GetY() + word->GetY() + word->GetLineHeight())};
+                red = screenBox(word->GetX(), word->GetY(), word->GetWidth(), word->GetLineHeight());
     ASSERT_GT(red.right, red.left);
     const Sprite& icon = *styled->GetInlineImages()[0];
-    const Box image{static_cast<int>(styled->GetX() + icon.GetX()), static_cast<int>(styled->GetY() + icon.GetY()),
-                    static_cast<int>(styled->GetX() + icon.GetX() + 16), static_cast<int>(styled->GetY() + icon.GetY() + 16)};
+    const Box image = screenBox(icon.GetX(), icon.GetY(), icon.GetWidth(), icon.GetHeight());
 
     Draw();
     const Shot shot;
