@@ -361,6 +361,32 @@ inline constexpr const char* PROP_VAL_WRAPSTYLE_WORD = "wordwrap";
 inline constexpr const char* PROP_VAL_WRAPSTYLE_TRUNCATE = "truncate";
 inline constexpr const char* PROP_VAL_PADSTYLE_OFFSET = "offset";
 inline constexpr const char* PROP_VAL_PADSTYLE_NONE = "none";
+
+// Styled labels: their own Lua spellings, and the tags of their mark-up.
+inline constexpr const char* PROP_LUA_STYLE_ALIGNH = "alignh|alignH";
+inline constexpr const char* PROP_LUA_STYLE_TEXTID = "textid|textId";
+inline constexpr const char* STYLE_TAG_BR = "br";
+inline constexpr const char* STYLE_TAG_COLOR = "color";
+inline constexpr const char* STYLE_TAG_COLOR_END = "/color";
+inline constexpr const char* STYLE_TAG_FONT = "font";
+inline constexpr const char* STYLE_TAG_FONT_END = "/font";
+inline constexpr const char* STYLE_TAG_IMAGE = "image";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE = "wrapstyle";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE_END = "/wrapstyle";
+inline constexpr const char* STYLE_TAG_ALIGNV = "alignv";
+inline constexpr const char* STYLE_TAG_ALIGNV_END = "/alignv";
+inline constexpr const char* STYLE_TAG_ALIGNH = "alignh";
+inline constexpr const char* STYLE_TAG_ALIGNH_END = "/alignh";
+inline constexpr const char* STYLE_TAG_TABS = "tabs";
+inline constexpr const char* STYLE_TAG_TAB = "tab";
+inline constexpr const char* STYLE_TAG_WIDTH = "width";
+// Vertical alignments of the "alignv" tag.
+inline constexpr const char* PROP_VAL_BASELINE = "baseline";
+// Placements and flows of the "image" tag.
+inline constexpr const char* PROP_VAL_INLINE = "inline";
+inline constexpr const char* PROP_VAL_FLOW_NONE = "none";
+inline constexpr const char* PROP_VAL_FLOW_SINGLE = "single";
+inline constexpr const char* PROP_VAL_FLOW_MULTI = "multi";
 } // namespace TZ2
 
 namespace TZ2
