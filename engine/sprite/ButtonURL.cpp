@@ -1,5 +1,7 @@
 #include "sprite/ButtonURL.h"
 
+#include <cctype>
+
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
@@ -44,6 +46,24 @@ bool IsInsideDataFolder(const std::string& path)
     }
     return true;
 }
+
+// The scheme in front of the first ":" when the address starts with one
+// (letters, then letters, digits, "+", "-" or "."); empty without one.
+std::string SchemeOf(const std::string& url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return std::string();
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return std::string();
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
 } // namespace
 
 std::shared_ptr<Factory> ButtonURL::Factory()
@@ -61,8 +81,15 @@ void ButtonURL::Reset()
 
 void ButtonURL::ExecuteMethod(BaseObject* sender)
 {
-    // The platform opens http and https only and reports anything else on stderr.
-    Platform::OpenInBrowser(g_App ? g_App->m_GameWindow.get() : nullptr, m_URL);
+    // Data may name any address: only web pages are opened. The platform
+    // checks again and puts "http://" before an address without a scheme.
+    const std::string scheme = SchemeOf(m_URL);
+    if (m_URL.empty())
+        Platform::OutputDebugString("no address to open\n", "ButtonURL");
+    else if (!scheme.empty() && scheme != "http" && scheme != "https")
+        Platform::OutputDebugString("refused to open \"" + m_URL + "\": not a web address\n", "ButtonURL");
+    else
+        Platform::OpenInBrowser(g_App ? g_App->m_GameWindow.get() : nullptr, m_URL);
     if (GetFunction())
         iGuiMethod::ExecuteMethod(sender);
 }
@@ -71,7 +98,7 @@ bool ButtonURL::LoadImageFile(const std::string& file, int frameCount)
 {
     if (!IsInsideDataFolder(file))
     {
-        Platform::OutputDebugString("image file outside the data folder refused: " + file, "ButtonURL");
+        Platform::OutputDebugString("image file outside the data folder refused: " + file + "\n", "ButtonURL");
         return false;
     }
     if (!g_App || frameCount < 1)

@@ -52,7 +52,7 @@ void ScrollPanel::AddComponent(GameNode* node)
 {
     if (!node)
     {
-        Platform::OutputDebugString("a missing component is left out", DIAGNOSTIC);
+        Platform::OutputDebugString("a missing component is left out\n", DIAGNOSTIC);
         return;
     }
     m_ScrollArea->AddChild(node);
@@ -206,7 +206,7 @@ void ScrollPanel::TakeBar(SmartPtr<Slider>& slot, SmartPtr<GameNode> made, bool 
     if (!slot)
     {
         Platform::OutputDebugString(std::string(horizontal ? "the horizontal" : "the vertical") +
-                                        " scroll bar is no slider and is left out",
+                                        " scroll bar is no slider and is left out\n",
                                     DIAGNOSTIC);
         return;
     }
@@ -275,7 +275,7 @@ void ScrollPanel::Setup(const LuaVar& table)
         {
             if (!it.m_Value.IsTable())
             {
-                Platform::OutputDebugString("a component that is no table is left out", DIAGNOSTIC);
+                Platform::OutputDebugString("a component that is no table is left out\n", DIAGNOSTIC);
                 continue;
             }
             SmartPtr<GameNode> component = Make(it.m_Value);
