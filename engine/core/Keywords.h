@@ -422,4 +422,48 @@ inline constexpr const char* PROP_LUA_SCROLLBAR_HORIZONTAL = "scrollbar_horizont
 inline constexpr const char* PROP_SCROLLBAR_VERTICAL = "scrollbar_vertical";
 inline constexpr const char* PROP_LUA_SCROLLBAR_VERTICAL = "scrollbar_vertical|scrollbarVertical";
 inline constexpr const char* PROP_ON_SCROLL = "onScroll";
+
+// Dialogs. Property nodes use the lower-case keys, Lua tables either form;
+// Save writes the camel-case ones.
+inline constexpr const char* PROP_COMPONENTS = "components";
+inline constexpr const char* PROP_MOVABLE = "movable";
+inline constexpr const char* PROP_AUTOENLARGE = "autoenlarge";
+inline constexpr const char* PROP_LUA_AUTOENLARGE = "autoenlarge|autoEnlarge";
+inline constexpr const char* PROP_SAVE_AUTOENLARGE = "autoEnlarge";
+inline constexpr const char* PROP_AUTOCENTER = "autocenter";
+inline constexpr const char* PROP_LUA_AUTOCENTER = "autocenter|autoCenter";
+inline constexpr const char* PROP_SAVE_AUTOCENTER = "autoCenter";
+inline constexpr const char* PROP_SOFTWARE = "software";
+inline constexpr const char* PROP_PAINTER = "painter";
+inline constexpr const char* PROP_PAINTERID = "painterid";
+inline constexpr const char* PROP_MINWIDTH = "minwidth";
+inline constexpr const char* PROP_MINHEIGHT = "minheight";
+inline constexpr const char* PROP_BACKGROUND = "background";
+inline constexpr const char* PROP_LUA_BACKGROUND = "__background";
+inline constexpr const char* PROP_LUA_COVERCOLOR = "covercolor|coverColor";
+inline constexpr const char* PROP_SAVE_COVERCOLOR = "coverColor";
+// Functions a dialog's script table may hold.
+inline constexpr const char* PROP_HANDLE_COMMAND = "handleCommand";
+inline constexpr const char* PROP_ON_SHOW = "onShow";
+inline constexpr const char* PROP_ON_HIDE = "onHide";
+
+// Dialog frame painters.
+inline constexpr const char* PROP_IMAGES = "images";
+inline constexpr const char* PROP_CLEARCOLOR = "clearcolor";
+inline constexpr const char* PROP_LUA_CLEARCOLOR = "clearcolor|clearColor";
+inline constexpr const char* PROP_CENTERCOLOR = "centercolor";
+inline constexpr const char* PROP_LUA_CENTERCOLOR = "centercolor|centerColor";
+inline constexpr const char* PROP_CENTERALPHA = "centeralpha";
+inline constexpr const char* PROP_LUA_CENTERALPHA = "centeralpha|centerAlpha";
+inline constexpr const char* PROP_CENTERIMAGES = "centerimages";
+inline constexpr const char* PROP_LUA_CENTERIMAGES = "centerimages|centerImages";
+inline constexpr const char* PROP_BOUNDS = "bounds";
+inline constexpr const char* PROP_OFFSETLEFT = "offsetleft";
+inline constexpr const char* PROP_LUA_OFFSETLEFT = "offsetleft|offsetLeft";
+inline constexpr const char* PROP_OFFSETRIGHT = "offsetright";
+inline constexpr const char* PROP_LUA_OFFSETRIGHT = "offsetright|offsetRight";
+inline constexpr const char* PROP_OFFSETTOP = "offsettop";
+inline constexpr const char* PROP_LUA_OFFSETTOP = "offsettop|offsetTop";
+inline constexpr const char* PROP_OFFSETBOTTOM = "offsetbottom";
+inline constexpr const char* PROP_LUA_OFFSETBOTTOM = "offsetbottom|offsetBottom";
 } // namespace TZ2
