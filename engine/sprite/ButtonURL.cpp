@@ -101,7 +101,8 @@ bool ButtonURL::LoadImageFile(const std::string& file, int frameCount)
         Platform::OutputDebugString("image file outside the data folder refused: " + file + "\n", "ButtonURL");
         return false;
     }
-    if (!g_App || frameCount < 1)
+    // A count no strip can have is no image.
+    if (!g_App || frameCount < 1 || frameCount > MAX_FRAME_COUNT)
         return false;
     auto resource = std::make_shared<ResourceImage>(g_App->m_Renderer.get(), file, std::string(), frameCount,
                                                     frameCount, THREEWAY_NOT_SET);
@@ -140,7 +141,7 @@ void ButtonURL::Setup(const LuaVar& table)
     {
         float frames = DEFAULT_FRAME_COUNT;
         table.QueryKey(PROP_FRAMES, frames);
-        // A count no strip can have would not fit an int.
+        // Checked before the conversion: a float beyond an int's range has no int value.
         if (frames >= 1 && frames <= MAX_FRAME_COUNT)
             LoadImageFile(text, static_cast<int>(frames));
     }
