@@ -44,10 +44,9 @@ void Scene::RemoveDialog(Dialog* dialog)
 {
     if (!dialog)
         return;
-    // The list may hold the last count: keep the dialog alive until it is done.
-    SmartPtr<Dialog> keep(dialog);
     dialog->Hide();
     dialog->SetObsolete(true);
+    // Last: the list may hold the dialog's last count.
     for (SmartPtr<Dialog>* entry = m_Dialogs.begin(); entry != m_Dialogs.end(); ++entry)
         if (entry->get() == dialog)
         {
