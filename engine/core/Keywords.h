@@ -269,6 +269,9 @@ inline constexpr const char* PROP_FRAME_TIME = "frametime";
 inline constexpr const char* PROP_FRAMEDIRECTION = "framedirection";
 inline constexpr const char* PROP_VAL_FORWARD = "forward";
 inline constexpr const char* PROP_VAL_BACKWARD = "backward";
+// Frame animation types of script animations.
+inline constexpr const char* PROP_VAL_LOOP = "loop";
+inline constexpr const char* PROP_VAL_PINGPONG = "pingpong";
 } // namespace TZ2
 
 namespace TZ2
@@ -419,4 +422,83 @@ inline constexpr const char* PROP_ON_DEACTIVATE = "onDeactivate";
 inline constexpr const char* PROP_CREATE_DIALOG = "createDialog";
 inline constexpr const char* PROP_OPEN_DIALOG = "openDialog";
 inline constexpr const char* PROP_WAIT = "wait";
+} // namespace TZ2
+
+namespace TZ2
+{
+// Script animation step tables: keys read for the whole step.
+inline constexpr const char* ANIM_SPRITE = "sprite";
+inline constexpr const char* ANIM_DURATION = "duration";
+inline constexpr const char* ANIM_STYLE = "style";
+inline constexpr const char* ANIM_RESIZE = "resize";
+// Actions and their values.
+inline constexpr const char* ANIM_X = "x";
+inline constexpr const char* ANIM_Y = "y";
+inline constexpr const char* ANIM_DX = "dx";
+inline constexpr const char* ANIM_DY = "dy";
+inline constexpr const char* ANIM_ALPHA = "alpha";
+inline constexpr const char* ANIM_COLOR = "color";
+inline constexpr const char* ANIM_RED = "red";
+inline constexpr const char* ANIM_GREEN = "green";
+inline constexpr const char* ANIM_BLUE = "blue";
+inline constexpr const char* ANIM_ROTATION = "rotation";
+inline constexpr const char* ANIM_VAL_CLOCKWISE = "clockwise";
+inline constexpr const char* ANIM_DROTATION = "drotation";
+inline constexpr const char* ANIM_SCALE = "scale";
+inline constexpr const char* ANIM_SCALEX_LOWER = "scalex";
+inline constexpr const char* ANIM_SCALEX = "scaleX";
+inline constexpr const char* ANIM_SCALEY_LOWER = "scaley";
+inline constexpr const char* ANIM_SCALEY = "scaleY";
+inline constexpr const char* ANIM_SKEW = "skew";
+inline constexpr const char* ANIM_SKEWX_LOWER = "skewx";
+inline constexpr const char* ANIM_SKEWX = "skewX";
+inline constexpr const char* ANIM_SKEWY_LOWER = "skewy";
+inline constexpr const char* ANIM_SKEWY = "skewY";
+inline constexpr const char* ANIM_FRAME = "frame";
+inline constexpr const char* ANIM_STARTFRAME_LOWER = "startframe";
+inline constexpr const char* ANIM_STARTFRAME = "startFrame";
+inline constexpr const char* ANIM_ENDFRAME_LOWER = "endframe";
+inline constexpr const char* ANIM_ENDFRAME = "endFrame";
+inline constexpr const char* ANIM_FRAMETIME_LOWER = "frametime";
+inline constexpr const char* ANIM_FRAMETIME = "frameTime";
+inline constexpr const char* ANIM_LOOPS = "loops";
+inline constexpr const char* ANIM_LOOP = "loop";
+inline constexpr const char* ANIM_VAL_FOREVER = "forever";
+inline constexpr const char* ANIM_VAL_INFINITE = "infinite";
+inline constexpr const char* ANIM_DIRECTION = "direction";
+inline constexpr const char* ANIM_TYPE = "type";
+inline constexpr const char* ANIM_PATH = "path";
+inline constexpr const char* ANIM_CLOSED = "closed";
+inline constexpr const char* ANIM_PATHSTART_LOWER = "pathstart";
+inline constexpr const char* ANIM_PATHSTART = "pathStart";
+inline constexpr const char* ANIM_PATHEND_LOWER = "pathend";
+inline constexpr const char* ANIM_PATHEND = "pathEnd";
+inline constexpr const char* ANIM_SMOOTH = "smooth";
+inline constexpr const char* ANIM_SHARP = "sharp";
+inline constexpr const char* ANIM_PATHLOOPS = "pathLoops";
+inline constexpr const char* ANIM_BLINK = "blink";
+inline constexpr const char* ANIM_STARTALPHA = "startAlpha";
+inline constexpr const char* ANIM_ENDALPHA = "endAlpha";
+inline constexpr const char* ANIM_FADEIN = "fadeIn";
+inline constexpr const char* ANIM_FADEOUT = "fadeOut";
+inline constexpr const char* ANIM_FADEDIN = "fadedIn";
+inline constexpr const char* ANIM_FADEDOUT = "fadedOut";
+inline constexpr const char* ANIM_REMOVE = "remove";
+inline constexpr const char* ANIM_VISIBLE = "visible";
+inline constexpr const char* ANIM_VAL_FLIP = "flip";
+inline constexpr const char* ANIM_VAL_INVERT = "invert";
+inline constexpr const char* ANIM_PLAY = "play";
+inline constexpr const char* ANIM_SOUND = "sound";
+inline constexpr const char* ANIM_PLAYANDWAIT_LOWER = "playandwait";
+inline constexpr const char* ANIM_PLAYANDWAIT = "playAndWait";
+inline constexpr const char* ANIM_NEWCHILD = "newChild";
+inline constexpr const char* ANIM_CALL = "call";
+inline constexpr const char* ANIM_TARGET = "target";
+inline constexpr const char* ANIM_COMMAND = "command";
+inline constexpr const char* ANIM_DELAY = "delay";
+// Keys widgets add: a button's state and a label's text.
+inline constexpr const char* ANIM_ENABLED = "enabled";
+inline constexpr const char* ANIM_TEXT = "text";
+// The name of a script animation begun without one.
+inline constexpr const char* ANIM_DEFAULT_NAME = "Lua animations";
 } // namespace TZ2

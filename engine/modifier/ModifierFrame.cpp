@@ -12,6 +12,7 @@
 namespace TZ2
 {
 const char* g_FrameDirKeywords[3] = {PROP_VAL_FORWARD, PROP_VAL_BACKWARD, nullptr};
+const char* g_AnimTypeKeywords[3] = {PROP_VAL_LOOP, PROP_VAL_PINGPONG, nullptr};
 
 namespace
 {

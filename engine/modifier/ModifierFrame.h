@@ -30,6 +30,8 @@ enum eAnimationType : int
 
 // "forward" and "backward" by direction, closed by a null entry.
 extern const char* g_FrameDirKeywords[3];
+// "loop" and "pingpong" by animation type, closed by a null entry.
+extern const char* g_AnimTypeKeywords[3];
 
 // Plays the frames of a sprite's image: each shown for the frame time, from
 // the start frame to the end frame in a direction, repeated as a loop or a

@@ -70,6 +70,9 @@ public:
     virtual void UpdateVisualState();
     virtual bool IsValidFrameCount(int count) const;
     virtual void SetEnabled(bool enabled);
+    // The sprite's actions, then "enabled": a call that sets the state (by
+    // Lua truth) when the animation reaches it, which becomes the result.
+    std::shared_ptr<Modifier> AddLuaAnimation(std::shared_ptr<AnimTree> tree, lua_State* L, int duration) override;
     // Nothing when the bit already has that value.
     virtual void SetState(eButtonState bit, bool on);
     // The sound of that id from the section of the entry "section", once.

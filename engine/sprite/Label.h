@@ -111,6 +111,9 @@ public:
     virtual int GetWrapStyle() const;
     // The whole layout: lines, text bounds, the label's size.
     virtual void UpdateTextPositions();
+    // The sprite's actions, then "text": a call that sets the text (the
+    // value as text) when the animation reaches it, which becomes the result.
+    std::shared_ptr<Modifier> AddLuaAnimation(std::shared_ptr<AnimTree> tree, lua_State* L, int duration) override;
 
     void SetPaddingStyle(int style);
     int GetPaddingStyle() const { return m_PaddingStyle; }

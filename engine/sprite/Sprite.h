@@ -12,7 +12,9 @@
 
 namespace TZ2
 {
+class AnimTree;
 class Image;
+class Modifier;
 class ImageFrame;
 class ModifierFrame;
 
@@ -134,6 +136,15 @@ public:
     const std::shared_ptr<UTF8String>& GetToolTipText() const { return m_ToolTipText; }
     void SetCommand(const std::string& command) { m_Command = command; }
     const std::string& GetCommand() const { return m_Command; }
+
+    // ---- Script animations ----
+    // Turns the step table on top of the Lua stack into actions registered
+    // with the tree's script builder; duration is the step's declared
+    // duration. Returns the action registered last, empty for none; the stack
+    // is left as it was. Throws LuaAnimationError for a table it cannot read,
+    // after registering the actions made before. Widgets add their keys after
+    // the sprite's.
+    virtual std::shared_ptr<Modifier> AddLuaAnimation(std::shared_ptr<AnimTree> tree, lua_State* L, int duration);
 
     // The endless frame animation the property "frametime" started, if any.
     const std::shared_ptr<ModifierFrame>& GetFrameTimeAnimation() const { return m_FrameTimeAnimation; }

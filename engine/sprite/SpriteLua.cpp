@@ -9,6 +9,10 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
+#include "modifier/Animate.h"
+#include "modifier/AnimTree.h"
+#include "platform/Platform.h"
+#include "sprite/LuaAnimationError.h"
 #include "script/LuaState.h"
 #include "script/LuaWrapper.h"
 #include "sprite/Sprite.h"
@@ -444,14 +448,145 @@ struct SpriteLua
         return 1;
     }
 
+    // ---- Script animations ----
+    // Each checks its arguments first and raises its own errors only once the
+    // native objects it used are gone.
+
+    static int BeginAnimation(lua_State* L)
+    {
+        const int top = lua_gettop(L);
+        if (top < 1 || top > 2)
+            luaL_argerror(L, 3, WRONG_COUNT);
+        checkGameNode(L, 1);
+        Sprite::g_ResizeFactor = 1.0f;
+        // lua_isstring also takes numbers, as the name may be one.
+        const char* name = top == 2 && lua_isstring(L, 2) ? lua_tostring(L, 2) : ANIM_DEFAULT_NAME;
+        if (!BeginInMainScene(name))
+            return luaL_error(L, "beginAnimation: there is no current main scene to animate in");
+        return 0;
+    }
+
+    static bool BeginInMainScene(const char* name)
+    {
+        if (!g_App || !g_App->m_AnimTree)
+            return false;
+        const std::shared_ptr<ModifierGroup>& container = Animate::Animation();
+        if (!container)
+            return false;
+        g_App->m_AnimTree->BeginLuaAnimation(container, name);
+        return true;
+    }
+
+    static int BeginSimultaneousAnimation(lua_State* L)
+    {
+        RequireArguments(L, 1, 2, WRONG_COUNT);
+        checkGameNode(L, 1);
+        if (!g_App || !g_App->m_AnimTree)
+            return luaL_error(L, "beginSimultaneousAnimation: there is no animation tree");
+        g_App->m_AnimTree->BeginSimultaneousLuaAnimation();
+        return 0;
+    }
+
+    static int EndSimultaneousAnimation(lua_State* L)
+    {
+        RequireArguments(L, 1, 2, WRONG_COUNT);
+        GameNode* node = checkGameNode(L, 1);
+        if (!g_App || !g_App->m_AnimTree || !g_App->m_AnimTree->IsInSimultaneousBlock())
+            return luaL_error(L, "endSimultaneousAnimation: no simultaneous animation was begun");
+        if (!g_App->m_AnimTree->EndSimultaneousLuaAnimation(node))
+            return luaL_error(L, "endSimultaneousAnimation: no animation step was added since "
+                                 "beginSimultaneousAnimation");
+        return 0;
+    }
+
+    static int AddSequentialAnimation(lua_State* L)
+    {
+        RequireArguments(L, 3, 1, WRONG_COUNT);
+        Sprite* sprite = CheckSprite(L);
+        if (lua_isnil(L, 3))
+            return 0;
+        luaL_checktype(L, 3, LUA_TTABLE);
+        if (!g_App || !g_App->m_AnimTree)
+            return luaL_error(L, "addSequentialAnimation: there is no animation tree");
+        // The step's own sprite.
+        lua_pushstring(L, ANIM_SPRITE);
+        lua_rawget(L, 3);
+        if (!lua_isnil(L, -1))
+        {
+            GameNode* node = nullptr;
+            if (lua_istable(L, -1))
+            {
+                lua_pushstring(L, LuaVar::CppField);
+                lua_rawget(L, -2);
+                node = lua_islightuserdata(L, -1) ? static_cast<GameNode*>(lua_touserdata(L, -1)) : nullptr;
+                lua_pop(L, 1);
+            }
+            if (!node)
+                return luaL_argerror(L, 3, "sprite: not a C++ object");
+            sprite = dynamic_cast<Sprite*>(node);
+            if (!sprite)
+                return luaL_argerror(L, 3, "sprite: not a sprite");
+        }
+        lua_pop(L, 1);
+        lua_pushstring(L, ANIM_DURATION);
+        lua_rawget(L, 3);
+        const int duration = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        lua_pushstring(L, ANIM_RESIZE);
+        lua_rawget(L, 3);
+        const bool resize = lua_type(L, -1) == LUA_TSTRING;
+        lua_pop(L, 1);
+
+        // On failure the message is left on the stack for the error raised below.
+        if (!AddStep(L, sprite, duration, resize))
+            return luaL_argerror(L, 3, lua_tostring(L, -1));
+        return 0;
+    }
+
+    static bool AddStep(lua_State* L, Sprite* sprite, int duration, bool resize)
+    {
+        const int top = lua_gettop(L);
+        std::shared_ptr<AnimTree> tree = g_App->m_AnimTree;
+        lua_pushvalue(L, 3);
+        try
+        {
+            std::shared_ptr<Modifier> last = sprite->AddLuaAnimation(tree, L, duration);
+            lua_settop(L, top);
+            if (last)
+                tree->SetCurrentSequence(last);
+            else if (!resize)
+                ReportInvalidStep(L);
+        }
+        catch (const LuaAnimationError& error)
+        {
+            lua_settop(L, top);
+            lua_pushstring(L, error.what());
+            return false;
+        }
+        return true;
+    }
+
+    // Kept for the script's author: the step adds nothing, as a step of nil values would.
+    static void ReportInvalidStep(lua_State* L)
+    {
+        const char* index = lua_isstring(L, 2) ? lua_tostring(L, 2) : luaL_typename(L, 2);
+        const std::string text = std::string("Animation sequence ") + index +
+                                 " may be invalid or have only nil values" + DoTraceback(L, "");
+        Platform::OutputDebugString(text, "Animation builder");
+    }
+
     static const luaL_Reg s_Methods[];
 };
 
 const luaL_Reg SpriteLua::s_Methods[] = {
+    {"addSequentialAnimation", AddSequentialAnimation},
     {"alpha", Alpha},
+    {"beginAnimation", BeginAnimation},
+    {"beginSimultaneousAnimation", BeginSimultaneousAnimation},
     {"firstFrame", FirstFrame},
     {"frame", Frame},
     {"frameCount", FrameCount},
+    {"endSimultaneousAnimation", EndSimultaneousAnimation},
     {"height", Height},
     {"isInside", IsInside},
     {"lastFrame", LastFrame},
