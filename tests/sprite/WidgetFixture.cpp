@@ -11,14 +11,19 @@
 #include "resources/ResourceSound.h"
 #include "sound/Sound.h"
 #include "sprite/Button.h"
+#include "sprite/ButtonText.h"
+#include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
+#include "sprite/ScrollPanel.h"
+#include "sprite/Slider.h"
+#include "sprite/Switch.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const char* const SOUND_NAMES[] = {"click", "over", "denied"};
+const char* const SOUND_NAMES[] = {"click", "over", "denied", "on", "off"};
 
 // Display tests run on SDL's back end, which has no mouse of its own to reset.
 void ResetHeadlessMouse()
@@ -39,6 +44,11 @@ void WidgetFixture::SetUp()
     SpriteFixture::SetUp();
     g_App->m_ObjectFactory->SetFactory("Button", Button::Factory());
     g_App->m_ObjectFactory->SetFactory("Label", Label::Factory());
+    g_App->m_ObjectFactory->SetFactory("ButtonText", ButtonText::Factory());
+    g_App->m_ObjectFactory->SetFactory("ButtonURL", ButtonURL::Factory());
+    g_App->m_ObjectFactory->SetFactory("Switch", Switch::Factory());
+    g_App->m_ObjectFactory->SetFactory("Slider", Slider::Factory());
+    g_App->m_ObjectFactory->SetFactory("ScrollPanel", ScrollPanel::Factory());
     Plays().clear();
     Sound::SetPlayObserver([](const Sound& sound, float volume, float panning, float pitch, bool loop) {
         Plays().push_back(Play{&sound, volume, panning, pitch, loop});
@@ -73,6 +83,8 @@ void WidgetFixture::TearDown()
     m_Window.reset();
     m_Bus.reset();
     ResetHeadlessMouse();
+    // Radio groups span the program: a switch left alive would join the next test's groups.
+    EXPECT_EQ(Switch::g_GlobalSwitches.size(), 0) << "switches outlived the test";
 }
 
 std::shared_ptr<MessageSender> WidgetFixture::MakeBus()
@@ -150,6 +162,8 @@ void WidgetFixture::UseWidgetResources(const std::shared_ptr<Renderer>& renderer
     const fs::path dir = fs::current_path();
     const auto overwrite = fs::copy_options::overwrite_existing;
     fs::copy_file(QUARRIX_TEST_BUTTON_STRIP, dir / "button.png", overwrite);
+    fs::create_directories(dir / "widgets");
+    fs::copy(QUARRIX_TEST_WIDGET_DIR, dir / "widgets", fs::copy_options::recursive | overwrite);
     WriteBoxFont((dir / "box").string(), true);
     WriteBoxFont((dir / "boxdots").string(), false);
     const std::string data = TestSupport::BinaryDir() + "/data";
