@@ -80,7 +80,9 @@ protected:
         WriteManifest("data", commands);
         TestApp& app = MakeApp();
         app.m_RendererCode = rendererCode;
-        app.m_AfterCommand = [this, &app](const std::string& name) { m_After[name] = Registered(*app.m_ObjectFactory); };
+        app.m_AfterCommand = [this, &app](const std::string& name) {
+            m_After[name] = Registered(*app.m_ObjectFactory);
+        };
         app.CreateObjectFactory();
         m_After["start"] = Registered(*app.m_ObjectFactory);
         app.DetermineWorkingDirectory();
