@@ -361,10 +361,159 @@ inline constexpr const char* PROP_VAL_WRAPSTYLE_WORD = "wordwrap";
 inline constexpr const char* PROP_VAL_WRAPSTYLE_TRUNCATE = "truncate";
 inline constexpr const char* PROP_VAL_PADSTYLE_OFFSET = "offset";
 inline constexpr const char* PROP_VAL_PADSTYLE_NONE = "none";
+
+// Styled labels: their own Lua spellings, and the tags of their mark-up.
+inline constexpr const char* PROP_LUA_STYLE_ALIGNH = "alignh|alignH";
+inline constexpr const char* PROP_LUA_STYLE_TEXTID = "textid|textId";
+inline constexpr const char* STYLE_TAG_BR = "br";
+inline constexpr const char* STYLE_TAG_COLOR = "color";
+inline constexpr const char* STYLE_TAG_COLOR_END = "/color";
+inline constexpr const char* STYLE_TAG_FONT = "font";
+inline constexpr const char* STYLE_TAG_FONT_END = "/font";
+inline constexpr const char* STYLE_TAG_IMAGE = "image";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE = "wrapstyle";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE_END = "/wrapstyle";
+inline constexpr const char* STYLE_TAG_ALIGNV = "alignv";
+inline constexpr const char* STYLE_TAG_ALIGNV_END = "/alignv";
+inline constexpr const char* STYLE_TAG_ALIGNH = "alignh";
+inline constexpr const char* STYLE_TAG_ALIGNH_END = "/alignh";
+inline constexpr const char* STYLE_TAG_TABS = "tabs";
+inline constexpr const char* STYLE_TAG_TAB = "tab";
+inline constexpr const char* STYLE_TAG_WIDTH = "width";
+// Vertical alignments of the "alignv" tag.
+inline constexpr const char* PROP_VAL_BASELINE = "baseline";
+// Placements and flows of the "image" tag.
+inline constexpr const char* PROP_VAL_INLINE = "inline";
+inline constexpr const char* PROP_VAL_FLOW_NONE = "none";
+inline constexpr const char* PROP_VAL_FLOW_SINGLE = "single";
+inline constexpr const char* PROP_VAL_FLOW_MULTI = "multi";
 } // namespace TZ2
 
 namespace TZ2
 {
+// Script animation step tables: keys read for the whole step.
+inline constexpr const char* ANIM_SPRITE = "sprite";
+inline constexpr const char* ANIM_DURATION = "duration";
+inline constexpr const char* ANIM_STYLE = "style";
+inline constexpr const char* ANIM_RESIZE = "resize";
+// Actions and their values.
+inline constexpr const char* ANIM_X = "x";
+inline constexpr const char* ANIM_Y = "y";
+inline constexpr const char* ANIM_DX = "dx";
+inline constexpr const char* ANIM_DY = "dy";
+inline constexpr const char* ANIM_ALPHA = "alpha";
+inline constexpr const char* ANIM_COLOR = "color";
+inline constexpr const char* ANIM_RED = "red";
+inline constexpr const char* ANIM_GREEN = "green";
+inline constexpr const char* ANIM_BLUE = "blue";
+inline constexpr const char* ANIM_ROTATION = "rotation";
+inline constexpr const char* ANIM_VAL_CLOCKWISE = "clockwise";
+inline constexpr const char* ANIM_DROTATION = "drotation";
+inline constexpr const char* ANIM_SCALE = "scale";
+inline constexpr const char* ANIM_SCALEX_LOWER = "scalex";
+inline constexpr const char* ANIM_SCALEX = "scaleX";
+inline constexpr const char* ANIM_SCALEY_LOWER = "scaley";
+inline constexpr const char* ANIM_SCALEY = "scaleY";
+inline constexpr const char* ANIM_SKEW = "skew";
+inline constexpr const char* ANIM_SKEWX_LOWER = "skewx";
+inline constexpr const char* ANIM_SKEWX = "skewX";
+inline constexpr const char* ANIM_SKEWY_LOWER = "skewy";
+inline constexpr const char* ANIM_SKEWY = "skewY";
+inline constexpr const char* ANIM_FRAME = "frame";
+inline constexpr const char* ANIM_STARTFRAME_LOWER = "startframe";
+inline constexpr const char* ANIM_STARTFRAME = "startFrame";
+inline constexpr const char* ANIM_ENDFRAME_LOWER = "endframe";
+inline constexpr const char* ANIM_ENDFRAME = "endFrame";
+inline constexpr const char* ANIM_FRAMETIME_LOWER = "frametime";
+inline constexpr const char* ANIM_FRAMETIME = "frameTime";
+inline constexpr const char* ANIM_LOOPS = "loops";
+inline constexpr const char* ANIM_LOOP = "loop";
+inline constexpr const char* ANIM_VAL_FOREVER = "forever";
+inline constexpr const char* ANIM_VAL_INFINITE = "infinite";
+inline constexpr const char* ANIM_DIRECTION = "direction";
+inline constexpr const char* ANIM_TYPE = "type";
+inline constexpr const char* ANIM_PATH = "path";
+inline constexpr const char* ANIM_CLOSED = "closed";
+inline constexpr const char* ANIM_PATHSTART_LOWER = "pathstart";
+inline constexpr const char* ANIM_PATHSTART = "pathStart";
+inline constexpr const char* ANIM_PATHEND_LOWER = "pathend";
+inline constexpr const char* ANIM_PATHEND = "pathEnd";
+inline constexpr const char* ANIM_SMOOTH = "smooth";
+inline constexpr const char* ANIM_SHARP = "sharp";
+inline constexpr const char* ANIM_PATHLOOPS = "pathLoops";
+inline constexpr const char* ANIM_BLINK = "blink";
+inline constexpr const char* ANIM_STARTALPHA = "startAlpha";
+inline constexpr const char* ANIM_ENDALPHA = "endAlpha";
+inline constexpr const char* ANIM_FADEIN = "fadeIn";
+inline constexpr const char* ANIM_FADEOUT = "fadeOut";
+inline constexpr const char* ANIM_FADEDIN = "fadedIn";
+inline constexpr const char* ANIM_FADEDOUT = "fadedOut";
+inline constexpr const char* ANIM_REMOVE = "remove";
+inline constexpr const char* ANIM_VISIBLE = "visible";
+inline constexpr const char* ANIM_VAL_FLIP = "flip";
+inline constexpr const char* ANIM_VAL_INVERT = "invert";
+inline constexpr const char* ANIM_PLAY = "play";
+inline constexpr const char* ANIM_SOUND = "sound";
+inline constexpr const char* ANIM_PLAYANDWAIT_LOWER = "playandwait";
+inline constexpr const char* ANIM_PLAYANDWAIT = "playAndWait";
+inline constexpr const char* ANIM_NEWCHILD = "newChild";
+inline constexpr const char* ANIM_CALL = "call";
+inline constexpr const char* ANIM_TARGET = "target";
+inline constexpr const char* ANIM_COMMAND = "command";
+inline constexpr const char* ANIM_DELAY = "delay";
+// Keys widgets add: a button's state and a label's text.
+inline constexpr const char* ANIM_ENABLED = "enabled";
+inline constexpr const char* ANIM_TEXT = "text";
+// The name of a script animation begun without one.
+inline constexpr const char* ANIM_DEFAULT_NAME = "Lua animations";
+
+// Text input fields. Property nodes use the lower-case keys; Lua tables either
+// form of a "lower|camel" key.
+inline constexpr const char* PROP_MAX_LENGTH = "maxlength";
+inline constexpr const char* PROP_LUA_MAX_LENGTH = "maxlength|maxLength";
+inline constexpr const char* PROP_CURSOR_X = "cursorx";
+inline constexpr const char* PROP_CURSOR_Y = "cursory";
+inline constexpr const char* PROP_MAX_WIDTH = "maxwidth";
+inline constexpr const char* PROP_SEL_COLOR = "selcolor";
+inline constexpr const char* PROP_SEL_BORDER_COLOR = "selbordercolor";
+inline constexpr const char* PROP_SEL_ALPHA = "selalpha";
+inline constexpr const char* PROP_SEL_BORDER_ALPHA = "selborderalpha";
+inline constexpr const char* PROP_LEFT_OFFSET = "leftoffset";
+inline constexpr const char* PROP_LUA_LEFT_OFFSET = "leftoffset|leftOffset";
+inline constexpr const char* PROP_RIGHT_OFFSET = "rightoffset";
+inline constexpr const char* PROP_LUA_RIGHT_OFFSET = "rightoffset|rightOffset";
+inline constexpr const char* PROP_TOP_OFFSET = "topoffset";
+inline constexpr const char* PROP_LUA_TOP_OFFSET = "topoffset|topOffset";
+inline constexpr const char* PROP_BOTTOM_OFFSET = "bottomoffset";
+inline constexpr const char* PROP_LUA_BOTTOM_OFFSET = "bottomoffset|bottomOffset";
+inline constexpr const char* PROP_CURSORIMAGE = "cursorimage";
+inline constexpr const char* PROP_LUA_CURSORIMAGE = "cursorimage|cursorImage";
+inline constexpr const char* PROP_DURATIONON = "durationon";
+inline constexpr const char* PROP_DURATIONOFF = "durationoff";
+inline constexpr const char* PROP_NODE_LABEL = "label";
+inline constexpr const char* PROP_NODE_CAPTION = "caption";
+inline constexpr const char* PROP_FILTER = "filter";
+inline constexpr const char* PROP_FOCUSED = "focused";
+inline constexpr const char* PROP_PASSWORD = "password";
+inline constexpr const char* PROP_PASSWORD_MASK = "passwordmask";
+inline constexpr const char* PROP_LUA_SELECTION_COLOR = "selectioncolor|selectionColor";
+inline constexpr const char* PROP_LUA_BORDER_COLOR = "bordercolor|borderColor";
+// The callbacks a field reads from its script table.
+inline constexpr const char* PROP_TEXT_CHANGED = "textChanged";
+inline constexpr const char* PROP_ON_RETURN = "onReturn";
+inline constexpr const char* PROP_ON_ESCAPE = "onEscape";
+inline constexpr const char* PROP_ON_TAB = "onTab";
+
+// Tooltips and their labels.
+inline constexpr const char* PROP_RENDERER = "renderer";
+inline constexpr const char* PROP_SHOW_DELAY = "showdelay";
+inline constexpr const char* PROP_LUA_SHOW_DELAY = "showdelay|showDelay";
+inline constexpr const char* PROP_REMOVE_DELAY = "removedelay";
+inline constexpr const char* PROP_LUA_REMOVE_DELAY = "removedelay|removeDelay";
+inline constexpr const char* PROP_BACKGROUND_COLOR = "backgroundcolor";
+inline constexpr const char* PROP_LUA_BACKGROUND_COLOR = "backgroundcolor|backgroundColor";
+inline constexpr const char* PROP_BORDER_COLOR = "bordercolor";
+
 // Text buttons: caption colours by state and the box outline.
 inline constexpr const char* PROP_TEXT_COLOR = "textcolor";
 inline constexpr const char* PROP_LUA_TEXT_COLOR = "textcolor|textColor";
@@ -376,7 +525,6 @@ inline constexpr const char* PROP_DISABLED_COLOR = "disabledcolor";
 inline constexpr const char* PROP_LUA_DISABLED_COLOR = "disabledcolor|disabledColor";
 inline constexpr const char* PROP_DRAWBOX = "drawbox";
 inline constexpr const char* PROP_LUA_DRAWBOX = "drawbox|drawBox";
-inline constexpr const char* PROP_NODE_LABEL = "label";
 
 // Link buttons.
 inline constexpr const char* PROP_URL = "url";
@@ -482,83 +630,4 @@ inline constexpr const char* PROP_ON_ACTIVATE = "onActivate";
 inline constexpr const char* PROP_ON_DEACTIVATE = "onDeactivate";
 inline constexpr const char* PROP_CREATE_DIALOG = "createDialog";
 inline constexpr const char* PROP_OPEN_DIALOG = "openDialog";
-} // namespace TZ2
-
-namespace TZ2
-{
-// Script animation step tables: keys read for the whole step.
-inline constexpr const char* ANIM_SPRITE = "sprite";
-inline constexpr const char* ANIM_DURATION = "duration";
-inline constexpr const char* ANIM_STYLE = "style";
-inline constexpr const char* ANIM_RESIZE = "resize";
-// Actions and their values.
-inline constexpr const char* ANIM_X = "x";
-inline constexpr const char* ANIM_Y = "y";
-inline constexpr const char* ANIM_DX = "dx";
-inline constexpr const char* ANIM_DY = "dy";
-inline constexpr const char* ANIM_ALPHA = "alpha";
-inline constexpr const char* ANIM_COLOR = "color";
-inline constexpr const char* ANIM_RED = "red";
-inline constexpr const char* ANIM_GREEN = "green";
-inline constexpr const char* ANIM_BLUE = "blue";
-inline constexpr const char* ANIM_ROTATION = "rotation";
-inline constexpr const char* ANIM_VAL_CLOCKWISE = "clockwise";
-inline constexpr const char* ANIM_DROTATION = "drotation";
-inline constexpr const char* ANIM_SCALE = "scale";
-inline constexpr const char* ANIM_SCALEX_LOWER = "scalex";
-inline constexpr const char* ANIM_SCALEX = "scaleX";
-inline constexpr const char* ANIM_SCALEY_LOWER = "scaley";
-inline constexpr const char* ANIM_SCALEY = "scaleY";
-inline constexpr const char* ANIM_SKEW = "skew";
-inline constexpr const char* ANIM_SKEWX_LOWER = "skewx";
-inline constexpr const char* ANIM_SKEWX = "skewX";
-inline constexpr const char* ANIM_SKEWY_LOWER = "skewy";
-inline constexpr const char* ANIM_SKEWY = "skewY";
-inline constexpr const char* ANIM_FRAME = "frame";
-inline constexpr const char* ANIM_STARTFRAME_LOWER = "startframe";
-inline constexpr const char* ANIM_STARTFRAME = "startFrame";
-inline constexpr const char* ANIM_ENDFRAME_LOWER = "endframe";
-inline constexpr const char* ANIM_ENDFRAME = "endFrame";
-inline constexpr const char* ANIM_FRAMETIME_LOWER = "frametime";
-inline constexpr const char* ANIM_FRAMETIME = "frameTime";
-inline constexpr const char* ANIM_LOOPS = "loops";
-inline constexpr const char* ANIM_LOOP = "loop";
-inline constexpr const char* ANIM_VAL_FOREVER = "forever";
-inline constexpr const char* ANIM_VAL_INFINITE = "infinite";
-inline constexpr const char* ANIM_DIRECTION = "direction";
-inline constexpr const char* ANIM_TYPE = "type";
-inline constexpr const char* ANIM_PATH = "path";
-inline constexpr const char* ANIM_CLOSED = "closed";
-inline constexpr const char* ANIM_PATHSTART_LOWER = "pathstart";
-inline constexpr const char* ANIM_PATHSTART = "pathStart";
-inline constexpr const char* ANIM_PATHEND_LOWER = "pathend";
-inline constexpr const char* ANIM_PATHEND = "pathEnd";
-inline constexpr const char* ANIM_SMOOTH = "smooth";
-inline constexpr const char* ANIM_SHARP = "sharp";
-inline constexpr const char* ANIM_PATHLOOPS = "pathLoops";
-inline constexpr const char* ANIM_BLINK = "blink";
-inline constexpr const char* ANIM_STARTALPHA = "startAlpha";
-inline constexpr const char* ANIM_ENDALPHA = "endAlpha";
-inline constexpr const char* ANIM_FADEIN = "fadeIn";
-inline constexpr const char* ANIM_FADEOUT = "fadeOut";
-inline constexpr const char* ANIM_FADEDIN = "fadedIn";
-inline constexpr const char* ANIM_FADEDOUT = "fadedOut";
-inline constexpr const char* ANIM_REMOVE = "remove";
-inline constexpr const char* ANIM_VISIBLE = "visible";
-inline constexpr const char* ANIM_VAL_FLIP = "flip";
-inline constexpr const char* ANIM_VAL_INVERT = "invert";
-inline constexpr const char* ANIM_PLAY = "play";
-inline constexpr const char* ANIM_SOUND = "sound";
-inline constexpr const char* ANIM_PLAYANDWAIT_LOWER = "playandwait";
-inline constexpr const char* ANIM_PLAYANDWAIT = "playAndWait";
-inline constexpr const char* ANIM_NEWCHILD = "newChild";
-inline constexpr const char* ANIM_CALL = "call";
-inline constexpr const char* ANIM_TARGET = "target";
-inline constexpr const char* ANIM_COMMAND = "command";
-inline constexpr const char* ANIM_DELAY = "delay";
-// Keys widgets add: a button's state and a label's text.
-inline constexpr const char* ANIM_ENABLED = "enabled";
-inline constexpr const char* ANIM_TEXT = "text";
-// The name of a script animation begun without one.
-inline constexpr const char* ANIM_DEFAULT_NAME = "Lua animations";
 } // namespace TZ2

@@ -47,7 +47,8 @@ namespace Math
 int GetLineIntersectState(const Point_t<float>& a1, const Point_t<float>& a2, const Point_t<float>& b1,
                           const Point_t<float>& b2, IntersectionResult& r);
 
-// Where p lies along a to b, by x (or by y when a and b share x); 0.5 when they coincide.
+// Where p lies along a to b, by x or y, whichever the edge spans further; 0.5
+// when a and b coincide.
 void GetBarycentricFraction(const Point_t<float>& p, const Point_t<float>& a, const Point_t<float>& b, float& t);
 void GetBarycentricFractions(const Point_t<float>& p, const Point_t<float>& a, const Point_t<float>& b,
                              const Point_t<float>& c, float w[3]);

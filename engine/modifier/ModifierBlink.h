@@ -56,6 +56,14 @@ public:
     // Writes the alpha to every sprite of the set that still lives.
     void UpdateAlpha(float alpha);
 
+    // New hold times; the phase under way keeps the length it started with.
+    void SetHoldTimes(int holdAtEnd, int holdAtStart)
+    {
+        m_HoldAtEnd = holdAtEnd;
+        m_HoldAtStart = holdAtStart;
+    }
+    int GetHoldAtEnd() const { return m_HoldAtEnd; }
+    int GetHoldAtStart() const { return m_HoldAtStart; }
     float GetCurrentAlpha() const { return m_CurrentAlpha; }
     int GetBlinksDone() const { return m_BlinksDone; }
     int GetLoopCount() const { return m_LoopCount; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/WalkingQuadClipper.h"
 #include "math/Clipping.h"
 #include "math/Matrix3x3.h"
 
@@ -637,6 +638,12 @@ TEST(ClipMath, InterpolationNeedsBothBitsOfAPart)
     EXPECT_FLOAT_EQ(t, 0.7f);
     Math::GetBarycentricFraction(PointF(5, 7), PointF(5, 5), PointF(5, 5), t);
     EXPECT_FLOAT_EQ(t, 0.5f);
+    // The left edge of a quad turned half round, vertical but for a rounding
+    // error in x: the fraction still follows y.
+    Math::GetBarycentricFraction(PointF(41.000004f, 83.8f), PointF(40.999996f, 194), PointF(41.000004f, 78), t);
+    EXPECT_NEAR(t, (194 - 83.8f) / 116, 1e-5f);
+    Math::GetBarycentricFraction(PointF(20, 1), PointF(10, 0), PointF(30, 2), t);
+    EXPECT_FLOAT_EQ(t, 0.5f);
 
     float w[3];
     Math::GetBarycentricFractions(PointF(2, 1), PointF(0, 0), PointF(10, 0), PointF(10, 10), w);
@@ -651,4 +658,156 @@ TEST(ClipMath, InterpolationNeedsBothBitsOfAPart)
     q = Rectangle_t<float>(0, 0, 10, 10);
     q.at(2).color = Color::Red;
     EXPECT_FALSE(Math::IsTrueRectangle(q));
+}
+
+// ---- The box path against the clipper it replaced ----
+
+namespace
+{
+// A quad whose corners differ in texture and colour, so every property shows
+// whether it was interpolated from the right corners.
+Quad PaintedQuad(float cx, float cy, float w, float h, float angle)
+{
+    Quad q = RotatedQuad(cx, cy, w, h, angle);
+    q.SetRectangleUVs(0.25f, 0.125f, 0.75f, 0.875f);
+    q.at(0).color = Color(1, 1, 0, 0);
+    q.at(1).color = Color(0.5f, 0, 1, 0);
+    q.at(2).color = Color(0.75f, 0, 0, 1);
+    q.at(3).color = Color(0.25f, 1, 1, 1);
+    return q;
+}
+
+void ExpectSameGeometry(const ClippedGeometry& got, const ClippedGeometry& expected, const std::string& what)
+{
+    ASSERT_EQ(static_cast<bool>(got.box), static_cast<bool>(expected.box)) << what;
+    if (got.box)
+    {
+        EXPECT_TRUE(got.box->Equals(*expected.box, POINTPROPERTY_ALL)) << what;
+    }
+    ASSERT_EQ(got.fans.size(), expected.fans.size()) << what;
+    EXPECT_NEAR(FansArea(got), FansArea(expected), 1e-3) << what;
+    for (int f = 0; f < got.fans.size(); ++f)
+    {
+        const Fan_t<VertexPoint>& a = got.fans[f];
+        const Fan_t<VertexPoint>& b = expected.fans[f];
+        ASSERT_EQ(a.size(), b.size()) << what << " fan " << f;
+        for (int k = 0; k < a.size(); ++k)
+        {
+            const std::string where = what + " fan " + std::to_string(f) + " corner " + std::to_string(k);
+            EXPECT_NEAR(a[k].x, b[k].x, 1e-4f) << where;
+            EXPECT_NEAR(a[k].y, b[k].y, 1e-4f) << where;
+            EXPECT_NEAR(a[k].u, b[k].u, 1e-5f) << where;
+            EXPECT_NEAR(a[k].v, b[k].v, 1e-5f) << where;
+            EXPECT_NEAR(a[k].color.a, b[k].color.a, 1e-5f) << where;
+            EXPECT_NEAR(a[k].color.r, b[k].color.r, 1e-5f) << where;
+            EXPECT_NEAR(a[k].color.g, b[k].color.g, 1e-5f) << where;
+            EXPECT_NEAR(a[k].color.b, b[k].color.b, 1e-5f) << where;
+            EXPECT_EQ(a[k].color.packed, b[k].color.packed) << where;
+        }
+    }
+}
+} // namespace
+
+TEST(ClipQuad, AgreesWithTheWalkingClipper)
+{
+    std::mt19937 rng(90210);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_real_distribution<float> angle(-3.14f, 3.14f);
+    const float quarterTurns[] = {0, 1.5707964f, 3.1415927f, -1.5707964f};
+    int fans = 0;
+    int fourFans = 0;
+    // One geometry clipped into again and again, as the drawing context does.
+    ClippedGeometry got;
+    for (int round = 0; round < 4000; ++round)
+    {
+        const Rectangle_t<float> box(std::floor(unit(rng) * 200 - 50), std::floor(unit(rng) * 200 - 50),
+                                     std::floor(1 + unit(rng) * 150), std::floor(1 + unit(rng) * 150));
+        float cx = box.x + unit(rng) * box.width * 1.6f - box.width * 0.3f;
+        float cy = box.y + unit(rng) * box.height * 1.6f - box.height * 0.3f;
+        float w = 2 + unit(rng) * 120;
+        float h = 2 + unit(rng) * 120;
+        float turn = angle(rng);
+        switch (round % 4)
+        {
+        case 1:
+            // Turned by quarter turns, or not at all: edges along the box's
+            // edges and its diagonal, the walk's hardest cases.
+            turn = quarterTurns[round / 4 % 4];
+            cx = std::round(cx);
+            cy = std::round(cy);
+            w = std::round(w / 2) * 2;
+            h = std::round(h / 2) * 2;
+            break;
+        case 2:
+            // Centred on a corner of the box.
+            cx = round % 8 < 4 ? box.x : box.x + box.width;
+            cy = round % 16 < 8 ? box.y : box.y + box.height;
+            break;
+        case 3:
+            // The box's own diagonal through the quad.
+            cx = box.x + box.width * 0.5f;
+            cy = box.y + box.height * 0.5f;
+            break;
+        }
+        Quad q = PaintedQuad(cx, cy, w, h, turn);
+        if (round % 97 == 0)
+            q.Reverse(); // clipped wrongly, but alike
+
+        // The box as it is pushed, scaled with it, mirrored, and turned.
+        const ClipShapePtr rect = RectShape(box);
+        ClipShape scaled = *rect;
+        Matrix3x3 m;
+        m.m00 = 1.5f;
+        m.m11 = 0.75f;
+        m.m02 = 3;
+        m.m12 = -2;
+        scaled.transform(m);
+        ClipShape mirrored = *rect;
+        m.m00 = -1;
+        mirrored.transform(m);
+        const ClipShapePtr turned = Math::ToClipShape(
+            RotatedQuad(box.x + box.width / 2, box.y + box.height / 2, box.width, box.height, angle(rng)));
+        const ClipShape* shapes[] = {rect.get(), &scaled, &mirrored, turned.get()};
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k == 2 && round % 10 != 0)
+                continue;
+            const std::string what = "round " + std::to_string(round) + " shape " + std::to_string(k);
+            ClippedGeometry expected;
+            testing::internal::CaptureStderr(); // reversed triangles are reported in debug builds
+            Math::ClipQuad(q, *shapes[k], got, POINTPROPERTY_ALL);
+            WalkingQuadClipper::ClipQuad(q, *shapes[k], expected, POINTPROPERTY_ALL);
+            testing::internal::GetCapturedStderr();
+            ExpectSameGeometry(got, expected, what);
+            if (HasFailure())
+                return;
+            if (k == 0 && round % 97 != 0)
+            {
+                for (const Fan_t<VertexPoint>& fan : got.fans)
+                {
+                    for (const VertexPoint& v : fan)
+                    {
+                        const PointF uv = ExpectedUV(q, v);
+                        ASSERT_NEAR(v.u, uv.x, 1e-4) << what;
+                        ASSERT_NEAR(v.v, uv.y, 1e-4) << what;
+                    }
+                }
+                fans += got.fans.size();
+                fourFans += got.fans.size() == 4;
+            }
+
+            // Only the position asked for.
+            ClippedGeometry positions;
+            testing::internal::CaptureStderr();
+            Math::ClipQuad(q, *shapes[k], got, POINTPROPERTY_POSITION);
+            WalkingQuadClipper::ClipQuad(q, *shapes[k], positions, POINTPROPERTY_POSITION);
+            testing::internal::GetCapturedStderr();
+            ExpectSameGeometry(got, positions, what + " (position only)");
+            if (HasFailure())
+                return;
+        }
+    }
+    // The sample must reach the cases that need clipping.
+    EXPECT_GT(fans, 4000);
+    EXPECT_GT(fourFans, 100);
 }

@@ -1,5 +1,7 @@
 #include "scene/TestFrameDriver.h"
 
+#include <algorithm>
+
 #include "framework/Application.h"
 #include "framework/GameTree.h"
 #include "framework/InputHandler.h"
@@ -55,6 +57,26 @@ void TestFrameDriver::Frame(int ms)
     Input(ms);
     Tick(ms);
     Purge();
+    for (iTask* task : m_Tasks)
+        if (task->m_Active)
+            task->OnUpdate(ms);
+}
+
+void TestFrameDriver::AttachTask(iTask* task)
+{
+    m_Tasks.push_back(task);
+    task->m_Attached = true;
+    if (!task->m_Initialized)
+    {
+        task->OnInitialize();
+        task->m_Initialized = true;
+    }
+}
+
+void TestFrameDriver::DetachTask(iTask* task)
+{
+    m_Tasks.erase(std::remove(m_Tasks.begin(), m_Tasks.end(), task), m_Tasks.end());
+    task->m_Attached = false;
 }
 
 void TestFrameDriver::Render(Graphics& graphics)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/iTask.h"
 #include "framework/GameNode.h"
 #include "platform/headless/ManualClock.h"
 
@@ -11,8 +14,10 @@ class Graphics;
 // Runs frames over a tree with the application's frame tasks, in their
 // order: the input handler, the tick task (nodes, then the animation tree),
 // then the purge task (nodes, then the animation tree). A frame first moves
-// the manual clock, when one is set. Frame does not draw: tests with a
-// display call Render themselves.
+// the manual clock, when one is set.
+// Frame does not draw: tests with a display call Render themselves. Tasks a
+// test attaches run last, in the order attached, as tasks attached after the
+// application's own do.
 class TestFrameDriver
 {
 public:
@@ -24,9 +29,14 @@ public:
     void Input(int ms);
     // The tick task's walk from the root, then the animation tree.
     void Tick(int ms);
-    // The purge task over the root and the animation tree.
+    // What the purge task does, over the root and the animation tree.
     void Purge();
     void Frame(int ms);
+
+    // Initialises the task at once and updates it at the end of every frame;
+    // the test keeps it alive until it detaches it or the driver goes.
+    void AttachTask(TZ2::iTask* task);
+    void DetachTask(TZ2::iTask* task);
 
     // The render task's walk from the root.
     void Render(TZ2::Graphics& graphics);
@@ -41,5 +51,6 @@ private:
     TZ2::GameNode* Root() const;
 
     TZ2::GameNode* m_Root;
+    std::vector<TZ2::iTask*> m_Tasks;
     static TZ2::Platform::ManualClock* s_Clock;
 };
