@@ -634,5 +634,4 @@ inline constexpr const char* PROP_ON_ACTIVATE = "onActivate";
 inline constexpr const char* PROP_ON_DEACTIVATE = "onDeactivate";
 inline constexpr const char* PROP_CREATE_DIALOG = "createDialog";
 inline constexpr const char* PROP_OPEN_DIALOG = "openDialog";
-inline constexpr const char* PROP_WAIT = "wait";
 } // namespace TZ2

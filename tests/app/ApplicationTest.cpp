@@ -452,10 +452,13 @@ public:
 
 TEST_F(Commands, EachGameTreeRegistersTheTooltipFactoryOverItsRoot)
 {
-    // Without a registered maker the tree comes alone, silently.
-    TestApp& plain = Parse("<Node name=\"lua\"/><Node name=\"gametree\"/>");
-    EXPECT_TRUE(plain.m_GameTree);
-    EXPECT_FALSE(plain.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
+    // The engine's names hold the maker: no "Tooltip" before a tree, one after.
+    TestApp& bare = Parse("<Node name=\"lua\"/>");
+    EXPECT_FALSE(bare.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
+    g_App.reset();
+    TestApp& engine = Parse("<Node name=\"lua\"/><Node name=\"gametree\"/>");
+    EXPECT_TRUE(engine.m_GameTree);
+    EXPECT_TRUE(engine.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
     EXPECT_EQ(Output(), "");
     g_App.reset();
 
@@ -591,6 +594,23 @@ TEST_F(SetUpAndLoop, TasksAndListenersAreAddedInFrameOrder)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(listeners[i].lock().get(), expected[i]) << "listener " << i;
     EXPECT_FALSE(app.m_GameWindow->GetUseCustomCursors());
+}
+
+TEST_F(SetUpAndLoop, WithoutATaskManagerTheFrameTasksAreKeptButNothingIsAttached)
+{
+    WriteManifest("data", "<Node name=\"lua\"/><Node name=\"gametree\"/><Node name=\"animtree\"/>"
+                          "<Node name=\"gamewindow\" width=\"640\" height=\"480\"/><Node name=\"renderer\"/>");
+    Write("data/engine/config.lua", "");
+    TestApp& app = MakeApp();
+    app.CreateObjectFactory();
+    app.DetermineWorkingDirectory();
+    ASSERT_TRUE(app.ParseCommands());
+    app.SetupApplication();
+    EXPECT_TRUE(app.m_TaskTickUpdate);
+    EXPECT_TRUE(app.m_TaskRender);
+    EXPECT_FALSE(app.m_TaskManager);
+    EXPECT_FALSE(app.m_TaskTickUpdate->m_Attached);
+    EXPECT_FALSE(app.m_TaskRender->m_Attached);
 }
 
 // Writes each sleep into the log; after the third, new events arrive, and
