@@ -66,12 +66,12 @@ protected:
         m_Witness = new KeyWitness();
         m_App->m_InputHandler = std::make_shared<InputHandler>(m_App->m_GameWindow, m_Witness.get());
         m_App->m_MessageBus->AddMessageListener(m_App->m_InputHandler);
-        m_Scenes = std::make_shared<SceneManager>(SmartPtr<GameNode>(), nullptr, nullptr, nullptr, nullptr);
+        m_Scenes = std::make_shared<SceneManager>(nullptr, nullptr, nullptr, nullptr, nullptr);
         m_Console = std::make_shared<CheatManager>(m_App->m_InputHandler, m_Scenes);
         m_Scene = new Scene(m_Scenes);
-        m_Scene->SetName("scene");
+        m_Scenes->AddScene("scene", m_Scene);
         m_Other = new Scene(m_Scenes);
-        m_Other->SetName("other");
+        m_Scenes->AddScene("other", m_Other);
         MakeCurrent(m_Scene.get());
 
         // Dialogs of a scene come from the data stores.
@@ -94,13 +94,6 @@ protected:
         g_App.reset();
     }
 
-    // The scene manager switches at its next frame.
-    void MakeCurrent(Scene* scene)
-    {
-        m_Scenes->GotoScene(scene);
-        m_Scenes->OnUpdate(0);
-    }
-
     void Key(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE)
     {
         SDL_Event event{};
@@ -115,6 +108,12 @@ protected:
         // The next frame dispatches while the modifiers are still held.
         m_App->m_InputHandler->OnUpdate(20);
         TestSupport::Headless().SetModifierState(KMOD_NONE);
+    }
+    // The scene manager switches at its next update.
+    void MakeCurrent(Scene* scene)
+    {
+        m_Scenes->GotoScene(scene);
+        m_Scenes->OnUpdate(0);
     }
     void ControlF8() { Key(SDL_SCANCODE_F8, SDLK_F8, KMOD_LCTRL); }
     void Return() { Key(SDL_SCANCODE_RETURN, SDLK_RETURN); }
