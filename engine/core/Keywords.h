@@ -532,3 +532,17 @@ inline constexpr const char* PROP_LUA_OFFSETTOP = "offsettop|offsetTop";
 inline constexpr const char* PROP_OFFSETBOTTOM = "offsetbottom";
 inline constexpr const char* PROP_LUA_OFFSETBOTTOM = "offsetbottom|offsetBottom";
 } // namespace TZ2
+
+namespace TZ2
+{
+// Scenes and their manager.
+inline constexpr const char* PROP_SCENE_COMPONENTS = "scenecomponents";
+inline constexpr const char* PROP_LUA_SCENE_COMPONENTS = "sceneComponents";
+inline constexpr const char* PROP_LUA_KEPT_SCENE_COMPONENTS = "__sceneComponents";
+inline constexpr const char* PROP_ON_INITIALIZE = "onInitialize";
+inline constexpr const char* PROP_ON_ACTIVATE = "onActivate";
+inline constexpr const char* PROP_ON_DEACTIVATE = "onDeactivate";
+inline constexpr const char* PROP_CREATE_DIALOG = "createDialog";
+inline constexpr const char* PROP_OPEN_DIALOG = "openDialog";
+inline constexpr const char* PROP_WAIT = "wait";
+} // namespace TZ2

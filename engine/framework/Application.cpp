@@ -12,8 +12,16 @@
 #include "framework/GameWindow.h"
 #include "framework/InputHandler.h"
 #include "framework/MessageSender.h"
+#include "framework/Blueprint.h"
+#include "framework/GameNode.h"
+#include "framework/SceneManager.h"
+#include "framework/SoundNode.h"
+#include "framework/TaskPurge.h"
+#include "framework/TaskRender.h"
+#include "framework/TaskTickUpdate.h"
 #include "framework/TaskManagerTimed.h"
 #include "graphics/ImageManager.h"
+#include "graphics/Mask.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -27,15 +35,26 @@
 #include "io/PropertyVector.h"
 #include "math/Random.h"
 #include "modifier/AnimTree.h"
+#include "modifier/ModifierFrame.h"
 #include "particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "resources/ResourceFont.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceManager.h"
+#include "resources/ResourceParticle.h"
 #include "resources/ResourceScript.h"
+#include "resources/ResourceSection.h"
+#include "resources/ResourceSound.h"
+#include "resources/ResourceStream.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "sound/SoundManager.h"
+#include "sprite/Button.h"
+#include "sprite/Dialog.h"
+#include "sprite/DialogPainter.h"
+#include "sprite/Label.h"
+#include "sprite/ParticleEffect.h"
+#include "sprite/Sprite.h"
 
 namespace TZ2
 {
@@ -128,7 +147,24 @@ void Application::Run()
     RemoveInstances();
 }
 
-void Application::RegisterObjectFactories() {}
+void Application::RegisterObjectFactories()
+{
+    ObjectFactory& factory = *m_ObjectFactory;
+    factory.SetSharedFactory("Section", ResourceSection::Factory());
+    factory.SetSharedFactory("Mask", Mask::Factory());
+    factory.SetSharedFactory("Sound", ResourceSound::Factory());
+    factory.SetSharedFactory("Stream", ResourceStream::Factory());
+    factory.SetSharedFactory("Particle", ResourceParticle::Factory());
+    factory.SetSharedFactory("DialogPainter", DialogPainter::Factory());
+    factory.SetSharedFactory("ModifierFrame", ModifierFrame::Factory());
+    factory.SetFactory("Blueprint", Blueprint::Factory());
+    factory.SetFactory("GameNode", GameNode::Factory());
+    factory.SetFactory("SoundNode", SoundNode::Factory());
+    factory.SetFactory("Sprite", Sprite::Factory());
+    factory.SetFactory("Button", Button::Factory());
+    factory.SetFactory("Label", Label::Factory());
+    factory.SetFactory("ParticleEffect", ParticleEffect::Factory());
+}
 
 std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }
 
@@ -199,7 +235,9 @@ Application::CommandHandler Application::FindCommand(const std::string& name)
         {"settingsmanager", &Application::CommandSettingsManager},
         {"highscoremanager", &Application::CommandHighScoreManager},
         {"playermanager", &Application::CommandPlayerManager},
+        {"scenemanager", &Application::CommandSceneManager},
         {"createscenes", &Application::CommandCreateScenes},
+        {"activatescene", &Application::CommandActivateScene},
         {"taskmanager", &Application::CommandTaskManager},
         {"lua", &Application::CommandLua},
         {"filearchive", &Application::CommandFileArchive},
@@ -354,7 +392,22 @@ void Application::CommandHighScoreManager(PropertyNode& command, const std::stri
 
 void Application::CommandPlayerManager(PropertyNode& command, const std::string&) { CreatePlayerManager(&command); }
 
+void Application::CommandSceneManager(PropertyNode&, const std::string&)
+{
+    m_SceneManager = std::make_shared<SceneManager>(m_GameTree, m_AnimTree, m_Lua, m_DataManager, m_ObjectFactory);
+}
+
 void Application::CommandCreateScenes(PropertyNode&, const std::string&) { CreateScenes(); }
+
+void Application::CommandActivateScene(PropertyNode& command, const std::string& name)
+{
+    if (!Require(command, name, "scene"))
+        return;
+    if (m_SceneManager)
+        m_SceneManager->GotoScene(command.GetPropString("scene"));
+    else
+        Platform::OutputDebugString("Warning: the start-up command \"activatescene\" comes before any scene manager\n");
+}
 
 void Application::CommandTaskManager(PropertyNode& command, const std::string&)
 {
@@ -490,11 +543,29 @@ void Application::CommandNothing(PropertyNode&, const std::string&) {}
 
 void Application::SetupApplication()
 {
+    // The attach order is the order of the tasks in every frame.
+    if (m_SceneManager)
+    {
+        if (m_TaskManager)
+            m_TaskManager->Attach(m_SceneManager);
+        if (m_ObjectFactory)
+            m_ObjectFactory->SetFactory("Dialog", Dialog::Factory(m_SceneManager));
+        m_MessageBus->AddMessageListener(m_SceneManager);
+    }
     if (m_InputHandler)
     {
         if (m_TaskManager)
             m_TaskManager->Attach(m_InputHandler);
         m_MessageBus->AddMessageListener(m_InputHandler);
+    }
+    m_TaskTickUpdate = std::make_shared<TaskTickUpdate>(m_GameTree.get(), m_AnimTree);
+    if (m_TaskManager)
+        m_TaskManager->Attach(m_TaskTickUpdate);
+    if (m_Renderer)
+    {
+        m_TaskRender = std::make_shared<TaskRender>(m_GameTree.get(), m_Renderer);
+        if (m_TaskManager)
+            m_TaskManager->Attach(m_TaskRender);
     }
     if (m_SoundManager)
     {
@@ -502,6 +573,9 @@ void Application::SetupApplication()
             m_TaskManager->Attach(m_SoundManager);
         m_MessageBus->AddMessageListener(m_SoundManager);
     }
+    // Only the task manager holds the purge task.
+    if (m_TaskManager)
+        m_TaskManager->Attach(std::make_shared<TaskPurge>(m_GameTree, m_AnimTree, m_Lua));
     if (m_Renderer)
     {
         if (m_TaskManager && m_ImageManager)

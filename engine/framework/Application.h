@@ -163,7 +163,9 @@ private:
     void CommandSettingsManager(PropertyNode& command, const std::string& name);
     void CommandHighScoreManager(PropertyNode& command, const std::string& name);
     void CommandPlayerManager(PropertyNode& command, const std::string& name);
+    void CommandSceneManager(PropertyNode& command, const std::string& name);
     void CommandCreateScenes(PropertyNode& command, const std::string& name);
+    void CommandActivateScene(PropertyNode& command, const std::string& name);
     void CommandTaskManager(PropertyNode& command, const std::string& name);
     void CommandLua(PropertyNode& command, const std::string& name);
     void CommandFileArchive(PropertyNode& command, const std::string& name);

@@ -1,21 +1,176 @@
 #include "framework/Scene.h"
 
+#include <lua.hpp>
+
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/GameTree.h"
+#include "framework/SceneManager.h"
+#include "graphics/Renderer.h"
 #include "io/DataManager.h"
+#include "io/PropertyNode.h"
+#include "modifier/ModifierGroup.h"
+#include "script/LuaIterator.h"
+#include "script/LuaTableRef.h"
+#include "script/NodeMethod.h"
 
 namespace TZ2
 {
-Scene::Scene(std::shared_ptr<SceneManager> sceneManager) : Dialog(std::move(sceneManager))
+namespace
 {
-    // A screen in front: it takes no input itself and hides nothing behind it,
-    // while its dialogs and widgets take input.
+// The address a script value names (a table's "__cpp", or a userdata), read
+// without treating it as an object of any class.
+void* ScriptAddress(const LuaVar& value)
+{
+    const LuaVar slot = value.IsTable() ? value.QueryVar(LuaVar::CppField) : value;
+    lua_State* L = slot.GetState();
+    if (!L)
+        return nullptr;
+    slot.PushOntoStack();
+    const int type = lua_type(L, -1);
+    void* address = type == LUA_TLIGHTUSERDATA || type == LUA_TUSERDATA ? lua_touserdata(L, -1) : nullptr;
+    lua_pop(L, 1);
+    return address;
+}
+} // namespace
+
+Scene::Scene(std::shared_ptr<SceneManager> sceneManager) : Dialog(sceneManager), m_State(SCENE_STATE_NEW)
+{
+    if (sceneManager)
+    {
+        if (const std::shared_ptr<ModifierGroup>& managerGroup = sceneManager->GetAnimationGroup())
+        {
+            m_AnimationGroup = managerGroup->AddContainer("Scene " + ToString());
+            m_AnimationGroup->SetPaused(true);
+        }
+    }
     m_Modal = false;
     m_SelfInputActive = false;
-    m_ChildrenInputActive = true;
+    m_ChildrenInputActive = false;
+    m_AutoCenter = false;
+    m_Visible = false;
+    m_Suspended = true;
+
+    if (m_LuaTable.IsTable())
+    {
+        m_LuaTable[PROP_CREATE_DIALOG] = BindToNode(this, &Scene::ConstructDialog);
+        m_LuaTable[PROP_OPEN_DIALOG] =
+            BindToNode(this, static_cast<void (Scene::*)(const LuaVar&)>(&Scene::ActivateDialog));
+    }
 }
 
-Scene::~Scene() = default;
+Scene::~Scene()
+{
+    if (m_AnimationGroup)
+    {
+        m_AnimationGroup->SetObsolete(true);
+        m_AnimationGroup.reset();
+    }
+    m_Dialogs.clear();
+}
+
+void Scene::SetProperties(PropertyNode* node)
+{
+    if (node)
+        Dialog::SetProperties(node);
+}
+
+void Scene::Setup(const LuaVar& table)
+{
+    Dialog::Setup(table);
+    if (m_LuaTable.IsTable())
+        m_LuaTable[PROP_LUA_KEPT_SCENE_COMPONENTS] = table.QueryVar(PROP_LUA_SCENE_COMPONENTS);
+}
+
+bool Scene::HandleCloseMessage() { return false; }
+
+void Scene::OnInitialize() {}
+
+void Scene::OnActivate() {}
+
+void Scene::OnDeactivate() {}
+
+void Scene::CallHook(const char* name) { CallScriptHook(name); }
+
+void Scene::SetInput(bool active)
+{
+    SetInputListenerActive(active);
+    SetChildrenInputActive(active);
+}
+
+void Scene::Initialize()
+{
+    if (m_State != SCENE_STATE_NEW)
+        return;
+    LinkContentNode();
+    ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    const LuaVar components = m_LuaTable.QueryVar(PROP_LUA_KEPT_SCENE_COMPONENTS);
+    if (components.IsTable() && factory)
+    {
+        for (LuaIterator<LuaVar> entry(components); !entry.IsEnded(); ++entry)
+        {
+            SmartPtr<GameNode> component = factory->CreateObject(entry.m_Value);
+            AddComponent(component.get(), true);
+        }
+    }
+    if (m_PropertyNode && m_PropertyNode->HasProperty(PROP_SCENE_COMPONENTS))
+        AddComponents(m_PropertyNode->GetVector(PROP_SCENE_COMPONENTS), true);
+    CallHook(PROP_ON_INITIALIZE);
+    OnInitialize();
+    m_State = SCENE_STATE_HIDDEN;
+}
+
+void Scene::Show()
+{
+    Initialize();
+    if (m_State != SCENE_STATE_HIDDEN)
+        return;
+    SetInput(false);
+    Dialog::Show();
+    m_State = SCENE_STATE_SHOWN;
+}
+
+void Scene::Activate()
+{
+    Show();
+    if (m_State != SCENE_STATE_SHOWN)
+        return;
+    SetVisible(true);
+    SetSuspended(false);
+    if (m_AnimationGroup)
+        m_AnimationGroup->SetPaused(false);
+    SetInput(true);
+    CallHook(PROP_ON_ACTIVATE);
+    OnActivate();
+    m_State = SCENE_STATE_ACTIVE;
+}
+
+void Scene::Deactivate()
+{
+    if (m_State != SCENE_STATE_ACTIVE)
+        return;
+    SetInput(false);
+    CallHook(PROP_ON_DEACTIVATE);
+    OnDeactivate();
+    m_State = SCENE_STATE_SHOWN;
+}
+
+void Scene::Hide()
+{
+    Deactivate();
+    if (m_State != SCENE_STATE_SHOWN)
+        return;
+    if (g_App && g_App->m_Renderer)
+        g_App->m_Renderer->FlushManagedTextures();
+    SetVisible(false);
+    SetSuspended(true);
+    if (m_AnimationGroup)
+        m_AnimationGroup->SetPaused(true);
+    SetInput(false);
+    Dialog::Hide();
+    m_State = SCENE_STATE_HIDDEN;
+}
 
 Dialog* Scene::ConstructDialog(const std::string& name)
 {
@@ -40,20 +195,29 @@ void Scene::ActivateDialog(Dialog* dialog)
     dialog->Show();
 }
 
-void Scene::RemoveDialog(Dialog* dialog)
+void Scene::ActivateDialog(const LuaVar& value) { ActivateDialog(GetDialog(value)); }
+
+Dialog* Scene::GetDialog(const std::string& name) const
 {
-    if (!dialog)
-        return;
-    dialog->Hide();
-    dialog->SetObsolete(true);
-    // Last: the list may hold the dialog's last count.
-    for (SmartPtr<Dialog>* entry = m_Dialogs.begin(); entry != m_Dialogs.end(); ++entry)
-        if (entry->get() == dialog)
-        {
-            SmartPtr<Dialog>* const next = entry + 1;
-            m_Dialogs.erase(entry, next);
-            break;
-        }
+    for (const SmartPtr<Dialog>& entry : m_Dialogs)
+        if (entry->GetName() == name)
+            return entry.get();
+    return nullptr;
+}
+
+Dialog* Scene::GetDialog(const LuaVar& value) const
+{
+    if (value.IsString())
+        return GetDialog(static_cast<std::string>(value));
+    // Scripts can hand over any object's table; only this scene's own dialogs
+    // are accepted, matched by address before anything is read from them.
+    void* address = ScriptAddress(value);
+    if (!address)
+        return nullptr;
+    for (const SmartPtr<Dialog>& entry : m_Dialogs)
+        if (static_cast<void*>(static_cast<GameNode*>(entry.get())) == address)
+            return entry.get();
+    return nullptr;
 }
 
 bool Scene::HasDialog(Dialog* dialog) const
@@ -62,5 +226,35 @@ bool Scene::HasDialog(Dialog* dialog) const
         if (entry.get() == dialog)
             return true;
     return false;
+}
+
+void Scene::RemoveDialog(Dialog* dialog)
+{
+    if (!dialog)
+        return;
+    // Held across the hide: a script hook may drop the last other count.
+    SmartPtr<Dialog> keep(dialog);
+    dialog->Hide();
+    dialog->SetObsolete(true);
+    for (SmartPtr<Dialog>* entry = m_Dialogs.begin(); entry != m_Dialogs.end(); ++entry)
+        if (entry->get() == dialog)
+        {
+            m_Dialogs.erase(entry, entry + 1);
+            break;
+        }
+}
+
+void Scene::RemoveDialog(const std::string& name) { RemoveDialog(GetDialog(name)); }
+
+void Scene::RemoveAllDialogs()
+{
+    // Hooks run by a hide may open or remove dialogs; walk a copy.
+    TZVector<SmartPtr<Dialog>> dialogs = m_Dialogs;
+    for (const SmartPtr<Dialog>& dialog : dialogs)
+    {
+        dialog->Hide();
+        dialog->SetObsolete(true);
+    }
+    m_Dialogs.clear();
 }
 } // namespace TZ2

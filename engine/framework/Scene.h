@@ -9,30 +9,86 @@
 
 namespace TZ2
 {
+class LuaVar;
+class ModifierGroup;
 class SceneManager;
 
-// A top-level screen, itself a dialog, that holds the dialogs opened over it.
-// So far it stands for a screen in front that is active, keeps its list of
-// dialogs and opens and removes them; the screen's own life cycle is not here yet.
+// Where a scene is in its life.
+enum eSceneState
+{
+    SCENE_STATE_NEW = 0,    // constructed; components not yet created
+    SCENE_STATE_HIDDEN = 1, // initialised; invisible, suspended, animation paused, no input
+    SCENE_STATE_SHOWN = 2,  // shown as a dialog; the scene's own input off
+    SCENE_STATE_ACTIVE = 3, // visible, ticking, animation running, input on
+};
+
+// A screen of the game: a dialog filling the window, living under the scene
+// manager's root. It goes new -> hidden -> shown -> active and back down to
+// hidden, with a script hook and a virtual operation at each step; it keeps
+// the dialogs made for it, and its own animation group, which runs only while
+// the scene is active and goes with the scene.
 class Scene : public Dialog
 {
 public:
     explicit Scene(std::shared_ptr<SceneManager> sceneManager = std::shared_ptr<SceneManager>());
     ~Scene() override;
 
-    // The dialog described under that name in the data stores, named so and
-    // kept in the list; not linked or shown yet. Null when none is built.
+    // Null is ignored.
+    void SetProperties(PropertyNode* node) override;
+    // Keeps "sceneComponents" until the scene is initialised.
+    void Setup(const LuaVar& table) override;
+
+    // True vetoes the user's request to quit.
+    virtual bool HandleCloseMessage();
+    virtual void OnInitialize();
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+
+    // Once: creates the components, then the initialise hooks.
+    void Initialize();
+    // From hidden (initialising first): the dialog's show, with the scene's
+    // own input off. The scene stays invisible and suspended.
+    void Show() override;
+    // From shown (showing first): visible, ticking, animation and input on.
+    void Activate();
+    // From active: input off; the scene stays visible and ticking.
+    void Deactivate();
+    // From shown (deactivating first): invisible, suspended, paused, the dialog's hide.
+    void Hide() override;
+
+    // The dialog described under that name, named so and kept in the list;
+    // not linked or shown yet. Null when none is built.
     Dialog* ConstructDialog(const std::string& name);
     // Links the dialog as the scene's last child (drawn last, offered input
     // first) and shows it. Null: nothing.
     void ActivateDialog(Dialog* dialog);
-    // Hides the dialog, marks it obsolete for the purge and drops it from the
-    // list. Null: nothing.
-    void RemoveDialog(Dialog* dialog);
+    // A name, or a dialog of this scene's list given by its script table.
+    void ActivateDialog(const LuaVar& value);
+    // The first dialog of the list with that name, or null.
+    Dialog* GetDialog(const std::string& name) const;
+    // A name as above; otherwise the dialog of this scene's list that the
+    // script value stands for, found by address, else null.
+    Dialog* GetDialog(const LuaVar& value) const;
     bool HasDialog(Dialog* dialog) const;
+    // Hides the dialog and marks it obsolete for the purge; drops the first
+    // list entry holding it. Null: nothing.
+    void RemoveDialog(Dialog* dialog);
+    void RemoveDialog(const std::string& name);
+    void RemoveAllDialogs();
     const TZVector<SmartPtr<Dialog>>& GetDialogs() const { return m_Dialogs; }
 
+    int GetState() const { return m_State; }
+    bool IsActive() const { return m_State == SCENE_STATE_ACTIVE; }
+    // Empty for a scene made without a scene manager.
+    const std::shared_ptr<ModifierGroup>& GetAnimationGroup() const { return m_AnimationGroup; }
+
 private:
+    // Switches the scene's own input and its children's.
+    void SetInput(bool active);
+    void CallHook(const char* name);
+
+    int m_State;
     TZVector<SmartPtr<Dialog>> m_Dialogs;
+    std::shared_ptr<ModifierGroup> m_AnimationGroup;
 };
 } // namespace TZ2

@@ -1,20 +1,283 @@
 #include "framework/SceneManager.h"
 
-#include "framework/Scene.h"
+#include <functional>
+
+#include "core/ObjectFactory.h"
+#include "framework/CancelMessage.h"
+#include "framework/GameTree.h"
+#include "framework/Message.h"
+#include "framework/SceneTransition.h"
+#include "io/DataManager.h"
+#include "modifier/ModifierGroup.h"
+#include "platform/Platform.h"
+#include "script/LuaState.h"
+#include "script/LuaTableRef.h"
 
 namespace TZ2
 {
-SceneManager::SceneManager() = default;
-
-SceneManager::~SceneManager() = default;
-
-void SceneManager::SetCurrentScene(Scene* scene)
+namespace
 {
-    m_CurrentScene = scene;
+const char* const SCENES_ROOT_NAME = "ScenesNode";
+const char* const ANIMATION_GROUP_NAME = "Scene Manager";
+const char* const LUA_SCENES = "scenes";
+const char* const LUA_SCENE = "scene";
+const char* const LUA_TRANSITION = "transition";
+const char* const LUA_FRAMEWORK = "tzn";
+} // namespace
+
+SceneManager::SceneManager(const SmartPtr<GameNode>& root, const std::shared_ptr<ModifierGroup>& animTree,
+                           const std::shared_ptr<LuaState>& lua, const std::shared_ptr<DataManager>& data,
+                           const std::shared_ptr<ObjectFactory>& factory)
+    : m_Lua(lua), m_DataManager(data), m_ObjectFactory(factory), m_Self(std::make_shared<SceneManager*>(this))
+{
+    m_ScenesRoot = new GameNode(SCENES_ROOT_NAME);
+    if (lua)
+        m_ScenesRoot->InitializeLua(lua);
+    if (root)
+        GameTree::LinkNodeUnder(root.get(), m_ScenesRoot.get());
+    if (animTree)
+        m_AnimationGroup = animTree->AddContainer(ANIMATION_GROUP_NAME);
+    if (lua)
+        BindScriptFunctions(lua);
 }
 
-Scene* SceneManager::GetCurrentScene() const
+SceneManager::~SceneManager()
 {
+    m_Self.reset();
+    if (m_ScenesRoot)
+        m_ScenesRoot->SetObsolete(true);
+    if (m_AnimationGroup)
+        m_AnimationGroup->SetObsolete(true);
+    m_Transition.reset();
+    m_AnimationGroup.reset();
+    m_ScenesRoot.reset();
+    m_NextScene.reset();
+    m_CurrentScene.reset();
+    m_PrevScene.reset();
+    m_Scenes.clear();
+}
+
+void SceneManager::BindScriptFunctions(const std::shared_ptr<LuaState>& lua)
+{
+    (*lua)[LUA_SCENES] = m_ScenesRoot->GetLuaTable();
+    if (!(*lua)[LUA_FRAMEWORK].IsTable())
+        (*lua)[LUA_FRAMEWORK].AssignNewTable();
+    // The script may keep these past the manager; they then do nothing.
+    std::weak_ptr<SceneManager*> self = m_Self;
+    auto with = [self](const std::function<void(SceneManager&)>& call) {
+        if (std::shared_ptr<SceneManager*> manager = self.lock())
+            call(**manager);
+    };
+    (*lua)[LUA_FRAMEWORK]["getScene"] = std::function<void(const std::string&)>(
+        [with](const std::string& name) { with([&](SceneManager& m) { m.GetScene(name); }); });
+    (*lua)[LUA_FRAMEWORK]["createScene"] = std::function<void(const LuaVar&)>(
+        [with](const LuaVar& table) { with([&](SceneManager& m) { m.CreateScene(table); }); });
+    (*lua)[LUA_FRAMEWORK]["setTransition"] = std::function<void(const std::string&)>(
+        [with](const std::string& name) { with([&](SceneManager& m) { m.CreateSceneTransition(name); }); });
+    (*lua)[LUA_FRAMEWORK]["gotoScene"] = std::function<void(const std::string&)>(
+        [with](const std::string& name) { with([&](SceneManager& m) { m.GotoScene(name); }); });
+}
+
+Scene* SceneManager::CreateScene(const std::string& description, const std::string& name)
+{
+    std::shared_ptr<DataManager> data = m_DataManager.lock();
+    SmartPtr<GameNode> node = data ? data->ConstructScene(description) : SmartPtr<GameNode>();
+    SmartPtr<Scene> scene(dynamic_cast<Scene*>(node.get()));
+    if (!scene)
+    {
+        Platform::OutputDebugString("Scene manager: the description '" + description + "' builds no scene\n");
+        return nullptr;
+    }
+    AddScene(name.empty() ? description : name, scene);
+    return scene.get();
+}
+
+Scene* SceneManager::CreateScene(const LuaVar& table)
+{
+    std::shared_ptr<ObjectFactory> factory = m_ObjectFactory.lock();
+    SmartPtr<GameNode> node = factory && table.IsTable() ? factory->CreateObject(table) : SmartPtr<GameNode>();
+    SmartPtr<Scene> scene(dynamic_cast<Scene*>(node.get()));
+    if (!scene)
+    {
+        Platform::OutputDebugString("Scene manager: a script table that builds no scene is dropped\n");
+        return nullptr;
+    }
+    AddScene(scene->GetName(), scene);
+    return scene.get();
+}
+
+void SceneManager::AddScene(const std::string& name, const SmartPtr<Scene>& scene)
+{
+    if (!scene)
+        return;
+    scene->SetName(name);
+    m_Scenes.push_back(scene);
+    if (m_ScenesRoot)
+        GameTree::LinkNodeUnder(m_ScenesRoot.get(), scene.get());
+    if (m_AnimationGroup && scene->GetAnimationGroup())
+        m_AnimationGroup->Then(scene->GetAnimationGroup());
+}
+
+Scene* SceneManager::GetScene(const std::string& name) const
+{
+    for (const SmartPtr<Scene>& scene : m_Scenes)
+        if (scene->GetName() == name)
+            return scene.get();
+    return nullptr;
+}
+
+void SceneManager::RemoveScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    // The registry may hold the last count; the scene lives to the end of this call.
+    SmartPtr<Scene> keep(scene);
+    scene->SetObsolete(true);
+    for (int i = static_cast<int>(m_Scenes.size()) - 1; i >= 0; --i)
+        if (m_Scenes[i].get() == scene)
+            m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
+    if (std::shared_ptr<LuaState> lua = m_Lua.lock())
+        lua->CollectGarbage();
+}
+
+void SceneManager::RemoveScene(const std::string& name) { RemoveScene(GetScene(name)); }
+
+void SceneManager::CreateSceneTransition(const std::string& description)
+{
+    std::shared_ptr<DataManager> data = m_DataManager.lock();
+    SmartPtr<GameNode> node = data ? data->ConstructScene(description) : SmartPtr<GameNode>();
+    SmartPtr<SceneTransition> transition(dynamic_cast<SceneTransition*>(node.get()));
+    if (!transition)
+    {
+        Platform::OutputDebugString("Scene manager: the description '" + description +
+                                    "' builds no transition; the pending one stays\n");
+        return;
+    }
+    SetSceneTransition(transition.get());
+}
+
+void SceneManager::SetSceneTransition(SceneTransition* transition)
+{
+    m_Transition = transition;
+    if (!transition)
+        return;
+    if (m_ScenesRoot)
+        GameTree::LinkNodeUnder(m_ScenesRoot.get(), transition);
+    if (m_AnimationGroup && transition->GetAnimationGroup())
+        m_AnimationGroup->Then(transition->GetAnimationGroup());
+}
+
+void SceneManager::GotoScene(Scene* scene) { m_NextScene = scene; }
+
+void SceneManager::GotoScene(const std::string& name)
+{
+    Scene* scene = GetScene(name);
+    if (!scene)
+        Platform::OutputDebugString("Scene manager: no scene is registered as '" + name + "'\n");
+    GotoScene(scene);
+}
+
+Scene* SceneManager::GetCurrentMainScene() const
+{
+    if (m_CurrentScene && m_CurrentScene.get() == m_Transition.get())
+        return m_Transition->GetNextScene();
     return m_CurrentScene.get();
+}
+
+const std::shared_ptr<ModifierGroup>& SceneManager::GetCurrentAnimTree() const
+{
+    static const std::shared_ptr<ModifierGroup> none;
+    return m_CurrentScene ? m_CurrentScene->GetAnimationGroup() : none;
+}
+
+void SceneManager::OnUpdate(int)
+{
+    // The purge clears the obsolete mark of what it unlinks, so a registered
+    // scene that has left the scenes root counts as marked too.
+    for (int i = static_cast<int>(m_Scenes.size()) - 1; i >= 0; --i)
+    {
+        const SmartPtr<Scene>& scene = m_Scenes[i];
+        if ((scene->IsObsolete() || !scene->GetParent()) && !scene->IsActive())
+            m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
+    }
+    if (m_CurrentScene)
+    {
+        if (m_CurrentScene->IsActive() && m_NextScene)
+            GotoNextScene();
+        // A running transition stays in front of every scene, also of those
+        // registered while it runs.
+        if (m_Transition && m_Transition.get() == m_CurrentScene.get())
+            if (GameNode* parent = m_Transition->GetParent())
+                GameTree::LinkNodeUnder(parent, m_Transition.get());
+    }
+    else if (m_NextScene)
+        GotoNextScene();
+}
+
+void SceneManager::GotoNextScene()
+{
+    SmartPtr<Scene> current;
+    bool show = true;
+    if (m_Transition && m_Transition.get() != m_CurrentScene.get())
+    {
+        m_Transition->InitWithScenes(m_CurrentScene, m_NextScene);
+        current = m_Transition;
+    }
+    else if (m_Transition)
+    {
+        // The running transition has shown the next scene and asked for it.
+        m_Transition->SetObsolete(true);
+        if (m_Transition->GetAnimationGroup())
+            m_Transition->GetAnimationGroup()->SetObsolete(true);
+        m_Transition.reset();
+        current = m_NextScene;
+        show = false;
+    }
+    else
+        current = m_NextScene;
+
+    m_PrevScene = m_CurrentScene;
+    m_CurrentScene = current;
+    m_NextScene.reset();
+    UpdateLuaGlobals();
+    if (show)
+        m_CurrentScene->Show();
+    // The previous scene stays shown and visible: hiding it is a transition's work.
+    if (m_PrevScene)
+        m_PrevScene->Deactivate();
+    m_CurrentScene->Activate();
+}
+
+void SceneManager::UpdateLuaGlobals()
+{
+    std::shared_ptr<LuaState> lua = m_Lua.lock();
+    if (!lua)
+        return;
+    if (m_CurrentScene && m_CurrentScene.get() == m_Transition.get())
+    {
+        Scene* next = m_Transition->GetNextScene();
+        if (next)
+            (*lua)[LUA_SCENE] = next->GetLuaTable();
+        else
+            (*lua)[LUA_SCENE].AssignNil();
+        (*lua)[LUA_TRANSITION] = m_Transition->GetLuaTable();
+        return;
+    }
+    if (m_CurrentScene)
+        (*lua)[LUA_SCENE] = m_CurrentScene->GetLuaTable();
+    else
+        (*lua)[LUA_SCENE].AssignNil();
+    (*lua)[LUA_TRANSITION].AssignNil();
+}
+
+void SceneManager::ProcessMessage(const Message& message)
+{
+    if (message.GetId() != MSG_CLOSE_REQUEST)
+        return;
+    Scene* scene = GetCurrentMainScene();
+    if (!scene || !scene->HandleCloseMessage())
+        return;
+    if (std::shared_ptr<CancelMessage> cancel = message.GetDataAs<CancelMessage>())
+        cancel->Cancel();
 }
 } // namespace TZ2

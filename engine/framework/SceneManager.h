@@ -1,25 +1,99 @@
 #pragma once
 
-#include "core/BaseObject.h"
+#include <memory>
+#include <string>
+
 #include "core/SmartPtr.h"
+#include "core/TZVector.h"
+#include "core/iTask.h"
+#include "framework/iMessageListener.h"
 
 namespace TZ2
 {
+class DataManager;
+class GameNode;
+class LuaState;
+class LuaVar;
+class ModifierGroup;
+class ObjectFactory;
 class Scene;
+class SceneTransition;
 
-// Knows the scene in front. So far the scene is set by its owner; switching
-// between scenes by name is not here yet.
-class SceneManager : public BaseObject
+// Owns the scenes and switches between them. Scenes are registered by name
+// and linked under "ScenesNode"; a switch asked for with GotoScene happens at
+// the start of the next frame (the manager is the frame's first task), through
+// the pending transition when there is one. The script globals "scene" and
+// "transition" follow the switches, and the scene in front may veto a request
+// to quit.
+class SceneManager : public iTask, public iMessageListener
 {
 public:
-    SceneManager();
+    SceneManager(const SmartPtr<GameNode>& root, const std::shared_ptr<ModifierGroup>& animTree,
+                 const std::shared_ptr<LuaState>& lua, const std::shared_ptr<DataManager>& data,
+                 const std::shared_ptr<ObjectFactory>& factory);
     ~SceneManager() override;
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
-    void SetCurrentScene(Scene* scene);
-    // The scene in front, or null.
-    Scene* GetCurrentScene() const;
+    // Builds the scene described under the description name and registers it
+    // under the given name (or the description name when that is empty).
+    // Null, and a line, when the description builds no scene.
+    Scene* CreateScene(const std::string& description, const std::string& name = std::string());
+    // Builds the scene a script table describes and registers it under its
+    // node name. Null, and a line, when the table builds no scene.
+    Scene* CreateScene(const LuaVar& table);
+    // Names the scene, registers it and links it under the scenes root. Null: nothing.
+    void AddScene(const std::string& name, const SmartPtr<Scene>& scene);
+    // The first scene registered under that name, or null.
+    Scene* GetScene(const std::string& name) const;
+    // Marks the scene obsolete and drops it from the registry; the previous,
+    // current and next scene stay as they are. Null: nothing.
+    void RemoveScene(Scene* scene);
+    void RemoveScene(const std::string& name);
+    // Builds the transition described under that name and makes it pending;
+    // a description of anything else leaves the pending one as it was.
+    void CreateSceneTransition(const std::string& description);
+    void SetSceneTransition(SceneTransition* transition);
+    // The scene to switch to at the next frame; null clears it.
+    void GotoScene(Scene* scene);
+    // An unknown name clears the next scene, with a line naming it.
+    void GotoScene(const std::string& name);
+
+    // The current scene, or while a transition runs, the scene it leads to.
+    Scene* GetCurrentMainScene() const;
+    Scene* GetCurrentScene() const { return m_CurrentScene.get(); }
+    Scene* GetPrevScene() const { return m_PrevScene.get(); }
+    Scene* GetNextScene() const { return m_NextScene.get(); }
+    SceneTransition* GetSceneTransition() const { return m_Transition.get(); }
+    // The current scene's animation group; empty without a current scene.
+    const std::shared_ptr<ModifierGroup>& GetCurrentAnimTree() const;
+    const std::shared_ptr<ModifierGroup>& GetAnimationGroup() const { return m_AnimationGroup; }
+    GameNode* GetScenesRoot() const { return m_ScenesRoot.get(); }
+    const TZVector<SmartPtr<Scene>>& GetScenes() const { return m_Scenes; }
+
+    // Drops obsolete inactive scenes, then switches when a next scene waits
+    // and the current one is active (or there is none).
+    void OnUpdate(int ms) override;
+    // Lets the scene in front cancel a close request.
+    void ProcessMessage(const Message& message) override;
 
 private:
+    void GotoNextScene();
+    void UpdateLuaGlobals();
+    void BindScriptFunctions(const std::shared_ptr<LuaState>& lua);
+
+    std::weak_ptr<LuaState> m_Lua;
+    std::weak_ptr<DataManager> m_DataManager;
+    std::weak_ptr<ObjectFactory> m_ObjectFactory;
+    TZVector<SmartPtr<Scene>> m_Scenes;
+    SmartPtr<Scene> m_PrevScene;
     SmartPtr<Scene> m_CurrentScene;
+    SmartPtr<Scene> m_NextScene;
+    SmartPtr<GameNode> m_ScenesRoot;
+    std::shared_ptr<ModifierGroup> m_AnimationGroup;
+    SmartPtr<SceneTransition> m_Transition;
+    // What the script functions reach the manager through; cleared first on
+    // destruction, so a script that outlives the manager calls nothing.
+    std::shared_ptr<SceneManager*> m_Self;
 };
 } // namespace TZ2

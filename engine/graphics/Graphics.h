@@ -42,21 +42,22 @@ public:
     Color GetFinalColor() const;
 
     // Each push combines with the top; the caller pops after the children.
-    void PushTransformation(const Matrix3x3& m);
-    void PushTranslation(float x, float y);
+    // Virtual so that a test context can record what a traversal pushes.
+    virtual void PushTransformation(const Matrix3x3& m);
+    virtual void PushTranslation(float x, float y);
     // Pushed as it is.
     void SetTransformation(const Matrix3x3& m);
-    void PopTransformation();
-    void PushColor(float r, float g, float b);
-    void PushAlpha(float a);
-    void PushColorAndAlpha(const Color& c);
-    void PopColor();
+    virtual void PopTransformation();
+    virtual void PushColor(float r, float g, float b);
+    virtual void PushAlpha(float a);
+    virtual void PushColorAndAlpha(const Color& c);
+    virtual void PopColor();
     // Transformed by the transformation stack's top; intersected with the
     // top clip unless only the base clip is there.
-    void PushClip(const Rectangle_t<float>& r);
-    void PushClip(const ClipShape& shape);
+    virtual void PushClip(const Rectangle_t<float>& r);
+    virtual void PushClip(const ClipShape& shape);
     // Never removes the base clip.
-    void PopClip();
+    virtual void PopClip();
 
     const TZVector<Matrix3x3>& GetTransformationStack() const { return m_TransformationStack; }
     const TZVector<Color>& GetColorStack() const { return m_ColorStack; }

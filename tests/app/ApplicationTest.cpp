@@ -10,7 +10,11 @@
 #include "framework/GameTree.h"
 #include "framework/InputHandler.h"
 #include "framework/MessageSender.h"
+#include "framework/SceneManager.h"
 #include "framework/TaskManagerTimed.h"
+#include "framework/TaskPurge.h"
+#include "framework/TaskRender.h"
+#include "framework/TaskTickUpdate.h"
 #include "graphics/ImageManager.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -558,8 +562,10 @@ TEST_F(SetUpAndLoop, TasksAndListenersAreAddedInFrameOrder)
 {
     WriteManifest("data", "<Node name=\"application\" gameid=\"quarrixtest\"/><Node name=\"lua\"/>"
                           "<Node name=\"settingsmanager\"/><Node name=\"taskmanager\"/><Node name=\"imagemanager\"/>"
-                          "<Node name=\"gametree\"/><Node name=\"gamewindow\" width=\"640\" height=\"480\"/>"
-                          "<Node name=\"inputhandler\"/><Node name=\"soundmanager\"/><Node name=\"renderer\"/>");
+                          "<Node name=\"gametree\"/><Node name=\"animtree\"/>"
+                          "<Node name=\"gamewindow\" width=\"640\" height=\"480\"/>"
+                          "<Node name=\"inputhandler\"/><Node name=\"soundmanager\"/><Node name=\"renderer\"/>"
+                          "<Node name=\"scenemanager\"/>");
     Write("data/engine/config.lua", "");
     TestApp& app = MakeApp();
     app.CreateObjectFactory();
@@ -569,16 +575,20 @@ TEST_F(SetUpAndLoop, TasksAndListenersAreAddedInFrameOrder)
     app.SetupApplication();
 
     const auto& tasks = app.m_TaskManager->GetTasks();
-    ASSERT_EQ(tasks.size(), 3);
-    EXPECT_EQ(tasks[0], std::static_pointer_cast<iTask>(app.m_InputHandler));
-    EXPECT_EQ(tasks[1], std::static_pointer_cast<iTask>(app.m_SoundManager));
-    EXPECT_EQ(tasks[2], std::static_pointer_cast<iTask>(app.m_ImageManager));
+    ASSERT_EQ(tasks.size(), 7);
+    EXPECT_EQ(tasks[0], std::static_pointer_cast<iTask>(app.m_SceneManager));
+    EXPECT_EQ(tasks[1], std::static_pointer_cast<iTask>(app.m_InputHandler));
+    EXPECT_EQ(tasks[2], std::static_pointer_cast<iTask>(app.m_TaskTickUpdate));
+    EXPECT_EQ(tasks[3], std::static_pointer_cast<iTask>(app.m_TaskRender));
+    EXPECT_EQ(tasks[4], std::static_pointer_cast<iTask>(app.m_SoundManager));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TaskPurge>(tasks[5]));
+    EXPECT_EQ(tasks[6], std::static_pointer_cast<iTask>(app.m_ImageManager));
 
     const auto& listeners = app.m_MessageBus->GetWeakListeners();
-    const iMessageListener* expected[] = {app.m_InputHandler.get(), app.m_SoundManager.get(), app.m_Renderer.get(),
-                                          app.m_GameSettings.get()};
-    ASSERT_EQ(listeners.size(), 4);
-    for (int i = 0; i < 4; ++i)
+    const iMessageListener* expected[] = {app.m_SceneManager.get(), app.m_InputHandler.get(),
+                                          app.m_SoundManager.get(), app.m_Renderer.get(), app.m_GameSettings.get()};
+    ASSERT_EQ(listeners.size(), 5);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(listeners[i].lock().get(), expected[i]) << "listener " << i;
     EXPECT_FALSE(app.m_GameWindow->GetUseCustomCursors());
 }

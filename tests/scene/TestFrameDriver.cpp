@@ -1,14 +1,14 @@
 #include "scene/TestFrameDriver.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/Application.h"
 #include "framework/GameTree.h"
 #include "framework/InputHandler.h"
+#include "framework/TaskRender.h"
+#include "framework/TaskTickUpdate.h"
 #include "graphics/Graphics.h"
 #include "graphics/Renderer.h"
-#include "math/MathConstants.h"
 #include "modifier/AnimTree.h"
 
 using namespace TZ2;
@@ -36,27 +36,14 @@ void TestFrameDriver::Tick(int ms)
 {
     GameNode* root = Root();
     if (root && !root->IsSuspended())
-    {
-        root->TickUpdate(ms);
-        TickChildren(root, ms);
-    }
+        TaskTickUpdate::TickUpdateNode(root, ms);
     if (g_App && g_App->m_AnimTree && !g_App->m_AnimTree->IsPaused())
         g_App->m_AnimTree->TickUpdate(ms);
 }
 
-void TestFrameDriver::TickChildren(GameNode* node, int ms)
-{
-    for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
-    {
-        if (child->IsSuspended() || child->IsObsolete())
-            continue;
-        child->TickUpdate(ms);
-        TickChildren(child, ms);
-    }
-}
-
 void TestFrameDriver::Purge()
 {
+    // What the purge task does; a task would take a count on a root that may have none.
     if (GameNode* root = Root())
         GameTree::Purge(root);
     if (g_App && g_App->m_AnimTree)
@@ -95,7 +82,7 @@ void TestFrameDriver::DetachTask(iTask* task)
 void TestFrameDriver::Render(Graphics& graphics)
 {
     if (GameNode* root = Root())
-        RenderNode(root, graphics);
+        TaskRender::Render(nullptr, root, graphics);
 }
 
 bool TestFrameDriver::Render()
@@ -110,63 +97,4 @@ bool TestFrameDriver::Render()
         return false;
     Render(*graphics);
     return graphics->EndBatch();
-}
-
-void TestFrameDriver::RenderNode(GameNode* node, Graphics& graphics)
-{
-    if (!GameTree::DefaultIsVisibleGameNode(node))
-        return;
-    const ClipShapePtr& clip = node->GetClipShape();
-    if (clip)
-        graphics.PushClip(*clip);
-    node->Render(graphics);
-
-    bool transformation = false;
-    bool color = false;
-    if (node->GetFirstChild())
-    {
-        if (const GraphicsSettings* settings = dynamic_cast<const GraphicsSettings*>(node))
-        {
-            if (settings->HasGraphicsSettingsFlag(GS_TRANSFORM_CHILDREN) && settings->IsTransformCoordinates())
-            {
-                graphics.PushTransformation(settings->GetTransformation());
-                transformation = true;
-            }
-            const Color& c = settings->GetColor();
-            if (settings->HasGraphicsSettingsFlag(GS_COLOR_CHILDREN))
-            {
-                if (settings->HasGraphicsSettingsFlag(GS_ALPHA_CHILDREN))
-                {
-                    if (c != Color::White)
-                    {
-                        graphics.PushColorAndAlpha(c);
-                        color = true;
-                    }
-                }
-                else if (c.r != 1.0f || c.g != 1.0f || c.b != 1.0f)
-                {
-                    graphics.PushColor(c.r, c.g, c.b);
-                    color = true;
-                }
-            }
-            else if (settings->HasGraphicsSettingsFlag(GS_ALPHA_CHILDREN) && c.a != 1.0f)
-            {
-                graphics.PushAlpha(c.a);
-                color = true;
-            }
-        }
-        else if (std::fabs(node->GetX()) > SMALL_FLOAT || std::fabs(node->GetY()) > SMALL_FLOAT)
-        {
-            graphics.PushTranslation(node->GetX(), node->GetY());
-            transformation = true;
-        }
-        for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
-            RenderNode(child, graphics);
-    }
-    if (color)
-        graphics.PopColor();
-    if (transformation)
-        graphics.PopTransformation();
-    if (clip)
-        graphics.PopClip();
 }

@@ -11,13 +11,12 @@ namespace TZ2
 class Graphics;
 }
 
-// Runs frames over a tree the way the application's frame tasks do, in their
+// Runs frames over a tree with the application's frame tasks, in their
 // order: the input handler, the tick task (nodes, then the animation tree),
-// then the purge task (nodes, then the animation tree). Later layers add their
-// own steps here. A frame first moves the manual clock, when one is set.
-// Frame does not draw: tests with a display call Render themselves. Tasks a
-// test attaches run last, in the order attached, as tasks attached after the
-// application's own do.
+// then the purge task (nodes, then the animation tree). A frame first moves
+// the manual clock, when one is set. Frame does not draw: tests with a
+// display call Render themselves. Tasks a test attaches run last, in the
+// order attached, as tasks attached after the application's own do.
 class TestFrameDriver
 {
 public:
@@ -27,11 +26,9 @@ public:
     // The application's input handler dispatches what was queued since the
     // last frame; nothing without one, or while it is inactive.
     void Input(int ms);
-    // The root unless suspended, then every child that is neither suspended nor
-    // obsolete, a parent before its children: Tick, then "__doOften". Then the
-    // application's animation tree, unless it is paused.
+    // The tick task's walk from the root, then the animation tree.
     void Tick(int ms);
-    // Unlinks and releases the obsolete nodes, then purges the animation tree.
+    // The purge task over the root and the animation tree.
     void Purge();
     void Frame(int ms);
 
@@ -40,11 +37,7 @@ public:
     void AttachTask(TZ2::iTask* task);
     void DetachTask(TZ2::iTask* task);
 
-    // Draws the tree as the render task does, in pre-order, skipping hidden
-    // and obsolete subtrees: a node's clip shape is pushed before it draws
-    // (under its parent's transformation) and popped after its subtree; a
-    // drawable passes on its transformation, colour and alpha as its child
-    // flags say, a plain node its translation.
+    // The render task's walk from the root.
     void Render(TZ2::Graphics& graphics);
     // One batch of the application's renderer into its back buffer; true when
     // a scene was drawn. The frame is not presented.
@@ -54,8 +47,6 @@ public:
     static void SetClock(TZ2::Platform::ManualClock* clock);
 
 private:
-    static void TickChildren(TZ2::GameNode* node, int ms);
-    static void RenderNode(TZ2::GameNode* node, TZ2::Graphics& graphics);
     TZ2::GameNode* Root() const;
 
     TZ2::GameNode* m_Root;

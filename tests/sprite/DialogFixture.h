@@ -18,8 +18,8 @@
 #include "support/TestSupport.h"
 
 // The widget fixture with dialogs: the factories "Dialog" (for a scene
-// manager) and "DialogPainter", and a scene linked under the root as the
-// manager's current scene; a test opens its dialogs in it. The widget
+// manager) and "DialogPainter", and a scene manager over the root whose
+// current scene is "scene"; a test opens its dialogs in it. The widget
 // resources are loaded, and the section "frames" holds the generated frame
 // pieces: "frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c", "frame_r",
 // "frame_bl", "frame_b", "frame_br" (corners 16 by 16, top and bottom edges
@@ -48,20 +48,25 @@ protected:
         m_Resources->GetListFiles().push_back("dialog-resources.xml");
         m_Resources->ParseResourceFiles();
 
-        m_SceneManager = std::make_shared<TZ2::SceneManager>();
+        m_SceneManager = std::make_shared<TZ2::SceneManager>(m_Root, TZ2::g_App->m_AnimTree, TZ2::g_App->m_Lua,
+                                                             TZ2::g_App->m_DataManager, TZ2::g_App->m_ObjectFactory);
         TZ2::g_App->m_SceneManager = m_SceneManager;
         TZ2::g_App->m_ObjectFactory->SetFactory("Dialog", TZ2::Dialog::Factory(m_SceneManager));
         TZ2::g_App->m_ObjectFactory->SetSharedFactory("DialogPainter", TZ2::DialogPainter::Factory());
         m_Scene = new TZ2::Scene(m_SceneManager);
-        m_Scene->SetName("scene");
-        m_Root->AddChild(m_Scene.get());
-        m_SceneManager->SetCurrentScene(m_Scene.get());
+        MakeCurrent("scene", m_Scene.get());
+    }
+
+    // Registers the scene and switches to it at once.
+    void MakeCurrent(const std::string& name, TZ2::Scene* scene)
+    {
+        m_SceneManager->AddScene(name, scene);
+        m_SceneManager->GotoScene(scene);
+        m_SceneManager->OnUpdate(0);
     }
 
     void TearDown() override
     {
-        if (m_SceneManager)
-            m_SceneManager->SetCurrentScene(nullptr);
         m_Scene.reset();
         if (TZ2::g_App)
             TZ2::g_App->m_SceneManager.reset();

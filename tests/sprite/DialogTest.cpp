@@ -266,8 +266,7 @@ TEST_F(DialogTest, CloseDialogLeavesTheSceneThatHoldsIt)
 
     // Another scene is in front (a transition would be): the owner still loses it.
     SmartPtr<Scene> front(new Scene(m_SceneManager));
-    m_Root->AddChild(front.get());
-    m_SceneManager->SetCurrentScene(front.get());
+    MakeCurrent("front", front.get());
     Expose("dialog", dialog);
     ASSERT_TRUE(Run("closed = false function dialog.onHide() closed = true end"));
     dialog->CloseDialog();
@@ -285,8 +284,9 @@ TEST_F(DialogTest, CloseDialogLeavesTheSceneThatHoldsIt)
     Dialog::CloseDialog_Callback(loose, nullptr);
     EXPECT_FALSE(front->HasDialog(loose));
     EXPECT_TRUE(loose->IsObsolete());
-    m_SceneManager->SetCurrentScene(nullptr);
-    loose->CloseDialog();
+    // No scene at all: only a line.
+    SmartPtr<Dialog> orphan(new Dialog());
+    orphan->CloseDialog();
     EXPECT_NE(AllDiagnostics().find("no scene to close it"), std::string::npos);
 }
 

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "app/SceneFixture.h"
+#include "framework/CancelMessage.h"
+#include "framework/GameTree.h"
+#include "framework/Message.h"
+#include "framework/MessageSender.h"
+
+using namespace TZ2;
+using namespace AppTest;
+
+namespace
+{
+class SceneManagerTest : public SceneFixture
+{
+protected:
+    // "menu" and "SCENE_PLAY" are registered before the manifest's later commands.
+    void AfterSceneManager(TestApp& app) override
+    {
+        app.m_SceneManager->CreateScene("SCENE_MENU", "menu");
+        app.m_SceneManager->CreateScene("SCENE_PLAY");
+    }
+
+    void StartWithMenu() { Start("<Node name=\"activatescene\" scene=\"menu\"/>"); }
+
+    bool Cancelled()
+    {
+        auto cancel = std::make_shared<CancelMessage>();
+        g_App->m_MessageBus->SendMessage(Message(MSG_CLOSE_REQUEST, cancel));
+        return cancel->IsCancelled();
+    }
+};
+
+TEST_F(SceneManagerTest, ManifestSceneIsSwitchedToAtTheNextFrame)
+{
+    StartWithMenu();
+    Scene* menu = Manager().GetScene("menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetParent(), Manager().GetScenesRoot());
+    EXPECT_EQ(Manager().GetScenesRoot()->GetParent(), g_App->m_GameTree.get());
+    EXPECT_TRUE(Manager().GetScene("SCENE_PLAY")) << "registered under its description name";
+    EXPECT_EQ(Manager().GetCurrentScene(), nullptr) << "nothing happens before the frame";
+    EXPECT_EQ(Show("scene"), "nil");
+
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), menu);
+    EXPECT_TRUE(menu->IsActive());
+    EXPECT_EQ(m_Log, (Log{"menu OnInitialize", "menu OnShow", "menu OnActivate"}));
+    Expose("menu", menu);
+    Expose("root", Manager().GetScenesRoot());
+    EXPECT_EQ(Show("scene == menu and scenes == root and transition == nil"), "true");
+}
+
+TEST_F(SceneManagerTest, ScriptFunctionsReturnNothingAndTheLastGotoWins)
+{
+    StartWithMenu();
+    Frame();
+    EXPECT_EQ(Show("select('#', tzn.getScene('menu'))"), "0");
+    EXPECT_EQ(Show("select('#', tzn.createScene({class = 'TestScene', name = 'extra'}))"), "0");
+    EXPECT_EQ(Show("select('#', tzn.gotoScene('extra'))"), "0");
+    Run("tzn.gotoScene('SCENE_PLAY')");
+    Frame();
+    Scene* play = Manager().GetScene("SCENE_PLAY");
+    EXPECT_EQ(Manager().GetCurrentScene(), play);
+    EXPECT_FALSE(Manager().GetScene("extra")->IsActive()) << "only the second goto switches";
+    EXPECT_EQ(Manager().GetScene("extra")->GetState(), SCENE_STATE_NEW);
+
+    // Without a transition the previous scene stays shown, beneath.
+    Scene* menu = Manager().GetScene("menu");
+    EXPECT_EQ(Manager().GetPrevScene(), menu);
+    EXPECT_EQ(menu->GetState(), SCENE_STATE_SHOWN);
+    EXPECT_TRUE(menu->IsVisible());
+
+    // An unknown name clears the next scene, and says so.
+    Manager().GotoScene(menu);
+    Manager().GotoScene("menux");
+    EXPECT_EQ(Manager().GetNextScene(), nullptr);
+    EXPECT_NE(Output().find("no scene is registered as 'menux'"), std::string::npos);
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), play);
+    EXPECT_EQ(Show("select('#', tzn.setTransition('TRANSITION_TEST'))"), "0");
+    EXPECT_TRUE(Manager().GetSceneTransition());
+}
+
+TEST_F(SceneManagerTest, GotoWaitsUntilTheCurrentSceneIsActive)
+{
+    StartWithMenu();
+    Frame();
+    Scene* menu = Manager().GetScene("menu");
+    menu->Deactivate();
+    Manager().GotoScene("SCENE_PLAY");
+    Frame();
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), menu);
+    menu->Activate();
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_PLAY"));
+}
+
+TEST_F(SceneManagerTest, TransitionRunsBetweenTheScenes)
+{
+    StartWithMenu();
+    Frame();
+    Scene* menu = Manager().GetScene("menu");
+    Scene* play = Manager().GetScene("SCENE_PLAY");
+
+    // A description of another class leaves the pending transition as it was.
+    Manager().CreateSceneTransition("SCENE_PLAY");
+    Manager().CreateSceneTransition("NOT_A_SCENE");
+    EXPECT_EQ(Manager().GetSceneTransition(), nullptr);
+    EXPECT_NE(Output().find("'NOT_A_SCENE' builds no transition"), std::string::npos);
+
+    Run("tzn.setTransition('TRANSITION_TEST'); tzn.gotoScene('SCENE_PLAY')");
+    SmartPtr<SceneTransition> transition(Manager().GetSceneTransition());
+    ASSERT_TRUE(transition);
+    EXPECT_EQ(transition->GetName(), "TransitionScene");
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), transition.get());
+    EXPECT_EQ(Manager().GetCurrentMainScene(), play);
+    EXPECT_EQ(transition->GetPrevScene(), menu);
+    EXPECT_EQ(transition->GetNextScene(), play);
+    EXPECT_TRUE(transition->IsActive());
+    EXPECT_EQ(menu->GetState(), SCENE_STATE_SHOWN);
+    Expose("play", play);
+    Expose("trans", transition.get());
+    EXPECT_EQ(Show("scene == play and transition == trans"), "true");
+
+    // A scene registered while the transition runs stays behind it.
+    Manager().CreateScene("SCENE_PLAIN");
+    Frame();
+    EXPECT_EQ(transition->GetSibling(), nullptr);
+
+    m_Log.clear();
+    static_cast<TestTransition*>(transition.get())->Finish();
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), play);
+    EXPECT_EQ(m_Log, (Log{"menu OnHide", "SCENE_PLAY OnInitialize", "SCENE_PLAY OnShow",
+                          "SCENE_PLAY OnActivate"}))
+        << "the menu was deactivated when the transition started; the next scene is shown once";
+    EXPECT_EQ(Show("scene == play and transition == nil"), "true");
+    EXPECT_EQ(Manager().GetSceneTransition(), nullptr);
+    EXPECT_EQ(transition->GetParent(), nullptr) << "unlinked by the frame's purge";
+    EXPECT_TRUE(transition->GetAnimationGroup()->IsObsolete());
+}
+
+TEST_F(SceneManagerTest, RegistryRemoval)
+{
+    StartWithMenu();
+    Frame();
+    Scene* menu = Manager().GetScene("menu");
+
+    // Obsolete while active: kept until it is no longer active.
+    menu->SetObsolete(true);
+    Frame();
+    EXPECT_EQ(Manager().GetScene("menu"), menu);
+    Manager().GotoScene("SCENE_PLAY");
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_PLAY"));
+    Frame();
+    EXPECT_EQ(Manager().GetScene("menu"), nullptr);
+    EXPECT_EQ(Manager().GetPrevScene(), menu) << "the previous scene is kept alive";
+
+    // Removing the current scene only marks it and drops it from the registry.
+    Scene* play = Manager().GetScene("SCENE_PLAY");
+    Manager().RemoveScene("SCENE_PLAY");
+    Manager().RemoveScene("none");
+    Manager().RemoveScene(static_cast<Scene*>(nullptr));
+    EXPECT_EQ(Manager().GetScene("SCENE_PLAY"), nullptr);
+    EXPECT_EQ(Manager().GetCurrentScene(), play);
+    EXPECT_TRUE(play->IsObsolete());
+
+    // Two scenes under one name: the first registered is found.
+    Scene* first = Manager().CreateScene("SCENE_PLAIN", "twin");
+    Manager().CreateScene("SCENE_PLAY", "twin");
+    EXPECT_EQ(Manager().GetScene("twin"), first);
+    EXPECT_EQ(Manager().CreateScene("NOT_A_SCENE"), nullptr);
+    EXPECT_NE(Output().find("'NOT_A_SCENE' builds no scene"), std::string::npos);
+}
+
+TEST_F(SceneManagerTest, CloseRequestIsVetoedByAGameScene)
+{
+    Start("<Node name=\"activatescene\" scene=\"SCENE_PLAIN\"/>");
+    // The manifest named a scene that was not registered yet.
+    EXPECT_NE(Output().find("no scene is registered as 'SCENE_PLAIN'"), std::string::npos);
+    EXPECT_FALSE(Cancelled()) << "no current scene";
+
+    Manager().CreateScene("SCENE_PLAIN");
+    Manager().GotoScene("SCENE_PLAIN");
+    Frame();
+    EXPECT_FALSE(Cancelled()) << "an engine scene lets the request through";
+
+    Manager().GotoScene("menu");
+    Frame();
+    EXPECT_TRUE(Cancelled());
+    static_cast<TestScene*>(Manager().GetScene("menu"))->m_Veto = false;
+    EXPECT_FALSE(Cancelled());
+
+    // During a transition the scene being entered answers.
+    static_cast<TestScene*>(Manager().GetScene("menu"))->m_Veto = true;
+    Manager().CreateSceneTransition("TRANSITION_TEST");
+    Manager().GotoScene("SCENE_PLAIN");
+    Frame();
+    EXPECT_FALSE(Cancelled());
+}
+} // namespace
