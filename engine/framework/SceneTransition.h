@@ -27,7 +27,7 @@ public:
     // Name of the snapshot images.
     static const char* const SnapshotImageName;
     // Largest side of a snapshot tile.
-    static const int SnapshotTileSize = 512;
+    static constexpr int SnapshotTileSize = 512;
 
     explicit SceneTransition(std::shared_ptr<SceneManager> sceneManager = std::shared_ptr<SceneManager>());
     ~SceneTransition() override;

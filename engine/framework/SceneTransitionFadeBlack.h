@@ -25,15 +25,15 @@ enum eFadeBlackPhase
 class SceneTransitionFadeBlack : public SceneTransition
 {
 public:
-    static const int DEFAULT_FADE_TIME = 1000;
-    static const int DEFAULT_SHOW_DELAY = 1000;
-    static const int DEFAULT_SHOW_TIME = 1500;
+    static constexpr int DEFAULT_FADE_TIME = 1000;
+    static constexpr int DEFAULT_SHOW_DELAY = 1000;
+    static constexpr int DEFAULT_SHOW_TIME = 1500;
     // The label's own fade-in and the period of its dots.
-    static const int LABEL_FADE_IN_TIME = 300;
-    static const int LABEL_DOTS_PERIOD = 300;
-    static const int LABEL_DOTS = 3;
+    static constexpr int LABEL_FADE_IN_TIME = 300;
+    static constexpr int LABEL_DOTS_PERIOD = 300;
+    static constexpr int LABEL_DOTS = 3;
     // How long a waiting frame sleeps, so that the loader thread gets the machine.
-    static const int WAIT_SLEEP_MS = 10;
+    static constexpr int WAIT_SLEEP_MS = 10;
 
     // For the application's scene manager, sized to the game window.
     SceneTransitionFadeBlack();

@@ -18,7 +18,7 @@ class GameNode;
 class SceneTransitionSlide : public SceneTransition
 {
 public:
-    static const int SLIDE_RANDOM = 9;
+    static constexpr int SLIDE_RANDOM = 9;
     static const char* const MovePrevImageName;
     static const char* const MoveNextImageName;
 
