@@ -54,6 +54,8 @@ void SceneTransitionFadeBlack::Setup(const LuaVar& table)
     table.QueryKey(PROP_SHOW_TIME, m_ShowTime);
 }
 
+Label* SceneTransitionFadeBlack::GetLoadingLabel() const { return m_LoadingLabel.lock().get(); }
+
 void SceneTransitionFadeBlack::OnActivate()
 {
     SceneTransition::OnActivate();

@@ -54,7 +54,8 @@ public:
     int GetFadeTime() const { return m_FadeTime; }
     int GetShowDelay() const { return m_ShowDelay; }
     int GetShowTime() const { return m_ShowTime; }
-    Label* GetLoadingLabel() const { return m_LoadingLabel.lock().get(); }
+    // Null without one, or once it has gone.
+    Label* GetLoadingLabel() const;
 
 private:
     // The screen is black: the previous scene goes.
