@@ -73,7 +73,7 @@ protected:
                                   "<Node name=\"inputhandler\"/>"
                                   "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"scenes.xml\"/>"
                                   "<Node file=\"transitions.xml\"/></Vector></Node><Node name=\"scenemanager\"/>");
-        TestApp& app = MakeApp();
+        TestApp& app = NewApp();
         app.CreateObjectFactory();
         RegisterFactories(app);
         app.DetermineWorkingDirectory();
@@ -97,6 +97,9 @@ protected:
         return "<Node name=\"gamewindow\" width=\"" + std::to_string(width) + "\" height=\"" +
                std::to_string(height) + "\" fullscreen=\"false\"/>";
     }
+
+    // The application to start; published as g_App.
+    virtual TestApp& NewApp() { return MakeApp(); }
 
     virtual void RegisterFactories(TestApp& app)
     {
