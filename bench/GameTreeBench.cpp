@@ -4,6 +4,7 @@
 
 #include "core/SmartPtr.h"
 #include "framework/GameTree.h"
+#include "framework/TaskTickUpdate.h"
 
 using namespace TZ2;
 
@@ -15,24 +16,10 @@ namespace
 const int g_TreeSize = 5000;
 const int g_ObsoleteLeaves = 250;
 
-void TickChildren(GameNode* node, int ms)
-{
-    for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
-    {
-        if (child->IsSuspended() || child->IsObsolete())
-            continue;
-        child->TickUpdate(ms);
-        TickChildren(child, ms);
-    }
-}
-
 void Frame(GameNode* root)
 {
     if (!root->IsSuspended())
-    {
-        root->TickUpdate(20);
-        TickChildren(root, 20);
-    }
+        TaskTickUpdate::TickUpdateNode(root, 20);
     GameTree::Purge(root);
 }
 
