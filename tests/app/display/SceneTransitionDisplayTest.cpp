@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,13 +84,27 @@ protected:
         return *app;
     }
 
-    // The application with a window of that size, without a resource manager.
-    void StartDisplay(int width, int height)
+    // The application with a window of that size; with resources, the
+    // fixture's resource manager also holds the section "fonts".
+    void StartDisplay(int width, int height, bool withResources = false)
     {
         m_Width = width;
         m_Height = height;
-        StartTransitions(false, "<Node name=\"imagemanager\"/>" + WindowCommand(width, height) +
-                                    "<Node name=\"renderer\"/>");
+        if (withResources)
+        {
+            const std::string data = TestSupport::BinaryDir() + "/data/fonts/ui";
+            std::filesystem::create_directories(m_Root + "/data/fonts");
+            std::filesystem::copy(data, m_Root + "/data/fonts/ui", std::filesystem::copy_options::recursive);
+            std::filesystem::copy_file(TestSupport::SourceDir() + "/tests/app/data/resources/fonts.xml",
+                                       m_Root + "/data/fonts.xml");
+        }
+        StartTransitions(withResources, "<Node name=\"imagemanager\"/>" + WindowCommand(width, height) +
+                                            "<Node name=\"renderer\"/>");
+        if (withResources)
+        {
+            App().m_ResourceManager->GetListFiles().push_back("fonts.xml");
+            App().m_ResourceManager->ParseResourceFiles();
+        }
         ASSERT_TRUE(App().m_Renderer && App().m_Renderer->IsInitialized());
         ASSERT_EQ(App().m_GameWindow->GetWidth(), width);
     }
@@ -166,6 +181,46 @@ TEST_F(TransitionDisplay, FadeHalfwayOverAWhiteSceneIsHalfGrey)
         Frame(50);
     pixels = Draw();
     EXPECT_TRUE(Near(At(pixels, 512, 384), 0x000000, 2)) << "black at the end of the fade";
+}
+
+TEST_F(TransitionDisplay, LoadingLabelIsDrawnOverTheBlackWhileLoading)
+{
+    StartDisplay(1024, 768, true);
+    Manager().GotoScene(ColourScene("A", RED));
+    Frame(16);
+    ColourScene("B", BLUE);
+    App().m_ResourceManager->ClearLoadProgress();
+    ASSERT_TRUE(App().m_ResourceManager->WaitingFor("next", true));
+    Manager().CreateSceneTransition("TRANSITION_FADE_FONT");
+    Manager().GotoScene("B");
+    // Black after a second, the label faded in from the second after.
+    for (int t = 0; t < 2500; t += 50)
+        Frame(50);
+    auto* fade = dynamic_cast<SceneTransitionFadeBlack*>(Manager().GetSceneTransition());
+    ASSERT_TRUE(fade && fade->GetLoadingLabel());
+    ASSERT_EQ(fade->GetPhase(), FADE_BLACK_WAITING);
+    const std::vector<uint32_t> pixels = Draw();
+    int lit = 0;
+    int stray = 0;
+    for (int y = 0; y < m_Height; ++y)
+        for (int x = 0; x < m_Width; ++x)
+        {
+            const uint32_t p = At(pixels, x, y);
+            const bool black = Near(p, 0x000000, 2);
+            if (x >= 390 && x < 620 && y >= 340 && y < 410)
+                lit += (p & 0xFF) > 0x80 && ((p >> 8) & 0xFF) > 0x80;
+            else if (!black)
+            {
+                if (stray++ < 5)
+                    ADD_FAILURE() << std::hex << p << " at " << std::dec << x << "," << y;
+            }
+        }
+    EXPECT_GT(lit, 20) << "the label's text shows over the black";
+    EXPECT_EQ(stray, 0) << "everything else is black";
+    FinishLoading();
+    for (int i = 0; i < 60 && Manager().GetCurrentScene() != Manager().GetScene("B"); ++i)
+        Frame(50);
+    EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("B"));
 }
 
 TEST_F(TransitionDisplay, SlideHalfwayShowsTheNextSceneLeftAndThePreviousRight)

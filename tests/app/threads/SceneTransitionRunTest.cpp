@@ -35,6 +35,7 @@ struct FadeTimes
     int back = -1;
     int nextAsked = -1;
     int done = -1;
+    int mostDots = 0;
     bool completeWhenAsked = false;
     bool previousVisibleUntilBlack = true;
 };
@@ -69,8 +70,13 @@ FadeTimes RunFade(SceneManager& manager, const std::function<void()>& frame,
         if (times.nextShown < 0 && b->GetState() >= SCENE_STATE_SHOWN)
             times.nextShown = t;
         if (Label* label = fade->GetLoadingLabel())
+        {
             if (times.labelUp < 0 && label->GetColor().a > 0.0f)
                 times.labelUp = t;
+            const std::string text = label->GetText();
+            EXPECT_EQ(text.substr(0, 7), "Loading");
+            times.mostDots = std::max(times.mostDots, static_cast<int>(text.size()) - 7);
+        }
         if (times.back < 0 && fade->GetPhase() == FADE_BLACK_FROM_BLACK)
             times.back = t;
         if (times.nextAsked < 0 && manager.GetNextScene() == b)
@@ -144,6 +150,7 @@ TEST_F(TransitionRun, FadeHidesAtBlackWaitsForLoadingAndShowsTheLabelForItsTime)
             EXPECT_EQ(times.labelUp, times.black + 1000) << "the label starts to fade in a second after black";
             EXPECT_EQ(times.back, c.loadedAt + STEP) << "the fade back starts once loading is done";
             EXPECT_GE(times.back - times.labelUp, 1500);
+            EXPECT_EQ(times.mostDots, 3) << "the dots run up to three";
         }
         else if (name == "loaded 2 s into the black")
         {
