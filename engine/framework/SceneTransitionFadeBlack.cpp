@@ -74,7 +74,7 @@ void SceneTransitionFadeBlack::OnActivate()
         group->Then(Animate::TextDots(label, label->GetText(), LABEL_DOTS_PERIOD, LABEL_DOTS));
     if (m_ShowDelay > 0)
         label->SetAlpha(0.0f);
-    // Over the black, which the transition draws itself before its children.
+    // Drawn last of the components, over the black.
     GameTree::LinkNodeUnder(this, label);
 }
 

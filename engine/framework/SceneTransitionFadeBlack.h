@@ -13,8 +13,8 @@ class Label;
 // Where a fade to black is.
 enum eFadeBlackPhase
 {
-    FADE_BLACK_TO_BLACK = 0, // covering the previous scene
-    FADE_BLACK_WAITING = 1,  // black: waiting for loading and for the label's time
+    FADE_BLACK_TO_BLACK = 0,   // covering the previous scene
+    FADE_BLACK_WAITING = 1,    // black: waiting for loading and for the label's time
     FADE_BLACK_FROM_BLACK = 2, // uncovering the next scene; ends with OnLoaded
 };
 
