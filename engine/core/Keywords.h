@@ -361,6 +361,32 @@ inline constexpr const char* PROP_VAL_WRAPSTYLE_WORD = "wordwrap";
 inline constexpr const char* PROP_VAL_WRAPSTYLE_TRUNCATE = "truncate";
 inline constexpr const char* PROP_VAL_PADSTYLE_OFFSET = "offset";
 inline constexpr const char* PROP_VAL_PADSTYLE_NONE = "none";
+
+// Styled labels: their own Lua spellings, and the tags of their mark-up.
+inline constexpr const char* PROP_LUA_STYLE_ALIGNH = "alignh|alignH";
+inline constexpr const char* PROP_LUA_STYLE_TEXTID = "textid|textId";
+inline constexpr const char* STYLE_TAG_BR = "br";
+inline constexpr const char* STYLE_TAG_COLOR = "color";
+inline constexpr const char* STYLE_TAG_COLOR_END = "/color";
+inline constexpr const char* STYLE_TAG_FONT = "font";
+inline constexpr const char* STYLE_TAG_FONT_END = "/font";
+inline constexpr const char* STYLE_TAG_IMAGE = "image";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE = "wrapstyle";
+inline constexpr const char* STYLE_TAG_WRAPSTYLE_END = "/wrapstyle";
+inline constexpr const char* STYLE_TAG_ALIGNV = "alignv";
+inline constexpr const char* STYLE_TAG_ALIGNV_END = "/alignv";
+inline constexpr const char* STYLE_TAG_ALIGNH = "alignh";
+inline constexpr const char* STYLE_TAG_ALIGNH_END = "/alignh";
+inline constexpr const char* STYLE_TAG_TABS = "tabs";
+inline constexpr const char* STYLE_TAG_TAB = "tab";
+inline constexpr const char* STYLE_TAG_WIDTH = "width";
+// Vertical alignments of the "alignv" tag.
+inline constexpr const char* PROP_VAL_BASELINE = "baseline";
+// Placements and flows of the "image" tag.
+inline constexpr const char* PROP_VAL_INLINE = "inline";
+inline constexpr const char* PROP_VAL_FLOW_NONE = "none";
+inline constexpr const char* PROP_VAL_FLOW_SINGLE = "single";
+inline constexpr const char* PROP_VAL_FLOW_MULTI = "multi";
 } // namespace TZ2
 
 namespace TZ2
@@ -487,6 +513,66 @@ inline constexpr const char* PROP_LUA_REMOVE_DELAY = "removedelay|removeDelay";
 inline constexpr const char* PROP_BACKGROUND_COLOR = "backgroundcolor";
 inline constexpr const char* PROP_LUA_BACKGROUND_COLOR = "backgroundcolor|backgroundColor";
 inline constexpr const char* PROP_BORDER_COLOR = "bordercolor";
+
+// Text buttons: caption colours by state and the box outline.
+inline constexpr const char* PROP_TEXT_COLOR = "textcolor";
+inline constexpr const char* PROP_LUA_TEXT_COLOR = "textcolor|textColor";
+inline constexpr const char* PROP_HIGHLIGHT_COLOR = "highlightcolor";
+inline constexpr const char* PROP_LUA_HIGHLIGHT_COLOR = "highlightcolor|highlightColor";
+inline constexpr const char* PROP_PRESSED_COLOR = "pressedcolor";
+inline constexpr const char* PROP_LUA_PRESSED_COLOR = "pressedcolor|pressedColor";
+inline constexpr const char* PROP_DISABLED_COLOR = "disabledcolor";
+inline constexpr const char* PROP_LUA_DISABLED_COLOR = "disabledcolor|disabledColor";
+inline constexpr const char* PROP_DRAWBOX = "drawbox";
+inline constexpr const char* PROP_LUA_DRAWBOX = "drawbox|drawBox";
+
+// Link buttons.
+inline constexpr const char* PROP_URL = "url";
+inline constexpr const char* PROP_LUA_URL = "url|URL";
+inline constexpr const char* PROP_SAVE_URL = "URL";
+
+// Switches. "on" and "off" are sound ids next to the button's.
+inline constexpr const char* PROP_GROUPID = "groupid";
+inline constexpr const char* PROP_LUA_GROUP = "group";
+inline constexpr const char* PROP_CHECKED = "checked";
+inline constexpr const char* PROP_SOUND_ON = "onsound";
+inline constexpr const char* PROP_LUA_SOUND_ON = "onsound|onSound";
+inline constexpr const char* PROP_SAVE_SOUND_ON = "onSound";
+inline constexpr const char* PROP_SOUND_OFF = "offsound";
+inline constexpr const char* PROP_LUA_SOUND_OFF = "offsound|offSound";
+inline constexpr const char* PROP_SAVE_SOUND_OFF = "offSound";
+inline constexpr const char* PROP_CHECKED_CHANGED = "checkedChanged";
+inline constexpr const char* SOUND_ID_ON = "on";
+inline constexpr const char* SOUND_ID_OFF = "off";
+
+// Sliders: range, orientation, the thumb's segment and the step buttons.
+inline constexpr const char* PROP_MINVALUE = "minvalue";
+inline constexpr const char* PROP_LUA_MINVALUE = "minvalue|minValue";
+inline constexpr const char* PROP_SAVE_MINVALUE = "minValue";
+inline constexpr const char* PROP_MAXVALUE = "maxvalue";
+inline constexpr const char* PROP_LUA_MAXVALUE = "maxvalue|maxValue";
+inline constexpr const char* PROP_SAVE_MAXVALUE = "maxValue";
+inline constexpr const char* PROP_VERTICAL = "vertical";
+inline constexpr const char* PROP_LUA_MINX = "minx|minX";
+inline constexpr const char* PROP_LUA_MINY = "miny|minY";
+inline constexpr const char* PROP_LUA_MAXX = "maxx|maxX";
+inline constexpr const char* PROP_LUA_MAXY = "maxy|maxY";
+inline constexpr const char* PROP_SAVE_MINX = "minX";
+inline constexpr const char* PROP_SAVE_MINY = "minY";
+inline constexpr const char* PROP_SAVE_MAXX = "maxX";
+inline constexpr const char* PROP_SAVE_MAXY = "maxY";
+inline constexpr const char* PROP_NODE_BUTTON = "button";
+inline constexpr const char* PROP_NODE_INCREASEBUTTON = "incbutton";
+inline constexpr const char* PROP_NODE_DECREASEBUTTON = "decbutton";
+inline constexpr const char* PROP_VALUE_CHANGED = "valueChanged";
+
+// Scroll panels.
+inline constexpr const char* PROP_VEC_COMPONENTS = "components";
+inline constexpr const char* PROP_SCROLLBAR_HORIZONTAL = "scrollbar_horizontal";
+inline constexpr const char* PROP_LUA_SCROLLBAR_HORIZONTAL = "scrollbar_horizontal|scrollbarHorizontal";
+inline constexpr const char* PROP_SCROLLBAR_VERTICAL = "scrollbar_vertical";
+inline constexpr const char* PROP_LUA_SCROLLBAR_VERTICAL = "scrollbar_vertical|scrollbarVertical";
+inline constexpr const char* PROP_ON_SCROLL = "onScroll";
 
 // Dialogs. Property nodes use the lower-case keys, Lua tables either form;
 // Save writes the camel-case ones.

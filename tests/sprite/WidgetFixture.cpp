@@ -11,14 +11,20 @@
 #include "resources/ResourceSound.h"
 #include "sound/Sound.h"
 #include "sprite/Button.h"
+#include "sprite/ButtonText.h"
+#include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
+#include "sprite/LabelStyle.h"
+#include "sprite/ScrollPanel.h"
+#include "sprite/Slider.h"
+#include "sprite/Switch.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const char* const SOUND_NAMES[] = {"click", "over", "denied"};
+const char* const SOUND_NAMES[] = {"click", "over", "denied", "on", "off"};
 
 // Display tests run on SDL's back end, which has no mouse of its own to reset.
 void ResetHeadlessMouse()
@@ -39,6 +45,12 @@ void WidgetFixture::SetUp()
     SpriteFixture::SetUp();
     g_App->m_ObjectFactory->SetFactory("Button", Button::Factory());
     g_App->m_ObjectFactory->SetFactory("Label", Label::Factory());
+    g_App->m_ObjectFactory->SetFactory("LabelStyle", LabelStyle::Factory());
+    g_App->m_ObjectFactory->SetFactory("ButtonText", ButtonText::Factory());
+    g_App->m_ObjectFactory->SetFactory("ButtonURL", ButtonURL::Factory());
+    g_App->m_ObjectFactory->SetFactory("Switch", Switch::Factory());
+    g_App->m_ObjectFactory->SetFactory("Slider", Slider::Factory());
+    g_App->m_ObjectFactory->SetFactory("ScrollPanel", ScrollPanel::Factory());
     Plays().clear();
     Sound::SetPlayObserver([](const Sound& sound, float volume, float panning, float pitch, bool loop) {
         Plays().push_back(Play{&sound, volume, panning, pitch, loop});
@@ -73,6 +85,8 @@ void WidgetFixture::TearDown()
     m_Window.reset();
     m_Bus.reset();
     ResetHeadlessMouse();
+    // Radio groups span the program: a switch left alive would join the next test's groups.
+    EXPECT_EQ(Switch::g_GlobalSwitches.size(), 0) << "switches outlived the test";
 }
 
 std::shared_ptr<MessageSender> WidgetFixture::MakeBus()
@@ -115,15 +129,22 @@ std::vector<std::string> WidgetFixture::TakePlayedNames()
 
 void WidgetFixture::WriteBoxFont(const std::string& dir, bool withEllipsis)
 {
+    WriteBoxFont(dir, withEllipsis, QUARRIX_TEST_BOX_SHEET, 8, 8, 14, 10, false);
+}
+
+void WidgetFixture::WriteBoxFont(const std::string& dir, bool withEllipsis, const std::string& sheet, int glyphWidth,
+                                 int glyphHeight, int lineHeight, int baseline, bool mask)
+{
     namespace fs = std::filesystem;
     fs::create_directories(dir);
-    fs::copy_file(QUARRIX_TEST_BOX_SHEET, dir + "/sheet.png", fs::copy_options::overwrite_existing);
-    // Every glyph draws the sheet's one cell: an 8 by 8 box in a 2-pixel border.
+    fs::copy_file(sheet, dir + "/sheet.png", fs::copy_options::overwrite_existing);
+    // Every glyph draws the sheet's one cell: a box in a 2-pixel border.
     std::string glyphs;
-    auto add = [&glyphs](unsigned code) {
+    auto add = [&](unsigned code) {
         char node[160];
         std::snprintf(node, sizeof node,
-                      "<Node c=\"#%x\" width=\"8\" sw=\"8\" sh=\"8\" bx=\"0\" by=\"0\" sx=\"0\" sy=\"0\" />", code);
+                      "<Node c=\"#%x\" width=\"%d\" sw=\"%d\" sh=\"%d\" bx=\"0\" by=\"0\" sx=\"0\" sy=\"0\" />",
+                      code, glyphWidth, glyphWidth, glyphHeight);
         glyphs += node;
     };
     for (unsigned code = 0x21; code <= 0x7E; ++code)
@@ -131,14 +152,14 @@ void WidgetFixture::WriteBoxFont(const std::string& dir, bool withEllipsis)
     if (withEllipsis)
         add(0x2026);
     std::ofstream(dir + "/font.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root><Node id=\"font\">"
-                                        "<Float id=\"spacewidth\">8</Float>"
-                                        "<Float id=\"lineheight\">14</Float>"
-                                        "<Float id=\"baseline\">10</Float>"
-                                        "<Vector id=\"chars\">"
-                                     << glyphs
+                                     << "<Float id=\"spacewidth\">" << glyphWidth << "</Float>"
+                                     << "<Float id=\"lineheight\">" << lineHeight << "</Float>"
+                                     << "<Float id=\"baseline\">" << baseline << "</Float>"
+                                     << "<Vector id=\"chars\">" << glyphs
                                      << "</Vector>"
-                                        "<Vector id=\"layers\"><Node image=\"sheet.png\" padding=\"2\" "
-                                        "color=\"0xFFFFFFFF\" /></Vector>"
+                                        "<Vector id=\"layers\"><Node "
+                                     << (mask ? "mask" : "image")
+                                     << "=\"sheet.png\" padding=\"2\" color=\"0xFFFFFFFF\" /></Vector>"
                                         "</Node></root>\n";
 }
 
@@ -150,8 +171,13 @@ void WidgetFixture::UseWidgetResources(const std::shared_ptr<Renderer>& renderer
     const fs::path dir = fs::current_path();
     const auto overwrite = fs::copy_options::overwrite_existing;
     fs::copy_file(QUARRIX_TEST_BUTTON_STRIP, dir / "button.png", overwrite);
+    fs::create_directories(dir / "widgets");
+    fs::copy(QUARRIX_TEST_WIDGET_DIR, dir / "widgets", fs::copy_options::recursive | overwrite);
     WriteBoxFont((dir / "box").string(), true);
     WriteBoxFont((dir / "boxdots").string(), false);
+    WriteBoxFont((dir / "bigbox").string(), true, QUARRIX_TEST_BIG_BOX_SHEET, 12, 16, 24, 16, true);
+    fs::copy_file(std::string(QUARRIX_TEST_ICON_DIR) + "/icon.png", dir / "icon.png", overwrite);
+    fs::copy_file(std::string(QUARRIX_TEST_ICON_DIR) + "/tall.png", dir / "tall.png", overwrite);
     const std::string data = TestSupport::BinaryDir() + "/data";
     fs::create_directories(dir / "fonts");
     fs::copy(data + "/fonts/ui", dir / "fonts/ui", fs::copy_options::recursive | overwrite);

@@ -18,11 +18,11 @@ class Label;
 class Sound;
 } // namespace TZ2
 
-// The sprite fixture with the widgets: the factories "Button" and "Label",
-// the application's message bus, a focused game window of 1024 by 768 (the
-// headless one unless a test installs another) and the input handler on the
-// game tree, so that widgets get their input through the real handler in the
-// frame driver's input step. Every sound play is recorded.
+// The sprite fixture with the widgets: the factories "Button", "Label" and
+// "LabelStyle", the application's message bus, a focused game window of 1024
+// by 768 (the headless one unless a test installs another) and the input
+// handler on the game tree, so that widgets get their input through the real
+// handler in the frame driver's input step. Every sound play is recorded.
 //
 // UseWidgetResources adds to the strip resources the section "widgets": the
 // generated button strip "button" (four 96 by 40 frames: normal, hover,
@@ -34,6 +34,12 @@ class Sound;
 // The box fonts: every glyph 8 pixels wide and 8 high with a glyph padding
 // of 2, so a character height of 12; line height 14; baseline 10; a space as
 // wide as a glyph. A text of n characters measures 8n + 4.
+//
+// For styled text the section also holds "bigbox", a box font of 12 by 16
+// glyphs with a padding of 2 (character height 20, line height 24, baseline
+// 16; n characters measure 12n + 4), whose sheet is a mask, so that layer
+// colours show, and the images "icon" (16 by 16, green)
+// and "tall" (16 by 48, blue).
 class WidgetFixture : public SpriteFixture
 {
 public:
@@ -54,6 +60,10 @@ protected:
     void UseWidgetResources(const std::shared_ptr<TZ2::Renderer>& renderer = nullptr);
     // Writes the box font's description store and sheet into dir.
     static void WriteBoxFont(const std::string& dir, bool withEllipsis);
+    // The same for a box font of another sheet, glyph size, line height and
+    // baseline; a mask sheet takes the layer colours a label gives it.
+    static void WriteBoxFont(const std::string& dir, bool withEllipsis, const std::string& sheet, int glyphWidth,
+                             int glyphHeight, int lineHeight, int baseline, bool mask);
 
     // The plays since the last call.
     std::vector<Play> TakePlays();

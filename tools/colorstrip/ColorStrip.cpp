@@ -1,7 +1,8 @@
 // colorstrip: writes a PNG strip of equal frames side by side, each frame one
-// solid colour.
+// solid colour; with --vertical the frames are stacked from the top instead,
+// which makes one tall picture of coloured bands.
 //
-//   colorstrip <out.png> <frame width> <frame height> <AARRGGBB>...
+//   colorstrip [--vertical] <out.png> <frame width> <frame height> <AARRGGBB>...
 #include <png.h>
 
 #include <cstdio>
@@ -32,11 +33,18 @@ bool ParseSize(const char* text, int& size)
 
 int main(int argc, char** argv)
 {
+    bool vertical = false;
+    if (argc > 1 && std::strcmp(argv[1], "--vertical") == 0)
+    {
+        vertical = true;
+        --argc;
+        ++argv;
+    }
     int width = 0;
     int height = 0;
     if (argc < 5 || !ParseSize(argv[2], width) || !ParseSize(argv[3], height))
     {
-        std::fprintf(stderr, "usage: colorstrip <out.png> <frame width> <frame height> <AARRGGBB>...\n");
+        std::fprintf(stderr, "usage: colorstrip [--vertical] <out.png> <frame width> <frame height> <AARRGGBB>...\n");
         return 2;
     }
     std::vector<unsigned long> colours;
@@ -51,12 +59,14 @@ int main(int argc, char** argv)
         colours.push_back(argb);
     }
 
-    const int stripWidth = width * static_cast<int>(colours.size());
-    std::vector<unsigned char> pixels(static_cast<size_t>(stripWidth) * height * 4);
-    for (int y = 0; y < height; ++y)
+    const int count = static_cast<int>(colours.size());
+    const int stripWidth = vertical ? width : width * count;
+    const int stripHeight = vertical ? height * count : height;
+    std::vector<unsigned char> pixels(static_cast<size_t>(stripWidth) * stripHeight * 4);
+    for (int y = 0; y < stripHeight; ++y)
         for (int x = 0; x < stripWidth; ++x)
         {
-            const unsigned long argb = colours[static_cast<size_t>(x / width)];
+            const unsigned long argb = colours[static_cast<size_t>(vertical ? y / height : x / width)];
             unsigned char* p = &pixels[(static_cast<size_t>(y) * stripWidth + x) * 4];
             p[0] = static_cast<unsigned char>(argb >> 16);
             p[1] = static_cast<unsigned char>(argb >> 8);
@@ -68,7 +78,7 @@ int main(int argc, char** argv)
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(stripWidth);
-    image.height = static_cast<png_uint_32>(height);
+    image.height = static_cast<png_uint_32>(stripHeight);
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, argv[1], 0, pixels.data(), 0, nullptr))
     {

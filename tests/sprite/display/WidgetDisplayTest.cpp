@@ -31,6 +31,7 @@
 #include "sound/SoundManager.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
+#include "sprite/LabelStyle.h"
 #include "sprite/WidgetFixture.h"
 #include "support/TestSupport.h"
 
@@ -408,4 +409,55 @@ TEST_F(WidgetDisplayTest, BufferSizes)
     for (int y = 490; y < 540; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_TRUE(shot.IsBlack(x, y)) << x << ", " << y;
+}
+
+TEST_F(WidgetDisplayTest, AStyledLabelDrawsItsColouredWordAndImage)
+{
+    g_App->m_DataManager->AddFile(TestSupport::SourceDir() + "/tests/sprite/data/styled.xml");
+    g_App->m_DataManager->Reload();
+    SmartPtr<GameNode> scene = g_App->m_DataManager->ConstructScene("SCENE_STYLED");
+    ASSERT_TRUE(scene);
+    m_Root->AddChild(scene.get());
+    LabelStyle* styled = dynamic_cast<LabelStyle*>(scene->GetChild("styled", true));
+    ASSERT_TRUE(styled);
+    ASSERT_EQ(styled->GetInlineImages().size(), 1u);
+
+    // Screen boxes of the red word and of the icon (the scene is at the origin).
+    auto screenBox = [styled](float x, float y, float width, float height) {
+        const int left = static_cast<int>(styled->GetX() + x);
+        const int top = static_cast<int>(styled->GetY() + y);
+        return Box{left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
+    };
+    Box red{0, 0, 0, 0};
+    for (const std::shared_ptr<TextLine>& line : styled->GetLines())
+        for (const SmartPtr<Label>& word : line->m_Labels)
+            if (word->GetText() == "red")
+                red = screenBox(word->GetX(), word->GetY(), word->GetWidth(), word->GetLineHeight());
+    ASSERT_GT(red.right, red.left);
+    const Sprite& icon = *styled->GetInlineImages()[0];
+    const Box image = screenBox(icon.GetX(), icon.GetY(), icon.GetWidth(), icon.GetHeight());
+
+    Draw();
+    const Shot shot;
+    auto inside = [](const Box& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; };
+    int redInside = 0;
+    int redOutside = 0;
+    int white = 0;
+    int green = 0;
+    for (int y = 380; y < 460; ++y)
+        for (int x = 80; x < 520; ++x)
+        {
+            const Rgb c = shot.At(x, y);
+            if (Near(c, Rgb{255, 0, 0}))
+                ++(inside(red, x, y) ? redInside : redOutside);
+            else if (Near(c, Rgb{255, 255, 255}))
+                white += !inside(red, x, y) && !inside(image, x, y);
+            else if (Near(c, Rgb{0, 255, 0}) && inside(image, x, y))
+                ++green;
+        }
+    // Three 12 by 16 glyph boxes in red, the other words in white, the whole icon.
+    EXPECT_EQ(redInside, 3 * 12 * 16) << "the frame is in " << shot.Save("StyledLabel");
+    EXPECT_EQ(redOutside, 0);
+    EXPECT_EQ(white, (5 + 4 + 3) * 12 * 16);
+    EXPECT_EQ(green, 16 * 16);
 }
