@@ -50,11 +50,16 @@
 #include "script/LuaTableRef.h"
 #include "sound/SoundManager.h"
 #include "sprite/Button.h"
+#include "sprite/ButtonText.h"
+#include "sprite/ButtonURL.h"
 #include "sprite/Dialog.h"
 #include "sprite/DialogPainter.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "sprite/ScrollPanel.h"
+#include "sprite/Slider.h"
 #include "sprite/Sprite.h"
+#include "sprite/Switch.h"
 
 namespace TZ2
 {
@@ -162,8 +167,13 @@ void Application::RegisterObjectFactories()
     factory.SetFactory("SoundNode", SoundNode::Factory());
     factory.SetFactory("Sprite", Sprite::Factory());
     factory.SetFactory("Button", Button::Factory());
+    factory.SetFactory("ButtonURL", ButtonURL::Factory());
+    factory.SetFactory("ButtonText", ButtonText::Factory());
     factory.SetFactory("Label", Label::Factory());
     factory.SetFactory("ParticleEffect", ParticleEffect::Factory());
+    factory.SetFactory("ScrollPanel", ScrollPanel::Factory());
+    factory.SetFactory("Slider", Slider::Factory());
+    factory.SetFactory("Switch", Switch::Factory());
 }
 
 std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }

@@ -81,6 +81,7 @@ public:
     bool IsActive() const { return m_State == SCENE_STATE_ACTIVE; }
     // Empty for a scene made without a scene manager.
     const std::shared_ptr<ModifierGroup>& GetAnimationGroup() const { return m_AnimationGroup; }
+    std::shared_ptr<ModifierGroup>& AnimationGroup() { return m_AnimationGroup; }
 
 private:
     // Switches the scene's own input and its children's.

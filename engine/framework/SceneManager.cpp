@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "core/ObjectFactory.h"
+#include "framework/Application.h"
 #include "framework/CancelMessage.h"
 #include "framework/GameTree.h"
 #include "framework/Message.h"
 #include "framework/SceneTransition.h"
 #include "io/DataManager.h"
+#include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 #include "platform/Platform.h"
 #include "script/LuaState.h"
@@ -23,6 +25,15 @@ const char* const LUA_SCENES = "scenes";
 const char* const LUA_SCENE = "scene";
 const char* const LUA_TRANSITION = "transition";
 const char* const LUA_FRAMEWORK = "tzn";
+
+// The animation container of the application's current main scene, for the
+// animation helpers of the layer below.
+std::shared_ptr<ModifierGroup>* MainSceneAnimation()
+{
+    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
+    return scene && scene->GetAnimationGroup() ? &scene->AnimationGroup() : nullptr;
+}
 } // namespace
 
 SceneManager::SceneManager(const SmartPtr<GameNode>& root, const std::shared_ptr<ModifierGroup>& animTree,
@@ -39,6 +50,7 @@ SceneManager::SceneManager(const SmartPtr<GameNode>& root, const std::shared_ptr
         m_AnimationGroup = animTree->AddContainer(ANIMATION_GROUP_NAME);
     if (lua)
         BindScriptFunctions(lua);
+    Animate::SetMainSceneAnimationLookup(&MainSceneAnimation);
 }
 
 SceneManager::~SceneManager()

@@ -593,6 +593,23 @@ TEST_F(SetUpAndLoop, TasksAndListenersAreAddedInFrameOrder)
     EXPECT_FALSE(app.m_GameWindow->GetUseCustomCursors());
 }
 
+TEST_F(SetUpAndLoop, WithoutATaskManagerTheFrameTasksAreKeptButNothingIsAttached)
+{
+    WriteManifest("data", "<Node name=\"lua\"/><Node name=\"gametree\"/><Node name=\"animtree\"/>"
+                          "<Node name=\"gamewindow\" width=\"640\" height=\"480\"/><Node name=\"renderer\"/>");
+    Write("data/engine/config.lua", "");
+    TestApp& app = MakeApp();
+    app.CreateObjectFactory();
+    app.DetermineWorkingDirectory();
+    ASSERT_TRUE(app.ParseCommands());
+    app.SetupApplication();
+    EXPECT_TRUE(app.m_TaskTickUpdate);
+    EXPECT_TRUE(app.m_TaskRender);
+    EXPECT_FALSE(app.m_TaskManager);
+    EXPECT_FALSE(app.m_TaskTickUpdate->m_Attached);
+    EXPECT_FALSE(app.m_TaskRender->m_Attached);
+}
+
 // Writes each sleep into the log; after the third, new events arrive, and
 // after the fifth the window is restored.
 class IdleClock : public Platform::ManualClock

@@ -26,11 +26,16 @@
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "sprite/Button.h"
+#include "sprite/ButtonText.h"
+#include "sprite/ButtonURL.h"
 #include "sprite/Dialog.h"
 #include "sprite/DialogPainter.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "sprite/ScrollPanel.h"
+#include "sprite/Slider.h"
 #include "sprite/Sprite.h"
+#include "sprite/Switch.h"
 
 using namespace TZ2;
 using namespace AppTest;
@@ -53,7 +58,8 @@ Names Registered(const ObjectFactory& factory)
 const Names ENGINE_NAMES = {
     "shared:Section", "shared:Mask",      "shared:Sound",        "shared:Stream", "shared:Particle",
     "shared:DialogPainter", "shared:ModifierFrame", "plain:Blueprint", "plain:GameNode", "plain:SoundNode",
-    "plain:Sprite", "plain:Button", "plain:Label", "plain:ParticleEffect",
+    "plain:Sprite", "plain:Button", "plain:ButtonURL", "plain:ButtonText", "plain:Label", "plain:ParticleEffect",
+    "plain:ScrollPanel", "plain:Slider", "plain:Switch",
 };
 
 Names Plus(Names names, const Names& more)
@@ -74,7 +80,9 @@ protected:
         WriteManifest("data", commands);
         TestApp& app = MakeApp();
         app.m_RendererCode = rendererCode;
-        app.m_AfterCommand = [this, &app](const std::string& name) { m_After[name] = Registered(*app.m_ObjectFactory); };
+        app.m_AfterCommand = [this, &app](const std::string& name) {
+            m_After[name] = Registered(*app.m_ObjectFactory);
+        };
         app.CreateObjectFactory();
         m_After["start"] = Registered(*app.m_ObjectFactory);
         app.DetermineWorkingDirectory();
@@ -162,8 +170,13 @@ TEST_F(FactoryNamesTest, EveryNameBuildsItsClassFromBothForms)
         {"SoundNode", false, is((SoundNode*)nullptr), true},
         {"Sprite", false, is((Sprite*)nullptr), true},
         {"Button", false, is((Button*)nullptr), true},
+        {"ButtonURL", false, is((ButtonURL*)nullptr), true},
+        {"ButtonText", false, is((ButtonText*)nullptr), true},
         {"Label", false, is((Label*)nullptr), true},
         {"ParticleEffect", false, is((ParticleEffect*)nullptr), true},
+        {"ScrollPanel", false, is((ScrollPanel*)nullptr), true},
+        {"Slider", false, is((Slider*)nullptr), true},
+        {"Switch", false, is((Switch*)nullptr), true},
         {"Script", true, is((ResourceScript*)nullptr), true},
         {"Image", true, is((ResourceImage*)nullptr), true},
         {"Font", true, is((ResourceFont*)nullptr), true},

@@ -177,6 +177,22 @@ TEST_F(SceneManagerTest, RegistryRemoval)
     EXPECT_NE(Output().find("'NOT_A_SCENE' builds no scene"), std::string::npos);
 }
 
+TEST_F(SceneManagerTest, ScriptFunctionsKeptPastTheManagerDoNothing)
+{
+    StartWithMenu();
+    Frame();
+    Run("local keep = {tzn.getScene, tzn.createScene, tzn.setTransition, tzn.gotoScene} saved = keep");
+    std::shared_ptr<SceneManager> manager = g_App->m_SceneManager;
+    g_App->m_TaskManager->Detach(manager);
+    g_App->m_SceneManager.reset();
+    std::weak_ptr<SceneManager> watch = manager;
+    manager.reset();
+    ASSERT_TRUE(watch.expired());
+    Run("saved[1]('menu') saved[2]({class = 'TestScene', name = 'late'}) saved[3]('TRANSITION_TEST') "
+        "saved[4]('menu')");
+    Frame();
+}
+
 TEST_F(SceneManagerTest, CloseRequestIsVetoedByAGameScene)
 {
     Start("<Node name=\"activatescene\" scene=\"SCENE_PLAIN\"/>");

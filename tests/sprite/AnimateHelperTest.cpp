@@ -10,7 +10,7 @@
 #include "modifier/AnimTree.h"
 #include "scene/TestFrameDriver.h"
 #include "sprite/Label.h"
-#include "sprite/MainSceneStandIn.h"
+#include "sprite/MainSceneFixture.h"
 #include "sprite/SpriteFixture.h"
 
 using namespace TZ2;
@@ -235,7 +235,7 @@ TEST_F(AnimateHelperTest, NamedGroupsOfTheCurrentMainSceneAreFoundPausedFinished
     EXPECT_FALSE(Animate::Animation()) << "no scene manager yet";
     EXPECT_FALSE(Animate::Animation("none"));
 
-    MainSceneStandIn scene(m_AnimTree);
+    MainScene scene(m_AnimTree);
     EXPECT_EQ(Animate::Animation(), scene.Container());
     std::shared_ptr<ModifierGroup> first = Animate::Animation("flash");
     std::shared_ptr<ModifierGroup> second = Animate::Animation("flash");

@@ -15,7 +15,7 @@
 #include "scene/TestFrameDriver.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
-#include "sprite/MainSceneStandIn.h"
+#include "sprite/MainSceneFixture.h"
 #include "sprite/SpriteFixture.h"
 
 using namespace TZ2;
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         SpriteFixture::SetUp();
-        m_Scene = std::make_unique<MainSceneStandIn>(m_AnimTree);
+        m_Scene = std::make_unique<MainScene>(m_AnimTree);
         m_Sprite = Add(new Sprite(0, 0, 10, 10), "obj");
     }
 
@@ -161,7 +161,7 @@ protected:
                "widget 70 700 70 " + widgetValue + "\n";
     }
 
-    std::unique_ptr<MainSceneStandIn> m_Scene;
+    std::unique_ptr<MainScene> m_Scene;
     Sprite* m_Sprite = nullptr;
     TestFrameDriver m_Driver;
     int m_Frame = 0;
