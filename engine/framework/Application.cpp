@@ -55,11 +55,14 @@
 #include "sprite/Dialog.h"
 #include "sprite/DialogPainter.h"
 #include "sprite/Label.h"
+#include "sprite/LabelInput.h"
+#include "sprite/LabelStyle.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/ScrollPanel.h"
 #include "sprite/Slider.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "sprite/Tooltip.h"
 
 namespace TZ2
 {
@@ -170,10 +173,16 @@ void Application::RegisterObjectFactories()
     factory.SetFactory("ButtonURL", ButtonURL::Factory());
     factory.SetFactory("ButtonText", ButtonText::Factory());
     factory.SetFactory("Label", Label::Factory());
+    factory.SetFactory("LabelInput", LabelInput::Factory());
+    factory.SetFactory("LabelStyle", LabelStyle::Factory());
     factory.SetFactory("ParticleEffect", ParticleEffect::Factory());
     factory.SetFactory("ScrollPanel", ScrollPanel::Factory());
     factory.SetFactory("Slider", Slider::Factory());
     factory.SetFactory("Switch", Switch::Factory());
+    factory.SetFactory("ToolTipLabel", ToolTipLabel::Factory());
+    // Tooltips are bound to the root of the game tree: "gametree" registers
+    // the factory this maker makes over each new root.
+    factory.SetRootFactoryMaker("Tooltip", &Tooltip::Factory);
 }
 
 std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }

@@ -452,10 +452,13 @@ public:
 
 TEST_F(Commands, EachGameTreeRegistersTheTooltipFactoryOverItsRoot)
 {
-    // Without a registered maker the tree comes alone, silently.
-    TestApp& plain = Parse("<Node name=\"lua\"/><Node name=\"gametree\"/>");
-    EXPECT_TRUE(plain.m_GameTree);
-    EXPECT_FALSE(plain.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
+    // The engine's names hold the maker: no "Tooltip" before a tree, one after.
+    TestApp& bare = Parse("<Node name=\"lua\"/>");
+    EXPECT_FALSE(bare.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
+    g_App.reset();
+    TestApp& engine = Parse("<Node name=\"lua\"/><Node name=\"gametree\"/>");
+    EXPECT_TRUE(engine.m_GameTree);
+    EXPECT_TRUE(engine.m_ObjectFactory->GetSharedFactories().count("Tooltip"));
     EXPECT_EQ(Output(), "");
     g_App.reset();
 

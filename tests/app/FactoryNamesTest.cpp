@@ -31,11 +31,14 @@
 #include "sprite/Dialog.h"
 #include "sprite/DialogPainter.h"
 #include "sprite/Label.h"
+#include "sprite/LabelInput.h"
+#include "sprite/LabelStyle.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/ScrollPanel.h"
 #include "sprite/Slider.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "sprite/Tooltip.h"
 
 using namespace TZ2;
 using namespace AppTest;
@@ -58,8 +61,9 @@ Names Registered(const ObjectFactory& factory)
 const Names ENGINE_NAMES = {
     "shared:Section", "shared:Mask",      "shared:Sound",        "shared:Stream", "shared:Particle",
     "shared:DialogPainter", "shared:ModifierFrame", "plain:Blueprint", "plain:GameNode", "plain:SoundNode",
-    "plain:Sprite", "plain:Button", "plain:ButtonURL", "plain:ButtonText", "plain:Label", "plain:ParticleEffect",
-    "plain:ScrollPanel", "plain:Slider", "plain:Switch",
+    "plain:Sprite", "plain:Button", "plain:ButtonURL", "plain:ButtonText", "plain:Label", "plain:LabelInput",
+    "plain:LabelStyle", "plain:ParticleEffect", "plain:ScrollPanel", "plain:Slider", "plain:Switch",
+    "plain:ToolTipLabel",
 };
 
 Names Plus(Names names, const Names& more)
@@ -105,8 +109,10 @@ TEST_F(FactoryNamesTest, LaterNamesAppearAtTheirCommandsAndStep)
     const Names withValues = Plus(withScript, {"plain:Integer", "plain:Double", "plain:Float", "plain:Boolean",
                                                "plain:String", "plain:Node", "plain:Vector"});
     EXPECT_EQ(m_After["basicproperties"], withValues);
-    EXPECT_EQ(m_After["gamewindow"], m_After["basicproperties"]) << "no \"Image\" or \"Font\" before the renderer";
-    const Names withMedia = Plus(m_After["gamewindow"], {"shared:Image", "shared:Font"});
+    const Names withTooltip = Plus(withValues, {"shared:Tooltip"});
+    EXPECT_EQ(m_After["gametree"], withTooltip);
+    EXPECT_EQ(m_After["gamewindow"], withTooltip) << "no \"Image\" or \"Font\" before the renderer";
+    const Names withMedia = Plus(withTooltip, {"shared:Image", "shared:Font"});
     EXPECT_EQ(m_After["renderer"], withMedia);
     EXPECT_EQ(m_After["scenemanager"], withMedia) << "no \"Dialog\" before the setup step";
 
@@ -117,6 +123,13 @@ TEST_F(FactoryNamesTest, LaterNamesAppearAtTheirCommandsAndStep)
     app.SetupApplication();
     EXPECT_EQ(Registered(*app.m_ObjectFactory), Plus(withMedia, {"plain:Dialog"}));
     EXPECT_EQ(Registered(*app.m_ObjectFactory).count("plain:Scene"), 0u) << "scenes come from the game's names";
+
+    // A tooltip is a task, but what builds it attaches it nowhere.
+    const size_t tasks = app.m_TaskManager->GetTasks().size();
+    std::shared_ptr<BaseObject> tooltip = app.m_ObjectFactory->CreateSharedObject("Tooltip", nullptr);
+    ASSERT_TRUE(std::dynamic_pointer_cast<Tooltip>(tooltip));
+    EXPECT_FALSE(std::dynamic_pointer_cast<Tooltip>(tooltip)->m_Attached);
+    EXPECT_EQ(app.m_TaskManager->GetTasks().size(), tasks);
 }
 
 TEST_F(FactoryNamesTest, AFailedRendererRegistersNoMediaAndNoSceneManagerNoDialog)
@@ -173,10 +186,14 @@ TEST_F(FactoryNamesTest, EveryNameBuildsItsClassFromBothForms)
         {"ButtonURL", false, is((ButtonURL*)nullptr), true},
         {"ButtonText", false, is((ButtonText*)nullptr), true},
         {"Label", false, is((Label*)nullptr), true},
+        {"LabelInput", false, is((LabelInput*)nullptr), true},
+        {"LabelStyle", false, is((LabelStyle*)nullptr), true},
         {"ParticleEffect", false, is((ParticleEffect*)nullptr), true},
         {"ScrollPanel", false, is((ScrollPanel*)nullptr), true},
         {"Slider", false, is((Slider*)nullptr), true},
         {"Switch", false, is((Switch*)nullptr), true},
+        {"ToolTipLabel", false, is((ToolTipLabel*)nullptr), true},
+        {"Tooltip", true, is((Tooltip*)nullptr), true},
         {"Script", true, is((ResourceScript*)nullptr), true},
         {"Image", true, is((ResourceImage*)nullptr), true},
         {"Font", true, is((ResourceFont*)nullptr), true},

@@ -14,9 +14,10 @@ class Graphics;
 // Runs frames over a tree with the application's frame tasks, in their
 // order: the input handler, the tick task (nodes, then the animation tree),
 // then the purge task (nodes, then the animation tree). A frame first moves
-// the manual clock, when one is set. Frame does not draw: tests with a
-// display call Render themselves. Tasks a test attaches run last, in the
-// order attached, as tasks attached after the application's own do.
+// the manual clock, when one is set.
+// Frame does not draw: tests with a display call Render themselves. Tasks a
+// test attaches run last, in the order attached, as tasks attached after the
+// application's own do.
 class TestFrameDriver
 {
 public:
@@ -28,7 +29,7 @@ public:
     void Input(int ms);
     // The tick task's walk from the root, then the animation tree.
     void Tick(int ms);
-    // The purge task over the root and the animation tree.
+    // What the purge task does, over the root and the animation tree.
     void Purge();
     void Frame(int ms);
 
