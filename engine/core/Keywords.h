@@ -387,6 +387,10 @@ inline constexpr const char* PROP_VAL_INLINE = "inline";
 inline constexpr const char* PROP_VAL_FLOW_NONE = "none";
 inline constexpr const char* PROP_VAL_FLOW_SINGLE = "single";
 inline constexpr const char* PROP_VAL_FLOW_MULTI = "multi";
+
+// The start-up manifest's cheat console.
+inline constexpr const char* CMD_CHEATMANAGER = "cheatmanager";
+inline constexpr const char* PROP_PLAYSOUND = "playsound";
 } // namespace TZ2
 
 namespace TZ2

@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "core/Keywords.h"
 #include "core/ObjectFactory.h"
+#include "framework/CheatManager.h"
 #include "framework/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/InputHandler.h"
@@ -267,6 +269,7 @@ Application::CommandHandler Application::FindCommand(const std::string& name)
         {"renderer", &Application::CommandRenderer},
         {"soundmanager", &Application::CommandSoundManager},
         {"particlemanager", &Application::CommandParticleManager},
+        {CMD_CHEATMANAGER, &Application::CommandCheatManager},
         // Known to older manifests; they do nothing here.
         {"appstartcursor", &Application::CommandNothing},
         {"checkinstance", &Application::CommandNothing},
@@ -556,6 +559,13 @@ void Application::CommandParticleManager(PropertyNode&, const std::string&)
 {
     m_ParticleManager = std::make_shared<ParticleManager>();
     m_ParticleManager->Initialize(m_Renderer);
+}
+
+void Application::CommandCheatManager(PropertyNode& command, const std::string&)
+{
+    m_CheatManager = std::make_shared<CheatManager>(m_InputHandler, m_SceneManager);
+    if (command.HasProperty(PROP_PLAYSOUND))
+        m_CheatManager->SetPlaySound(command.GetPropBool(PROP_PLAYSOUND));
 }
 
 void Application::CommandNothing(PropertyNode&, const std::string&) {}

@@ -176,6 +176,7 @@ private:
     void CommandRenderer(PropertyNode& command, const std::string& name);
     void CommandSoundManager(PropertyNode& command, const std::string& name);
     void CommandParticleManager(PropertyNode& command, const std::string& name);
+    void CommandCheatManager(PropertyNode& command, const std::string& name);
     void CommandNothing(PropertyNode& command, const std::string& name);
 
     bool m_StartupCompleted;

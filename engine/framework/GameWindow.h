@@ -68,6 +68,9 @@ public:
     virtual void GLFlush() {}
     // Makes the window's GL context current; false when there is none.
     virtual bool GLMakeCurrent() { return false; }
+    // The rectangle of the drawable the game's picture fills, in GL's terms
+    // (x from the left, y from the bottom); the whole client area by default.
+    virtual Rectangle_t<int> GetViewport() const { return Rectangle_t<int>(0, 0, m_Width, m_Height); }
     // Stores the flag only; SetFullscreenTo performs the switch.
     virtual void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     virtual bool CreateGameWindow() = 0;

@@ -127,7 +127,16 @@ void RendererOpenGL::BeginScene()
         m_ViewWidth = static_cast<float>(window->GetWidth());
         m_ViewHeight = static_cast<float>(window->GetHeight());
     }
-    glViewport(0, 0, static_cast<GLsizei>(m_ViewWidth), static_cast<GLsizei>(m_ViewHeight));
+    if (m_CustomMatrices)
+    {
+        glViewport(0, 0, static_cast<GLsizei>(m_ViewWidth), static_cast<GLsizei>(m_ViewHeight));
+    }
+    else
+    {
+        // A full-screen window letter-boxes the picture: the window knows where it goes.
+        const Rectangle_t<int> viewport = window->GetViewport();
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
     glMatrixMode(GL_MODELVIEW);
     if (m_SceneOpen)
         glPopMatrix();

@@ -1,5 +1,6 @@
 #include "sprite/LabelStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Keywords.h"
@@ -45,13 +46,20 @@ LabelStyle::~LabelStyle()
 
 UTF8String LabelStyle::EscapeMarkup(const UTF8String& text)
 {
+    const std::string& bytes = text;
     UTF8String escaped;
-    escaped.reserve(text.size());
-    for (char c : static_cast<const std::string&>(text))
+    escaped.reserve(bytes.size());
+    // Walk the text by characters as the parser does: a malformed lead byte
+    // takes the next byte with it, so a backslash put straight after it would
+    // be swallowed and leave the bracket live.
+    for (size_t pos = 0; pos < bytes.size();)
     {
-        if (c == '[')
+        size_t length = UTF8String::GetNumBytesToAdd(static_cast<unsigned char>(bytes[pos]));
+        length = std::min(length, bytes.size() - pos);
+        if (length == 1 && bytes[pos] == '[')
             escaped.push_back('\\');
-        escaped.push_back(c);
+        escaped.append(bytes, pos, length);
+        pos += length;
     }
     // Appended through std::string: let the character count be taken anew.
     return UTF8String(static_cast<const std::string&>(escaped));

@@ -413,6 +413,13 @@ TEST_F(LabelStyleTest, EscapingShowsOutsideTextAsItIs)
         EXPECT_EQ(WordsOf(*label), (std::vector<Word>{{texts[i], 0, 0, ""}})) << texts[i];
         EXPECT_TRUE(label->GetInlineImages().empty());
     }
+
+    // A malformed lead byte takes the next byte with it; the escape must not
+    // put its backslash there, or the bracket after it runs as a tag.
+    const std::string malformed = "\xD9[image=icon,widgets]";
+    EXPECT_EQ(static_cast<const std::string&>(LabelStyle::EscapeMarkup(malformed)), malformed);
+    SmartPtr<LabelStyle> label = Make(LabelStyle::EscapeMarkup(malformed), 400);
+    EXPECT_TRUE(label->GetInlineImages().empty());
 }
 
 TEST_F(LabelStyleTest, PropertyNodeKeys)

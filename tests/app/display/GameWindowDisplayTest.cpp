@@ -1,0 +1,117 @@
+#include <memory>
+#include <vector>
+
+#include <GL/gl.h>
+#include <SDL_video.h>
+#include <gtest/gtest.h>
+
+#include "framework/CustomCursor.h"
+#include "framework/GameWindowSDL.h"
+#include "framework/Message.h"
+#include "framework/MessageSender.h"
+#include "framework/iMessageListener.h"
+#include "graphics/Image.h"
+#include "graphics/ImageDataOpenGL.h"
+#include "graphics/ImageFrame.h"
+#include "graphics/RendererOpenGL.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+using namespace TZ2;
+
+namespace
+{
+class FullscreenCount : public iMessageListener
+{
+public:
+    void ProcessMessage(const Message& message) override
+    {
+        if (message.GetId() == MSG_FULLSCREEN_CHANGED)
+            ++m_Count;
+    }
+    int m_Count = 0;
+};
+
+// A real window and renderer: the renderer draws where the window's letter box says.
+TEST(GameWindowDisplay, TheRendererDrawsIntoTheLetterBoxOfAFullScreenWindow)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+    Platform::InstallBackend(std::move(backend));
+    {
+        auto bus = std::make_shared<MessageSender>();
+        auto count = std::make_shared<FullscreenCount>();
+        bus->AddMessageListener(count);
+        std::shared_ptr<GameWindow> window = GameWindow::Create(bus, "Quarrix letter box", 1024, 768, false, nullptr);
+        auto native = std::dynamic_pointer_cast<GameWindowSDL>(window);
+        ASSERT_TRUE(native && native->GetNativeWindow());
+        auto renderer = std::make_shared<RendererOpenGL>(nullptr, window);
+        ASSERT_EQ(renderer->Initialize(), 0);
+
+        GLint viewport[4] = {};
+        renderer->BeginScene();
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        renderer->EndScene();
+        EXPECT_EQ((std::vector<GLint>(viewport, viewport + 4)), (std::vector<GLint>{0, 0, 1024, 768}));
+
+        window->SetFullscreenTo(true);
+        window->SetFullscreenTo(true);
+        EXPECT_EQ(count->m_Count, 1);
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(native->GetNativeWindow(), &width, &height);
+        const GameWindowSDL::LetterBox box = GameWindowSDL::ComputeLetterBox(width, height, 1024, 768);
+        renderer->BeginScene();
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        renderer->EndScene();
+        EXPECT_EQ((std::vector<GLint>(viewport, viewport + 4)),
+                  (std::vector<GLint>{box.viewport.x, box.viewport.y, box.viewport.width, box.viewport.height}));
+
+        window->SetFullscreenTo(false);
+        window->SetFullscreenTo(false);
+        EXPECT_EQ(count->m_Count, 2);
+        EXPECT_EQ(window->GetViewport(), Rectangle_t<int>(0, 0, 1024, 768));
+
+        renderer->Cleanup();
+        window->RemoveWindow();
+    }
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+}
+
+// A custom cursor is made from its frame's pixels; the hidden and arrow types replace it.
+TEST(GameWindowDisplay, CustomCursorsShowTheirCurrentFrame)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+    Platform::InstallBackend(std::move(backend));
+    {
+        auto bus = std::make_shared<MessageSender>();
+        std::shared_ptr<GameWindow> window = GameWindow::Create(bus, "Quarrix cursor", 640, 480, false, nullptr);
+        auto native = std::dynamic_pointer_cast<GameWindowSDL>(window);
+        ASSERT_TRUE(native && native->GetNativeWindow());
+        // Two 16x16 frames side by side, opaque red.
+        auto pixels = std::make_shared<ImageDataOpenGL>(nullptr, "cursor", 32, 16, 32, 16, false, false);
+        for (int i = 0; i < 32 * 16; ++i)
+            pixels->GetPixelData()[i] = 0xFFFF0000u;
+        Image::Frames frames;
+        for (int x : {0, 16})
+            frames.push_back(std::make_shared<ImageFrame>(pixels, Rectangle_t<int>(x, 0, 16, 16), Point_t<float>()));
+        window->SetCustomCursor(1000, std::make_shared<Image>(frames), Point_t<int>(3, 4), 100);
+        int user = 0;
+        window->AddCursorUser(1000, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "custom");
+        EXPECT_EQ(window->GetCustomCursor()->GetFrameIndex(), 0);
+
+        window->RemoveCursorUser(1000, &user);
+        window->AddCursorUser(8, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "hidden");
+        window->RemoveCursorUser(8, &user);
+        window->ResetCursorToSelectedType();
+        EXPECT_EQ(native->GetAppliedCursor(), "arrow");
+        window->RemoveWindow();
+    }
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+}
+} // namespace

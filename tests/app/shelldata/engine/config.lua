@@ -1,0 +1,1 @@
+-- The shell test program needs nothing configured.
