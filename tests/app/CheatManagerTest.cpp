@@ -78,7 +78,9 @@ protected:
         m_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
         m_App->m_ObjectFactory->SetFactory("Dialog", Dialog::Factory(m_Scenes));
         m_App->m_DataManager = std::make_shared<DataManager>(m_App->m_ObjectFactory);
-        const std::string store = TestSupport::MakeScratchDir("cheat-console") + "/dialogs.xml";
+        // A folder per test: the tests of this suite run side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string store = TestSupport::MakeScratchDir("cheat-console-" + test) + "/dialogs.xml";
         std::ofstream(store) << "<root><Node id=\"dialogs\"><Dialog id=\"DIALOG_CHEAT\" width=\"200\" "
                                 "height=\"100\"/></Node></root>";
         m_App->m_DataManager->AddFile(store);

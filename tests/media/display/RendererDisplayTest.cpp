@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -52,7 +53,15 @@ TEST_F(RenderFixture, WindowOpensAtTheCentreWithTheClientSize)
         GTEST_SKIP() << "the position is checked on the 1280x1024 Xvfb screen";
     EXPECT_EQ(bounds.x, 128);
     EXPECT_EQ(bounds.y, 117);
-    const std::string found = RunCommand("xdotool search --name 'Quarrix test' 2>/dev/null");
+    // The window manager-less server may list the window a moment after it is
+    // made, more so when other display tests share it: look again for a while.
+    std::string found;
+    for (int attempt = 0; attempt < 40 && found.empty(); ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        found = RunCommand("xdotool search --name 'Quarrix test' 2>/dev/null");
+    }
     EXPECT_FALSE(found.empty()) << "xdotool finds no window of that title";
 }
 
