@@ -634,4 +634,18 @@ inline constexpr const char* PROP_ON_ACTIVATE = "onActivate";
 inline constexpr const char* PROP_ON_DEACTIVATE = "onDeactivate";
 inline constexpr const char* PROP_CREATE_DIALOG = "createDialog";
 inline constexpr const char* PROP_OPEN_DIALOG = "openDialog";
+inline constexpr const char* PROP_WAIT = "wait";
+} // namespace TZ2
+
+namespace TZ2
+{
+// Scene transitions. "showdelay" is PROP_SHOW_DELAY.
+inline constexpr const char* PROP_TIME = "time";
+inline constexpr const char* PROP_SHOW_TIME = "showtime";
+inline constexpr const char* PROP_DIRECTION = "direction";
+inline constexpr const char* PROP_DISTRIBUTION = "distribution";
+inline constexpr const char* PROP_MOVE_PREVIOUS = "moveprevious";
+inline constexpr const char* PROP_MOVE_NEXT = "movenext";
+// The node name of a fade's loading label.
+inline constexpr const char* NODE_LOADING_LABEL = "LOADING_LABEL";
 } // namespace TZ2

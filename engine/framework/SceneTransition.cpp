@@ -1,13 +1,30 @@
 #include "framework/SceneTransition.h"
 
+#include <algorithm>
+
+#include "core/Keywords.h"
+#include "framework/Application.h"
+#include "framework/GameTree.h"
+#include "framework/GameWindow.h"
 #include "framework/SceneManager.h"
+#include "framework/TaskRender.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "io/AbstractProperty.h"
+#include "io/PropertyNode.h"
 #include "modifier/ModifierGroup.h"
+#include "resources/ResourceManager.h"
+#include "script/LuaVar.h"
+#include "sprite/Sprite.h"
 
 namespace TZ2
 {
 const char* const SceneTransition::Name = "TransitionScene";
+const char* const SceneTransition::SnapshotImageName = "SceneTransition::CreateSceneImage";
 
-SceneTransition::SceneTransition(std::shared_ptr<SceneManager> sceneManager) : Scene(std::move(sceneManager))
+SceneTransition::SceneTransition(std::shared_ptr<SceneManager> sceneManager)
+    : Scene(std::move(sceneManager)), m_Wait(true)
 {
     SetName(Name);
     if (GetAnimationGroup())
@@ -20,10 +37,43 @@ SceneTransition::~SceneTransition()
     m_NextScene.reset();
 }
 
+void SceneTransition::SetProperties(PropertyNode* node)
+{
+    if (!node)
+        return;
+    Scene::SetProperties(node);
+    if (node->HasProperty(PROP_WAIT))
+        m_Wait = AbstractProperty::AsBool(node->GetProp(PROP_WAIT));
+}
+
+void SceneTransition::Setup(const LuaVar& table)
+{
+    Scene::Setup(table);
+    table.QueryKey(PROP_WAIT, m_Wait);
+}
+
+void SceneTransition::OnShow()
+{
+    Scene::OnShow();
+    if (Scene* previous = GetPrevScene())
+        previous->SetInputListenerActive(false);
+}
+
 void SceneTransition::InitWithScenes(SmartPtr<Scene> previous, SmartPtr<Scene> next)
 {
     m_PrevScene = previous;
     m_NextScene = next;
+}
+
+void SceneTransition::ActivateNextScene()
+{
+    // Held across the calls: a hook may drop the scene's last other count.
+    SmartPtr<Scene> previous(GetPrevScene());
+    SmartPtr<Scene> next(GetNextScene());
+    if (previous)
+        previous->Hide();
+    if (next)
+        next->Show();
 }
 
 void SceneTransition::GotoNextScene()
@@ -35,4 +85,52 @@ void SceneTransition::GotoNextScene()
 Scene* SceneTransition::GetPrevScene() const { return m_PrevScene.lock().get(); }
 
 Scene* SceneTransition::GetNextScene() const { return m_NextScene.lock().get(); }
+
+bool SceneTransition::ResourcesComplete() const
+{
+    if (!m_Wait)
+        return true;
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    return !resources || resources->IsComplete();
+}
+
+void SceneTransition::OnLoaded() { GotoNextScene(); }
+
+void SceneTransition::AddBufferedSceneSprites(Scene* scene, GameNode* parent)
+{
+    GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;
+    Renderer* renderer = g_App ? g_App->m_Renderer.get() : nullptr;
+    if (!scene || !parent || !window || !renderer)
+        return;
+    SmartPtr<Scene> keep(scene);
+    const bool wasVisible = scene->IsVisible();
+    scene->SetVisible(true);
+    const int width = window->GetWidth();
+    const int height = window->GetHeight();
+    for (int y = 0; y < height; y += SnapshotTileSize)
+    {
+        for (int x = 0; x < width; x += SnapshotTileSize)
+        {
+            const int tileWidth = std::min(SnapshotTileSize, width - x);
+            const int tileHeight = std::min(SnapshotTileSize, height - y);
+            std::shared_ptr<Image> image =
+                renderer->CreateImageUnmanaged(SnapshotImageName, tileWidth, tileHeight, false, 1, 1, false);
+            if (!image)
+                continue;
+            if (std::shared_ptr<Graphics> graphics = image->CreateGraphics())
+            {
+                if (graphics->BeginBatch())
+                {
+                    graphics->PushTranslation(static_cast<float>(-x), static_cast<float>(-y));
+                    TaskRender::Render(this, scene, *graphics);
+                    graphics->PopTransformation();
+                    graphics->EndBatch();
+                }
+            }
+            SmartPtr<Sprite> tile(new Sprite(static_cast<float>(x), static_cast<float>(y), image));
+            GameTree::LinkNodeUnder(parent, tile.get());
+        }
+    }
+    scene->SetVisible(wasVisible);
+}
 } // namespace TZ2
