@@ -1,8 +1,4 @@
-#include <png.h>
-
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "framework/Application.h"
@@ -40,17 +36,8 @@ public:
     {
         if (!::testing::Test::HasFailure())
             return;
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = RenderFixture::WIDTH;
-        image.height = RenderFixture::HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        const std::string path = dir + "/bitmap-font.png";
-        png_image_write_to_file(&image, path.c_str(), 0, m_Pixels.data(), 0, nullptr);
-        ADD_FAILURE() << "the frame is in " << path;
+        ADD_FAILURE() << "the frame is in "
+                      << SaveTestPicture("bitmap-font", RenderFixture::WIDTH, RenderFixture::HEIGHT, m_Pixels.data(), 0);
     }
 
     Rgba At(int x, int y) const

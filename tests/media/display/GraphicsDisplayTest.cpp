@@ -1,9 +1,5 @@
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -16,7 +12,6 @@
 #include "math/Clipping.h"
 #include "media/TestDrawable.h"
 #include "media/display/RenderFixture.h"
-#include "support/TestSupport.h"
 
 using namespace TZ2;
 
@@ -60,17 +55,7 @@ public:
     // The picture goes into the build tree, to look at after a mismatch.
     std::string Save(const std::string& name) const
     {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = RenderFixture::WIDTH;
-        image.height = RenderFixture::HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&image, path.c_str(), 0, m_Pixels.data(), 0, nullptr);
-        return path;
+        return SaveTestPicture(name, RenderFixture::WIDTH, RenderFixture::HEIGHT, m_Pixels.data(), 0);
     }
 
 private:

@@ -4,16 +4,8 @@
 
 #include "graphics/OpenGL.h"
 #include "graphics/iRenderTarget.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 
 using namespace TZ2;
-
-std::shared_ptr<MessageSender> RenderFixture::s_Bus;
-std::shared_ptr<GameWindow> RenderFixture::s_Window;
-std::shared_ptr<RendererOpenGL> RenderFixture::s_Renderer;
-int RenderFixture::s_InitializeResult = -1;
 
 std::ostream& operator<<(std::ostream& out, const Rgba& p)
 {
@@ -36,38 +28,24 @@ bool OnX11()
 
 void RenderFixture::SetUpTestSuite()
 {
-    OpenWindow([](const std::shared_ptr<GameWindow>& window) { return std::make_shared<RendererOpenGL>(nullptr, window); });
+    OpenWindow(nullptr);
 }
 
-void RenderFixture::OpenWindow(const MakeRenderer& make)
+void RenderFixture::OpenWindow(const SuiteWindow::MakeRenderer& make)
 {
-    auto backend = std::make_unique<Platform::SdlPlatform>();
-    if (!backend->IsVideoAvailable())
-        return;
-    Platform::InstallBackend(std::move(backend));
-    s_Bus = std::make_shared<MessageSender>();
-    s_Window = GameWindow::Create(s_Bus, "Quarrix test", WIDTH, HEIGHT, false, nullptr);
-    s_Renderer = make(s_Window);
-    s_InitializeResult = s_Renderer->Initialize();
+    SuiteWindow::Open("Quarrix test", make);
 }
 
 void RenderFixture::TearDownTestSuite()
 {
-    if (s_Renderer)
-        s_Renderer->Cleanup();
-    s_Renderer.reset();
-    if (s_Window)
-        s_Window->RemoveWindow();
-    s_Window.reset();
-    s_Bus.reset();
-    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+    SuiteWindow::Close();
 }
 
 void RenderFixture::SetUp()
 {
-    ASSERT_NE(s_Window, nullptr) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-    ASSERT_EQ(s_InitializeResult, 0);
-    ASSERT_TRUE(s_Window->GLMakeCurrent());
+    ASSERT_NE(SuiteWindow::s_Window, nullptr) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
+    ASSERT_EQ(SuiteWindow::s_InitializeResult, 0);
+    ASSERT_TRUE(SuiteWindow::s_Window->GLMakeCurrent());
 }
 
 void RenderFixture::Lock()

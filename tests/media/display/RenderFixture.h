@@ -11,6 +11,7 @@
 #include "framework/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/VertexBufferSlice.h"
+#include "media/display/SuiteWindow.h"
 
 // A pixel read back from GL.
 struct Rgba
@@ -29,20 +30,19 @@ std::ostream& operator<<(std::ostream& out, const Rgba& p);
 class RenderFixture : public ::testing::Test
 {
 public:
-    static const int WIDTH = 1024;
-    static const int HEIGHT = 768;
+    static const int WIDTH = SuiteWindow::WIDTH;
+    static const int HEIGHT = SuiteWindow::HEIGHT;
 
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     // Opens the window and initialises the renderer that make returns.
-    typedef std::function<std::shared_ptr<TZ2::RendererOpenGL>(const std::shared_ptr<TZ2::GameWindow>&)> MakeRenderer;
-    static void OpenWindow(const MakeRenderer& make);
+    static void OpenWindow(const SuiteWindow::MakeRenderer& make);
     void SetUp() override;
 
-    TZ2::RendererOpenGL& Renderer() { return *s_Renderer; }
-    std::shared_ptr<TZ2::RendererOpenGL> RendererPtr() { return s_Renderer; }
-    TZ2::GameWindow& Window() { return *s_Window; }
+    TZ2::RendererOpenGL& Renderer() { return *SuiteWindow::s_Renderer; }
+    std::shared_ptr<TZ2::RendererOpenGL> RendererPtr() { return SuiteWindow::s_Renderer; }
+    TZ2::GameWindow& Window() { return *SuiteWindow::s_Window; }
 
     // Both shared buffers locked with discard; slices can be taken until Unlock.
     void Lock();
@@ -65,11 +65,6 @@ protected:
 
     // A pixel of the back buffer, by engine coordinates (y downward).
     Rgba ReadPixel(int x, int y);
-
-    static std::shared_ptr<TZ2::MessageSender> s_Bus;
-    static std::shared_ptr<TZ2::GameWindow> s_Window;
-    static std::shared_ptr<TZ2::RendererOpenGL> s_Renderer;
-    static int s_InitializeResult;
 };
 
 // Whether the tests run on an X server (Xvfb) rather than SDL's offscreen driver.

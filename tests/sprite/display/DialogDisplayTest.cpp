@@ -1,9 +1,5 @@
-#include <png.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,28 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "core/WeakPtr.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageDataBufferOpenGL.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
 #include "io/DataManager.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "sprite/Button.h"
 #include "sprite/DialogFixture.h"
+#include "sprite/display/DisplayFixture.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
 // The generated pieces' colours, 0xRRGGBB.
 const uint32_t P_TL = 0xC02020, P_T = 0x20C020, P_BR = 0x8020E0, P_L = 0xC0C020, P_C = 0x404040;
 
@@ -87,112 +75,25 @@ void CountBehind(BaseObject*, BaseObject*) { ++g_BehindClicks; }
     return ::testing::AssertionSuccess();
 }
 
-// The back buffer as 0xRRGGBB, rows from the top.
-class Shot
-{
-public:
-    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
-    {
-        glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
-    }
-
-    uint32_t At(int x, int y) const
-    {
-        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
-        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-    }
-
-    // Into the build tree's test output.
-    std::string Save(const std::string& name) const
-    {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        // Opaque, as the window shows it; GL reads rows from the bottom up, and
-        // a negative stride writes them top down.
-        std::vector<unsigned char> opaque(m_Pixels);
-        for (size_t i = 3; i < opaque.size(); i += 4)
-            opaque[i] = 255;
-        const png_int_32 stride = -static_cast<png_int_32>(WIDTH * 4);
-        png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), stride, nullptr);
-        return path;
-    }
-
-private:
-    std::vector<unsigned char> m_Pixels;
-};
-
 // The dialog fixture on one SDL window and OpenGL renderer for the suite.
-class DialogDisplayTest : public DialogFixture
+class DialogDisplayTest : public WidgetDisplayFixture<DialogFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix dialogs", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
-
-    std::shared_ptr<MessageSender> MakeBus() override { return s_Bus ? s_Bus : WidgetFixture::MakeBus(); }
-    std::shared_ptr<GameWindow> MakeWindow(const std::shared_ptr<MessageSender>& bus) override
-    {
-        return s_Window ? s_Window : WidgetFixture::MakeWindow(bus);
-    }
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix dialogs"); }
 
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
-        SetUpDialogs(s_Renderer);
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
+        SetUpDialogs(SuiteWindow::s_Renderer);
         g_Commands.clear();
         g_BehindClicks = 0;
-    }
-
-    void TearDown() override
-    {
-        if (g_App)
-            g_App->m_Renderer.reset();
-        DialogFixture::TearDown();
     }
 
     // White, then the tree through the frame driver's render step.
     void Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        ASSERT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::White);
-        g.Clear();
-        m_Driver.Render(g);
-        ASSERT_TRUE(g.EndBatch());
+        DrawTree(m_Driver, Color::White);
     }
 
     std::shared_ptr<DialogPainter> NinePiecePainter(const std::string& setup)
@@ -222,16 +123,7 @@ protected:
         return picture;
     }
 
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
 };
-
-std::shared_ptr<MessageSender> DialogDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> DialogDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> DialogDisplayTest::s_Renderer;
-bool DialogDisplayTest::s_Ready = false;
 } // namespace
 
 TEST_F(DialogDisplayTest, HardwareAndSoftwarePathsPaintTheSameFrame)
@@ -250,8 +142,8 @@ TEST_F(DialogDisplayTest, HardwareAndSoftwarePathsPaintTheSameFrame)
     {
         std::shared_ptr<DialogPainter> software = NinePiecePainter(setup);
         std::shared_ptr<DialogPainter> hardware = NinePiecePainter(setup);
-        std::shared_ptr<Image> managed = s_Renderer->CreateImageManaged("sw", W, H, 1, 1, false, false);
-        std::shared_ptr<Image> target = s_Renderer->CreateImageUnmanaged("hw", W, H, true, 1, 1, false);
+        std::shared_ptr<Image> managed = SuiteWindow::s_Renderer->CreateImageManaged("sw", W, H, 1, 1, false, false);
+        std::shared_ptr<Image> target = SuiteWindow::s_Renderer->CreateImageUnmanaged("hw", W, H, true, 1, 1, false);
         ASSERT_TRUE(software->Render(*managed->GetFrame(0))) << setup;
         ASSERT_TRUE(hardware->Render(*target->GetFrame(0))) << setup;
         EXPECT_FALSE(hardware->NeedsRepaint());
@@ -301,8 +193,8 @@ TEST_F(DialogDisplayTest, TheCoverDarkensTheWholeWindowByTheDialogsOwnAlpha)
         m_Scene->ActivateDialog(dialog.get());
         Draw();
         const Shot shot;
-        EXPECT_TRUE(Near(shot.At(5, 5), c.outside, 2)) << c.coverAlpha << " on " << c.dialogAlpha;
-        EXPECT_TRUE(Near(shot.At(1000, 700), c.outside, 2)) << c.coverAlpha << " on " << c.dialogAlpha;
+        EXPECT_TRUE(Near(shot.Hex(5, 5), c.outside, 2)) << c.coverAlpha << " on " << c.dialogAlpha;
+        EXPECT_TRUE(Near(shot.Hex(1000, 700), c.outside, 2)) << c.coverAlpha << " on " << c.dialogAlpha;
         m_Scene->RemoveDialog(dialog.get());
         Frame();
     }
@@ -335,17 +227,17 @@ TEST_F(DialogDisplayTest, ADemoDialogFromAStore)
     Draw();
     {
         const Shot shot;
-        EXPECT_TRUE(Near(shot.At(352, 272), P_TL));
-        EXPECT_TRUE(Near(shot.At(367, 287), P_TL));
-        EXPECT_TRUE(Near(shot.At(352 + 100, 272 + 5), P_T));
-        EXPECT_TRUE(Near(shot.At(352 + 5, 272 + 100), P_L));
-        EXPECT_TRUE(Near(shot.At(352 + 300, 272 + 100), P_C));
-        EXPECT_TRUE(Near(shot.At(352 + 319, 272 + 223), P_BR));
+        EXPECT_TRUE(Near(shot.Hex(352, 272), P_TL));
+        EXPECT_TRUE(Near(shot.Hex(367, 287), P_TL));
+        EXPECT_TRUE(Near(shot.Hex(352 + 100, 272 + 5), P_T));
+        EXPECT_TRUE(Near(shot.Hex(352 + 5, 272 + 100), P_L));
+        EXPECT_TRUE(Near(shot.Hex(352 + 300, 272 + 100), P_C));
+        EXPECT_TRUE(Near(shot.Hex(352 + 319, 272 + 223), P_BR));
         // The cover over the whole window, half of a half-blue black: white
         // becomes 0x7F7FBF, the behind button's 0x406080 becomes 0x203080.
-        EXPECT_TRUE(Near(shot.At(5, 5), 0x7F7FBF));
-        EXPECT_TRUE(Near(shot.At(1020, 760), 0x7F7FBF));
-        EXPECT_TRUE(Near(shot.At(148, 120), 0x203080));
+        EXPECT_TRUE(Near(shot.Hex(5, 5), 0x7F7FBF));
+        EXPECT_TRUE(Near(shot.Hex(1020, 760), 0x7F7FBF));
+        EXPECT_TRUE(Near(shot.Hex(148, 120), 0x203080));
     }
 
     // The button behind the modal dialog gets no click.
@@ -368,10 +260,10 @@ TEST_F(DialogDisplayTest, ADemoDialogFromAStore)
     Draw();
     {
         const Shot shot;
-        shot.Save("DialogDemo");
-        EXPECT_TRUE(Near(shot.At(355, 276), P_TL));
-        EXPECT_FALSE(Near(shot.At(353, 273), P_TL)) << "the corner moved";
-        EXPECT_TRUE(Near(shot.At(355 + 319, 276 + 223), P_BR));
+        shot.Save("DialogDemo", true);
+        EXPECT_TRUE(Near(shot.Hex(355, 276), P_TL));
+        EXPECT_FALSE(Near(shot.Hex(353, 273), P_TL)) << "the corner moved";
+        EXPECT_TRUE(Near(shot.Hex(355 + 319, 276 + 223), P_BR));
     }
 
     // Closing: the scene drops it, the purge unlinks it.
@@ -395,9 +287,9 @@ TEST_F(DialogDisplayTest, AHardwareDialogDrawsTheFramePaintedIntoItsRenderTarget
     EXPECT_FALSE(dialog->GetPainter()->NeedsRepaint());
     // 128 by 64.
     const Shot shot;
-    EXPECT_TRUE(Near(shot.At(40, 50), P_TL));
-    EXPECT_TRUE(Near(shot.At(40 + 60, 50 + 8), P_T));
-    EXPECT_TRUE(Near(shot.At(40 + 60, 50 + 30), P_C));
-    EXPECT_TRUE(Near(shot.At(40 + 127, 50 + 63), P_BR));
-    EXPECT_TRUE(Near(shot.At(40 + 129, 50 + 30), 0xFFFFFF)) << "nothing beyond the dialog";
+    EXPECT_TRUE(Near(shot.Hex(40, 50), P_TL));
+    EXPECT_TRUE(Near(shot.Hex(40 + 60, 50 + 8), P_T));
+    EXPECT_TRUE(Near(shot.Hex(40 + 60, 50 + 30), P_C));
+    EXPECT_TRUE(Near(shot.Hex(40 + 127, 50 + 63), P_BR));
+    EXPECT_TRUE(Near(shot.Hex(40 + 129, 50 + 30), 0xFFFFFF)) << "nothing beyond the dialog";
 }

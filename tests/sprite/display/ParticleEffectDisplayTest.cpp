@@ -1,76 +1,34 @@
 // Particle effects drawn by the GL renderer, read back from the back buffer.
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
-#include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "scene/TestFrameDriver.h"
 #include "sprite/ParticleEffectFixture.h"
+#include "sprite/display/DisplayFixture.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
 // One window and GL renderer for the suite; the effects draw on black.
-class ParticleEffectDisplayTest : public ParticleEffectFixture
+class ParticleEffectDisplayTest : public DisplayFixture<ParticleEffectFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix particle effects", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix particle effects"); }
 
     void SetUp() override
     {
         ParticleEffectFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
-        UseParticleResources(s_Renderer, true);
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
+        UseParticleResources(SuiteWindow::s_Renderer, true);
         m_Scene = m_Root->AddChild(new GameNode("scene"));
-    }
-
-    void TearDown() override
-    {
-        // The renderer is the suite's: the application's teardown must not clean it up.
-        if (g_App)
-            g_App->m_Renderer.reset();
-        ParticleEffectFixture::TearDown();
     }
 
     // An effect of the emitter at (x, y) of the scene, showing the red strip frame as its image.
@@ -86,16 +44,8 @@ protected:
     // Draws the tree on black and reads the back buffer.
     void Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        ASSERT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::Black);
-        g.Clear();
-        m_Driver.Render(g);
-        ASSERT_TRUE(g.EndBatch());
-        glFinish();
-        m_Pixels.assign(static_cast<size_t>(WIDTH) * HEIGHT * 4, 0);
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+        DrawTree(m_Driver, Color::Black);
+        m_Shot.emplace();
     }
 
     // Pixels that are not black within the square of the given radius around (x, y).
@@ -105,27 +55,17 @@ protected:
         for (int py = y - radius; py <= y + radius; ++py)
             for (int px = x - radius; px <= x + radius; ++px)
             {
-                const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - py) * WIDTH + px) * 4];
-                if (p[0] > 8 || p[1] > 8 || p[2] > 8)
+                const Rgb p = m_Shot->At(px, py);
+                if (p.r > 8 || p.g > 8 || p.b > 8)
                     ++lit;
             }
         return lit;
     }
 
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
-
     GameNode* m_Scene = nullptr;
     TestFrameDriver m_Driver;
-    std::vector<unsigned char> m_Pixels;
+    std::optional<Shot> m_Shot;
 };
-
-std::shared_ptr<MessageSender> ParticleEffectDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> ParticleEffectDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> ParticleEffectDisplayTest::s_Renderer;
-bool ParticleEffectDisplayTest::s_Ready = false;
 } // namespace
 
 TEST_F(ParticleEffectDisplayTest, LiveParticlesAreDrawnAroundTheirEmitter)

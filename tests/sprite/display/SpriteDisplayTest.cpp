@@ -1,8 +1,4 @@
-#include <png.h>
-
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,77 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
-#include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
 #include "io/DataManager.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "scene/TestFrameDriver.h"
 #include "sprite/SpriteFixture.h"
+#include "sprite/display/DisplayFixture.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
 const Rgb BLACK{0, 0, 0};
 const Rgb RED{255, 0, 0};
 const Rgb GREEN{0, 255, 0};
 const Rgb BLUE{0, 0, 255};
 const Rgb YELLOW{255, 255, 0};
-
-// The back buffer, rows from the top.
-class Shot
-{
-public:
-    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
-    {
-        glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
-    }
-
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    // Into the build tree, to look at after a mismatch.
-    std::string Save(const std::string& name) const
-    {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        // GL reads rows from the bottom up.
-        const size_t row = static_cast<size_t>(WIDTH) * 4;
-        std::vector<unsigned char> topDown(m_Pixels.size());
-        for (int y = 0; y < HEIGHT; ++y)
-            std::memcpy(&topDown[y * row], &m_Pixels[(HEIGHT - 1 - y) * row], row);
-        png_image_write_to_file(&image, path.c_str(), 0, topDown.data(), 0, nullptr);
-        return path;
-    }
-
-private:
-    std::vector<unsigned char> m_Pixels;
-};
 
 // Expected colours at points, within a tolerance per channel.
 class Golden
@@ -95,13 +36,11 @@ public:
 
     void Expect(const char* what, int x, int y, const Rgb& expected)
     {
-        const Rgb actual = m_Shot.At(x, y);
-        if (std::abs(actual.r - expected.r) <= 3 && std::abs(actual.g - expected.g) <= 3 &&
-            std::abs(actual.b - expected.b) <= 3)
+        const ::testing::AssertionResult near = Near(m_Shot.At(x, y), expected);
+        if (near)
             return;
         ++m_Failures;
-        ADD_FAILURE() << what << " at (" << x << ", " << y << "): got (" << actual.r << "," << actual.g << ","
-                      << actual.b << "), expected (" << expected.r << "," << expected.g << "," << expected.b << ")";
+        ADD_FAILURE() << what << " at (" << x << ", " << y << "): " << near.message();
     }
 
 private:
@@ -112,42 +51,16 @@ private:
 
 // One window and renderer for the suite; the tree comes from the store
 // "sprites.xml" and its images from the generated strip.
-class SpriteDisplayTest : public SpriteFixture
+class SpriteDisplayTest : public DisplayFixture<SpriteFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix sprites", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix sprites"); }
 
     void SetUp() override
     {
         SpriteFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
-        UseStripResources(s_Renderer);
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
+        UseStripResources(SuiteWindow::s_Renderer);
         g_App->m_DataManager->AddFile(TestSupport::SourceDir() + "/tests/sprite/data/sprites.xml");
         g_App->m_DataManager->Reload();
         m_Scene = g_App->m_DataManager->ConstructScene("SCENE_SPRITES");
@@ -158,9 +71,7 @@ protected:
     void TearDown() override
     {
         m_Scene.reset();
-        if (g_App)
-            g_App->m_Renderer.reset();
-        SpriteFixture::TearDown();
+        DisplayFixture::TearDown();
     }
 
     Sprite* Named(const std::string& name) { return dynamic_cast<Sprite*>(m_Scene->GetChild(name, true)); }
@@ -168,30 +79,15 @@ protected:
     // Black, then the tree as the render task draws it.
     void Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        ASSERT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::Black);
-        g.Clear();
-        m_Driver.Render(g);
-        EXPECT_TRUE(g.GetTransformationStack().size() <= 1 && g.GetColorStack().size() <= 1)
-            << "the traversal pops what it pushes";
-        ASSERT_TRUE(g.EndBatch());
+        DrawTree(m_Driver, Color::Black, [](Graphics& g) {
+            EXPECT_TRUE(g.GetTransformationStack().size() <= 1 && g.GetColorStack().size() <= 1)
+                << "the traversal pops what it pushes";
+        });
     }
-
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
 
     SmartPtr<GameNode> m_Scene;
     TestFrameDriver m_Driver;
 };
-
-std::shared_ptr<MessageSender> SpriteDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> SpriteDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> SpriteDisplayTest::s_Renderer;
-bool SpriteDisplayTest::s_Ready = false;
 } // namespace
 
 TEST_F(SpriteDisplayTest, ATreeFromAStoreIsDrawnWhereItsSpritesAre)

@@ -1,10 +1,7 @@
 #include <SDL_keyboard.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,146 +10,35 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
-#include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
 #include "media/RecordingListener.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "resources/ResourceManager.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "sprite/LabelInput.h"
 #include "sprite/Tooltip.h"
 #include "sprite/DialogFixture.h"
+#include "sprite/display/DisplayFixture.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
-// The back buffer, rows from the top.
-class Shot
-{
-public:
-    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
-    {
-        glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
-    }
-
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    bool IsBlack(int x, int y) const
-    {
-        const Rgb c = At(x, y);
-        return c.r == 0 && c.g == 0 && c.b == 0;
-    }
-
-    // Pixels that are not black inside the rectangle.
-    int Lit(int left, int top, int right, int bottom) const
-    {
-        int lit = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                lit += !IsBlack(x, y);
-        return lit;
-    }
-
-    // Into the build tree's test output.
-    std::string Save(const std::string& name) const
-    {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        const size_t row = static_cast<size_t>(WIDTH) * 4;
-        std::vector<unsigned char> topDown(m_Pixels.size());
-        for (int y = 0; y < HEIGHT; ++y)
-            std::memcpy(&topDown[y * row], &m_Pixels[(HEIGHT - 1 - y) * row], row);
-        png_image_write_to_file(&image, path.c_str(), 0, topDown.data(), 0, nullptr);
-        return path;
-    }
-
-private:
-    std::vector<unsigned char> m_Pixels;
-};
-
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected)
-{
-    if (std::abs(actual.r - expected.r) <= 3 && std::abs(actual.g - expected.g) <= 3 &&
-        std::abs(actual.b - expected.b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << "), expected (" << expected.r << "," << expected.g << "," << expected.b
-                                         << ")";
-}
-
 // The widget fixture on one SDL window and renderer for the suite; the
 // clipboard and the modifier keys are SDL's own.
-class TextInputDisplayTest : public DialogFixture
+class TextInputDisplayTest : public WidgetDisplayFixture<DialogFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix text input", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
-
-    std::shared_ptr<MessageSender> MakeBus() override { return s_Bus ? s_Bus : WidgetFixture::MakeBus(); }
-    std::shared_ptr<GameWindow> MakeWindow(const std::shared_ptr<MessageSender>& bus) override
-    {
-        return s_Window ? s_Window : WidgetFixture::MakeWindow(bus);
-    }
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix text input"); }
 
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
-        SetUpDialogs(s_Renderer);
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
+        SetUpDialogs(SuiteWindow::s_Renderer);
         g_App->m_ObjectFactory->SetFactory("LabelInput", LabelInput::Factory());
         g_App->m_ObjectFactory->SetFactory("ToolTipLabel", ToolTipLabel::Factory());
         g_App->m_ObjectFactory->SetSharedFactory("Tooltip", Tooltip::Factory(SmartPtr<GameNode>(m_Root.get())));
@@ -174,21 +60,13 @@ protected:
         }
         if (m_Bus)
             m_Bus->RemoveMessageListener(m_Messages.get());
-        if (g_App)
-            g_App->m_Renderer.reset();
-        DialogFixture::TearDown();
+        WidgetDisplayFixture::TearDown();
     }
 
     // Black, then the tree through the frame driver's render step.
     Shot Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        EXPECT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::Black);
-        g.Clear();
-        m_Driver.Render(g);
-        EXPECT_TRUE(g.EndBatch());
+        DrawTree(m_Driver, Color::Black);
         return Shot();
     }
 
@@ -207,19 +85,9 @@ protected:
         SDL_SetModState(KMOD_NONE);
     }
 
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
-
     std::shared_ptr<RecordingListener> m_Messages;
     std::shared_ptr<Tooltip> m_Tooltip;
 };
-
-std::shared_ptr<MessageSender> TextInputDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> TextInputDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> TextInputDisplayTest::s_Renderer;
-bool TextInputDisplayTest::s_Ready = false;
 } // namespace
 
 TEST_F(TextInputDisplayTest, ADialogWithAFieldAndATooltip)

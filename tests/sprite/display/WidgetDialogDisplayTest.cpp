@@ -1,47 +1,27 @@
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
-#include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
 #include "io/DataManager.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "sprite/ButtonText.h"
 #include "sprite/DialogFixture.h"
 #include "sprite/ScrollPanel.h"
 #include "sprite/Slider.h"
 #include "sprite/Switch.h"
+#include "sprite/display/DisplayFixture.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
-struct Rgb
-{
-    int r, g, b;
-    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
-};
-
 // Colours of the generated pictures.
 const Rgb TRACK{0x30, 0x30, 0x30};
 const Rgb THUMB_HOVER{0xFF, 0xFF, 0x80};
@@ -53,85 +33,6 @@ const Rgb BANDS[] = {{0xFF, 0x40, 0x40}, {0x40, 0xFF, 0x40}, {0x40, 0x40, 0xFF},
 const Rgb CAPTION_TEXT{0xFF, 0xFF, 0xFF};
 const Rgb CAPTION_HIGHLIGHT{0xFF, 0xC0, 0x00};
 const Rgb CAPTION_PRESSED{0x00, 0xC0, 0xFF};
-
-// The back buffer, rows from the top.
-class Shot
-{
-public:
-    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
-    {
-        glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
-    }
-
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    bool IsBlack(int x, int y) const
-    {
-        const Rgb c = At(x, y);
-        return c.r == 0 && c.g == 0 && c.b == 0;
-    }
-
-    // The most frequent bright colour in the rectangle: a caption's body,
-    // without its dark outline and the blends at the edges.
-    Rgb Dominant(int left, int top, int right, int bottom) const
-    {
-        std::map<Rgb, int> counts;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-            {
-                const Rgb c = At(x, y);
-                if (std::max({c.r, c.g, c.b}) >= 200)
-                    ++counts[c];
-            }
-        Rgb best{-1, -1, -1};
-        int most = 0;
-        for (const auto& entry : counts)
-            if (entry.second > most)
-            {
-                most = entry.second;
-                best = entry.first;
-            }
-        return best;
-    }
-
-    // Into the build tree's test output.
-    std::string Save(const std::string& name) const
-    {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        const size_t row = static_cast<size_t>(WIDTH) * 4;
-        std::vector<unsigned char> topDown(m_Pixels.size());
-        for (int y = 0; y < HEIGHT; ++y)
-            std::memcpy(&topDown[y * row], &m_Pixels[(HEIGHT - 1 - y) * row], row);
-        png_image_write_to_file(&image, path.c_str(), 0, topDown.data(), 0, nullptr);
-        return path;
-    }
-
-private:
-    std::vector<unsigned char> m_Pixels;
-};
-
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected)
-{
-    if (std::abs(actual.r - expected.r) <= 3 && std::abs(actual.g - expected.g) <= 3 &&
-        std::abs(actual.b - expected.b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << "), expected (" << expected.r << "," << expected.g << "," << expected.b
-                                         << ")";
-}
 
 // SDL's back end with the browser replaced by a record of the addresses.
 class RecordingSdlPlatform : public Platform::SdlPlatform
@@ -146,67 +47,25 @@ public:
 };
 
 // The dialog fixture on one SDL window and renderer for the suite.
-class WidgetDialogDisplayTest : public DialogFixture
+class WidgetDialogDisplayTest : public WidgetDisplayFixture<DialogFixture>
 {
 protected:
     static void SetUpTestSuite()
     {
-        auto backend = std::make_unique<RecordingSdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix widget dialog", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
-
-    std::shared_ptr<MessageSender> MakeBus() override { return s_Bus ? s_Bus : WidgetFixture::MakeBus(); }
-    std::shared_ptr<GameWindow> MakeWindow(const std::shared_ptr<MessageSender>& bus) override
-    {
-        return s_Window ? s_Window : WidgetFixture::MakeWindow(bus);
+        SuiteWindow::Open("Quarrix widget dialog", nullptr, std::make_unique<RecordingSdlPlatform>());
     }
 
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
-        SetUpDialogs(s_Renderer);
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
+        SetUpDialogs(SuiteWindow::s_Renderer);
         RecordingSdlPlatform::Opened().clear();
-    }
-
-    void TearDown() override
-    {
-        if (g_App)
-            g_App->m_Renderer.reset();
-        DialogFixture::TearDown();
     }
 
     void Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        ASSERT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::Black);
-        g.Clear();
-        m_Driver.Render(g);
-        ASSERT_TRUE(g.EndBatch());
+        DrawTree(m_Driver, Color::Black);
     }
 
     // One frame of input, then a drawing read back.
@@ -217,16 +76,7 @@ protected:
         return Shot();
     }
 
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
 };
-
-std::shared_ptr<MessageSender> WidgetDialogDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> WidgetDialogDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> WidgetDialogDisplayTest::s_Renderer;
-bool WidgetDialogDisplayTest::s_Ready = false;
 
 // The panel's visible part on screen: (500, 100) to (780, 340); below and
 // beside it nothing of the content may show.

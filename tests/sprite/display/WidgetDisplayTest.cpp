@@ -1,10 +1,6 @@
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,19 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
-#include "graphics/OpenGL.h"
-#include "graphics/RendererOpenGL.h"
 #include "io/DataManager.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "resources/ResourceManager.h"
 #include "scene/InputRecorderNode.h"
 #include "sound/Sound.h"
@@ -33,130 +22,34 @@
 #include "sprite/Label.h"
 #include "sprite/LabelStyle.h"
 #include "sprite/WidgetFixture.h"
+#include "sprite/display/DisplayFixture.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
 
 namespace
 {
-const int WIDTH = 1024;
-const int HEIGHT = 768;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
 // The generated button strip's frames.
 const Rgb NORMAL{0x40, 0x60, 0x80};
 const Rgb HOVER{0x50, 0xA0, 0xF0};
 const Rgb PRESSED{0x20, 0x50, 0xA0};
 const Rgb DISABLED{0x80, 0x80, 0x80};
 
-// The back buffer, rows from the top.
-class Shot
-{
-public:
-    Shot() : m_Pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4)
-    {
-        glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
-    }
-
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &m_Pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-
-    bool IsBlack(int x, int y) const
-    {
-        const Rgb c = At(x, y);
-        return c.r == 0 && c.g == 0 && c.b == 0;
-    }
-
-    // Into the build tree's test output.
-    std::string Save(const std::string& name) const
-    {
-        const std::string dir = TestSupport::BinaryDir() + "/test-output";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.format = PNG_FORMAT_RGBA;
-        // GL reads rows from the bottom up.
-        const size_t row = static_cast<size_t>(WIDTH) * 4;
-        std::vector<unsigned char> topDown(m_Pixels.size());
-        for (int y = 0; y < HEIGHT; ++y)
-            std::memcpy(&topDown[y * row], &m_Pixels[(HEIGHT - 1 - y) * row], row);
-        png_image_write_to_file(&image, path.c_str(), 0, topDown.data(), 0, nullptr);
-        return path;
-    }
-
-private:
-    std::vector<unsigned char> m_Pixels;
-};
-
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected)
-{
-    if (std::abs(actual.r - expected.r) <= 3 && std::abs(actual.g - expected.g) <= 3 &&
-        std::abs(actual.b - expected.b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << "), expected (" << expected.r << "," << expected.g << "," << expected.b
-                                         << ")";
-}
-
 // The widget fixture on one SDL window and renderer for the suite, with the
 // real mixer (SDL's dummy audio driver in the tests).
-class WidgetDisplayTest : public WidgetFixture
+class WidgetDisplayTest : public WidgetDisplayFixture<WidgetFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        if (!backend->IsVideoAvailable())
-            return;
-        Platform::InstallBackend(std::move(backend));
-        s_Bus = std::make_shared<MessageSender>();
-        s_Window = GameWindow::Create(s_Bus, "Quarrix widgets", WIDTH, HEIGHT, false, nullptr);
-        if (!s_Window)
-            return;
-        s_Renderer = std::make_shared<RendererOpenGL>(nullptr, s_Window);
-        s_Ready = s_Renderer->Initialize() == 0;
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_Renderer)
-            s_Renderer->Cleanup();
-        s_Renderer.reset();
-        if (s_Window)
-            s_Window->RemoveWindow();
-        s_Window.reset();
-        s_Bus.reset();
-        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
-    }
-
-    std::shared_ptr<MessageSender> MakeBus() override { return s_Bus ? s_Bus : WidgetFixture::MakeBus(); }
-    std::shared_ptr<GameWindow> MakeWindow(const std::shared_ptr<MessageSender>& bus) override
-    {
-        return s_Window ? s_Window : WidgetFixture::MakeWindow(bus);
-    }
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix widgets"); }
 
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        ASSERT_TRUE(s_Ready) << "these tests need a display (xvfb-run or SDL_VIDEODRIVER=offscreen)";
-        ASSERT_TRUE(s_Window->GLMakeCurrent());
-        g_App->m_Renderer = s_Renderer;
+        ASSERT_NO_FATAL_FAILURE(UseDisplay());
         // Sounds are loaded once the mixer runs, so that they hold samples.
         m_Sounds = std::make_shared<SoundManager>(m_Lua, 44100, 32);
         g_App->m_SoundManager = m_Sounds;
-        UseWidgetResources(s_Renderer);
+        UseWidgetResources(SuiteWindow::s_Renderer);
         m_Ui = m_Resources->GetFont("ui", "widgets");
         ASSERT_TRUE(m_Ui);
     }
@@ -164,40 +57,21 @@ protected:
     void TearDown() override
     {
         if (g_App)
-        {
-            g_App->m_Renderer.reset();
             g_App->m_SoundManager.reset();
-        }
         // The resources free their samples while the mixer still runs.
-        WidgetFixture::TearDown();
+        WidgetDisplayFixture::TearDown();
         m_Sounds.reset();
     }
 
     // Black, then the tree through the frame driver's render step.
     void Draw()
     {
-        Graphics& g = *s_Renderer->GetBackBufferGraphics();
-        ASSERT_TRUE(g.BeginBatch());
-        g.ResetSettings();
-        g.SetColorAndAlpha(Color::Black);
-        g.Clear();
-        m_Driver.Render(g);
-        ASSERT_TRUE(g.EndBatch());
+        DrawTree(m_Driver, Color::Black);
     }
-
-    static std::shared_ptr<MessageSender> s_Bus;
-    static std::shared_ptr<GameWindow> s_Window;
-    static std::shared_ptr<RendererOpenGL> s_Renderer;
-    static bool s_Ready;
 
     std::shared_ptr<SoundManager> m_Sounds;
     std::shared_ptr<BitmapFont> m_Ui;
 };
-
-std::shared_ptr<MessageSender> WidgetDisplayTest::s_Bus;
-std::shared_ptr<GameWindow> WidgetDisplayTest::s_Window;
-std::shared_ptr<RendererOpenGL> WidgetDisplayTest::s_Renderer;
-bool WidgetDisplayTest::s_Ready = false;
 
 // The label's line boxes on screen: each line's box of the character height,
 // from the label's drawing origin.
@@ -355,7 +229,7 @@ TEST_F(WidgetDisplayTest, ABufferedLabelLooksLikeADirectOne)
     label->SetText("Buffered and direct text alike");
     g_App->m_Renderer.reset();
     Draw();
-    g_App->m_Renderer = s_Renderer;
+    g_App->m_Renderer = SuiteWindow::s_Renderer;
     const Shot fallback;
     EXPECT_TRUE(label->IsBufferDirty());
     EXPECT_EQ(label->GetImage(), nullptr);
