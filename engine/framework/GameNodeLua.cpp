@@ -5,6 +5,7 @@
 #include "framework/Application.h"
 #include "framework/GameNode.h"
 #include "framework/GameTree.h"
+#include "framework/NodeTableLua.h"
 #include "platform/Platform.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaProtected.h"
@@ -66,29 +67,6 @@ std::string ErrorText(const std::string& report)
     return traceback == std::string::npos ? report : report.substr(0, traceback);
 }
 
-// Pushes the node's table, or nil when it has none in this interpreter. The
-// caller may run in a coroutine of the table's interpreter.
-void PushNodeTable(lua_State* L, const GameNode* node)
-{
-    lua_State* home = node ? node->GetLuaTable().GetState() : nullptr;
-    if (home)
-    {
-        lua_pushvalue(home, LUA_REGISTRYINDEX);
-        lua_pushvalue(L, LUA_REGISTRYINDEX);
-        const bool sameInterpreter = lua_topointer(home, -1) == lua_topointer(L, -1);
-        lua_pop(L, 1);
-        lua_pop(home, 1);
-        if (sameInterpreter)
-        {
-            node->GetLuaTable().PushOntoStack();
-            if (home != L)
-                lua_xmove(home, L, 1);
-            return;
-        }
-    }
-    lua_pushnil(L);
-}
-
 void CheckArgumentCount(lua_State* L, int count)
 {
     if (lua_gettop(L) > count)
@@ -117,6 +95,27 @@ bool ReadFlag(lua_State* L, bool current, bool& value)
     }
 }
 } // namespace
+
+void PushNodeTable(lua_State* L, const GameNode* node)
+{
+    lua_State* home = node ? node->GetLuaTable().GetState() : nullptr;
+    if (home)
+    {
+        lua_pushvalue(home, LUA_REGISTRYINDEX);
+        lua_pushvalue(L, LUA_REGISTRYINDEX);
+        const bool sameInterpreter = lua_topointer(home, -1) == lua_topointer(L, -1);
+        lua_pop(L, 1);
+        lua_pop(home, 1);
+        if (sameInterpreter)
+        {
+            node->GetLuaTable().PushOntoStack();
+            if (home != L)
+                lua_xmove(home, L, 1);
+            return;
+        }
+    }
+    lua_pushnil(L);
+}
 
 // Native methods; each returns the count of its results. Methods that change
 // the node return their last argument.

@@ -8,6 +8,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "framework/NodeTableLua.h"
 #include "graphics/Image.h"
 #include "modifier/Animate.h"
 #include "modifier/AnimTree.h"
@@ -74,29 +75,6 @@ void PushPoint(lua_State* L, float x, float y)
     lua_setfield(L, -2, PROP_X);
     lua_pushnumber(L, y);
     lua_setfield(L, -2, PROP_Y);
-}
-
-// Pushes the node's table, or nil when it has none in this interpreter; the
-// caller may run in a coroutine of it.
-void PushNodeTable(lua_State* L, const GameNode* node)
-{
-    lua_State* home = node ? node->GetLuaTable().GetState() : nullptr;
-    if (home)
-    {
-        lua_pushvalue(home, LUA_REGISTRYINDEX);
-        lua_pushvalue(L, LUA_REGISTRYINDEX);
-        const bool sameInterpreter = lua_topointer(home, -1) == lua_topointer(L, -1);
-        lua_pop(L, 1);
-        lua_pop(home, 1);
-        if (sameInterpreter)
-        {
-            node->GetLuaTable().PushOntoStack();
-            if (home != L)
-                lua_xmove(home, L, 1);
-            return;
-        }
-    }
-    lua_pushnil(L);
 }
 
 // What the anchor and pivot methods take after the sprite: a word, a table
