@@ -1,0 +1,642 @@
+#include "main/QuarrixPlayer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "io/PlayerManager.h"
+#include "io/PropertyNode.h"
+#include "io/PropertyValue.h"
+#include "io/PropertyVector.h"
+#include "io/URL.h"
+#include "platform/Platform.h"
+#include "script/LuaVar.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const TYPE_PLAYER = "QuarrixPlayer";
+const char* const TYPE_SCORE = "QuarrixScore";
+const char* const KEY_LEVEL = "level";
+const char* const VECTOR_MAPNODESTATES = "MapNodeStates";
+const char* const VECTOR_MAPNODESECONDARYSTATES = "MapNodeSecondaryStates";
+const char* const VALUE_NODESTATE = "int";
+const char* const NODE_LANDCURRENTNODES = "LandCurrentNodes";
+const char* const CHILD_LANDCURRENTNODE = "LandCurrentNode";
+
+const char* const AVATAR_NAME_KEYS[QuarrixPlayer::AVATAR_SLOT_COUNT] = {"AvatarHeadName", "AvatarFaceName",
+                                                                        "AvatarBodyName"};
+const char* const NAKED_OUTFITS[QuarrixPlayer::AVATAR_SLOT_COUNT] = {"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE",
+                                                                     "OUTFIT_NAKED_BODY"};
+
+void Report(const char* operation, const char* what, int value)
+{
+    Platform::OutputDebugStringFormat("QuarrixPlayer::%s: %s %d is out of range; ignored\n", operation, what, value);
+}
+
+void InsertInt(PropertyNode& node, const std::string& key, int value)
+{
+    node.InsertProperty(std::make_shared<PropertyValue>(key, value, true));
+}
+
+// A value of the node, or null when it has none of that name.
+const AbstractProperty* FindValue(const PropertyNode& node, const std::string& key)
+{
+    PropertyPtr property = node.HasProperty(key) ? node.GetProperty(key) : PropertyPtr();
+    return property && property->IsValue() ? property.get() : nullptr;
+}
+
+void ReadInt(const PropertyNode& node, const std::string& key, int& field)
+{
+    if (const AbstractProperty* value = FindValue(node, key))
+        field = AbstractProperty::AsInt(value);
+}
+
+// Keeps a saved number inside its range, saying so when it was not.
+void Clamp(int& field, int low, int high, const char* key)
+{
+    if (field >= low && field <= high)
+        return;
+    int clamped = std::min(std::max(field, low), high);
+    Platform::OutputDebugStringFormat("QuarrixPlayer: saved %s %d is outside %d..%d; using %d\n", key, field, low,
+                                      high, clamped);
+    field = clamped;
+}
+} // namespace
+
+// Scalar keys, in the order they are saved.
+struct QuarrixPlayer::IntField
+{
+    const char* m_Key;
+    int* m_Field;
+};
+
+struct QuarrixPlayer::BoolField
+{
+    const char* m_Key;
+    bool* m_Field;
+};
+
+// A numbered group of flags kept in a child node.
+struct QuarrixPlayer::FlagGroup
+{
+    const char* m_Node;
+    const char* m_Child;
+    int m_FirstNumber;
+    bool* m_Flags;
+    int m_Count;
+};
+
+std::shared_ptr<SharedFactory> QuarrixPlayer::Factory() { return std::make_shared<_Factory>(); }
+
+QuarrixPlayer::QuarrixPlayer()
+{
+    SetNewPlayerValues();
+    ResetFlags();
+}
+
+QuarrixPlayer::QuarrixPlayer(const UTF8String& name)
+{
+    m_Name = name;
+    SetNewPlayerValues();
+    ResetFlags();
+}
+
+QuarrixPlayer::~QuarrixPlayer() = default;
+
+void QuarrixPlayer::SetNewPlayerValues()
+{
+    for (int i = 0; i < LAND_COUNT; ++i)
+    {
+        m_MapNodeStates[i].clear();
+        m_MapNodeSecondaryStates[i].clear();
+        m_LandCurrentNodes[i] = -1;
+    }
+    m_CurrentLand = 1;
+    m_MaxUnlockedLand = 1;
+    m_AvatarHeadIndex = 0;
+    m_AvatarFaceIndex = 0;
+    m_AvatarBodyIndex = 0;
+    m_AvatarNames.clear();
+    for (const char* naked : NAKED_OUTFITS)
+        m_AvatarNames.push_back(UTF8String(naked));
+    m_AvatarColorIndex = 1;
+    m_Coins = 0;
+    m_Tokens = 0;
+    m_SuperBombs = 0;
+    m_RainbowBombs = 0;
+    m_Hourglasses = 0;
+    m_WarpBombs = 0;
+    m_ScrambleBombs = 0;
+    m_RowBombs = 0;
+    m_RowColumnBombs = 0;
+    m_PuzzleHints = 0;
+    m_ColorSwapperBombs = 0;
+    m_CurrentClassicLevel = 1;
+    m_CurrentRelapseLevel = 1;
+    m_CurrentStrategyLevel = 1;
+    m_CurrentDoubleClassicLevel = 1;
+    m_CurrentDoubleRelapseLevel = 1;
+    m_CurrentDoubleStrategyLevel = 1;
+    m_MaxClassicLevel = 5;
+    m_MaxRelapseLevel = 5;
+    m_MaxStrategyLevel = 5;
+    m_MaxDoubleClassicLevel = 5;
+    m_MaxDoubleRelapseLevel = 5;
+    m_MaxDoubleStrategyLevel = 5;
+}
+
+void QuarrixPlayer::ResetFlags()
+{
+    for (const FlagGroup& group : FlagGroups())
+        std::fill(group.m_Flags, group.m_Flags + group.m_Count, false);
+    m_SeenArcadeOpen = false;
+    m_SeenShopOpen = false;
+    m_SeenArcadeIntroLand2 = false;
+    m_SeenArcadeIntroLand3 = false;
+    m_SeenOpeningStory = false;
+    m_HasPlayedSlots = false;
+    m_BeenToWardrobe = false;
+    m_UnlockedQuickPlayModes[0] = true;
+}
+
+std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
+{
+    return {
+        {"CurrentLand", &m_CurrentLand},         {"MaxUnlockedLand", &m_MaxUnlockedLand},
+        {"AvatarHeadIndex", &m_AvatarHeadIndex}, {"AvatarFaceIndex", &m_AvatarFaceIndex},
+        {"AvatarBodyIndex", &m_AvatarBodyIndex},
+    };
+}
+
+std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
+{
+    return {
+        {"AvatarColorIndex", &m_AvatarColorIndex},
+        {"Coins", &m_Coins},
+        {"Tokens", &m_Tokens},
+        {"SuperBombs", &m_SuperBombs},
+        {"RainbowBombs", &m_RainbowBombs},
+        {"Hourglasses", &m_Hourglasses},
+        {"WarpBombs", &m_WarpBombs},
+        {"ScrambleBombs", &m_ScrambleBombs},
+        {"RowBombs", &m_RowBombs},
+        {"RowColumnBombs", &m_RowColumnBombs},
+        {"PuzzleHints", &m_PuzzleHints},
+        {"ColorSwapperBombs", &m_ColorSwapperBombs},
+        {"CurrentClassicLevel", &m_CurrentClassicLevel},
+        {"CurrentRelapseLevel", &m_CurrentRelapseLevel},
+        {"CurrentStrategyLevel", &m_CurrentStrategyLevel},
+        {"CurrentDoubleClassicLevel", &m_CurrentDoubleClassicLevel},
+        {"CurrentDoubleRelapseLevel", &m_CurrentDoubleRelapseLevel},
+        {"CurrentDoubleStrategyLevel", &m_CurrentDoubleStrategyLevel},
+        {"MaxClassicLevel", &m_MaxClassicLevel},
+        {"MaxRelapseLevel", &m_MaxRelapseLevel},
+        {"MaxStrategyLevel", &m_MaxStrategyLevel},
+        {"MaxDoubleClassicLevel", &m_MaxDoubleClassicLevel},
+        {"MaxDoubleRelapseLevel", &m_MaxDoubleRelapseLevel},
+        {"MaxDoubleStrategyLevel", &m_MaxDoubleStrategyLevel},
+    };
+}
+
+std::vector<QuarrixPlayer::BoolField> QuarrixPlayer::SingleFlags()
+{
+    // HasPlayedSlots lasts for one run and is not among them.
+    return {
+        {"SeenShopOpen", &m_SeenShopOpen},         {"SeenArcadeOpen", &m_SeenArcadeOpen},
+        {"SeenOpeningStory", &m_SeenOpeningStory}, {"BeenToWardrobe", &m_BeenToWardrobe},
+        {"SeenArcadeIntroLand2", &m_SeenArcadeIntroLand2}, {"SeenArcadeIntroLand3", &m_SeenArcadeIntroLand3},
+    };
+}
+
+std::vector<QuarrixPlayer::FlagGroup> QuarrixPlayer::FlagGroups()
+{
+    // Saved in this order; the single flags go between the first three and the rest.
+    return {
+        {"Costumes", "Costume", 1, m_Costumes, COSTUME_COUNT},
+        {"Backpacks", "Backpack", 1, m_Backpacks, BACKPACK_COUNT},
+        {"SeenShopNewPowerups", "SeenShopNewPowerup", 1, m_SeenShopNewPowerups, SHOP_NEW_POWERUP_LANDS},
+        {"UnlockedQuickPlayModes", "UnlockedQuickPlayMode", 0, m_UnlockedQuickPlayModes, QUICKPLAY_MODE_COUNT},
+        {"BoughtFreeShopItems", "BoughtFreeShopItem", 1, m_BoughtFreeShopItems, FREE_SHOP_ITEM_COUNT},
+        {"OfferedCasinoComps", "OfferedCasinoComp", 1, m_OfferedCasinoComps, LAND_COUNT},
+        {"SeenLandIntros", "SeenLandIntro", 1, m_SeenLandIntros, LAND_COUNT},
+        {"SeenBossDefeatDialogs", "SeenBossDefeatDialog", 1, m_SeenBossDefeatDialogs, LAND_COUNT},
+        {"SeenHasPromoCodes", "SeenHasPromoCode", 1, m_SeenHasPromoCodes, PROMO_CODE_COUNT},
+        {"HideModeIntroDialogs", "HideModeIntroDialog", 1, m_HideModeIntroDialogs, MODE_INTRO_COUNT},
+        {"SeenCasinoGameIntros", "SeenCasinoGameIntro", 1, m_SeenCasinoGameIntros, CASINO_GAME_COUNT},
+        {"ClaimedShopCostumes", "ClaimedShopCostume", 1, m_ClaimedShopCostumes, LAND_COUNT},
+        {"WonInGamePromoCodes", "WonInGamePromoCode", 1, m_WonInGamePromoCodes, PROMO_CODE_COUNT},
+    };
+}
+
+QuarrixPlayer* QuarrixPlayer::GetCurrent()
+{
+    std::shared_ptr<Application> app = g_App;
+    if (!app || !app->m_PlayerManager)
+        return nullptr;
+    return dynamic_cast<QuarrixPlayer*>(app->m_PlayerManager->GetCurrentPlayer().get());
+}
+
+void QuarrixPlayer::SetProperties(PropertyNode* node)
+{
+    if (!node)
+        return;
+    AbstractPlayer::SetProperties(node);
+    Load(node);
+}
+
+void QuarrixPlayer::Setup(const LuaVar& table) { AbstractPlayer::Setup(table); }
+
+void QuarrixPlayer::Save(AbstractProperty* property)
+{
+    PropertyNode* node = dynamic_cast<PropertyNode*>(property);
+    if (!node)
+        return;
+    AbstractPlayer::Save(node);
+    node->SetType(TYPE_PLAYER);
+    for (const IntField& field : IntsBeforeNames())
+        InsertInt(*node, field.m_Key, *field.m_Field);
+    for (int slot = 0; slot < AVATAR_SLOT_COUNT; ++slot)
+        node->InsertProperty(std::make_shared<PropertyValue>(AVATAR_NAME_KEYS[slot], m_AvatarNames[slot], true));
+    for (const IntField& field : IntsAfterNames())
+        InsertInt(*node, field.m_Key, *field.m_Field);
+
+    for (const char* name : {VECTOR_MAPNODESTATES, VECTOR_MAPNODESECONDARYSTATES})
+    {
+        const bool primary = name == VECTOR_MAPNODESTATES;
+        for (int k = 0; k < LAND_COUNT; ++k)
+        {
+            std::shared_ptr<PropertyVector> vector = node->InsertVector(name + std::to_string(k));
+            for (int state : primary ? m_MapNodeStates[k] : m_MapNodeSecondaryStates[k])
+                vector->InsertProperty(std::make_shared<PropertyValue>(VALUE_NODESTATE, state, true));
+        }
+    }
+
+    std::shared_ptr<PropertyNode> current = node->InsertNode(NODE_LANDCURRENTNODES, NODE_LANDCURRENTNODES);
+    for (int k = 0; k < LAND_COUNT; ++k)
+        InsertInt(*current, CHILD_LANDCURRENTNODE + std::to_string(k + 1), m_LandCurrentNodes[k]);
+
+    std::vector<FlagGroup> groups = FlagGroups();
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        if (g == GROUPS_BEFORE_SINGLE_FLAGS)
+            for (const BoolField& flag : SingleFlags())
+                InsertInt(*node, flag.m_Key, *flag.m_Field ? 1 : 0);
+        const FlagGroup& group = groups[g];
+        std::shared_ptr<PropertyNode> child = node->InsertNode(group.m_Node, group.m_Node);
+        for (int i = 0; i < group.m_Count; ++i)
+            InsertInt(*child, group.m_Child + std::to_string(group.m_FirstNumber + i), group.m_Flags[i] ? 1 : 0);
+    }
+}
+
+void QuarrixPlayer::Load(PropertyNode* node)
+{
+    if (!node)
+        return;
+    for (const IntField& field : IntsBeforeNames())
+        ReadInt(*node, field.m_Key, *field.m_Field);
+    // A name the record lacks is that category's naked outfit, so the list keeps three entries.
+    m_AvatarNames.clear();
+    for (int slot = 0; slot < AVATAR_SLOT_COUNT; ++slot)
+    {
+        const AbstractProperty* value = FindValue(*node, AVATAR_NAME_KEYS[slot]);
+        m_AvatarNames.push_back(UTF8String(value ? AbstractProperty::AsString(value) : NAKED_OUTFITS[slot]));
+    }
+    for (const IntField& field : IntsAfterNames())
+        ReadInt(*node, field.m_Key, *field.m_Field);
+
+    // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
+    Clamp(m_CurrentLand, 1, LAND_COUNT, "CurrentLand");
+    Clamp(m_MaxUnlockedLand, 1, LAND_COUNT, "MaxUnlockedLand");
+    Clamp(m_AvatarHeadIndex, 0, OUTFIT_COUNT, "AvatarHeadIndex");
+    Clamp(m_AvatarFaceIndex, 0, OUTFIT_COUNT, "AvatarFaceIndex");
+    Clamp(m_AvatarBodyIndex, 0, OUTFIT_COUNT, "AvatarBodyIndex");
+
+    for (int k = 0; k < LAND_COUNT; ++k)
+    {
+        m_MapNodeStates[k].clear();
+        m_MapNodeSecondaryStates[k].clear();
+    }
+    for (const char* name : {VECTOR_MAPNODESTATES, VECTOR_MAPNODESECONDARYSTATES})
+    {
+        const bool primary = name == VECTOR_MAPNODESTATES;
+        for (int k = 0; k < LAND_COUNT; ++k)
+        {
+            std::shared_ptr<PropertyVector> vector = node->GetVector(name + std::to_string(k));
+            if (!vector)
+                continue;
+            TZVector<int>& list = primary ? m_MapNodeStates[k] : m_MapNodeSecondaryStates[k];
+            for (const PropertyPtr& element : vector->GetElements())
+                if (element && element->IsValue())
+                    list.push_back(AbstractProperty::AsInt(element.get()));
+        }
+    }
+
+    if (std::shared_ptr<PropertyNode> current = node->GetNode(NODE_LANDCURRENTNODES))
+        for (int k = 0; k < LAND_COUNT; ++k)
+            ReadInt(*current, CHILD_LANDCURRENTNODE + std::to_string(k + 1), m_LandCurrentNodes[k]);
+    for (const FlagGroup& group : FlagGroups())
+    {
+        std::shared_ptr<PropertyNode> child = node->GetNode(group.m_Node);
+        if (!child)
+            continue;
+        for (int i = 0; i < group.m_Count; ++i)
+            if (const AbstractProperty* value =
+                    FindValue(*child, group.m_Child + std::to_string(group.m_FirstNumber + i)))
+                group.m_Flags[i] = AbstractProperty::AsInt(value) != 0;
+    }
+    for (const BoolField& flag : SingleFlags())
+        if (const AbstractProperty* value = FindValue(*node, flag.m_Key))
+            *flag.m_Field = AbstractProperty::AsInt(value) != 0;
+
+    m_UnlockedQuickPlayModes[0] = true;
+    m_HasPlayedSlots = false;
+}
+
+int QuarrixPlayer::LandSlot(int land, const char* operation)
+{
+    if (land >= 1 && land <= LAND_COUNT)
+        return land - 1;
+    Report(operation, "land", land);
+    return -1;
+}
+
+bool QuarrixPlayer::SetFlag(bool* flags, int count, int index, bool value, const char* operation)
+{
+    if (index < 0 || index >= count)
+    {
+        Report(operation, "index", index);
+        return false;
+    }
+    flags[index] = value;
+    return true;
+}
+
+bool QuarrixPlayer::GetFlag(const bool* flags, int count, int index, const char* operation)
+{
+    if (index < 0 || index >= count)
+    {
+        Report(operation, "index", index);
+        return false;
+    }
+    return flags[index];
+}
+
+void QuarrixPlayer::SetMapNodeState(int land, int index, int state, bool append)
+{
+    int slot = LandSlot(land, "SetMapNodeState");
+    if (slot < 0)
+        return;
+    if (index < 0)
+    {
+        Report("SetMapNodeState", "index", index);
+        return;
+    }
+    TZVector<int>& list = m_MapNodeStates[slot];
+    if (append && index >= list.size())
+    {
+        list.push_back(state);
+        return;
+    }
+    if (index >= list.size())
+        list.resize(index + 1);
+    list[index] = state;
+}
+
+void QuarrixPlayer::SetMapNodeSecondaryState(int land, int index, int value)
+{
+    int slot = LandSlot(land, "SetMapNodeSecondaryState");
+    if (slot < 0)
+        return;
+    if (index < 0)
+    {
+        Report("SetMapNodeSecondaryState", "index", index);
+        return;
+    }
+    TZVector<int>& list = m_MapNodeSecondaryStates[slot];
+    if (index >= list.size())
+        list.push_back(value);
+    else
+        list[index] = value;
+}
+
+bool QuarrixPlayer::HasLandData(int land) const
+{
+    int slot = LandSlot(land, "HasLandData");
+    return slot >= 0 && !m_MapNodeStates[slot].empty();
+}
+
+int QuarrixPlayer::GetCurrentNode() const
+{
+    int slot = LandSlot(m_CurrentLand, "GetCurrentNode");
+    return slot >= 0 ? m_LandCurrentNodes[slot] : -1;
+}
+
+void QuarrixPlayer::SetCurrentNode(int index)
+{
+    int slot = LandSlot(m_CurrentLand, "SetCurrentNode");
+    if (slot >= 0)
+        m_LandCurrentNodes[slot] = index;
+}
+
+void QuarrixPlayer::SetAvatarOutfitIndexes(int head, int face, int body)
+{
+    m_AvatarHeadIndex = head;
+    m_AvatarFaceIndex = face;
+    m_AvatarBodyIndex = body;
+}
+
+void QuarrixPlayer::GetAvatarOutfitIndexes(int& head, int& face, int& body) const
+{
+    head = m_AvatarHeadIndex;
+    face = m_AvatarFaceIndex;
+    body = m_AvatarBodyIndex;
+}
+
+void QuarrixPlayer::SetHasCostume(int costume) { SetFlag(m_Costumes, COSTUME_COUNT, costume, true, "SetHasCostume"); }
+
+bool QuarrixPlayer::HasCostume(int costume) const
+{
+    return GetFlag(m_Costumes, COSTUME_COUNT, costume, "HasCostume");
+}
+
+void QuarrixPlayer::SetClassicLevel(bool max, int level) { (max ? m_MaxClassicLevel : m_CurrentClassicLevel) = level; }
+
+void QuarrixPlayer::SetRelapseLevel(bool max, int level) { (max ? m_MaxRelapseLevel : m_CurrentRelapseLevel) = level; }
+
+void QuarrixPlayer::SetStrategyLevel(bool max, int level)
+{
+    (max ? m_MaxStrategyLevel : m_CurrentStrategyLevel) = level;
+}
+
+void QuarrixPlayer::SetDoubleClassicLevel(bool max, int level)
+{
+    (max ? m_MaxDoubleClassicLevel : m_CurrentDoubleClassicLevel) = level;
+}
+
+void QuarrixPlayer::SetDoubleRelapseLevel(bool max, int level)
+{
+    (max ? m_MaxDoubleRelapseLevel : m_CurrentDoubleRelapseLevel) = level;
+}
+
+void QuarrixPlayer::SetDoubleStrategyLevel(bool max, int level)
+{
+    (max ? m_MaxDoubleStrategyLevel : m_CurrentDoubleStrategyLevel) = level;
+}
+
+void QuarrixPlayer::SetHasBackpack(int index) { SetFlag(m_Backpacks, BACKPACK_COUNT, index, true, "SetHasBackpack"); }
+
+bool QuarrixPlayer::HasBackpack(int index) const
+{
+    return GetFlag(m_Backpacks, BACKPACK_COUNT, index, "HasBackpack");
+}
+
+void QuarrixPlayer::SetSeenShopNewPowerups(int index)
+{
+    SetFlag(m_SeenShopNewPowerups, SHOP_NEW_POWERUP_LANDS, index, true, "SetSeenShopNewPowerups");
+}
+
+bool QuarrixPlayer::GetSeenShopNewPowerups(int index) const
+{
+    return GetFlag(m_SeenShopNewPowerups, SHOP_NEW_POWERUP_LANDS, index, "GetSeenShopNewPowerups");
+}
+
+void QuarrixPlayer::SetBoughtFreeShopItem(int index)
+{
+    SetFlag(m_BoughtFreeShopItems, FREE_SHOP_ITEM_COUNT, index, true, "SetBoughtFreeShopItem");
+}
+
+bool QuarrixPlayer::GetBoughtFreeShopItem(int index) const
+{
+    return GetFlag(m_BoughtFreeShopItems, FREE_SHOP_ITEM_COUNT, index, "GetBoughtFreeShopItem");
+}
+
+void QuarrixPlayer::SetQuickPlayModeUnlockStatus(int mode, bool)
+{
+    SetFlag(m_UnlockedQuickPlayModes, QUICKPLAY_MODE_COUNT, mode, true, "SetQuickPlayModeUnlockStatus");
+}
+
+bool QuarrixPlayer::IsQuickPlayModeUnlocked(int mode) const
+{
+    return GetFlag(m_UnlockedQuickPlayModes, QUICKPLAY_MODE_COUNT, mode, "IsQuickPlayModeUnlocked");
+}
+
+void QuarrixPlayer::SetOfferedCasinoComp(int land)
+{
+    SetFlag(m_OfferedCasinoComps, LAND_COUNT, land - 1, true, "SetOfferedCasinoComp");
+}
+
+bool QuarrixPlayer::GetOfferedCasinoComp(int land) const
+{
+    return GetFlag(m_OfferedCasinoComps, LAND_COUNT, land - 1, "GetOfferedCasinoComp");
+}
+
+void QuarrixPlayer::SetSeenLandIntro(int land)
+{
+    SetFlag(m_SeenLandIntros, LAND_COUNT, land - 1, true, "SetSeenLandIntro");
+}
+
+bool QuarrixPlayer::GetSeenLandIntro(int land) const
+{
+    return GetFlag(m_SeenLandIntros, LAND_COUNT, land - 1, "GetSeenLandIntro");
+}
+
+void QuarrixPlayer::SetSeenBossDefeatDialog(int land)
+{
+    SetFlag(m_SeenBossDefeatDialogs, LAND_COUNT, land - 1, true, "SetSeenBossDefeatDialog");
+}
+
+bool QuarrixPlayer::GetSeenBossDefeatDialog(int land) const
+{
+    return GetFlag(m_SeenBossDefeatDialogs, LAND_COUNT, land - 1, "GetSeenBossDefeatDialog");
+}
+
+void QuarrixPlayer::SetClaimedShopCostume(int land)
+{
+    SetFlag(m_ClaimedShopCostumes, LAND_COUNT, land - 1, true, "SetClaimedShopCostume");
+}
+
+bool QuarrixPlayer::GetClaimedShopCostume(int land) const
+{
+    return GetFlag(m_ClaimedShopCostumes, LAND_COUNT, land - 1, "GetClaimedShopCostume");
+}
+
+void QuarrixPlayer::SetWonInGamePromoCode(int index)
+{
+    SetFlag(m_WonInGamePromoCodes, PROMO_CODE_COUNT, index, true, "SetWonInGamePromoCode");
+}
+
+bool QuarrixPlayer::GetWonInGamePromoCode(int index) const
+{
+    return GetFlag(m_WonInGamePromoCodes, PROMO_CODE_COUNT, index, "GetWonInGamePromoCode");
+}
+
+void QuarrixPlayer::SetHasPromoCode(int index)
+{
+    SetFlag(m_SeenHasPromoCodes, PROMO_CODE_COUNT, index, true, "SetHasPromoCode");
+}
+
+bool QuarrixPlayer::GetHasPromoCode(int index) const
+{
+    return GetFlag(m_SeenHasPromoCodes, PROMO_CODE_COUNT, index, "GetHasPromoCode");
+}
+
+void QuarrixPlayer::SetHideModeIntroDialog(int index, bool hide)
+{
+    SetFlag(m_HideModeIntroDialogs, MODE_INTRO_COUNT, index, hide, "SetHideModeIntroDialog");
+}
+
+bool QuarrixPlayer::GetHideModeIntroDialog(int index) const
+{
+    return GetFlag(m_HideModeIntroDialogs, MODE_INTRO_COUNT, index, "GetHideModeIntroDialog");
+}
+
+void QuarrixPlayer::SetSeenCasinoGameIntro(int index)
+{
+    SetFlag(m_SeenCasinoGameIntros, CASINO_GAME_COUNT, index, true, "SetSeenCasinoGameIntro");
+}
+
+bool QuarrixPlayer::GetSeenCasinoGameIntro(int index) const
+{
+    return GetFlag(m_SeenCasinoGameIntros, CASINO_GAME_COUNT, index, "GetSeenCasinoGameIntro");
+}
+
+std::shared_ptr<SharedFactory> QuarrixScoreEntry::Factory() { return std::make_shared<_Factory>(); }
+
+QuarrixScoreEntry::QuarrixScoreEntry() : m_Level(0) {}
+
+QuarrixScoreEntry::QuarrixScoreEntry(int uid, const UTF8String& name, int score, int level, bool prefilled)
+    : HighScoreEntry(uid, name, score, prefilled), m_Level(level)
+{
+}
+
+QuarrixScoreEntry::~QuarrixScoreEntry() = default;
+
+void QuarrixScoreEntry::SetProperties(PropertyNode* node)
+{
+    if (!node)
+        return;
+    if (const AbstractProperty* level = FindValue(*node, KEY_LEVEL))
+        m_Level = AbstractProperty::AsInt(level);
+    HighScoreEntry::SetProperties(node);
+}
+
+void QuarrixScoreEntry::Setup(const LuaVar& table) { HighScoreEntry::Setup(table); }
+
+void QuarrixScoreEntry::Save(AbstractProperty* property)
+{
+    HighScoreEntry::Save(property);
+    PropertyNode* node = dynamic_cast<PropertyNode*>(property);
+    if (!node)
+        return;
+    node->SetType(TYPE_SCORE);
+    InsertInt(*node, KEY_LEVEL, m_Level);
+}
+
+void QuarrixScoreEntry::FillOnlineParameters(URL& url)
+{
+    HighScoreEntry::FillOnlineParameters(url);
+    url.SetParameter(KEY_LEVEL, m_Level);
+}
