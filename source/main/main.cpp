@@ -1,9 +1,16 @@
-#include <cstdio>
+#include <memory>
 
-#include "main/GameInfo.h"
+#include "main/QuarrixApp.h"
+#include "main/TZMain.h"
 
-int main(int, char**)
+int TZMain()
 {
-    std::printf("%s\n", GetGameVersionText().c_str());
-    return 0;
+    auto app = std::make_shared<QuarrixApp>();
+    TZ2::g_App = app;
+    app->Run();
+    // A start-up that ended early is a failure, not a clean exit.
+    const int status = app->StartupCompleted() ? 0 : 1;
+    TZ2::g_App.reset();
+    app.reset();
+    return status;
 }

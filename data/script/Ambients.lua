@@ -1,0 +1,2 @@
+-- The land maps' ambient animations, run once before the first frame.
+ambients = ambients or {}

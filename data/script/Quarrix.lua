@@ -1,0 +1,2 @@
+-- The game's own script functions, run once before the first frame.
+quarrix = quarrix or {}

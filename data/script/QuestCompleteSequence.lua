@@ -1,0 +1,2 @@
+-- The quest-complete sequence, run once before the first frame.
+questcomplete = questcomplete or {}

@@ -1,0 +1,285 @@
+#include "main/QuarrixApp.h"
+
+#include <functional>
+
+#include "core/ObjectFactory.h"
+#include "dialogs/DialogSettings.h"
+#include "dialogs/DialogYesNo.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
+#include "framework/SceneTransitionFadeBlack.h"
+#include "framework/SceneTransitionSlide.h"
+#include "framework/TaskManager.h"
+#include "io/PropertyNode.h"
+#include "main/QuarrixPlayer.h"
+#include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceParticle.h"
+#include "scenes/SceneContainer.h"
+#include "script/LuaState.h"
+#include "script/LuaTableRef.h"
+#include "script/LuaVar.h"
+#include "sound/SoundManager.h"
+#include "sprite/Sprite.h"
+#include "utils/GameConstants.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const MANIFEST_PATH = "properties/application.xml";
+const int MINIMUM_FRAME_MS = 20;
+
+const char* const LAND_MAP_SECTIONS[] = {
+    "scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+    "scenelandgarden", "scenelanddesert",     "scenelandbomb",   "scenelandalien",
+};
+
+const char* const STARTUP_SCRIPTS[] = {
+    "script/Quarrix.lua",
+    "script/Casino.lua",
+    "script/Ambients.lua",
+    "script/QuestCompleteSequence.lua",
+};
+
+GameFactoryEntry Pending(const char* name) { return GameFactoryEntry{name, false, nullptr, nullptr}; }
+
+GameFactoryEntry Plain(const char* name, std::shared_ptr<Factory> (*make)())
+{
+    return GameFactoryEntry{name, false, make, nullptr};
+}
+
+GameFactoryEntry Shared(const char* name, std::shared_ptr<SharedFactory> (*make)())
+{
+    return GameFactoryEntry{name, true, nullptr, make};
+}
+
+// Registration order is part of the data format's history; keep it.
+const GameFactoryEntry FACTORY_TABLE[] = {
+    Pending("PowerupTraySprite"),
+    Plain("FadeBlackTransition", &SceneTransitionFadeBlack::Factory),
+    Plain("TransitionSlide", &SceneTransitionSlide::Factory),
+    Pending("SceneSplash"),
+    Pending("SceneLoad"),
+    Pending("SceneSelection"),
+    Pending("SceneQuickPlay"),
+    Pending("SceneMap"),
+    Pending("SceneGameBase"),
+    Pending("SceneGameCityBoss"),
+    Pending("SceneGameAlienBoss"),
+    Pending("SceneGameWaterBoss"),
+    Pending("SceneGameBlockWidowBoss"),
+    Pending("SceneGameDoubleClassic"),
+    Pending("SceneGameStrategy"),
+    Pending("SceneGamePuzzle"),
+    Pending("SceneGameDoubleRelapse"),
+    Pending("SceneGameDoubleStrategy"),
+    Pending("SceneGameDoubleContinuous"),
+    Pending("SceneGameBlockodileBoss"),
+    Pending("SceneGameBlocktopusBoss"),
+    Pending("SceneGameIceCubeBoss"),
+    Pending("SceneGameAbombinableSnowmanBoss"),
+    Pending("SceneGameMoonBoss"),
+    Pending("SceneLandMap"),
+    Pending("SceneWorldMap"),
+    Pending("SceneTransitionTip"),
+    Pending("TransitionBackground"),
+    Pending("SceneQuarrix"),
+    Pending("SceneGamePuzzleEditor"),
+    Pending("OutfitSprite"),
+    Pending("RevolvingPegSprite"),
+    Pending("SceneCloset"),
+    Pending("SceneSlots"),
+    Pending("SceneCasino"),
+    Pending("SceneHiLo"),
+    Pending("SceneWheelOfFortune"),
+    Pending("ScenePachinko"),
+    Pending("SceneShop"),
+    Pending("SceneQuestComplete"),
+    Plain("SceneContainer", &SceneContainer::Factory),
+    Pending("DialogQuarrix"),
+    Pending("DialogCredits"),
+    Pending("DialogRedeemCodes"),
+    Pending("DialogExtras"),
+    Pending("DialogHelp"),
+    Pending("DialogHighScore"),
+    Pending("DialogMenu"),
+    Pending("DialogNameInput"),
+    Pending("DialogPause"),
+    Pending("DialogPlayerSelect"),
+    Pending("DialogSettings"),
+    Plain("DialogYesNo", &DialogYesNo::Factory),
+    Pending("DialogGeneric"),
+    Pending("DialogSecondaryObjectiveDescription"),
+    Pending("DialogHiddenOutfitDescription"),
+    Pending("DialogLevelComplete"),
+    Pending("DialogChangeAvatarColor"),
+    Pending("DialogShopConfirm"),
+    Pending("DialogPrize"),
+    Pending("DialogWinRedeemedCostume"),
+    Pending("DialogQuickPlayUnlock"),
+    Pending("DialogOpeningStory"),
+    Pending("DialogWinCode"),
+    Pending("DialogViewCodes"),
+    Pending("DialogRetry"),
+    Pending("DialogShareOnlineScore"),
+    Pending("DialogCasinoComp"),
+    Pending("DialogBossDefeat"),
+    Pending("DialogLandIntro"),
+    Pending("DialogExitLevel"),
+    Pending("DialogCasinoWarning"),
+    Pending("DialogModeIntro"),
+    Pending("DialogBossIntro"),
+    Pending("DialogRules"),
+    Pending("DialogCasinoGameIntro"),
+    Pending("DialogMapItemIntro"),
+    Pending("DialogMoving"),
+    Shared("QuarrixPlayer", &QuarrixPlayer::Factory),
+    Shared("QuarrixScore", &QuarrixScoreEntry::Factory),
+    // The engine registers the same class under this name already.
+    Shared("Particle", &ResourceParticle::Factory),
+    Pending("DialogPuzzleNameInput"),
+    Pending("DialogCopyCostume"),
+    Pending("BlockCover"),
+    Pending("NumberLabel"),
+    Pending("ExpandableButtonSprite"),
+    // The pachinko ball comes from the physics world's own loader; data that
+    // names it through the object factory gets a plain sprite.
+    Plain("BallNormal", &Sprite::Factory),
+};
+static_assert(sizeof(FACTORY_TABLE) / sizeof(FACTORY_TABLE[0]) == QuarrixApp::FACTORY_TABLE_SIZE,
+              "the game's table has 87 names");
+
+// True when a is later than b on the wrapping millisecond clock.
+bool IsLater(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+} // namespace
+
+QuarrixApp::QuarrixApp() : Application(MANIFEST_PATH), m_QuitDeadline(0)
+{
+    g_vLandMapResourceSectionNames.clear();
+    for (const char* section : LAND_MAP_SECTIONS)
+        g_vLandMapResourceSectionNames.push_back(UTF8String(section));
+}
+
+QuarrixApp::~QuarrixApp() { Application::RemoveInstances(); }
+
+const GameFactoryEntry* QuarrixApp::GetFactoryTable() { return FACTORY_TABLE; }
+
+void QuarrixApp::RegisterObjectFactories()
+{
+    Application::RegisterObjectFactories();
+    for (const GameFactoryEntry& entry : FACTORY_TABLE)
+    {
+        if (entry.m_MakeSharedFactory)
+            m_ObjectFactory->SetSharedFactory(entry.m_Name, entry.m_MakeSharedFactory());
+        else if (entry.m_MakeFactory)
+            m_ObjectFactory->SetFactory(entry.m_Name, entry.m_MakeFactory());
+    }
+}
+
+void QuarrixApp::CreateGameSettings()
+{
+    if (!m_Lua)
+    {
+        Platform::OutputDebugString("Error: the settings need the Lua state; the manifest's \"lua\" comes first\n");
+        return;
+    }
+    m_GameSettings = std::make_shared<QuarrixGameSettings>(m_Lua);
+    GetLua("tzn")["settings"] = m_GameSettings->GetTable();
+}
+
+bool QuarrixApp::CheckAllowedBoolean(PropertyNode* node)
+{
+    if (node && node->HasProperty("onlydev") && node->GetPropBool("onlydev"))
+        return false;
+    return Application::CheckAllowedBoolean(node);
+}
+
+void QuarrixApp::CreateScenes()
+{
+    if (m_SceneManager)
+        m_SceneManager->CreateScene(SCENE_SPLASH, "");
+}
+
+void QuarrixApp::AddCheats() {}
+
+void QuarrixApp::RemoveInstances() { Application::RemoveInstances(); }
+
+void QuarrixApp::InitializeBeforeMainLoop()
+{
+    // A tune played again starts from its beginning.
+    if (m_SoundManager)
+        m_SoundManager->m_RestorePosition = false;
+    else
+        Platform::OutputDebugString("Warning: the start-up manifest created no sound manager\n");
+    // At most 50 frames a second, whatever the manifest says.
+    if (m_TaskManager)
+        m_TaskManager->m_MinimumFrameTime = MINIMUM_FRAME_MS;
+    if (!m_Lua)
+    {
+        Platform::OutputDebugString("Warning: no Lua state; the game's start-up scripts do not run\n");
+        return;
+    }
+    // A failing script says so itself; the next one still runs.
+    for (const char* script : STARTUP_SCRIPTS)
+        m_Lua->RunFile(script, LuaState::RELOADABLE);
+}
+
+void QuarrixApp::ShowQuitMessage()
+{
+    Scene* scene = m_SceneManager ? m_SceneManager->GetCurrentMainScene() : nullptr;
+    const uint32_t now = Platform::GetMilliseconds();
+    if (m_QuitDeadline != 0 && IsLater(now, m_QuitDeadline))
+    {
+        QuitApp();
+        return;
+    }
+    if (!scene || scene->GetDialog(DIALOG_QUIT_GAME))
+        return;
+
+    // The question is drawn with the default section. It is part of the game's
+    // data, but a section that never loads must not freeze the game.
+    if (m_ResourceManager)
+    {
+        const uint32_t start = Platform::GetMilliseconds();
+        while (m_ResourceManager->WaitingFor(SECTION_DEFAULT, true))
+        {
+            if (!IsLater(start + DEFAULT_SECTION_WAIT_MS, Platform::GetMilliseconds()))
+            {
+                Platform::OutputDebugStringFormat("The resource section \"%s\" did not load within %u ms; the quit "
+                                                  "question opens without it\n",
+                                                  SECTION_DEFAULT, DEFAULT_SECTION_WAIT_MS);
+                break;
+            }
+            Platform::Sleep(10);
+        }
+    }
+
+    // 0 means no question pending.
+    m_QuitDeadline = Platform::GetMilliseconds() + QUIT_GRACE_MS;
+    if (m_QuitDeadline == 0)
+        m_QuitDeadline = 1;
+
+    SmartPtr<DialogYesNo> dialog = DialogYesNo::CreateYesNoDialog(DIALOG_QUIT_GAME, CTEXT_QUIT_HEADER, scene);
+    if (!dialog)
+        return;
+    WeakPtr<Dialog> weak(dialog.get());
+    if (Button* yes = dialog->GetButtonYes())
+        yes->GetLuaTable()["onClick"] = std::function<void()>([this] { QuitApp(); });
+    if (Button* no = dialog->GetButtonNo())
+        no->GetLuaTable()["onClick"] = std::function<void()>([this, weak] {
+            if (SmartPtr<Dialog> question = weak.lock())
+                OnQuitNo(question.get());
+        });
+    scene->ActivateDialog(dialog.get());
+}
+
+void QuarrixApp::OnQuitNo(Dialog* dialog)
+{
+    m_QuitDeadline = 0;
+    // Closes at once; the game's dialog base brings the fading hide.
+    if (!dialog)
+        return;
+    if (Scene* scene = dynamic_cast<Scene*>(dialog->GetParent()))
+        scene->RemoveDialog(dialog);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/TZVector.h"
+#include "core/UTF8String.h"
+
+// Names the game's code and its data share.
+
+// Scenes.
+extern const char* const SCENE_SPLASH;
+
+// Dialogs.
+extern const char* const DIALOG_YESNO;
+// The quit question: the dialog's name and the string-table key of its message.
+extern const char* const DIALOG_QUIT_GAME;
+extern const char* const CTEXT_QUIT_HEADER;
+
+// Resource sections.
+extern const char* const SECTION_DEFAULT;
+
+// The resource section of each land's map scene, by land number minus one;
+// filled by the application.
+extern TZ2::TZVector<TZ2::UTF8String> g_vLandMapResourceSectionNames;

@@ -1,0 +1,128 @@
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogYesNo.h"
+#include "framework/SceneTransitionFadeBlack.h"
+#include "framework/SceneTransitionSlide.h"
+#include "game/GameFixture.h"
+#include "io/PropertyStore.h"
+#include "main/QuarrixPlayer.h"
+#include "resources/ResourceParticle.h"
+#include "scenes/SceneContainer.h"
+#include "sprite/Sprite.h"
+
+using namespace TZ2;
+using namespace GameTest;
+
+namespace
+{
+// The game's names in registration order; the shared ones marked.
+const char* const GAME_NAMES[] = {
+    "PowerupTraySprite", "FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad", "SceneSelection",
+    "SceneQuickPlay", "SceneMap", "SceneGameBase", "SceneGameCityBoss", "SceneGameAlienBoss", "SceneGameWaterBoss",
+    "SceneGameBlockWidowBoss", "SceneGameDoubleClassic", "SceneGameStrategy", "SceneGamePuzzle",
+    "SceneGameDoubleRelapse", "SceneGameDoubleStrategy", "SceneGameDoubleContinuous", "SceneGameBlockodileBoss",
+    "SceneGameBlocktopusBoss", "SceneGameIceCubeBoss", "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss",
+    "SceneLandMap", "SceneWorldMap", "SceneTransitionTip", "TransitionBackground", "SceneQuarrix",
+    "SceneGamePuzzleEditor", "OutfitSprite", "RevolvingPegSprite", "SceneCloset", "SceneSlots", "SceneCasino",
+    "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "SceneShop", "SceneQuestComplete", "SceneContainer",
+    "DialogQuarrix", "DialogCredits", "DialogRedeemCodes", "DialogExtras", "DialogHelp", "DialogHighScore",
+    "DialogMenu", "DialogNameInput", "DialogPause", "DialogPlayerSelect", "DialogSettings", "DialogYesNo",
+    "DialogGeneric", "DialogSecondaryObjectiveDescription", "DialogHiddenOutfitDescription", "DialogLevelComplete",
+    "DialogChangeAvatarColor", "DialogShopConfirm", "DialogPrize", "DialogWinRedeemedCostume",
+    "DialogQuickPlayUnlock", "DialogOpeningStory", "DialogWinCode", "DialogViewCodes", "DialogRetry",
+    "DialogShareOnlineScore", "DialogCasinoComp", "DialogBossDefeat", "DialogLandIntro", "DialogExitLevel",
+    "DialogCasinoWarning", "DialogModeIntro", "DialogBossIntro", "DialogRules", "DialogCasinoGameIntro",
+    "DialogMapItemIntro", "DialogMoving", "QuarrixPlayer", "QuarrixScore", "Particle", "DialogPuzzleNameInput",
+    "DialogCopyCostume", "BlockCover", "NumberLabel", "ExpandableButtonSprite", "BallNormal",
+};
+const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Particle"};
+
+// Names whose classes have landed.
+const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneContainer", "DialogYesNo",
+                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal"};
+
+using FactoryTableTest = GameFixture;
+} // namespace
+
+TEST_F(FactoryTableTest, TheTableIsTheGamesNamesInOrderAndRegistersTheLandedOnes)
+{
+    ASSERT_EQ(sizeof(GAME_NAMES) / sizeof(GAME_NAMES[0]), 87u);
+    const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
+    std::vector<std::string> pending;
+    for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+    {
+        SCOPED_TRACE(GAME_NAMES[i]);
+        EXPECT_EQ(std::string(table[i].m_Name), GAME_NAMES[i]);
+        EXPECT_EQ(table[i].m_Shared, SHARED_NAMES.count(GAME_NAMES[i]) != 0);
+        EXPECT_EQ(table[i].IsPending(), ENABLED.count(GAME_NAMES[i]) == 0);
+        if (table[i].IsPending())
+            pending.push_back(table[i].m_Name);
+        else
+            EXPECT_EQ(bool(table[i].m_MakeSharedFactory), table[i].m_Shared) << "the factory of its kind";
+    }
+    std::cout << "Pending game names (" << pending.size() << "):";
+    for (const std::string& name : pending)
+        std::cout << " " << name;
+    std::cout << "\n";
+
+    TestQuarrixApp& app = MakeGameApp();
+    app.CreateObjectFactory();
+    for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+    {
+        SCOPED_TRACE(GAME_NAMES[i]);
+        const bool enabled = ENABLED.count(GAME_NAMES[i]) != 0;
+        const bool shared = SHARED_NAMES.count(GAME_NAMES[i]) != 0;
+        EXPECT_EQ(app.m_ObjectFactory->GetSharedFactories().count(GAME_NAMES[i]) != 0, enabled && shared);
+        EXPECT_EQ(app.m_ObjectFactory->GetFactories().count(GAME_NAMES[i]) != 0, enabled && !shared);
+    }
+    // The engine's names come first and stay.
+    for (const char* name : {"Sprite", "Button", "Label", "GameNode"})
+        EXPECT_EQ(app.m_ObjectFactory->GetFactories().count(name), 1u) << name;
+}
+
+TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
+{
+    TestQuarrixApp& app = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+                                    "<Node name=\"animtree\"/><Node name=\"scenemanager\"/>");
+    struct Case
+    {
+        const char* name;
+        std::function<bool(BaseObject*)> isClass;
+    };
+    const Case cases[] = {
+        {"FadeBlackTransition", [](BaseObject* o) { return dynamic_cast<SceneTransitionFadeBlack*>(o) != nullptr; }},
+        {"TransitionSlide", [](BaseObject* o) { return dynamic_cast<SceneTransitionSlide*>(o) != nullptr; }},
+        {"SceneContainer", [](BaseObject* o) { return dynamic_cast<SceneContainer*>(o) != nullptr; }},
+        {"DialogYesNo", [](BaseObject* o) { return dynamic_cast<DialogYesNo*>(o) != nullptr; }},
+        {"QuarrixPlayer", [](BaseObject* o) { return dynamic_cast<QuarrixPlayer*>(o) != nullptr; }},
+        {"QuarrixScore", [](BaseObject* o) { return dynamic_cast<QuarrixScoreEntry*>(o) != nullptr; }},
+        {"Particle", [](BaseObject* o) { return dynamic_cast<ResourceParticle*>(o) != nullptr; }},
+        // A plain sprite, not the physics ball.
+        {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PropertyStore store;
+        ASSERT_TRUE(store.ParseFromBuffer((std::string("<root><") + c.name + " id=\"X\"/></root>").c_str()));
+        AbstractProperty* property = store.GetOrderedProperties()[0].get();
+        if (SHARED_NAMES.count(c.name))
+        {
+            std::shared_ptr<BaseObject> object = app.m_ObjectFactory->CreateSharedObject(property);
+            EXPECT_TRUE(c.isClass(object.get()));
+        }
+        else
+        {
+            SmartPtr<GameNode> node = app.m_ObjectFactory->CreateObject(property);
+            EXPECT_TRUE(c.isClass(node.get()));
+        }
+    }
+}

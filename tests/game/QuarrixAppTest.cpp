@@ -1,0 +1,186 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogSettings.h"
+#include "dialogs/DialogYesNo.h"
+#include "framework/Scene.h"
+#include "game/GameFixture.h"
+#include "io/PropertyNode.h"
+#include "io/PropertyValue.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SceneContainer.h"
+#include "script/LuaState.h"
+#include "script/LuaTableRef.h"
+#include "script/LuaVar.h"
+#include "sound/SoundManager.h"
+#include "utils/GameConstants.h"
+
+using namespace TZ2;
+using namespace GameTest;
+
+namespace
+{
+const char* const SCRIPT_NAMES[] = {"Quarrix", "Casino", "Ambients", "QuestCompleteSequence"};
+
+class QuarrixAppTest : public GameFixture
+{
+protected:
+    // Each start-up script notes its name in the global "ran".
+    void WriteScripts()
+    {
+        for (const char* name : SCRIPT_NAMES)
+            Write(std::string("data/script/") + name + ".lua",
+                  std::string("ran = (ran or '') .. '") + name + " '\n");
+    }
+
+    std::string Global(const std::string& name)
+    {
+        LuaVar value = (*g_App->m_Lua)[name];
+        return value.IsString() ? static_cast<std::string>(value) : "<" + name + " is no string>";
+    }
+};
+} // namespace
+
+TEST_F(QuarrixAppTest, LandSectionsAreTheEightInLandOrderAfterConstruction)
+{
+    g_vLandMapResourceSectionNames.push_back(UTF8String("left over"));
+    QuarrixApp app;
+    const char* const expected[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+                                    "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
+    ASSERT_EQ(g_vLandMapResourceSectionNames.size(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(std::string(g_vLandMapResourceSectionNames[i]), expected[i]) << i;
+    EXPECT_EQ(app.GetQuitDeadline(), 0u);
+}
+
+TEST_F(QuarrixAppTest, FrameTimeIsTwentyMillisecondsWhateverTheManifestSays)
+{
+    for (const char* taskmanager : {"<Node name=\"taskmanager\" max_fps=\"60\"/>",
+                                    "<Node name=\"taskmanager\" max_fps=\"30\"/>", "<Node name=\"taskmanager\"/>"})
+    {
+        SCOPED_TRACE(taskmanager);
+        WriteScripts();
+        TestQuarrixApp& app = StartGame(std::string("<Node name=\"lua\"/>") + taskmanager + "<Node name=\"soundmanager\"/>");
+        EXPECT_EQ(app.m_TaskManager->m_MinimumFrameTime, 20);
+        ASSERT_TRUE(app.m_SoundManager);
+        EXPECT_FALSE(app.m_SoundManager->m_RestorePosition) << "a tune played again starts from the beginning";
+        g_App.reset();
+    }
+}
+
+TEST_F(QuarrixAppTest, StartupScriptsRunInOrderEachReloadableOnce)
+{
+    WriteScripts();
+    Write("data/script/Casino.lua", "error('the casino script fails')");
+    TestQuarrixApp& app = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
+    EXPECT_EQ(Global("ran"), "Quarrix Ambients QuestCompleteSequence ") << "a failing script does not stop the rest";
+
+    app.InitializeBeforeMainLoop();
+    int listed = 0;
+    for (const auto& entry : app.m_Lua->GetReloadList())
+        for (const char* name : SCRIPT_NAMES)
+            if (entry.first == std::string("script/") + name + ".lua")
+                ++listed;
+    EXPECT_EQ(listed, 4) << "each path once, also after a second run";
+}
+
+TEST_F(QuarrixAppTest, OnlyDevCommandsAreSkipped)
+{
+    struct Case
+    {
+        const char* onlydev;
+        const char* onlyeditor;
+        bool allowed;
+    } cases[] = {
+        {"true", nullptr, false}, {"false", nullptr, true},  {nullptr, nullptr, true},
+        {nullptr, "true", false}, {"false", "true", false}, {"true", "false", false},
+    };
+    QuarrixApp app;
+    for (const Case& c : cases)
+    {
+        PropertyNode command("", "Node");
+        command.InsertProperty(std::make_shared<PropertyValue>("name", "lua", true));
+        if (c.onlydev)
+            command.InsertProperty(std::make_shared<PropertyValue>("onlydev", c.onlydev, true));
+        if (c.onlyeditor)
+            command.InsertProperty(std::make_shared<PropertyValue>("onlyeditor", c.onlyeditor, true));
+        EXPECT_EQ(app.CheckAllowedBoolean(&command), c.allowed)
+            << (c.onlydev ? c.onlydev : "-") << " " << (c.onlyeditor ? c.onlyeditor : "-");
+    }
+
+    // In a manifest: the skipped command creates nothing.
+    TestQuarrixApp& started = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>"
+                                        "<Node name=\"animtree\" onlydev=\"true\"/><Node name=\"gametree\" onlydev=\"false\"/>");
+    EXPECT_FALSE(started.m_AnimTree);
+    EXPECT_TRUE(started.m_GameTree);
+}
+
+TEST_F(QuarrixAppTest, SettingsAreTheGamesAndScriptsSeeThem)
+{
+    Write("data/probe.lua", "shared = tostring(tzn.settings.shareonline)\ntzn.settings.shareonline = false\n");
+    TestQuarrixApp& app =
+        StartGame("<Node name=\"application\" gameid=\"quarrix\"/><Node name=\"lua\"/><Node name=\"taskmanager\"/>"
+                  "<Node name=\"settingsmanager\"/>");
+    auto settings = std::dynamic_pointer_cast<QuarrixGameSettings>(app.m_GameSettings);
+    ASSERT_TRUE(settings);
+    app.m_Lua->RunFile("probe.lua", LuaState::NOT_RELOADABLE);
+    EXPECT_EQ(Global("shared"), "true");
+    EXPECT_FALSE(settings->ShareOnline()) << "tzn.settings is the settings' own table";
+}
+
+TEST_F(QuarrixAppTest, TheFirstSceneIsTheSplashContainer)
+{
+    Write("data/scenes.xml", "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_SPLASH\"/></Node></root>");
+    TestQuarrixApp& app = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+                                    "<Node name=\"animtree\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+                                    "<Node file=\"scenes.xml\"/></Vector></Node><Node name=\"scenemanager\"/>"
+                                    "<Node name=\"createscenes\"/>");
+    Scene* splash = app.m_SceneManager->GetScene("SCENE_SPLASH");
+    ASSERT_TRUE(dynamic_cast<SceneContainer*>(splash));
+
+    // A plain scene: a close request quits without asking.
+    app.m_SceneManager->GotoScene("SCENE_SPLASH");
+    Frame();
+    EXPECT_FALSE(RequestClose());
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetQuitDeadline(), 0u);
+}
+
+TEST_F(QuarrixAppTest, TheQuestionWaitsForItsSectionAtMostFiveSeconds)
+{
+    Write("data/quitscenes.xml", "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_ANY\"/></Node></root>");
+    Write("data/resources/list.xml", "<root><Vector id=\"Sections\"><Section name=\"default\">"
+                                     "<Sound id=\"tick\" file=\"sounds/none.wav\"/></Section></Vector></root>");
+    for (bool sectionExists : {true, false})
+    {
+        SCOPED_TRACE(sectionExists);
+        if (!sectionExists)
+            Write("data/resources/list.xml", "<root><Vector id=\"Sections\"><Section name=\"other\"/></Vector></root>");
+        TestQuarrixApp& app = StartGame(
+            "<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+            "<Node name=\"animtree\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+            "<Node file=\"properties/strings.xml\"/><Node file=\"properties/dialogs.xml\"/>"
+            "<Node file=\"quitscenes.xml\"/></Vector></Node><Node name=\"scenemanager\"/>"
+            "<Node name=\"resourcemanager\"><Vector id=\"files\"><Node file=\"resources/list.xml\"/></Vector></Node>");
+        // Without its loader the section never loads. The loader ends on real time.
+        m_Clock->SetSleepsAdvance(false);
+        app.m_ResourceManager->Stop();
+        m_Clock->SetSleepsAdvance(true);
+        app.m_SceneManager->CreateScene("SCENE_ANY");
+        app.m_SceneManager->GotoScene("SCENE_ANY");
+        Frame();
+        Scene* scene = app.m_SceneManager->GetCurrentMainScene();
+        ASSERT_TRUE(scene);
+        const std::string before = Output();
+        m_Clock->Set(100000);
+        app.ShowQuitMessage();
+        const std::string said = Output().substr(before.size());
+        const uint32_t waited = sectionExists ? 5000 : 0;
+        EXPECT_EQ(app.GetQuitDeadline(), 100000u + waited + 3000u);
+        EXPECT_TRUE(dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"))) << "the question opens";
+        EXPECT_EQ(said.find("did not load within 5000 ms") != std::string::npos, sectionExists) << said;
+        g_App.reset();
+    }
+}
