@@ -1,0 +1,266 @@
+// Checks the game's assembled data folder with the game's own application: a
+// load error there is otherwise silent, or shows only as a missing picture,
+// and a missing string or tuning key reads as empty or 0.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include "dialogs/DialogYesNo.h"
+#include "framework/SceneManager.h"
+#include "io/BasicProperties.h"
+#include "io/DataManager.h"
+#include "io/PropertyNode.h"
+#include "io/PropertyStore.h"
+#include "io/PropertyVector.h"
+#include "main/QuarrixApp.h"
+#include "platform/MessageBoxRequest.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceObject.h"
+#include "resources/ResourceSection.h"
+#include "scenes/SceneContainer.h"
+#include "sprite/Dialog.h"
+#include "sprite/Label.h"
+
+using namespace TZ2;
+namespace fs = std::filesystem;
+
+namespace
+{
+std::mutex g_LinesMutex;
+std::vector<std::string> g_Lines;
+
+void Record(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(g_LinesMutex);
+    g_Lines.push_back(text);
+}
+
+// The SDL platform, with message boxes recorded instead of shown.
+class RecordingSdlPlatform : public Platform::SdlPlatform
+{
+public:
+    int ShowMessageBox(const Platform::MessageBoxRequest& request) override
+    {
+        Record("[message box] " + request.GetCaption() + ": " + request.GetText());
+        return request.DefaultResult();
+    }
+};
+
+const char* const RESOURCE_LISTS[] = {"resources/sections.xml"};
+const char* const SECTIONS[] = {"default", "music", "splash", "preloading"};
+
+// Descriptions, by store node, with the class each must build.
+struct Description
+{
+    const char* name;
+    std::function<bool(GameNode*)> isClass;
+    std::vector<const char*> children;
+};
+
+// Strings of the string table the code reads.
+const char* const STRINGS[] = {
+    "GAME_TITLE",         "GAME_HIGHSCORE_NAME",   "HIGHSCORES_VERSION", "PLAYERS_VERSION",
+    "CTEXT_QUESTION_QUIT", "CTEXT_QUIT_HEADER",    "CTEXT_YES",          "CTEXT_NO",
+    "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL",
+};
+
+struct Findings
+{
+    std::vector<std::string> sections;
+    std::vector<std::string> problems;
+    bool checked = false;
+};
+
+// The game on its real data; the check runs once start-up is done, and the
+// loop never starts.
+class CheckingQuarrixApp : public QuarrixApp
+{
+public:
+    CheckingQuarrixApp(const std::string& dataFolder, Findings& findings)
+        : m_DataFolder(dataFolder), m_Findings(findings)
+    {
+    }
+
+    void InitializeBeforeMainLoop() override
+    {
+        QuarrixApp::InitializeBeforeMainLoop();
+        CheckResources();
+        CheckScenes();
+        CheckDialogs();
+        CheckStrings();
+        m_Findings.checked = true;
+        QuitApp();
+    }
+
+protected:
+    std::string GetExecutableFolder() const override { return m_DataFolder; }
+
+private:
+    void Problem(const std::string& text) { m_Findings.problems.push_back(text); }
+
+    void CheckResources()
+    {
+        for (const char* file : RESOURCE_LISTS)
+        {
+            PropertyStore list;
+            list.SetArchiveType(ArchiveFlags());
+            if (!list.LoadStore(file, ArchiveFlags()) || !list.GetVector("Sections"))
+            {
+                Problem(std::string(file) + ": no list of sections");
+                continue;
+            }
+            std::shared_ptr<PropertyVector> sections = list.GetVector("Sections");
+            for (int i = 0; i < sections->GetCount(); ++i)
+            {
+                const std::string name = sections->GetNode(i)->GetPropString("name");
+                m_Findings.sections.push_back(name);
+                m_ResourceManager->WaitingFor(name, true);
+                m_ResourceManager->WaitForLoadingComplete(10);
+                std::shared_ptr<ResourceSection> section = m_ResourceManager->GetSection(name);
+                if (!section)
+                {
+                    Problem("section " + name + " missing");
+                    continue;
+                }
+                for (const auto& entry : section->GetObjects())
+                {
+                    m_ResourceManager->LoadResource(entry.first, name);
+                    if (entry.second->GetError() != RESOURCE_ERROR_NONE)
+                        Problem(name + ":" + entry.first + " " + entry.second->GetErrorMessage());
+                }
+            }
+        }
+    }
+
+    void ExpectChildren(GameNode* root, const std::vector<const char*>& children)
+    {
+        for (const char* child : children)
+            if (!root->GetChild(child, true))
+                Problem(root->GetName() + ": no child " + child);
+    }
+
+    void CheckScenes()
+    {
+        const Description scenes[] = {
+            {"SCENE_SPLASH", [](GameNode* node) { return dynamic_cast<SceneContainer*>(node) != nullptr; }, {}},
+        };
+        for (const Description& description : scenes)
+        {
+            Scene* scene = m_SceneManager->GetScene(description.name);
+            if (!scene)
+                scene = m_SceneManager->CreateScene(description.name, "");
+            if (!scene || !description.isClass(scene))
+            {
+                Problem(std::string(description.name) + ": not built as its class");
+                continue;
+            }
+            scene->Initialize();
+            ExpectChildren(scene, description.children);
+        }
+    }
+
+    void CheckDialogs()
+    {
+        const Description dialogs[] = {
+            {"DIALOG_YESNO",
+             [](GameNode* node) { return dynamic_cast<DialogYesNo*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_YES", "BUTTON_NO", "BUTTONHOME1", "BUTTONHOME2"}},
+        };
+        for (const Description& description : dialogs)
+        {
+            SmartPtr<GameNode> node = m_DataManager->ConstructDialog(description.name);
+            if (!node || !description.isClass(node.get()))
+            {
+                Problem(std::string(description.name) + ": not built as its class");
+                continue;
+            }
+            ExpectChildren(node.get(), description.children);
+            if (auto* dialog = dynamic_cast<Dialog*>(node.get()); dialog && !dialog->GetPainter())
+                Problem(std::string(description.name) + ": no painter");
+        }
+    }
+
+    void CheckStrings()
+    {
+        for (const char* key : STRINGS)
+            if (!m_BasicProperties->HasString(key))
+                Problem(std::string("string ") + key + " missing");
+        if (m_BasicProperties->GetString("GAME_TITLE") != "Quarrix")
+            Problem("GAME_TITLE is not \"Quarrix\"");
+    }
+
+    std::string m_DataFolder;
+    Findings& m_Findings;
+};
+
+class GameDataCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Lines.clear();
+        auto backend = std::make_unique<RecordingSdlPlatform>();
+        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+        Platform::InstallBackend(std::move(backend));
+        Platform::SetOutputDebugStringCallback(&Record);
+        m_PreviousFolder = fs::current_path();
+    }
+
+    void TearDown() override
+    {
+        g_App.reset();
+        Platform::SetOutputDebugStringCallback(nullptr);
+        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+        fs::current_path(m_PreviousFolder);
+    }
+
+    fs::path m_PreviousFolder;
+};
+} // namespace
+
+TEST_F(GameDataCheck, EveryStoreSectionAndDescriptionLoadsWithoutAWord)
+{
+    Findings findings;
+    auto app = std::make_shared<CheckingQuarrixApp>(QUARRIX_DATA_DIR, findings);
+    g_App = app;
+    app->Run();
+    g_App.reset();
+    app.reset();
+
+    EXPECT_TRUE(findings.checked) << "start-up did not get as far as the loop";
+    EXPECT_EQ(findings.sections, std::vector<std::string>(std::begin(SECTIONS), std::end(SECTIONS)));
+    EXPECT_TRUE(findings.problems.empty()) << ::testing::PrintToString(findings.problems);
+    // Any line at all is a fault here: unknown types, Lua errors, missing
+    // images, sections or strings all report themselves this way.
+    std::lock_guard<std::mutex> lock(g_LinesMutex);
+    EXPECT_TRUE(g_Lines.empty()) << ::testing::PrintToString(g_Lines);
+}
+
+// A script that fails to load is skipped without a word at run time.
+TEST(GameDataScripts, EveryLuaFileOfTheDataFolderCompiles)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(QUARRIX_DATA_DIR))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".lua")
+            continue;
+        found.push_back(fs::relative(entry.path(), QUARRIX_DATA_DIR).string());
+        lua_State* L = luaL_newstate();
+        const int status = luaL_loadfile(L, entry.path().c_str());
+        EXPECT_EQ(status, 0) << entry.path() << ": " << (status ? lua_tostring(L, -1) : "");
+        lua_close(L);
+    }
+    for (const char* script : {"script/Quarrix.lua", "script/Casino.lua", "script/Ambients.lua",
+                               "script/QuestCompleteSequence.lua", "engine/config.lua"})
+        EXPECT_NE(std::find(found.begin(), found.end(), script), found.end()) << script;
+}

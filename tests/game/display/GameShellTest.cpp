@@ -1,0 +1,172 @@
+// The game as a player starts it: build/quarrix as a process under Xvfb,
+// watched through its window and its standard error. Every wait is bounded.
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const int WAIT_MS = 20000;
+
+// The game started with its own XDG folders and its standard error in a file.
+class GameProcess
+{
+public:
+    GameProcess(const std::string& executable, const std::string& home) : m_Stderr(home + "/stderr.txt")
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        // The game opens GL, whose drivers keep allocations until exit: no
+        // leak check in a sanitizer build.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/share",
+                                        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                                            "detect_leaks=0"};
+        for (char** entry = environ; *entry; ++entry)
+        {
+            const std::string text = *entry;
+            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0 &&
+                text.rfind("ASAN_OPTIONS=", 0) != 0)
+                env.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(&entry[0]);
+        envp.push_back(nullptr);
+        std::string program = executable;
+        char* argv[] = {&program[0], nullptr};
+        if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~GameProcess()
+    {
+        if (m_Pid > 0 && !m_Exited)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return m_Pid > 0; }
+    pid_t Pid() const { return m_Pid; }
+
+    // The exit status, or -1 when the process did not end in time.
+    int WaitForExit(int timeoutMs = WAIT_MS)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
+            {
+                m_Exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    std::string Stderr() const
+    {
+        std::ifstream in(m_Stderr);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t m_Pid = -1;
+    bool m_Exited = false;
+    std::string m_Stderr;
+};
+
+// A command's standard output, or "" when it failed.
+std::string Capture(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    return pclose(pipe) == 0 ? output : std::string();
+}
+
+class GameShell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Home = TestSupport::MakeScratchDir(std::string("game-shell-") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    std::string m_Home;
+};
+} // namespace
+
+TEST_F(GameShell, AWindowOpensAndTerminationSavesAndEndsCleanly)
+{
+    GameProcess game(QUARRIX_GAME, m_Home);
+    ASSERT_TRUE(game.Started());
+    const std::string geometry =
+        Capture("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
+    EXPECT_NE(geometry.find("WIDTH=1024\nHEIGHT=768"), std::string::npos) << geometry << game.Stderr();
+
+    ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    const std::string said = game.Stderr();
+    EXPECT_EQ(said.find("traceback"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Type not found"), std::string::npos) << said;
+
+    // Saved on the way out: scores, profiles, then the settings.
+    const std::string preferences = m_Home + "/config/quarrix/preferences.xml";
+    std::ifstream in(preferences);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("id=\"shareonline\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("<string id=\"shutdowncorrect\" value=\"#bool_true#\" />"), std::string::npos)
+        << text.str();
+    EXPECT_TRUE(fs::exists(m_Home + "/share/Quillmoor/quarrix/players/scores.xml.!"));
+    EXPECT_TRUE(fs::exists(m_Home + "/share/Quillmoor/quarrix/players/players.plrs.!"));
+}
+
+TEST_F(GameShell, WithoutItsDataTheGameSaysSoAndFails)
+{
+    // A copy of the program with no data folder anywhere near it.
+    const std::string lonely = m_Home + "/bin/sub/quarrix";
+    fs::create_directories(fs::path(lonely).parent_path());
+    fs::copy_file(QUARRIX_GAME, lonely);
+    GameProcess game(lonely, m_Home);
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.WaitForExit(), 1) << "a start-up that did not complete is no success";
+    EXPECT_NE(game.Stderr().find("Couldn't find or failed to parse application manifest file"), std::string::npos)
+        << game.Stderr();
+}
