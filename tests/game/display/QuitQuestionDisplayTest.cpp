@@ -1,0 +1,146 @@
+// The quit question drawn from the game's real data, in a real window: its
+// frame, texts and answers, as a player sees it. The picture is kept in the
+// build tree's test output.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "dialogs/DialogYesNo.h"
+#include "framework/CancelMessage.h"
+#include "framework/GameTree.h"
+#include "framework/GameWindow.h"
+#include "framework/Message.h"
+#include "framework/MessageSender.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
+#include "framework/TaskManager.h"
+#include "framework/TaskRender.h"
+#include "graphics/Graphics.h"
+#include "graphics/Renderer.h"
+#include "main/QuarrixApp.h"
+#include "media/display/SuiteWindow.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+using namespace TZ2;
+namespace fs = std::filesystem;
+
+namespace
+{
+// A game scene as far as quitting goes.
+class QuitScene : public Scene
+{
+public:
+    QuitScene() : Scene(g_App->m_SceneManager) {}
+    bool HandleCloseMessage() override
+    {
+        static_cast<QuarrixApp&>(*g_App).ShowQuitMessage();
+        return true;
+    }
+};
+
+class DataFolderApp : public QuarrixApp
+{
+protected:
+    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
+};
+
+class QuitQuestionDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<Platform::SdlPlatform>();
+        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+        Platform::InstallBackend(std::move(backend));
+        m_PreviousFolder = fs::current_path();
+    }
+
+    void TearDown() override
+    {
+        g_App.reset();
+        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+        fs::current_path(m_PreviousFolder);
+    }
+
+    // The game tree drawn into the back buffer over magenta, as 0xRRGGBB rows from the top.
+    std::vector<uint32_t> Draw(int width, int height)
+    {
+        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
+        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
+        EXPECT_TRUE(graphics && graphics->BeginBatch());
+        graphics->ResetSettings();
+        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
+        graphics->Clear();
+        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
+        EXPECT_TRUE(graphics->EndBatch());
+        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+        glFinish();
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        SaveTestPicture("game-quit-question", width, height, rgba.data(), -width * 4);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(p[0]) << 16 |
+                                                             static_cast<uint32_t>(p[1]) << 8 | p[2];
+            }
+        return pixels;
+    }
+
+    fs::path m_PreviousFolder;
+};
+} // namespace
+
+TEST_F(QuitQuestionDisplay, TheQuestionShowsItsFrameTextsAndAnswers)
+{
+    auto app = std::make_shared<DataFolderApp>();
+    g_App = app;
+    app->CreateObjectFactory();
+    app->m_ObjectFactory->SetFactory("QuitScene", std::make_shared<NodeFactory<QuitScene>>());
+    app->DetermineWorkingDirectory();
+    ASSERT_TRUE(app->ParseCommands());
+    app->SetupApplication();
+    app->InitializeBeforeMainLoop();
+    ASSERT_TRUE(app->m_Renderer && app->m_GameWindow);
+    const int width = app->m_GameWindow->GetWidth();
+    const int height = app->m_GameWindow->GetHeight();
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+
+    SmartPtr<Scene> scene(new QuitScene());
+    app->m_SceneManager->AddScene("SCENE_QUIT", scene);
+    app->m_SceneManager->GotoScene("SCENE_QUIT");
+    for (int i = 0; i < 3; ++i)
+        app->m_TaskManager->Update();
+    auto request = std::make_shared<CancelMessage>();
+    app->m_MessageBus->SendMessage(Message(MSG_CLOSE_REQUEST, request));
+    EXPECT_TRUE(request->IsCancelled());
+    for (int i = 0; i < 3; ++i)
+        app->m_TaskManager->Update();
+    auto* question = dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"));
+    ASSERT_TRUE(question);
+
+    const std::vector<uint32_t> pixels = Draw(width, height);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+    // 480 by 256, centred: its corner at (272, 256). The answers' normal frame
+    // is sea green; "Yes" sits 40 px in and 176 px down, "No" 280 px in.
+    EXPECT_EQ(at(272 + 40 + 6, 256 + 176 + 6), 0x2E8B57u);
+    EXPECT_EQ(at(272 + 280 + 6, 256 + 176 + 6), 0x2E8B57u);
+    EXPECT_NE(at(272 + 240, 256 + 8), 0xFF00FFu) << "the frame is drawn";
+    EXPECT_EQ(at(100, 100), 0xFF00FFu) << "nothing outside the dialog";
+    // The header and message put light glyph pixels on the dark frame.
+    int light = 0;
+    for (int y = 256 + 20; y < 256 + 156; ++y)
+        for (int x = 272 + 20; x < 272 + 460; ++x)
+            if ((at(x, y) & 0xFF) > 0xC0 && ((at(x, y) >> 8) & 0xFF) > 0xC0)
+                ++light;
+    EXPECT_GT(light, 200) << "texts are shown";
+}
