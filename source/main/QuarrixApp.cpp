@@ -54,7 +54,7 @@ GameFactoryEntry Shared(const char* name, std::shared_ptr<SharedFactory> (*make)
     return GameFactoryEntry{name, true, nullptr, make};
 }
 
-// Registration order is part of the data format's history; keep it.
+// The game's names in registration order, after the engine's.
 const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("PowerupTraySprite"),
     Plain("FadeBlackTransition", &SceneTransitionFadeBlack::Factory),
