@@ -95,6 +95,7 @@ public:
     {
         QuarrixApp::InitializeBeforeMainLoop();
         CheckResources();
+        CheckEveryDescriptionBuilds();
         CheckScenes();
         CheckDialogs();
         CheckStrings();
@@ -140,6 +141,22 @@ private:
                 }
             }
         }
+    }
+
+    // Every scene and dialog of the stores builds something, and a scene its components.
+    void CheckEveryDescriptionBuilds()
+    {
+        for (const auto& entry : m_DataManager->GetScenes().GetPropertyMap())
+        {
+            SmartPtr<GameNode> node = m_DataManager->ConstructScene(entry.first);
+            if (auto* scene = dynamic_cast<Scene*>(node.get()))
+                scene->Initialize();
+            else
+                Problem("scene " + entry.first + " builds no scene");
+        }
+        for (const auto& entry : m_DataManager->GetDialogs().GetPropertyMap())
+            if (!dynamic_cast<Dialog*>(m_DataManager->ConstructDialog(entry.first).get()))
+                Problem("dialog " + entry.first + " builds no dialog");
     }
 
     void ExpectChildren(GameNode* root, const std::vector<const char*>& children)
