@@ -1,7 +1,0 @@
-#include "main/GameInfo.h"
-
-#include "QuarrixVersion.h"
-
-std::string GetGameTitle() { return "Quarrix"; }
-
-std::string GetGameVersionText() { return GetGameTitle() + " " + QUARRIX_VERSION; }
