@@ -1,5 +1,6 @@
 #include "Box2D/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -67,6 +68,7 @@ World::~World()
 {
     Kill();
     m_Bodies.clear();
+    m_Ordered.clear();
 }
 
 void World::Init(const TZ2::Rectangle_t<float>& bounds, const TZ2::Point_t<float>& gravity, bool doSleep)
@@ -105,10 +107,10 @@ void World::Step(float seconds)
         OutputDebugString("World: a step asked for inside a step's callbacks is skipped\n");
         return;
     }
-    // Body steps neither add nor remove bodies, so the register can be walked directly.
-    for (const auto& entry : m_Bodies)
-        if (!entry.second->IsExtinct())
-            entry.second->Step(seconds);
+    // Body steps neither add nor remove bodies, so the list can be walked directly.
+    for (Body* body : Ordered())
+        if (!body->IsExtinct())
+            body->Step(seconds);
     if (m_Scene)
         m_Scene->Step(seconds);
 
@@ -116,50 +118,49 @@ void World::Step(float seconds)
     m_B2World->Step(seconds, m_Iterations, m_Iterations);
     m_RunningStep = 0.0f;
 
-    std::vector<Body*> extinct;
-    for (const auto& entry : m_Bodies)
-        if (entry.second->IsExtinct())
-            extinct.push_back(entry.second);
-    for (Body* body : extinct)
+    // One walk: extinct bodies are gathered, the others may freeze, and the
+    // ones that ask for gravity get it for the next step.
+    m_Leaving.clear();
+    for (Body* body : Ordered())
+    {
+        if (body->IsExtinct())
+        {
+            m_Leaving.push_back(body);
+            continue;
+        }
+        FreezeIfOutside(body);
+        if (body->DoGravity())
+            ApplyForce(body, m_Gravity);
+    }
+    for (Body* body : m_Leaving)
     {
         body->KillBox2D();
         body->KillWorld();
     }
-
-    FreezeBodiesOutside();
-
-    for (const auto& entry : m_Bodies)
-        if (entry.second->DoGravity())
-            ApplyForce(entry.second, m_Gravity);
+    m_Leaving.clear();
 }
 
-void World::FreezeBodiesOutside()
+void World::FreezeIfOutside(Body* body)
 {
-    for (const auto& entry : m_Bodies)
+    b2Body* b2 = body->m_Body;
+    if (!b2 || body->m_Frozen || b2->GetType() != b2_dynamicBody)
+        return;
+    for (b2Fixture* fixture = b2->GetFixtureList(); fixture; fixture = fixture->GetNext())
     {
-        Body* body = entry.second;
-        b2Body* b2 = body->m_Body;
-        if (!b2 || body->m_Frozen || b2->GetType() != b2_dynamicBody)
-            continue;
-        bool inside = false;
-        for (b2Fixture* fixture = b2->GetFixtureList(); fixture && !inside; fixture = fixture->GetNext())
+        const b2Shape* shape = fixture->GetShape();
+        for (int child = 0; child < shape->GetChildCount(); ++child)
         {
-            const b2Shape* shape = fixture->GetShape();
-            for (int child = 0; child < shape->GetChildCount() && !inside; ++child)
-            {
-                b2AABB box;
-                shape->ComputeAABB(&box, b2->GetTransform(), child);
-                inside = b2TestOverlap(box, m_WorldBounds);
-            }
+            b2AABB box;
+            shape->ComputeAABB(&box, b2->GetTransform(), child);
+            if (b2TestOverlap(box, m_WorldBounds))
+                return;
         }
-        if (inside)
-            continue;
-        // Box2D 2.0 froze such a body for good: it neither moved nor collided again.
-        b2->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        b2->SetAngularVelocity(0.0f);
-        b2->SetEnabled(false);
-        body->m_Frozen = true;
     }
+    // Box2D 2.0 froze such a body for good: it neither moved nor collided again.
+    b2->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    b2->SetAngularVelocity(0.0f);
+    b2->SetEnabled(false);
+    body->m_Frozen = true;
 }
 
 void World::AddBody(Body* body)
@@ -177,7 +178,15 @@ void World::AddBody(Body* body)
         return;
     }
     m_Bodies[body->GetName()] = body;
-    TZ2::GameTree::LinkNodeUnder(this, body);
+    m_OrderedStale = true;
+    // Linked as the last child; a board of many bodies would walk the child
+    // list for each one, so the last one linked is remembered while it is last.
+    const TZ2::SmartPtr<TZ2::GameNode> last = m_LastLinked.lock();
+    if (last && last->GetParent() == this && !last->GetSibling())
+        TZ2::GameTree::LinkNodeAfter(last.get(), body);
+    else
+        TZ2::GameTree::LinkNodeUnder(this, body);
+    m_LastLinked.reset(body);
 
     // 2.0 made a body static when its shapes had no mass; 2.4 must be told
     // before the body exists. Static bodies then match 2.0: mass 0, no
@@ -219,7 +228,25 @@ void World::DelBody(Body* body)
         body->m_Body = nullptr;
     }
     body->SetExtinct(true);
+    Unregister(body);
+}
+
+void World::Unregister(Body* body)
+{
     m_Bodies.erase(body->GetName());
+    m_OrderedStale = true;
+}
+
+const std::vector<Body*>& World::Ordered()
+{
+    if (m_OrderedStale)
+    {
+        m_Ordered.clear();
+        for (const auto& entry : m_Bodies)
+            m_Ordered.push_back(entry.second);
+        m_OrderedStale = false;
+    }
+    return m_Ordered;
 }
 
 bool World::HasBody(const std::string& name) const

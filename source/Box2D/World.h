@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "core/TZVector.h"
+#include "core/WeakPtr.h"
 #include "framework/GameNode.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
@@ -124,7 +125,11 @@ private:
     friend class Body;
 
     World(iWorldScene* scene, float timeStep);
-    void FreezeBodiesOutside();
+    // Freezes a dynamic body that has left the world's area.
+    void FreezeIfOutside(Body* body);
+    void Unregister(Body* body);
+    // The register in name order, rebuilt after it changed.
+    const std::vector<Body*>& Ordered();
 
     iWorldScene* m_Scene;
     int m_TimeAccumulator = 0;
@@ -134,6 +139,12 @@ private:
     // The seconds of the step in progress, for forces asked for in its callbacks.
     float m_RunningStep = 0.0f;
     std::map<std::string, Body*> m_Bodies;
+    // The same bodies in the same order, walked by every step.
+    std::vector<Body*> m_Ordered;
+    bool m_OrderedStale = false;
+    TZ2::WeakPtr<TZ2::GameNode> m_LastLinked;
+    // Reused by each step for the bodies it takes out.
+    std::vector<Body*> m_Leaving;
     std::unique_ptr<WorldCollisions> m_Collisions;
     TZ2::Point_t<float> m_Gravity;
     b2AABB m_WorldBounds;

@@ -168,6 +168,26 @@ TEST_F(WorldTest, TheRegisterGoesByNameAndAddress)
     EXPECT_EQ(m_World->GetB2World()->GetBodyCount(), 0);
 }
 
+TEST_F(WorldTest, BodiesAreDrawnInTheOrderTheyEntered)
+{
+    auto children = [this] {
+        std::vector<std::string> names;
+        for (GameNode* child = m_World->GetFirstChild(); child; child = child->GetSibling())
+            names.push_back(child->GetName());
+        return names;
+    };
+    Add<Peg>("Z", 0.0f, 0.0f, {});
+    {
+        SmartPtr<Peg> gone = Add<Peg>("B", 0.0f, 0.0f, {});
+        gone->SetExtinct(true);
+    }
+    GameTree::Purge(m_World.get());
+    Add<Peg>("C", 0.0f, 0.0f, {});
+    m_World->AddChild(new GameNode("decoration"));
+    Add<Peg>("A", 0.0f, 0.0f, {});
+    EXPECT_EQ(children(), (std::vector<std::string>{"Z", "C", "decoration", "A"}));
+}
+
 TEST_F(WorldTest, TheBodyTypeComesFromTheShapesMass)
 {
     struct Case
@@ -218,7 +238,9 @@ TEST_F(WorldTest, ForcesChangeTheVelocityByAccelerationTimesStep)
 {
     SmartPtr<Ball> ball = Add<Ball>("BALL", 100.0f, 100.0f, {Circle(10.0f, 3.0f)});
     SmartPtr<Peg> peg = Add<Peg>("PEG", 300.0f, 100.0f, {Circle(10.0f, 0.0f)});
+    ball->GetB2Body()->SetLinearVelocity(b2Vec2(1.0f, 1.0f));
     ball->PutToSleep();
+    EXPECT_EQ(ball->GetLinearVelocity().x, 0.0f) << "asleep means stopped";
     m_World->ApplyForce(ball.get(), Point_t<float>(5.0f, 0.0f));
     EXPECT_FALSE(ball->IsSleeping()) << "the push wakes it";
     Steps(1);
