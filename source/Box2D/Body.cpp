@@ -55,7 +55,8 @@ Body::~Body()
     if (m_Body)
         m_Body->GetUserData().pointer = 0;
     m_World->Unregister(this);
-    OutputDebugString("Body '" + GetName() + "': released inside a step's callbacks; its Box2D body stays until the world goes\n");
+    OutputDebugString("Body '" + GetName() +
+                      "': released inside a step's callbacks; its Box2D body stays until the world goes\n");
 }
 
 bool Body::IsDynamic() const

@@ -169,12 +169,14 @@ void World::AddBody(Body* body)
         return;
     if (m_B2World->IsLocked())
     {
-        OutputDebugString("World: the body '" + body->GetName() + "' cannot enter the world inside a step's callbacks\n");
+        OutputDebugString("World: the body '" + body->GetName() +
+                          "' cannot enter the world inside a step's callbacks\n");
         return;
     }
     if (HasBody(body->GetName()))
     {
-        OutputDebugString("World: a body named '" + body->GetName() + "' is already in the world; the new one stays out\n");
+        OutputDebugString("World: a body named '" + body->GetName() +
+                          "' is already in the world; the new one stays out\n");
         return;
     }
     m_Bodies[body->GetName()] = body;

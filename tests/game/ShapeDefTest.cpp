@@ -24,7 +24,9 @@ TEST(ShapeDefTest, PolygonsAreKeptOnlyWhenTheirHullKeepsEveryPoint)
     const Case cases[] = {
         {"triangle", {{0, 0}, {0.2f, 0}, {0, 0.2f}}, true},
         {"square, clockwise on screen", {{0, 0}, {0, 0.1f}, {0.1f, 0.1f}, {0.1f, 0}}, true},
-        {"octagon", {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}}, true},
+        {"octagon",
+         {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}},
+         true},
         {"two points", {{0, 0}, {1, 0}}, false},
         {"nine points", {{1, 0}, {0.8f, 0.6f}, {0.3f, 0.95f}, {-0.3f, 0.95f}, {-0.8f, 0.6f}, {-1, 0}, {-0.5f, -0.85f},
                          {0.5f, -0.85f}, {0.9f, -0.4f}}, false},
