@@ -4,7 +4,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-find_package(box2d REQUIRED)
+# Debian ships Box2D 2.4.1 (its b2_version says 2.4.0).
+find_package(box2d 2.4 REQUIRED)
 
 # SDL2's config may or may not provide the imported target depending on the version.
 if(NOT TARGET SDL2::SDL2)
