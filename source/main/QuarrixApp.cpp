@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogYesNo.h"
@@ -87,7 +88,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneQuarrix"),
     Pending("SceneGamePuzzleEditor"),
     Pending("OutfitSprite"),
-    Pending("RevolvingPegSprite"),
+    Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
     Pending("SceneSlots"),
     Pending("SceneCasino"),

@@ -47,7 +47,8 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 
 // Names whose classes have landed.
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneContainer", "DialogYesNo",
-                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal"};
+                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal",
+                                       "RevolvingPegSprite"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
