@@ -65,10 +65,16 @@ public:
     void SetRotation(float radians) override;
     // Kept only; nothing reads them.
     virtual void SetRotateAround(float x, float y, float a, float b, float c, bool flag);
-    // Reads the body's description into its definitions.
+    // Reads the combined description (body, shapes, global settings) into
+    // the definitions, the outlines and the sprite. A description that lacks
+    // a required key or holds a number out of range changes nothing and marks
+    // the load failed, with a line on stderr; a shape Box2D cannot take is
+    // left out, with a line. Null reads nothing: the definitions stay as filled.
     virtual void Load(TZ2::AbstractProperty* description);
-    // Load, enter the world, then the pivot joint of a turning part.
+    // Load, enter the world, then the pivot joint of a turning part. A body
+    // whose load failed stays out of the world.
     virtual void InitWorld(World* world, TZ2::AbstractProperty* description);
+    bool HasLoadFailed() const { return m_LoadFailed; }
     virtual void InitBox2D(TZ2::AbstractProperty*) {}
     // Extinct bodies leave the world after the current step; the node is
     // obsolete while extinct.
@@ -126,6 +132,7 @@ protected:
     std::vector<TZ2::PolygonF> m_Polygons;
     bool m_Extinct = false;
     bool m_Frozen = false;
+    bool m_LoadFailed = false;
     float m_RotateAround[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     bool m_RotateAroundFlag = false;
 };
