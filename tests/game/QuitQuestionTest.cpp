@@ -112,8 +112,10 @@ TEST_F(QuitQuestionTest, NoClearsTheDeadlineAndTheNextRequestAsksAgain)
     ASSERT_TRUE(Question() && Question()->GetButtonNo());
     Press(Question()->GetButtonNo());
     EXPECT_EQ(app.GetQuitDeadline(), 0u);
-    EXPECT_EQ(Questions(), 0);
-    Frame();
+    EXPECT_EQ(Questions(), 1) << "the question fades out first";
+    EXPECT_FALSE(Question()->IsInputListenerActive());
+    Frame(300);
+    EXPECT_EQ(Questions(), 0) << "gone once the fade is over";
 
     m_Clock->Set(20000);
     EXPECT_TRUE(RequestClose());
