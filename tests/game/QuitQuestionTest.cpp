@@ -114,8 +114,9 @@ TEST_F(QuitQuestionTest, NoClearsTheDeadlineAndTheNextRequestAsksAgain)
     EXPECT_EQ(app.GetQuitDeadline(), 0u);
     EXPECT_EQ(Questions(), 1) << "the question fades out first";
     EXPECT_FALSE(Question()->IsInputListenerActive());
-    Frame(300);
-    EXPECT_EQ(Questions(), 0) << "gone once the fade is over";
+    for (int i = 0; i < 3; ++i)
+        Frame(100);
+    EXPECT_EQ(Questions(), 0) << "gone once the 250 ms fade is over";
 
     m_Clock->Set(20000);
     EXPECT_TRUE(RequestClose());
