@@ -6,6 +6,7 @@
 #include "Box2D/BallNormal.h"
 #include "Box2D/PhysicsUnits.h"
 #include "Box2D/WorldDefaults.h"
+#include "core/Utils.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"
 #include "platform/Platform.h"
@@ -119,6 +120,11 @@ private:
     std::string m_Where;
     std::string& m_Fault;
 };
+
+std::string Number(float value)
+{
+    return TZ2::Utils::ToString(static_cast<double>(value), -1, true);
+}
 
 TZ2::eAnchorPoint AnchorOf(const std::string& text)
 {
@@ -378,7 +384,7 @@ void Body::Load(TZ2::AbstractProperty* description)
             // The ball's size in the physics is a world setting; its picture keeps "radius".
             const float physical = dynamic_cast<const BallNormal*>(this) ? g_BallRadius : radius;
             if (fault.empty() && !(physical > 0.0f && physical <= MAX_EXTENT && radius > 0.0f))
-                refused = "a circle of radius " + std::to_string(physical) + " has no area";
+                refused = "a circle of radius " + Number(physical) + " has no area";
             else if (fault.empty())
             {
                 made = ShapeDef::MakeCircle(b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES),
@@ -446,7 +452,7 @@ void Body::Load(TZ2::AbstractProperty* description)
                 made = ShapeDef::MakeBox(width * 0.5f * PIXELS_TO_METRES, height * 0.5f * PIXELS_TO_METRES,
                                          b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES), angle);
                 if (!made)
-                    refused = "a box of " + std::to_string(width) + " x " + std::to_string(height) + " has no area";
+                    refused = "a box of " + Number(width) + " x " + Number(height) + " has no area";
                 outline.Add(TZ2::VertexPoint(-width * 0.5f, -height * 0.5f));
                 outline.Add(TZ2::VertexPoint(width * 0.5f, -height * 0.5f));
                 outline.Add(TZ2::VertexPoint(width * 0.5f, height * 0.5f));

@@ -63,10 +63,7 @@ void AddFiles(const TZ2::PropertyStore& store, const char* list, const char* own
 }
 } // namespace
 
-SceneBox2D::SceneBox2D()
-    : Scene(TZ2::g_App ? TZ2::g_App->m_SceneManager : std::shared_ptr<TZ2::SceneManager>())
-{
-}
+SceneBox2D::SceneBox2D() = default;
 
 SceneBox2D::~SceneBox2D()
 {
@@ -80,7 +77,7 @@ SceneBox2D::~SceneBox2D()
 
 void SceneBox2D::SetProperties(TZ2::PropertyNode* node)
 {
-    Scene::SetProperties(node);
+    SceneQuarrix::SetProperties(node);
 }
 
 void SceneBox2D::Setup(const TZ2::LuaVar&)
@@ -94,7 +91,7 @@ void SceneBox2D::OnShow()
 void SceneBox2D::OnHide()
 {
     CleanUpScene();
-    Scene::OnHide();
+    SceneQuarrix::OnHide();
 }
 
 void SceneBox2D::OnInitialize()

@@ -8,7 +8,7 @@
 #include "Box2D/WorldObject.h"
 #include "Box2D/iWorldScene.h"
 #include "core/SmartPtr.h"
-#include "framework/Scene.h"
+#include "scenes/SceneQuarrix.h"
 
 // The base of a scene that runs a physics world. It reads the world settings
 // ("WORLD_INFO" of the basic properties), makes the World, hangs it under its
@@ -16,12 +16,10 @@
 // build the playfield from the world description files, and lets the subclass
 // place further objects from the templates. Hiding the scene takes the world
 // down: its bodies leave it and are released, so no visit leaves a world behind.
-//
-// The engine's scene stands in as the base until the game's scene base exists.
-class SceneBox2D : public TZ2::Scene, public iWorldScene
+class SceneBox2D : public SceneQuarrix, public iWorldScene
 {
 public:
-    // Bound to the application's scene manager when there is one.
+    // Bound to the application's scene manager, which must exist.
     SceneBox2D();
     ~SceneBox2D() override;
 
@@ -55,7 +53,7 @@ public:
     // Physics scenes take nothing from a table.
     void Setup(const TZ2::LuaVar& table) override;
     void OnShow() override;
-    // CleanUpScene, then the base's hide.
+    // CleanUpScene, then the base's hide (the scene leaves the scene manager).
     void OnHide() override;
     // Finds "NODE_WORLD" in the whole subtree; a subclass calls this first,
     // then BuildUpScene.
