@@ -12,6 +12,14 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "Box2D/BallNormal.h"
+#include "Box2D/BorderNormal.h"
+#include "Box2D/Bucket.h"
+#include "Box2D/Latch.h"
+#include "Box2D/Peg.h"
+#include "Box2D/RevolvingPeg.h"
+#include "Box2D/SceneBox2D.h"
+#include "Box2D/SpinBar.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneManager.h"
 #include "io/BasicProperties.h"
@@ -74,6 +82,43 @@ const char* const STRINGS[] = {
     "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL",
 };
 
+// The pachinko's world templates and the classes the board and the contact
+// routing rely on.
+struct WorldTemplate
+{
+    const char* name;
+    std::function<bool(Body*)> isClass;
+};
+
+template <class... T>
+std::function<bool(Body*)> OneOf()
+{
+    return [](Body* body) { return ((dynamic_cast<T*>(body) != nullptr) || ...); };
+}
+
+const WorldTemplate WORLD_TEMPLATES[] = {
+    {"PEG_NORMAL", OneOf<Peg>()},
+    {"BUMPER_SUPER_BOUNCE_NORMAL", OneOf<Peg>()},
+    {"BUCKET_NORMAL", OneOf<Bucket, BorderNormal>()},
+    {"BUCKET_LONG", OneOf<Bucket, BorderNormal>()},
+    {"BUCKET_SMALL_COLLISION", OneOf<Bucket, BorderNormal>()},
+    {"BUCKET_SMALL_COLLISION_BORDER_BOTTOM", OneOf<Body>()},
+    {"BUCKET_SMALL_COLLISION_BORDER_SIDE", OneOf<Body>()},
+    {"BOTTOM_BUCKET_WALL", OneOf<Body>()},
+    {"SPINBAR_FREE_SMALL", OneOf<SpinBar>()},
+    {"TEETER_NORMAL", OneOf<SpinBar>()},
+    {"REVOLVING_PEG_NORMAL", OneOf<RevolvingPeg>()},
+    {"LATCH_NORMAL", OneOf<Latch>()},
+    {"BALL_NORMAL", OneOf<BallNormal>()},
+};
+
+const char* const WORLD_INFO_KEYS[] = {"gravity",           "worldSpeed",         "geoRestitution",
+                                       "ballRestitution",   "ballRadius",         "ballAngularDamping",
+                                       "ballLinearDamping", "ballFixedRotation",  "ballSpeedMax"};
+
+// The lowest order the pachinko board gives the objects it places.
+const int FIRST_BOARD_ORDER = 3000;
+
 struct Findings
 {
     std::vector<std::string> sections;
@@ -99,6 +144,7 @@ public:
         CheckScenes();
         CheckDialogs();
         CheckStrings();
+        CheckWorld();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -214,6 +260,58 @@ private:
                 Problem(std::string("string ") + key + " missing");
         if (m_BasicProperties->GetString("GAME_TITLE") != "Quarrix")
             Problem("GAME_TITLE is not \"Quarrix\"");
+    }
+
+    // The world settings, the world files as the physics scene loads them,
+    // and every template the board places.
+    void CheckWorld()
+    {
+        std::shared_ptr<PropertyVector> info = m_BasicProperties->m_VectorProperties["WORLD_INFO"];
+        for (const char* key : WORLD_INFO_KEYS)
+        {
+            bool found = false;
+            for (int i = 0; info && i < info->GetCount(); ++i)
+                if (std::shared_ptr<PropertyVector> group = info->GetVector(i))
+                    found = found || group->HasProperty(key);
+            if (!found)
+                Problem(std::string("WORLD_INFO: no ") + key);
+        }
+
+        SmartPtr<SceneBox2D> scene(new SceneBox2D());
+        scene->BuildUpScene();
+        World* world = scene->GetWorld();
+        WorldLoader* loader = scene->GetWorldLoader();
+        for (const char* body : {"ground", "WALL_LEFT", "WALL_RIGHT", "FLOOR", "LANE_WALL"})
+            if (!world->HasBody(body))
+                Problem(std::string("world: no body ") + body);
+
+        // Every jointed body, stored or placed by the board, comes after "ground".
+        std::shared_ptr<PropertyNode> geometry = loader->GetRoot()->GetNode("geometry");
+        std::shared_ptr<PropertyNode> templates = loader->GetRoot()->GetNode("templates");
+        const int ground = AbstractProperty::AsInt(geometry->GetNode("ground")->GetProp("order"));
+        if (ground >= FIRST_BOARD_ORDER)
+            Problem("world: \"ground\" is not built before the board's pieces");
+        for (const auto& entry : geometry->GetPropertyMap())
+        {
+            std::shared_ptr<PropertyNode> placed = std::dynamic_pointer_cast<PropertyNode>(entry.second);
+            std::shared_ptr<PropertyNode> kind =
+                placed ? templates->GetNode(placed->GetPropString("templateid")) : nullptr;
+            if (kind && kind->GetType() == "SpinBar" &&
+                AbstractProperty::AsInt(placed->GetProp("order")) <= ground)
+                Problem("world: " + entry.first + " is built before \"ground\"");
+        }
+
+        int order = FIRST_BOARD_ORDER;
+        for (const WorldTemplate& wanted : WORLD_TEMPLATES)
+        {
+            auto* body = dynamic_cast<Body*>(
+                scene->CreateObject(std::string("CHECK_") + wanted.name, wanted.name, 500.0f, 400.0f, 0.0f, ++order));
+            if (!body || !wanted.isClass(body))
+                Problem(std::string("world template ") + wanted.name + ": not built as its class");
+        }
+        Body* ball = world->HasBody("CHECK_BALL_NORMAL") ? world->GetBody("CHECK_BALL_NORMAL") : nullptr;
+        if (ball && (!ball->IsDynamic() || ball->DoGravity()))
+            Problem("BALL_NORMAL: it must have density and start without gravity");
     }
 
     std::string m_DataFolder;
