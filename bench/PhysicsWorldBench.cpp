@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Box2D/BallNormal.h"
@@ -16,8 +17,10 @@
 #include "Box2D/SpinBar.h"
 #include "Box2D/World.h"
 #include "Box2D/WorldDefaults.h"
+#include "Box2D/WorldLoader.h"
 #include "core/SmartPtr.h"
 #include "framework/GameTree.h"
+#include "io/FileUtils.h"
 
 using namespace TZ2;
 
@@ -27,11 +30,17 @@ using namespace TZ2;
 // revolving pegs and one ball that is thrown in again every 300 steps. The
 // furniture stands on a 35-pixel grid, one piece a cell; the board of 350
 // pegs fills the 1024 x 768 screen, larger peg counts make it taller.
+//
+// The loaded variant builds the same board as the game does: the playfield
+// from the game's world files, every piece from the game's templates.
 namespace
 {
 const float CELL = 35.0f;
 const int COLUMNS = 26;
 const float LEFT = 60.0f;
+// The game's playfield lies between its cabinet walls and the launcher lane.
+const int LOADED_COLUMNS = 19;
+const float LOADED_LEFT = 190.0f;
 const float TOP = 100.0f;
 const int SPIN_BARS = 60;
 const int TEETERS = 19;
@@ -68,42 +77,72 @@ T* Place(World* world, const std::string& name, float x, float y, const std::sha
 class Board
 {
 public:
-    explicit Board(int pegs)
+    // Through the world loader and the game's world files, or through the body classes.
+    Board(int pegs, bool loaded)
     {
+        const int columns = loaded ? LOADED_COLUMNS : COLUMNS;
+        const float left = loaded ? LOADED_LEFT : LEFT;
         const int pieces = pegs + SPIN_BARS + TEETERS + REVOLVING_PEGS;
-        const int rows = (pieces + COLUMNS - 1) / COLUMNS;
+        const int rows = (pieces + columns - 1) / columns;
         const float bottom = TOP + rows * CELL + 40.0f;
         g_WorldSpeed = 1000.0f;
         g_BallSpeedMax = 8.0f;
+        g_BallRadius = 8.0f;
         m_World = new World(nullptr, Rectangle_t<float>(-100.0f, -100.0f, 1224.0f, bottom + 200.0f),
                             Point_t<float>(0.0f, 10.0f));
         World* world = m_World.get();
 
-        Place<Ground>(world, "ground", 512.0f, 20.0f, Box(40.0f, 20.0f, 0.0f));
-        Place<BorderNormal>(world, "WALL_LEFT", 10.0f, bottom / 2, Box(20.0f, bottom, 0.0f));
-        Place<BorderNormal>(world, "WALL_RIGHT", 1014.0f, bottom / 2, Box(20.0f, bottom, 0.0f));
-        Place<BorderNormal>(world, "WALL_TOP", 512.0f, 10.0f, Box(1024.0f, 20.0f, 0.0f));
+        std::shared_ptr<WorldLoader> loader;
+        if (loaded)
+        {
+            SetWorkPath(QUARRIX_DATA_DIR);
+            loader = std::make_shared<WorldLoader>(m_World);
+            loader->AddTemplates("templates.xml");
+            loader->AddDefaults("defaults.xml");
+            loader->AddGeometry("geometry.xml");
+            loader->Load();
+        }
+        int order = 3000;
+        // One piece: from its template when loaded, else from the shape given.
+        auto place = [&](auto* kind, const char* templateId, const std::string& name, float x, float y,
+                         const std::shared_ptr<ShapeDef>& shape) {
+            using T = std::remove_pointer_t<decltype(kind)>;
+            if (loader)
+                return dynamic_cast<T*>(loader->ConstructWorldTemplate(name, templateId, x, y, 0.0f, ++order).get());
+            return Place<T>(world, name, x, y, shape);
+        };
+
+        if (!loaded)
+        {
+            Place<Ground>(world, "ground", 512.0f, 20.0f, Box(40.0f, 20.0f, 0.0f));
+            Place<BorderNormal>(world, "WALL_LEFT", 10.0f, bottom / 2, Box(20.0f, bottom, 0.0f));
+            Place<BorderNormal>(world, "WALL_RIGHT", 1014.0f, bottom / 2, Box(20.0f, bottom, 0.0f));
+            Place<BorderNormal>(world, "WALL_TOP", 512.0f, 10.0f, Box(1024.0f, 20.0f, 0.0f));
+        }
         for (int i = 0; i < BUCKETS; ++i)
-            Place<Bucket>(world, "BUCKET_" + std::to_string(i + 1), 35.0f + i * 50.0f, bottom, Box(44.0f, 20.0f, 0.0f));
+            place(static_cast<Bucket*>(nullptr), "BUCKET_NORMAL", "BUCKET_" + std::to_string(i + 1),
+                  loaded ? left - 25.0f + i * columns * CELL / BUCKETS : 35.0f + i * 50.0f, bottom,
+                  Box(44.0f, 20.0f, 0.0f));
 
         // Which cell holds which piece, the same on every run.
-        std::vector<int> cells(rows * COLUMNS);
+        std::vector<int> cells(rows * columns);
         for (int i = 0; i < static_cast<int>(cells.size()); ++i)
             cells[i] = i;
         std::shuffle(cells.begin(), cells.end(), std::mt19937(7));
         int next = 0;
         auto cell = [&](float& x, float& y) {
             const int c = cells[next++];
-            x = LEFT + (c % COLUMNS) * CELL;
-            y = TOP + (c / COLUMNS) * CELL;
+            x = left + (c % columns) * CELL;
+            y = TOP + (c / columns) * CELL;
         };
         float x = 0.0f;
         float y = 0.0f;
         for (int i = 0; i < SPIN_BARS; ++i)
         {
             cell(x, y);
-            SpinBar* bar = Place<SpinBar>(world, "SPINBAR_FREE_" + std::to_string(i + 1), x, y, Box(50.0f, 8.0f, 1.0f));
-            if (i % 2 == 0 && bar->GetRevoluteJoint())
+            SpinBar* bar = place(static_cast<SpinBar*>(nullptr), "SPINBAR_FREE_SMALL",
+                                 "SPINBAR_FREE_" + std::to_string(i + 1), x, y, Box(50.0f, 8.0f, 1.0f));
+            if (i % 2 == 0 && bar && bar->GetRevoluteJoint())
             {
                 bar->GetRevoluteJoint()->SetMaxMotorTorque(1e7f);
                 bar->GetRevoluteJoint()->SetMotorSpeed(i % 4 == 0 ? 10.0f : -10.0f);
@@ -113,13 +152,16 @@ public:
         for (int i = 0; i < TEETERS; ++i)
         {
             cell(x, y);
-            Place<SpinBar>(world, "TEETER_" + std::to_string(i + 1), x, y, Box(50.0f, 8.0f, 1.0f));
+            place(static_cast<SpinBar*>(nullptr), "TEETER_NORMAL", "TEETER_" + std::to_string(i + 1), x, y,
+                  Box(50.0f, 8.0f, 1.0f));
         }
         for (int i = 0; i < REVOLVING_PEGS; ++i)
         {
             cell(x, y);
-            RevolvingPeg* peg =
-                Place<RevolvingPeg>(world, "REVOLVING_PEG_" + std::to_string(i + 1), x, y, Circle(5.0f, 0.0f, 0.5f));
+            RevolvingPeg* peg = place(static_cast<RevolvingPeg*>(nullptr), "REVOLVING_PEG_NORMAL",
+                                      "REVOLVING_PEG_" + std::to_string(i + 1), x, y, Circle(5.0f, 0.0f, 0.5f));
+            if (!peg)
+                continue;
             peg->SetRevolveAnchor(x, y);
             peg->SetRevolveRadius(10.0f);
             peg->SetRevolveSpeed(0.05f);
@@ -127,9 +169,11 @@ public:
         for (int i = 0; i < pegs; ++i)
         {
             cell(x, y);
-            Place<Peg>(world, "PEG_" + std::to_string(i + 1), x, y, Circle(5.0f, 0.0f, 0.5f));
+            place(static_cast<Peg*>(nullptr), "PEG_NORMAL", "PEG_" + std::to_string(i + 1), x, y,
+                  Circle(5.0f, 0.0f, 0.5f));
         }
-        m_Ball = Place<BallNormal>(world, "BALL", 500.0f, 60.0f, Circle(8.0f, 1.0f, 0.5f));
+        m_Ball = place(static_cast<BallNormal*>(nullptr), "BALL_NORMAL", "BALL", 500.0f, 60.0f,
+                       Circle(8.0f, 1.0f, 0.5f));
         m_Ball->SetDoGravity(true);
         // The first step pairs every new fixture; the pachinko pays that once, on entry.
         for (int i = 0; i < 10; ++i)
@@ -160,19 +204,27 @@ private:
     int m_Steps = 0;
 };
 
-// Built once per size: 50,000 pegs take a while to place.
-Board& BoardOf(int pegs)
+// Built once per size and way: 50,000 pegs take a while to place.
+Board& BoardOf(int pegs, bool loaded)
 {
-    static std::map<int, std::unique_ptr<Board>> boards;
-    std::unique_ptr<Board>& board = boards[pegs];
+    static std::map<std::pair<int, bool>, std::unique_ptr<Board>> boards;
+    std::unique_ptr<Board>& board = boards[{pegs, loaded}];
     if (!board)
-        board = std::make_unique<Board>(pegs);
+        board = std::make_unique<Board>(pegs, loaded);
     return *board;
 }
 
 void BM_WorldStep(benchmark::State& state)
 {
-    Board& board = BoardOf(static_cast<int>(state.range(0)));
+    Board& board = BoardOf(static_cast<int>(state.range(0)), false);
+    for (auto _ : state)
+        board.Step();
+    state.counters["bodies"] = board.Bodies();
+}
+
+void BM_WorldStepLoaded(benchmark::State& state)
+{
+    Board& board = BoardOf(static_cast<int>(state.range(0)), true);
     for (auto _ : state)
         board.Step();
     state.counters["bodies"] = board.Bodies();
@@ -181,3 +233,5 @@ void BM_WorldStep(benchmark::State& state)
 
 // 350 pegs: the pachinko's board (target: at most 0.5 ms a step).
 BENCHMARK(BM_WorldStep)->Arg(350)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+// The same board through the world loader and the game's templates (same target).
+BENCHMARK(BM_WorldStepLoaded)->Arg(350)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
