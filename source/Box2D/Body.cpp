@@ -513,6 +513,37 @@ void Body::Load(TZ2::AbstractProperty* description)
             pivot = AnchorOf(settings.Text("pivotpoint"));
     }
 
+    // Box2D ends the process when a turning body's inertia about its centre
+    // of mass comes out at 0 or below, which rounding gives for small shapes
+    // far from the body's origin; it weighs the body after each fixture.
+    if (fault.empty() && !def.fixedRotation)
+    {
+        float mass = 0.0f;
+        float inertia = 0.0f;
+        b2Vec2 moment(0.0f, 0.0f);
+        for (const std::shared_ptr<ShapeDef>& shape : shapeDefs)
+        {
+            const float density = shape->GetFixtureDef().density;
+            if (density == 0.0f)
+                continue;
+            b2MassData data;
+            shape->GetShape().ComputeMass(&data, density);
+            mass += data.mass;
+            moment += data.mass * data.center;
+            inertia += data.I;
+            if (!(mass > 0.0f) || !(inertia > 0.0f))
+                continue;
+            const b2Vec2 centre = (1.0f / mass) * moment;
+            const float turning = inertia - mass * b2Dot(centre, centre);
+            // Well above rounding, whatever order Box2D sums in.
+            if (!(turning > 1e-4f * inertia))
+            {
+                fault = "its shapes are too small for their distance from the body's origin to turn";
+                break;
+            }
+        }
+    }
+
     if (!fault.empty())
     {
         m_LoadFailed = true;

@@ -84,6 +84,21 @@ bool HullKeepsAll(const b2Vec2* ps, int n)
     }
     return area > MIN_AREA;
 }
+
+// The polygon's area summed as Box2D sums it when it computes the mass:
+// triangles from the first corner.
+float SummedArea(const b2PolygonShape& polygon)
+{
+    const b2Vec2 s = polygon.m_vertices[0];
+    float area = 0.0f;
+    for (int i = 0; i < polygon.m_count; ++i)
+    {
+        const b2Vec2 e1 = polygon.m_vertices[i] - s;
+        const b2Vec2 e2 = (i + 1 < polygon.m_count ? polygon.m_vertices[i + 1] : polygon.m_vertices[0]) - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area;
+}
 } // namespace
 
 ShapeDef::ShapeDef(b2Shape::Type type) : m_Type(type)
@@ -105,6 +120,10 @@ std::shared_ptr<ShapeDef> ShapeDef::MakeBox(float halfWidth, float halfHeight, c
         return nullptr;
     std::shared_ptr<ShapeDef> def(new ShapeDef(b2Shape::e_polygon));
     def->m_Polygon.SetAsBox(halfWidth, halfHeight, centre, angle);
+    // Far from the body's origin the corners round: the area Box2D sums from
+    // them when it weighs the box may no longer be above its limit.
+    if (!(SummedArea(def->m_Polygon) > MIN_AREA))
+        return nullptr;
     return def;
 }
 
@@ -114,6 +133,8 @@ std::shared_ptr<ShapeDef> ShapeDef::MakePolygon(const b2Vec2* points, int count)
         return nullptr;
     std::shared_ptr<ShapeDef> def(new ShapeDef(b2Shape::e_polygon));
     def->m_Polygon.Set(points, count);
+    if (!(SummedArea(def->m_Polygon) > MIN_AREA))
+        return nullptr;
     return def;
 }
 

@@ -232,6 +232,11 @@ TEST_F(BodyLoadTest, AMissingOrBadKeyBuildsNothing)
                                             "angularDamping=\"0\" isBullet=\"\" isSleeping=\"\" fixedRotation=\"\" "
                                             "allowSleep=\"\" />"),
          "\"x\" is nan, out of range"},
+        {"a turning body of a tiny circle far out",
+         Description("<Node shape=\"circle\" radius=\"0.001\" x=\"1000\" friction=\"0\" restitution=\"0\" "
+                     "density=\"1\" isSensor=\"\" filterCategoryBits=\"1\" filterMaskBits=\"1\" "
+                     "filterGroupIndex=\"0\" />"),
+         "too small for their distance from the body's origin to turn"},
         {"negative global density", Description(Shape(circle), "<Node id=\"settings_global\" density=\"-2\" />"),
          "\"settings_global\": \"density\" is -2"},
     };

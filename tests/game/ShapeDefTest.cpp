@@ -54,6 +54,9 @@ TEST(ShapeDefTest, BoxesNeedAreaAndCirclesAreTakenAsGiven)
     EXPECT_EQ(ShapeDef::MakeBox(0.0f, 0.1f, b2Vec2(0, 0), 0), nullptr);
     EXPECT_EQ(ShapeDef::MakeBox(0.1f, -0.1f, b2Vec2(0, 0), 0), nullptr);
     EXPECT_EQ(ShapeDef::MakeBox(1e-5f, 1e-5f, b2Vec2(0, 0), 0), nullptr);
+    // Near the origin it has area; far away its rounded corners have none left.
+    EXPECT_NE(ShapeDef::MakeBox(2.5e-4f, 2.5e-4f, b2Vec2(0, 0), 0.0f), nullptr);
+    EXPECT_EQ(ShapeDef::MakeBox(2.5e-4f, 2.5e-4f, b2Vec2(8200.0f, 8200.0f), 0.0f), nullptr);
     std::shared_ptr<ShapeDef> box = ShapeDef::MakeBox(0.2f, 0.05f, b2Vec2(0.05f, 0), 0.0f);
     ASSERT_TRUE(box);
     const b2PolygonShape& polygon = static_cast<const b2PolygonShape&>(box->GetShape());
