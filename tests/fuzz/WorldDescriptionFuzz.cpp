@@ -24,27 +24,48 @@
 namespace
 {
 // A data folder of its own, and the world settings the game reads.
-bool Prepare()
+std::string Prepare()
 {
     char folder[] = "/tmp/world-fuzz-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
+    if (!mkdtemp(folder))
         std::abort();
-    mkdir("properties", 0755);
-    mkdir("properties/Pachinko", 0755);
+    const std::string data = folder;
+    mkdir((data + "/properties").c_str(), 0755);
+    mkdir((data + "/properties/Pachinko").c_str(), 0755);
     TZ2::Platform::SetOutputDebugStringCallback([](const std::string&) {});
     g_WorldSpeed = 1000.0f;
     g_BallRadius = 9.0f;
     g_GeoRestitution = 0.5f;
     g_BallRestitution = 0.4f;
     g_BallSpeedMax = 10.0f;
-    return true;
+    return data;
 }
+
+// The world files are read relative to the current folder; the fuzzer reads
+// its corpus relative to its own.
+class InFolder
+{
+public:
+    explicit InFolder(const std::string& folder)
+    {
+        if (!getcwd(m_Previous, sizeof(m_Previous)) || chdir(folder.c_str()) != 0)
+            std::abort();
+    }
+    ~InFolder()
+    {
+        if (chdir(m_Previous) != 0)
+            std::abort();
+    }
+
+private:
+    char m_Previous[4096];
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool prepared = Prepare();
-    (void)prepared;
+    static const std::string folder = Prepare();
+    InFolder inData(folder);
     FILE* file = std::fopen("properties/Pachinko/fuzz.xml", "wb");
     if (!file)
         std::abort();
