@@ -143,8 +143,8 @@ TEST_F(BodyLoadTest, PolygonOffsetsComeFromTheShapeElseTheVector)
     };
     const Case cases[] = {
         {"vector offsetx 10", "<Float id=\"offsetx\">10</Float>" + Shape("shape=\"polygon\"", triangle), 10.0f},
-        {"shape offsetx 0 wins", "<Float id=\"offsetx\">10</Float>" + Shape("shape=\"polygon\" offsetx=\"0\"", triangle),
-         0.0f},
+        {"shape offsetx 0 wins",
+         "<Float id=\"offsetx\">10</Float>" + Shape("shape=\"polygon\" offsetx=\"0\"", triangle), 0.0f},
         {"no offsets", Shape("shape=\"polygon\"", triangle), 0.0f},
     };
     int n = 0;
@@ -221,7 +221,8 @@ TEST_F(BodyLoadTest, AMissingOrBadKeyBuildsNothing)
          "shape 1: \"restitution\" is missing"},
         {"no shape kind", Description("<Node radius=\"5\" " + MATERIAL + " />"), "shape 1: \"shape\" is missing"},
         {"box without height", Description(Shape("shape=\"box\" width=\"5\"")), "\"height\" is missing"},
-        {"vertex without y", Description(Shape("shape=\"polygon\"", "<Vector id=\"vertices\"><Node x=\"1\" /></Vector>")),
+        {"vertex without y",
+         Description(Shape("shape=\"polygon\"", "<Vector id=\"vertices\"><Node x=\"1\" /></Vector>")),
          "vertex 1: \"y\" is missing"},
         {"category beyond 16 bits", Description("<Node shape=\"circle\" friction=\"0\" restitution=\"0\" density=\"0\" "
                                                 "isSensor=\"\" filterCategoryBits=\"70000\" filterMaskBits=\"1\" "
@@ -295,9 +296,9 @@ TEST_F(BodyLoadTest, GlobalSettingsChooseGravityDensityAnchorAndPivot)
     int n = 0;
     for (const Case& c : cases)
     {
-        SmartPtr<Peg> peg = Build(Description(Shape("shape=\"circle\" radius=\"5\"") + Shape("shape=\"box\" width=\"4\" height=\"4\""),
-                                              c.settings),
-                                  "GLOBAL_" + std::to_string(++n));
+        const std::string shapes =
+            Shape("shape=\"circle\" radius=\"5\"") + Shape("shape=\"box\" width=\"4\" height=\"4\"");
+        SmartPtr<Peg> peg = Build(Description(shapes, c.settings), "GLOBAL_" + std::to_string(++n));
         EXPECT_EQ(peg->GetAnchorPoint().type, c.anchor) << c.what;
         EXPECT_EQ(peg->GetPivotPoint().type, c.pivot) << c.what;
         EXPECT_EQ(peg->DoGravity(), c.gravity) << c.what;

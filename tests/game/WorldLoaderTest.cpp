@@ -210,7 +210,8 @@ TEST_F(WorldLoaderTest, DefaultsFillOnlyMissingKeysAlongTheirChain)
                 "<Node id=\"shape\" restitution=\"0.9\" friction=\"0.05\" /></Node>"
                 "<Node id=\"BORDER_NORMAL\" default=\"GEO\"><Node id=\"body\" /><Node id=\"shape\" "
                 "restitution=\"0.9\" /></Node>"
-                "<Node id=\"BALL\" default=\"GEO\"><Node id=\"body\" /><Node id=\"shape\" restitution=\"0.9\" /></Node>"));
+                "<Node id=\"BALL\" default=\"GEO\"><Node id=\"body\" />"
+                "<Node id=\"shape\" restitution=\"0.9\" /></Node>"));
     Write("properties/Pachinko/g.xml",
           Store("geometry", Entry("A", "OWN", 1) + Entry("B", "WALLISH", 2) + Entry("C", "ROUND", 3)));
     m_Loader->AddTemplates("t.xml");
@@ -290,7 +291,8 @@ TEST_F(WorldLoaderTest, SmallerOrdersAreBuiltFirstAndGroundBeforeItsSpinBars)
           Store("templates", Template("PEG") + Template("GROUND", "Ground") +
                                  "<SpinBar id=\"BAR\">" + BODY +
                                  "<Vector id=\"shapes\"><Node shape=\"box\" width=\"40\" height=\"6\" "
-                                 "friction=\"0\" restitution=\"0\" density=\"1\" isSensor=\"\" filterCategoryBits=\"1\" "
+                                 "friction=\"0\" restitution=\"0\" density=\"1\" isSensor=\"\" "
+                                 "filterCategoryBits=\"1\" "
                                  "filterMaskBits=\"65535\" filterGroupIndex=\"0\" /></Vector></SpinBar>"));
     // Ids in the reverse of their orders; equal orders keep their id order.
     Write("properties/Pachinko/g.xml",
@@ -354,7 +356,8 @@ TEST_F(WorldLoaderTest, ASavedDescriptionLoadsBackTheSame)
 {
     Write("properties/Pachinko/t.xml", Store("templates", Template("PEG_NORMAL") + Template("GROUND", "Ground")));
     Write("properties/Pachinko/d.xml",
-          Store("defaults", "<Node id=\"GEO\"><Node id=\"body\" x=\"0\" /><Node id=\"shape\" friction=\"0\" /></Node>"));
+          Store("defaults",
+                "<Node id=\"GEO\"><Node id=\"body\" x=\"0\" /><Node id=\"shape\" friction=\"0\" /></Node>"));
     Write("properties/Pachinko/g.xml",
           Store("geometry", Entry("ground", "GROUND", 0) + Entry("P1", "PEG_NORMAL", 4, "x=\"12.5\" y=\"7\"")));
     m_Loader->AddTemplates("t.xml");
