@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,18 @@
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "platform/Platform.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace
 {
+// Every refused object says so; a run would write thousands of lines.
+class QuietPlatform : public TZ2::Platform::HeadlessPlatform
+{
+public:
+    void WriteDiagnostic(const std::string&) override {}
+};
+
 // A data folder of its own, and the world settings the game reads.
 std::string Prepare()
 {
@@ -32,7 +42,7 @@ std::string Prepare()
     const std::string data = folder;
     mkdir((data + "/properties").c_str(), 0755);
     mkdir((data + "/properties/Pachinko").c_str(), 0755);
-    TZ2::Platform::SetOutputDebugStringCallback([](const std::string&) {});
+    TZ2::Platform::InstallBackend(std::make_unique<QuietPlatform>());
     g_WorldSpeed = 1000.0f;
     g_BallRadius = 9.0f;
     g_GeoRestitution = 0.5f;
