@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,7 @@ Rgba ReadRgba(const std::string& path)
 
 int RunArtgen(const std::vector<std::string>& args, std::string* errors)
 {
-    static int runs = 0;
+    static std::atomic<int> runs{0};
     const std::string errorFile =
         std::string(QUARRIX_TEST_HOME) + "/artgen-stderr-" + std::to_string(getpid()) + "-" + std::to_string(runs++);
     std::string command = Quote(QUARRIX_ARTGEN) + " --fonts " + Quote(QUARRIX_FONT_DIR);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ArtDescription.h"
 #include "ArtTestSupport.h"
@@ -35,13 +36,22 @@ TEST(Artgen, TheSameDescriptionsGiveTheSameBytes)
     const std::vector<std::string> descriptions = Descriptions();
     ASSERT_FALSE(descriptions.empty());
     const std::string first = ScratchDir("first"), second = ScratchDir("second");
-    for (const std::string& out : {first, second})
+    // Two runs side by side, as a parallel build might start them.
+    std::string errors[2];
+    int status[2] = {-1, -1};
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 2; ++i)
+        runs.emplace_back([&, i] {
+            std::vector<std::string> args = {"--out", i == 0 ? first : second};
+            args.insert(args.end(), descriptions.begin(), descriptions.end());
+            status[i] = RunArtgen(args, &errors[i]);
+        });
+    for (std::thread& run : runs)
+        run.join();
+    for (int i = 0; i < 2; ++i)
     {
-        std::vector<std::string> args = {"--out", out};
-        args.insert(args.end(), descriptions.begin(), descriptions.end());
-        std::string errors;
-        ASSERT_EQ(RunArtgen(args, &errors), 0) << errors;
-        EXPECT_EQ(errors, "");
+        ASSERT_EQ(status[i], 0) << errors[i];
+        EXPECT_EQ(errors[i], "");
     }
 
     // What it wrote is exactly what it lists, which is what the build registers.

@@ -223,19 +223,21 @@ int BlurReach(double radius)
     return 3 * std::max(1, static_cast<int>(std::lround(radius / 1.7)));
 }
 
-void PaintBlurred(cairo_t* cr, cairo_surface_t* mask, double radius, double dx, double dy, const Colour& colour)
+namespace
 {
-    cairo_surface_flush(mask);
-    const int width = cairo_image_surface_get_width(mask);
-    const int height = cairo_image_surface_get_height(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    unsigned char* data = cairo_image_surface_get_data(mask);
+// Blurs an A8 surface in place with three box passes each way, which come
+// close to a gaussian.
+void BlurSurface(cairo_surface_t* surface, int box)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<int> plane(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             plane[static_cast<size_t>(y) * width + x] = data[static_cast<size_t>(y) * stride + x];
-    // Three box passes each way come close to a gaussian.
-    const int box = BlurReach(radius) / 3;
     std::vector<int> scratch(plane.size());
     for (int pass = 0; pass < 3; ++pass)
     {
@@ -246,9 +248,45 @@ void PaintBlurred(cairo_t* cr, cairo_surface_t* mask, double radius, double dx, 
         for (int x = 0; x < width; ++x)
             data[static_cast<size_t>(y) * stride + x] =
                 static_cast<unsigned char>(std::min(255, plane[static_cast<size_t>(y) * width + x]));
-    cairo_surface_mark_dirty(mask);
+    cairo_surface_mark_dirty(surface);
+}
+} // namespace
+
+void PaintBlurred(cairo_t* cr, cairo_surface_t* mask, double radius, double dx, double dy, const Colour& colour)
+{
+    const int box = BlurReach(radius) / 3;
+    // Wide blurs (the soft shapes of backgrounds) lose nothing at a quarter of
+    // their box size, and take a fraction of the time there.
+    const int factor = box >= 8 ? box / 4 : 1;
+    if (factor == 1)
+    {
+        BlurSurface(mask, box);
+        SetColour(cr, colour);
+        cairo_mask_surface(cr, mask, dx, dy);
+        return;
+    }
+    const int width = cairo_image_surface_get_width(mask);
+    const int height = cairo_image_surface_get_height(mask);
+    cairo_surface_t* small =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, (width + factor - 1) / factor, (height + factor - 1) / factor);
+    cairo_t* s = cairo_create(small);
+    cairo_scale(s, 1.0 / factor, 1.0 / factor);
+    cairo_set_source_surface(s, mask, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(s), CAIRO_FILTER_GOOD);
+    cairo_paint(s);
+    cairo_destroy(s);
+    BlurSurface(small, box / factor);
+
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, factor, factor);
     SetColour(cr, colour);
-    cairo_mask_surface(cr, mask, dx, dy);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(small);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_mask(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    cairo_surface_destroy(small);
 }
 
 namespace

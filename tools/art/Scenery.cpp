@@ -112,9 +112,9 @@ void DrawScenery(cairo_t* cr, const Node& node, double w, double h)
         const bool waves = shapes == "waves";
         for (int layer = 0; layer < 3; ++layer)
         {
-            const double base = h * (waves ? 0.62 + 0.12 * layer : 0.68 + 0.1 * layer);
-            const double amplitude = h * (waves ? 0.018 : 0.05 - 0.01 * layer);
-            const double count = waves ? 3.5 + layer : 1.2 + 0.5 * layer;
+            const double base = h * (waves ? 0.62 + 0.12 * layer : 0.66 + 0.11 * layer);
+            const double amplitude = h * (waves ? 0.018 : 0.08 - 0.02 * layer);
+            const double count = waves ? 3.5 + layer : 0.8 + 0.45 * layer;
             const double phase = random.Range(0, 2 * PI);
             const Colour fill = Mix(Mix(accent, bottom, 0.35 + 0.25 * layer), top, 0.15);
             SoftShadow(cr, width, height, 10, 0, -4, WithAlpha(Lighter(fill, 0.35), 0.35),
