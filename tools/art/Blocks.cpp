@@ -1,6 +1,7 @@
 // The block sheets of the board and the overlay strips drawn over blocks.
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "Families.h"
 #include "Paint.h"
@@ -32,6 +33,7 @@ struct Palette
 std::map<int, Look> BlockTable(const Node& types, int frameCount)
 {
     std::map<int, Look> table;
+    std::set<int> used; // frames taken, each type's and its highlight's
     const int colourCount = types.Int("colours", 1, 64);
     for (const Node& block : types.children)
     {
@@ -50,7 +52,7 @@ std::map<int, Look> BlockTable(const Node& types, int frameCount)
             const int type = first + 2 * i;
             if (type + 1 >= frameCount)
                 block.Fail("type " + std::to_string(type) + " and its highlight do not fit the sheet");
-            if (table.count(type) || table.count(type + 1) || table.count(type - 1))
+            if (!used.insert(type).second || !used.insert(type + 1).second)
                 block.Fail("type " + std::to_string(type) + " overlaps another block's frames");
             look.colour = coloured ? i : -1;
             table[type] = look;
