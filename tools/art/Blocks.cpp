@@ -181,12 +181,17 @@ void Body(cairo_t* cr, double s, const Colour& c, const Palette& p, bool bright)
     }
 }
 
+bool IsPale(const Colour& c)
+{
+    return 0.3 * c.r + 0.55 * c.g + 0.15 * c.b > 0.8;
+}
+
 // A light symbol with a faint dark drop below it; on a pale face the symbol
 // is dark instead, as light on light would not read.
 void LightSymbol(cairo_t* cr, const std::string& name, double cx, double cy, double size, double alpha = 0.92,
                  const Colour* face = nullptr)
 {
-    const bool pale = face && 0.3 * face->r + 0.55 * face->g + 0.15 * face->b > 0.8;
+    const bool pale = face && IsPale(*face);
     const double drop = std::max(0.6, size * 0.06);
     cairo_set_source_rgba(cr, pale ? 1 : 0, pale ? 1 : 0, pale ? 1 : 0, pale ? 0.5 : 0.28);
     SymbolPath(cr, name, cx + drop * 0.5, cy + drop, size);
@@ -296,9 +301,12 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
     {
         const Colour c = tone(p.colours[look.colour]);
         Body(cr, s, c, p, bright);
-        // Two curved arrows around the colour's glyph.
+        // Two curved arrows around the colour's glyph, dark on a pale face.
         cairo_set_line_width(cr, std::max(1.2, s * 0.07));
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        if (IsPale(c))
+            cairo_set_source_rgba(cr, 0.25, 0.28, 0.34, 0.9);
+        else
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
         for (int k = 0; k < 2; ++k)
         {
             const double a0 = PI * k + 0.25, a1 = a0 + PI * 0.7;
@@ -313,7 +321,7 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
             cairo_close_path(cr);
             cairo_fill(cr);
         }
-        LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.3);
+        LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.3, 0.92, &c);
     }
     else if (n == "superbomb")
     {
