@@ -13,6 +13,7 @@
 #include "framework/SceneTransitionSlide.h"
 #include "game/GameFixture.h"
 #include "io/PropertyStore.h"
+#include "main/BlockCover.h"
 #include "main/QuarrixPlayer.h"
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
@@ -47,7 +48,8 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 
 // Names whose classes have landed.
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneContainer", "DialogYesNo",
-                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal"};
+                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal",
+                                       "BlockCover"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -107,6 +109,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"Particle", [](BaseObject* o) { return dynamic_cast<ResourceParticle*>(o) != nullptr; }},
         // A plain sprite, not the physics ball.
         {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
+        {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {
