@@ -8,6 +8,7 @@
 #include "math/Random.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceSection.h"
+#include "support/TestSupport.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -43,6 +44,9 @@ void BoardFixture::SetUp()
 
     const std::string dir = MakeDataCopy();
     fs::copy(QUARRIX_TEST_GAME_PICTURE_DIR, dir + "/game", fs::copy_options::recursive);
+    // The sprite's class script as well as the node's.
+    fs::copy(TestSupport::SourceDir() + "/data/engine", dir + "/engine",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(dir + "/board.xml") << ResourceList();
     UseDataDir(dir);
 

@@ -26,10 +26,10 @@ public:
     };
 
     // Game states as the scene keeps them.
-    static const int STATE_PLAYING = 6;
-    static const int STATE_GAME_OVER = 7;
-    static const int STATE_LEVEL_COMPLETE = 8;
-    static const int STATE_PAUSED = 15;
+    static constexpr int STATE_PLAYING = 6;
+    static constexpr int STATE_GAME_OVER = 7;
+    static constexpr int STATE_LEVEL_COMPLETE = 8;
+    static constexpr int STATE_PAUSED = 15;
 
     RecordingPlayScene();
     ~RecordingPlayScene() override;
