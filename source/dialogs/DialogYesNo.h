@@ -5,7 +5,7 @@
 
 #include "core/SmartPtr.h"
 #include "sprite/Button.h"
-#include "sprite/Dialog.h"
+#include "dialogs/DialogQuarrix.h"
 
 namespace TZ2
 {
@@ -14,7 +14,7 @@ class Scene;
 
 // A question with a header and "Yes" and "No" buttons. The caller binds the
 // buttons' script tables ("onClick") to what each answer does.
-class DialogYesNo : public TZ2::Dialog
+class DialogYesNo : public DialogQuarrix
 {
 public:
     static std::shared_ptr<TZ2::Factory> Factory();

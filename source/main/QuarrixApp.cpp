@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
@@ -17,6 +18,9 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneLoad.h"
+#include "scenes/SceneQuarrix.h"
+#include "scenes/SceneSplash.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "script/LuaVar.h"
@@ -60,8 +64,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("PowerupTraySprite"),
     Plain("FadeBlackTransition", &SceneTransitionFadeBlack::Factory),
     Plain("TransitionSlide", &SceneTransitionSlide::Factory),
-    Pending("SceneSplash"),
-    Pending("SceneLoad"),
+    Plain("SceneSplash", &SceneSplash::Factory),
+    Plain("SceneLoad", &SceneLoad::Factory),
     Pending("SceneSelection"),
     Pending("SceneQuickPlay"),
     Pending("SceneMap"),
@@ -85,7 +89,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneWorldMap"),
     Pending("SceneTransitionTip"),
     Pending("TransitionBackground"),
-    Pending("SceneQuarrix"),
+    Plain("SceneQuarrix", &SceneQuarrix::Factory),
     Pending("SceneGamePuzzleEditor"),
     Pending("OutfitSprite"),
     Pending("RevolvingPegSprite"),
@@ -98,7 +102,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneShop"),
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),
-    Pending("DialogQuarrix"),
+    Plain("DialogQuarrix", &DialogQuarrix::Factory),
     Pending("DialogCredits"),
     Pending("DialogRedeemCodes"),
     Pending("DialogExtras"),
@@ -264,23 +268,20 @@ void QuarrixApp::ShowQuitMessage()
     SmartPtr<DialogYesNo> dialog = DialogYesNo::CreateYesNoDialog(DIALOG_QUIT_GAME, CTEXT_QUIT_HEADER, scene);
     if (!dialog)
         return;
-    WeakPtr<Dialog> weak(dialog.get());
+    WeakPtr<DialogQuarrix> weak(dialog.get());
     if (Button* yes = dialog->GetButtonYes())
         yes->GetLuaTable()["onClick"] = std::function<void()>([this] { QuitApp(); });
     if (Button* no = dialog->GetButtonNo())
         no->GetLuaTable()["onClick"] = std::function<void()>([this, weak] {
-            if (SmartPtr<Dialog> question = weak.lock())
+            if (SmartPtr<DialogQuarrix> question = weak.lock())
                 OnQuitNo(question.get());
         });
     scene->ActivateDialog(dialog.get());
 }
 
-void QuarrixApp::OnQuitNo(Dialog* dialog)
+void QuarrixApp::OnQuitNo(DialogQuarrix* dialog)
 {
     m_QuitDeadline = 0;
-    // Closes at once; the game's dialog base brings the fading hide.
-    if (!dialog)
-        return;
-    if (Scene* scene = dynamic_cast<Scene*>(dialog->GetParent()))
-        scene->RemoveDialog(dialog);
+    if (dialog)
+        dialog->CreateStandardHideAnimation();
 }

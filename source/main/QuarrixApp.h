@@ -6,9 +6,10 @@
 
 #include "framework/Application.h"
 
+class DialogQuarrix;
+
 namespace TZ2
 {
-class Dialog;
 class Factory;
 class SharedFactory;
 } // namespace TZ2
@@ -59,8 +60,8 @@ public:
 
     // Answers a close request while a game scene is current.
     void ShowQuitMessage();
-    // The quit question's "No".
-    virtual void OnQuitNo(TZ2::Dialog* dialog);
+    // The quit question's "No": the question fades out.
+    virtual void OnQuitNo(DialogQuarrix* dialog);
 
     // The table in registration order.
     static const GameFactoryEntry* GetFactoryTable();

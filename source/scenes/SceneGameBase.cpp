@@ -63,7 +63,7 @@ const int* MapNodeData::Integer(int k) const
     return nullptr;
 }
 
-SceneGameBase::SceneGameBase() : Scene(TZ2::g_App->m_SceneManager) {}
+SceneGameBase::SceneGameBase() = default;
 
 SceneGameBase::~SceneGameBase() = default;
 

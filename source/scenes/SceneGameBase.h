@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/UTF8String.h"
-#include "framework/Scene.h"
+#include "scenes/SceneQuarrix.h"
 
 class BlockSprite;
 class GameBoardBase;
@@ -59,8 +59,7 @@ struct MapNodeData
 // secondary objective and the level's end, and is the only party the boards
 // report to. These are the operations boards, tray slots and launchers call;
 // until the play scene itself lands they answer neutral defaults.
-// The game's scene base takes the engine's scene's place here when it lands.
-class SceneGameBase : public TZ2::Scene
+class SceneGameBase : public SceneQuarrix
 {
 public:
     // Bound to the application's scene manager, which must exist.

@@ -1,6 +1,10 @@
 #include "utils/GameConstants.h"
 
 const char* const SCENE_SPLASH = "SCENE_SPLASH";
+const char* const SCENE_LOAD = "SCENE_LOAD";
+const char* const SCENE_SELECTION = "SCENE_SELECTION";
+const char* const TRANSITION_SPLASH = "TRANSITION_SPLASH";
+const char* const TRANSITION_LOADED = "TRANSITION_LOADED";
 
 const char* const DIALOG_YESNO = "DIALOG_YESNO";
 const char* const DIALOG_QUIT_GAME = "CTEXT_QUESTION_QUIT";
@@ -21,5 +25,11 @@ const char* const IMAGE_GAME_BLOCK_WARP_OVERLAY_STRIP = "GAME_BLOCK_WARP_OVERLAY
 const char* const IMAGE_FUSE_STR = "IMAGE_FUSE_STR";
 const char* const PARTICLE_ATTACK_LIGHTNING = "PARTICLE_ATTACK_LIGHTNING";
 const char* const SOUND_PUZZLE_DROP_IN = "SOUND_PUZZLE_DROP_IN";
+
+const char* const SECTION_MUSIC = "music";
+const char* const SECTION_SPLASH = "splash";
+const char* const SECTION_PRELOADING = "preloading";
+
+const char* const MUSIC_GAME = "MUSIC_GAME";
 
 TZ2::TZVector<TZ2::UTF8String> g_vLandMapResourceSectionNames;

@@ -5,8 +5,12 @@
 
 // Names the game's code and its data share.
 
-// Scenes.
+// Scenes and the transitions between them.
 extern const char* const SCENE_SPLASH;
+extern const char* const SCENE_LOAD;
+extern const char* const SCENE_SELECTION;
+extern const char* const TRANSITION_SPLASH;
+extern const char* const TRANSITION_LOADED;
 
 // Dialogs.
 extern const char* const DIALOG_YESNO;
@@ -31,6 +35,13 @@ extern const char* const IMAGE_GAME_BLOCK_WARP_OVERLAY_STRIP;
 extern const char* const IMAGE_FUSE_STR;
 extern const char* const PARTICLE_ATTACK_LIGHTNING;
 extern const char* const SOUND_PUZZLE_DROP_IN;
+
+extern const char* const SECTION_MUSIC;
+extern const char* const SECTION_SPLASH;
+extern const char* const SECTION_PRELOADING;
+
+// Music streams of the section "music".
+extern const char* const MUSIC_GAME;
 
 // The resource section of each land's map scene, by land number minus one;
 // filled by the application.

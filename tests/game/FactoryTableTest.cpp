@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "framework/SceneTransitionSlide.h"
@@ -17,6 +18,9 @@
 #include "main/QuarrixPlayer.h"
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneLoad.h"
+#include "scenes/SceneQuarrix.h"
+#include "scenes/SceneSplash.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -47,8 +51,9 @@ const char* const GAME_NAMES[] = {
 const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Particle"};
 
 // Names whose classes have landed.
-const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneContainer", "DialogYesNo",
-                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",       "BallNormal",
+const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad",
+                                       "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
+                                       "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
                                        "BlockCover"};
 
 using FactoryTableTest = GameFixture;
@@ -102,7 +107,12 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
     const Case cases[] = {
         {"FadeBlackTransition", [](BaseObject* o) { return dynamic_cast<SceneTransitionFadeBlack*>(o) != nullptr; }},
         {"TransitionSlide", [](BaseObject* o) { return dynamic_cast<SceneTransitionSlide*>(o) != nullptr; }},
+        {"SceneSplash", [](BaseObject* o) { return dynamic_cast<SceneSplash*>(o) != nullptr; }},
+        {"SceneLoad", [](BaseObject* o) { return dynamic_cast<SceneLoad*>(o) != nullptr; }},
+        // The base itself, not a screen built on it.
+        {"SceneQuarrix", [](BaseObject* o) { return o && typeid(*o) == typeid(SceneQuarrix); }},
         {"SceneContainer", [](BaseObject* o) { return dynamic_cast<SceneContainer*>(o) != nullptr; }},
+        {"DialogQuarrix", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogQuarrix); }},
         {"DialogYesNo", [](BaseObject* o) { return dynamic_cast<DialogYesNo*>(o) != nullptr; }},
         {"QuarrixPlayer", [](BaseObject* o) { return dynamic_cast<QuarrixPlayer*>(o) != nullptr; }},
         {"QuarrixScore", [](BaseObject* o) { return dynamic_cast<QuarrixScoreEntry*>(o) != nullptr; }},

@@ -112,8 +112,11 @@ TEST_F(QuitQuestionTest, NoClearsTheDeadlineAndTheNextRequestAsksAgain)
     ASSERT_TRUE(Question() && Question()->GetButtonNo());
     Press(Question()->GetButtonNo());
     EXPECT_EQ(app.GetQuitDeadline(), 0u);
-    EXPECT_EQ(Questions(), 0);
-    Frame();
+    EXPECT_EQ(Questions(), 1) << "the question fades out first";
+    EXPECT_FALSE(Question()->IsInputListenerActive());
+    for (int i = 0; i < 3; ++i)
+        Frame(100);
+    EXPECT_EQ(Questions(), 0) << "gone once the 250 ms fade is over";
 
     m_Clock->Set(20000);
     EXPECT_TRUE(RequestClose());

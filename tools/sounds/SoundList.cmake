@@ -31,3 +31,40 @@ quarrix_sound_file(music/loop_sync.xml [=[<?xml version="1.0" encoding="utf-8" ?
 	</Vector>
 </root>
 ]=])
+
+# A dialog opens: a soft rising chirp; it closes: the same falling.
+quarrix_sound(sounds/dialog_show.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 sine 520:880 fade q 0.01 0.12 0.05 gain -n -8)
+quarrix_sound(sounds/dialog_hide.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 sine 880:520 fade q 0.01 0.12 0.05 gain -n -8)
+
+# The game's tunes, looping Ogg streams made like the loop above: two bars of
+# plucked notes at 120 beats per minute, 4 s each: the loading scene starts
+# the first, the main menu and the maps have their own.
+quarrix_sound(music/game.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck E3 fade 0 0.5 0.05
+       : synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05)
+quarrix_sound(music/selection.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck F4 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05)
+quarrix_sound(music/map.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05
+       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck B2 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05
+       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05)

@@ -1,0 +1,30 @@
+#include "scenes/SceneQuarrix.h"
+
+#include "core/ObjectFactory.h"
+#include "framework/SceneManager.h"
+#include "main/QuarrixApp.h"
+
+using namespace TZ2;
+
+std::shared_ptr<Factory> SceneQuarrix::Factory() { return std::make_shared<NodeFactory<SceneQuarrix>>(); }
+
+SceneQuarrix::SceneQuarrix() : Scene(g_App->m_SceneManager) {}
+
+SceneQuarrix::~SceneQuarrix() = default;
+
+void SceneQuarrix::SetProperties(PropertyNode* node) { Scene::SetProperties(node); }
+
+void SceneQuarrix::Setup(const LuaVar&) {}
+
+void SceneQuarrix::OnHide()
+{
+    if (g_App && g_App->m_SceneManager)
+        g_App->m_SceneManager->RemoveScene(this);
+}
+
+bool SceneQuarrix::HandleCloseMessage()
+{
+    if (auto* app = dynamic_cast<QuarrixApp*>(g_App.get()))
+        app->ShowQuitMessage();
+    return true;
+}
