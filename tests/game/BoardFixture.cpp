@@ -39,9 +39,35 @@ std::string ResourceList()
 
 void BoardFixture::SetUp()
 {
-    InputFixture::SetUp();
+    EngineFixture::SetUp();
+    if (UsesInput())
+    {
+        TestSupport::Headless().SetMousePosition(0, 0);
+        m_Bus = std::make_shared<MessageSender>();
+        g_App->m_MessageBus = m_Bus;
+        m_Window = std::make_shared<GameWindowHeadless>(m_Bus);
+        m_Window->SetSize(1024, 768);
+        g_App->m_GameWindow = m_Window;
+        m_InputHandler = std::make_shared<InputHandler>(m_Window, m_Root.get());
+        g_App->m_InputHandler = m_InputHandler;
+        m_Bus->AddMessageListener(m_InputHandler);
+        m_Input = std::make_unique<SyntheticInput>(m_Bus, m_Window);
+    }
     Random::CreateInstance(1);
 
+    SetUpResources();
+
+    m_Manager = std::make_shared<SceneManager>(SmartPtr<GameNode>(m_Root.get()), m_AnimTree, m_Lua,
+                                               g_App->m_DataManager, g_App->m_ObjectFactory);
+    g_App->m_SceneManager = m_Manager;
+    m_Scene = new RecordingPlayScene();
+    m_Manager->AddScene("play", SmartPtr<Scene>(m_Scene.get()));
+    m_Manager->GotoScene(m_Scene.get());
+    m_Manager->OnUpdate(0);
+}
+
+void BoardFixture::SetUpResources()
+{
     const std::string dir = MakeDataCopy();
     fs::copy(QUARRIX_TEST_GAME_PICTURE_DIR, dir + "/game", fs::copy_options::recursive);
     // The sprite's class script as well as the node's.
@@ -58,14 +84,6 @@ void BoardFixture::SetUp()
     g_App->m_ResourceManager = m_Resources;
     m_Resources->GetListFiles().push_back("board.xml");
     m_Resources->ParseResourceFiles();
-
-    m_Manager = std::make_shared<SceneManager>(SmartPtr<GameNode>(m_Root.get()), m_AnimTree, m_Lua,
-                                               g_App->m_DataManager, g_App->m_ObjectFactory);
-    g_App->m_SceneManager = m_Manager;
-    m_Scene = new RecordingPlayScene();
-    m_Manager->AddScene("play", SmartPtr<Scene>(m_Scene.get()));
-    m_Manager->GotoScene(m_Scene.get());
-    m_Manager->OnUpdate(0);
 }
 
 void BoardFixture::TearDown()
@@ -78,8 +96,17 @@ void BoardFixture::TearDown()
     }
     m_Manager.reset();
     m_Resources.reset();
-    InputFixture::TearDown();
+    m_Input.reset();
+    // The handler holds the root; it goes first, while the application still exists.
+    if (g_App)
+        g_App->m_InputHandler.reset();
+    m_InputHandler.reset();
+    EngineFixture::TearDown();
+    m_Window.reset();
+    m_Bus.reset();
     m_Renderer.reset();
+    if (UsesInput())
+        TestSupport::Headless().SetMousePosition(0, 0);
 }
 
 void BoardFixture::Run(int total, int frame)
