@@ -7,7 +7,6 @@
 #include "framework/Application.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
-#include "math/Random.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
@@ -382,8 +381,10 @@ void BlockSprite::Shake(bool on)
         return;
     }
     m_Shaking = true;
-    const float x = Random::g_Random->GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
-    const float y = Random::g_Random->GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
+    iRandomSource& random =
+        m_ParentGameBoard ? m_ParentGameBoard->GetRandomSource() : GlobalRandomSource::Instance();
+    const float x = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
+    const float y = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
     m_Container->SetLocation(x, y);
     // The next step replaces this one, so the names never pile up.
     Animate::StopAll(name);

@@ -179,7 +179,9 @@ public:
     virtual void PlayPuzzleDropInSound();
     void SetQuestLevel(bool quest) { m_IsQuestLevel = quest; }
     void SetBonusLevel(bool bonus);
+    // Where the board and its blocks draw random numbers; null: the engine's generator.
     void SetRandomSource(iRandomSource* source) { m_Random = source ? source : &GlobalRandomSource::Instance(); }
+    iRandomSource& GetRandomSource() const { return *m_Random; }
 
     int GetRows() const { return m_Rows; }
     int GetColumns() const { return m_Columns; }

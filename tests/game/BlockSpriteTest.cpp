@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/BoardFixture.h"
+#include "game/ScriptedRandomSource.h"
 #include "main/BlockSprite.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
@@ -152,6 +153,7 @@ TEST_F(BlockSpriteTest, TypesShowTheirFrameAndHighlightTheNext)
     // Empty hides the block and keeps the last frame; a colour shows it plain.
     block->SetType(-1);
     EXPECT_FALSE(block->IsVisible());
+    EXPECT_TRUE(block->GetBlockImage()->IsVisible()) << "hiding the block leaves its image's flag";
     EXPECT_EQ(block->GetCurrentFrame(), 5);
     EXPECT_FALSE(block->IsHighlighted());
     block->SetType(8);
@@ -231,6 +233,7 @@ TEST_F(BlockSpriteTest, SpikesShowAFreshLightningEffectEachTime)
     EXPECT_NE(block->GetLightningEffect(), first.get());
     EXPECT_FALSE(block->GetLightningEffect()->IsObsolete());
     EXPECT_EQ(block->GetCurrentFrame(), 140) << "the frame shows although the effect's library is absent";
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }
 
 TEST_F(BlockSpriteTest, TheOverlayClockStepsOnceEachHundredMilliseconds)
@@ -443,6 +446,24 @@ TEST_F(BlockSpriteTest, TheDangerShakeJittersUntilStopped)
     Run(100);
     EXPECT_EQ(container->GetLocation(), Point_t<float>(0, 0));
     EXPECT_FALSE(Animate::GetGroup(block->AnimationName("::Shake")));
+}
+
+TEST_F(BlockSpriteTest, TheShakesSignsComeFromTheBoardsRandomSource)
+{
+    ScriptedRandomSource random;
+    GameBoardBase* board = MakeBoard();
+    board->SetRandomSource(&random);
+    BlockSprite* block = board->GetBlockSprite(2, 2);
+    // 1 gives -0.7, 0 gives +0.7; x first, then y.
+    random.m_Ints = {1, 0, 0, 1, 1, 1};
+    block->Shake(true);
+    EXPECT_EQ(block->GetContainer()->GetLocation(), Point_t<float>(-0.7f, 0.7f));
+    Run(30, 10);
+    EXPECT_EQ(block->GetContainer()->GetLocation(), Point_t<float>(0.7f, -0.7f));
+    Run(30, 10);
+    EXPECT_EQ(block->GetContainer()->GetLocation(), Point_t<float>(-0.7f, -0.7f));
+    EXPECT_EQ(random.m_IntBounds, (std::vector<std::pair<int, int>>(6, {0, 2})));
+    block->Shake(false);
 }
 
 TEST_F(BlockSpriteTest, FuseFadesActOnlyOnAVisibleFuse)
