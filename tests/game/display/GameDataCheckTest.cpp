@@ -30,6 +30,13 @@
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneLoad.h"
+#include "scenes/SceneSplash.h"
+#include "framework/SceneTransitionFadeBlack.h"
+#include "graphics/Image.h"
+#include "graphics/ImageFrame.h"
+#include "resources/ResourceImage.h"
+#include "io/BasicProperties.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 
@@ -101,7 +108,30 @@ struct Description
 const char* const STRINGS[] = {
     "GAME_TITLE",         "GAME_HIGHSCORE_NAME",   "HIGHSCORES_VERSION", "PLAYERS_VERSION",
     "CTEXT_QUESTION_QUIT", "CTEXT_QUIT_HEADER",    "CTEXT_YES",          "CTEXT_NO",
-    "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL",
+    "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL", "CTEXT_LOADING",
+    "CTEXT_PARTNERS",
+};
+
+// Tuning values the code reads, by the table they must be in.
+const char* const INTEGER_TUNING[] = {"DIALOG_FADE_TIME"};
+const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
+
+// Resources the code asks for by name.
+struct NamedResource
+{
+    const char* section;
+    const char* name;
+    std::function<bool(ResourceManager&, const char*, const char*)> exists;
+};
+bool IsSound(ResourceManager& r, const char* name, const char* section) { return bool(r.GetSound(name, section)); }
+bool IsStream(ResourceManager& r, const char* name, const char* section) { return bool(r.GetStream(name, section)); }
+
+// Files the front end reads outside the resource lists, with the keys and
+// types each must hold.
+struct FrontEndFile
+{
+    const char* file;
+    std::vector<std::pair<const char*, const char*>> keys; // id, type
 };
 
 struct Findings
@@ -130,6 +160,9 @@ public:
         CheckScenes();
         CheckDialogs();
         CheckStrings();
+        CheckTuning();
+        CheckNamedResources();
+        CheckFrontEndFiles();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -222,8 +255,13 @@ private:
 
     void CheckScenes()
     {
+        auto fade = [](GameNode* node) { return dynamic_cast<SceneTransitionFadeBlack*>(node) != nullptr; };
         const Description scenes[] = {
-            {"SCENE_SPLASH", [](GameNode* node) { return dynamic_cast<SceneContainer*>(node) != nullptr; }, {}},
+            {"SCENE_SPLASH", [](GameNode* node) { return dynamic_cast<SceneSplash*>(node) != nullptr; }, {"TITLE"}},
+            {"SCENE_LOAD", [](GameNode* node) { return dynamic_cast<SceneLoad*>(node) != nullptr; },
+             {"BACKDROP", "BAR_FRAME", "PROGRESS_BAR", "LABEL", "PARTNER_ENGINE"}},
+            {"TRANSITION_SPLASH", fade, {}},
+            {"TRANSITION_LOADED", fade, {"LOADING_LABEL"}},
         };
         for (const Description& description : scenes)
         {
@@ -238,6 +276,10 @@ private:
             scene->Initialize();
             ExpectChildren(scene, description.children);
         }
+        // The loading scene shows the loading, so the way into it must not wait for it.
+        SmartPtr<GameNode> way = m_DataManager->ConstructScene("TRANSITION_SPLASH");
+        if (auto* transition = dynamic_cast<SceneTransition*>(way.get()); !transition || transition->GetWait())
+            Problem("TRANSITION_SPLASH waits for loading");
     }
 
     void CheckDialogs()
@@ -268,6 +310,60 @@ private:
                 Problem(std::string("string ") + key + " missing");
         if (m_BasicProperties->GetString("GAME_TITLE") != "Quarrix")
             Problem("GAME_TITLE is not \"Quarrix\"");
+    }
+
+    void CheckTuning()
+    {
+        for (const char* key : INTEGER_TUNING)
+            if (!m_BasicProperties->m_IntProperties.count(key))
+                Problem(std::string("integer ") + key + " missing");
+        for (const char* key : FLOAT_TUNING)
+            if (!m_BasicProperties->m_FloatProperties.count(key))
+                Problem(std::string("float ") + key + " missing");
+    }
+
+    void CheckNamedResources()
+    {
+        const NamedResource resources[] = {
+            {"default", "SOUND_DIALOG_SHOW", &IsSound}, {"default", "SOUND_DIALOG_HIDE", &IsSound},
+            {"music", "MUSIC_GAME", &IsStream},         {"music", "MUSIC_SELECTION", &IsStream},
+            {"music", "MUSIC_MAP", &IsStream},
+        };
+        for (const NamedResource& resource : resources)
+            if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
+                Problem(std::string(resource.section) + ":" + resource.name + " missing or of another kind");
+    }
+
+    void CheckFrontEndFiles()
+    {
+        const FrontEndFile files[] = {
+            {"splash/branding.xml",
+             {{"SPLASH_FADE_TIME", "Integer"}, {"SPLASH_DISPLAY_TIME", "Integer"},
+              {"SHOW_QUILLMOOR_ANIMATION", "Boolean"}}},
+            {"properties/partners.xml", {{"partners", "Vector"}}},
+        };
+        for (const FrontEndFile& file : files)
+        {
+            PropertyStore store;
+            if (!store.LoadStore(file.file))
+            {
+                Problem(std::string(file.file) + " does not load");
+                continue;
+            }
+            for (const auto& key : file.keys)
+                if (!store.HasProperty(key.first) || store.GetProperty(key.first)->GetType() != key.second)
+                    Problem(std::string(file.file) + ": no " + key.second + " " + key.first);
+        }
+        // The pictures, full-screen, in the order the splash shows them.
+        for (const char* picture : {"splash/splash1.png", "splash/splash2.png"})
+        {
+            ResourceImage image(m_Renderer.get(), picture, "", 1, 1, THREEWAY_NOT_SET);
+            image.Load(nullptr);
+            std::shared_ptr<ImageFrame> frame =
+                image.GetImages().empty() ? nullptr : image.GetImages().begin()->second->GetFrame(0);
+            if (!frame || frame->GetWidth() != 1024 || frame->GetHeight() != 768)
+                Problem(std::string(picture) + " is no 1024 by 768 picture");
+        }
     }
 
     std::string m_DataFolder;

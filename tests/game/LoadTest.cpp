@@ -1,0 +1,258 @@
+// The loading scene on the real scene and resource managers, frames on a
+// manual clock whose sleeps advance it; what is still loading is a section of
+// latch resources, so "loading takes N ms" is exact.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/GameWindow.h"
+#include "framework/Scene.h"
+#include "framework/SceneTransition.h"
+#include "game/FrontEndFixture.h"
+#include "math/Fans.h"
+#include "resources/ResourceStream.h"
+#include "scenes/SceneLoad.h"
+#include "sound/SoundManager.h"
+#include "sprite/Sprite.h"
+
+using namespace TZ2;
+using namespace GameTest;
+
+namespace
+{
+const char* const STORE = R"(
+<Node id="scenes">
+  <SceneContainer id="SCENE_SPLASH" width="1024" height="768" />
+  <SceneLoad id="SCENE_LOAD" width="1024" height="768">
+    <Vector id="scenecomponents">
+      <Sprite name="FRAME" x="90" y="40" width="220" height="40">
+        <Vector id="children"><Sprite name="PROGRESS_BAR" x="10" y="10" width="200" height="20" /></Vector>
+      </Sprite>
+    </Vector>
+  </SceneLoad>
+  <SceneLoad id="SCENE_LOAD_NOBAR" width="1024" height="768" />
+  <SceneContainer id="SCENE_SELECTION" width="1024" height="768" />
+  <FadeBlackTransition id="TRANSITION_LOADED" wait="false" time="100" />
+</Node>)";
+
+class LoadTest : public FrontEndFixture
+{
+protected:
+    // The splash registered, and latches sections of "menu" queued before the
+    // loading scene comes; it is current after its first frame.
+    SceneLoad* Start(int latches, const std::string& description = "SCENE_LOAD", bool queue = true)
+    {
+        StartFrontEnd(STORE);
+        Manager().CreateScene("SCENE_SPLASH");
+        if (latches)
+        {
+            AddLatchSection("menu", latches);
+            if (queue)
+                g_App->m_ResourceManager->WaitingFor("menu", true);
+        }
+        m_Load = dynamic_cast<SceneLoad*>(Enter(description));
+        EXPECT_TRUE(m_Load);
+        return m_Load;
+    }
+
+    // The width of the bar that shows; -1 when it is not clipped at all.
+    float BarWidth() const
+    {
+        const ClipShapePtr& clip = m_Load->GetProgressBar()->GetClipShape();
+        if (!clip)
+            return -1.0f;
+        return clip->box ? clip->box->width : 0.0f;
+    }
+
+    bool Switching() { return Manager().GetNextScene() || Manager().GetCurrentScene() != m_Load; }
+
+    int BusyCursor() const { return g_App->m_GameWindow->GetSelectedCursorType(false); }
+
+    SceneLoad* m_Load = nullptr;
+};
+} // namespace
+
+TEST_F(LoadTest, ItsFirstStepsClearTheSplashAwayAndShowAnEmptyBarAndTheBusyCursor)
+{
+    auto splash = std::make_shared<ResourceSection>("splash", false);
+    StartFrontEnd(STORE);
+    g_App->m_ResourceManager->AddSection(splash);
+    Manager().CreateScene("SCENE_SPLASH");
+    AddLatchSection("menu", 1);
+    g_App->m_ResourceManager->WaitingFor("menu", true);
+    m_Load = dynamic_cast<SceneLoad*>(Enter("SCENE_LOAD"));
+    ASSERT_TRUE(m_Load);
+    EXPECT_FALSE(Manager().GetScene("SCENE_SPLASH"));
+    EXPECT_FALSE(g_App->m_ResourceManager->HasSection("splash"));
+    ASSERT_TRUE(m_Load->GetProgressBar());
+    const ClipShapePtr& clip = m_Load->GetProgressBar()->GetClipShape();
+    ASSERT_TRUE(clip && clip->box);
+    EXPECT_EQ(clip->box->x, 10.0f) << "the bar's own left edge, in its parent";
+    EXPECT_EQ(clip->box->y, 10.0f);
+    EXPECT_EQ(clip->box->width, 0.0f);
+    EXPECT_EQ(clip->box->height, 20.0f);
+    EXPECT_EQ(BusyCursor(), 4);
+}
+
+TEST_F(LoadTest, PartnersComeFromTheirFileWhenItHasThem)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file; // null: none
+        bool partner;
+    } cases[] = {
+        {"no file", nullptr, false},
+        {"no partners in it", "<root><Vector id=\"others\"><Sprite name=\"PARTNER\"/></Vector></root>", false},
+        {"a partner", "<root><Vector id=\"partners\"><Sprite name=\"PARTNER\" x=\"5\"/></Vector></root>", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_Root + "/data/properties/partners.xml");
+        if (c.file)
+            Write("data/properties/partners.xml", c.file);
+        Start(0);
+        GameNode* partner = m_Load->GetChild("PARTNER", true);
+        EXPECT_EQ(partner != nullptr, c.partner);
+        if (partner)
+        {
+            EXPECT_EQ(partner->GetX(), 5.0f);
+        }
+        EndApp();
+    }
+}
+
+TEST_F(LoadTest, TheGamesMusicStartsAtOnceWhateverPlayedBefore)
+{
+    StartFrontEnd(STORE, "<Node name=\"soundmanager\"/>");
+    if (!SoundManager::g_AudioAvailable)
+        GTEST_SKIP() << "no audio device, not even the dummy one";
+    auto music = std::make_shared<ResourceSection>("music", false);
+    for (const char* name : {"game", "map"})
+    {
+        const std::string file = std::string("music/") + name + ".ogg";
+        std::filesystem::create_directories(m_Root + "/data/music");
+        std::filesystem::copy_file(std::string(QUARRIX_DATA_DIR) + "/" + file, m_Root + "/data/" + file);
+        music->InsertResource(std::string("MUSIC_") + (name[0] == 'g' ? "GAME" : "MAP"),
+                              std::make_shared<ResourceStream>(file, ""));
+    }
+    g_App->m_ResourceManager->AddSection(music);
+    std::shared_ptr<SoundStream> game = g_App->m_ResourceManager->GetStream("MUSIC_GAME", "music");
+    std::shared_ptr<SoundStream> map = g_App->m_ResourceManager->GetStream("MUSIC_MAP", "music");
+    ASSERT_TRUE(game && map);
+    ASSERT_TRUE(g_App->m_SoundManager->PlayStream(map, false, SceneLoad::MUSIC_MODE));
+    m_Load = dynamic_cast<SceneLoad*>(Enter("SCENE_LOAD"));
+    ASSERT_TRUE(m_Load);
+    // The mixer moves on in real time; a playing stream shows as a position.
+    for (int i = 0; i < 2000 && !g_App->m_SoundManager->IsStreamPlaying(game); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(g_App->m_SoundManager->IsStreamPlaying(game));
+    EXPECT_FALSE(g_App->m_SoundManager->IsStreamPlaying(map)) << "replaced at once, not queued";
+}
+
+TEST_F(LoadTest, EverythingLoadedShowsTheWholeBarAndTheMenuComesAfterTenSecondsOfTickedTime)
+{
+    Start(0);
+    EXPECT_EQ(BarWidth(), -1.0f) << "whole from the first frame";
+    EXPECT_EQ(m_Load->GetElapsed(), 20);
+    // Longer frames count 100 ms each.
+    for (int i = 0; i < 99; ++i)
+        Frame(250);
+    EXPECT_EQ(m_Load->GetElapsed(), 9920);
+    EXPECT_FALSE(m_Load->IsDone());
+    EXPECT_FALSE(Switching());
+    EXPECT_EQ(BusyCursor(), 4);
+    Frame(250);
+    EXPECT_TRUE(m_Load->IsDone());
+    EXPECT_EQ(BusyCursor(), 0);
+    EXPECT_TRUE(Manager().GetScene("SCENE_SELECTION")) << "asked for in the same frame's animation";
+    EXPECT_EQ(Manager().GetNextScene(), Manager().GetScene("SCENE_SELECTION"));
+    EXPECT_TRUE(Manager().GetSceneTransition());
+    for (int i = 0; i < 20 && Manager().GetCurrentScene() != Manager().GetScene("SCENE_SELECTION"); ++i)
+        Frame(20);
+    EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_SELECTION"));
+    EXPECT_FALSE(Manager().GetScene("SCENE_LOAD")) << "a game scene leaves when hidden";
+}
+
+TEST_F(LoadTest, TheBarGrowsFromWhatWasLoadedAtTheStartAndTheMenuFollowsCompletion)
+{
+    StartFrontEnd(STORE);
+    Manager().CreateScene("SCENE_SPLASH");
+    AddLatchSection("menu", 4);
+    g_App->m_ResourceManager->WaitingFor("menu", true);
+    OpenLatch(0);
+    const size_t sleepsBefore = m_Clock->GetSleeps().size();
+    m_Load = dynamic_cast<SceneLoad*>(Enter("SCENE_LOAD"));
+    ASSERT_TRUE(m_Load);
+    EXPECT_FLOAT_EQ(m_Load->GetFirstProgress(), 0.25f);
+    EXPECT_EQ(BarWidth(), 0.0f) << "empty, though a quarter was loaded";
+    OpenLatch(1);
+    Frame(20);
+    EXPECT_NEAR(BarWidth(), 200.0f / 3, 0.01f);
+    OpenLatch(2);
+    Frame(20);
+    EXPECT_NEAR(BarWidth(), 400.0f / 3, 0.01f);
+    // Every loading frame sleeps 100 ms, so each counts 100 ms.
+    while (m_Load->GetElapsed() < 12020)
+        Frame(20);
+    EXPECT_EQ(m_Load->GetElapsed(), 12020) << "20 ms of the first frame, then 100 ms a frame";
+    const std::vector<unsigned long> sleeps = m_Clock->GetSleeps();
+    EXPECT_EQ(std::count(sleeps.begin() + sleepsBefore, sleeps.end(), 100ul), 121);
+    EXPECT_FALSE(m_Load->IsDone()) << "still loading after 12 s";
+    EXPECT_EQ(BusyCursor(), 4);
+
+    OpenLatch(3);
+    // The first frame that finds the loading complete shows the whole bar
+    // and asks for the menu.
+    int frames = 0;
+    while (BarWidth() != -1.0f && frames < 10)
+    {
+        Frame(20);
+        ++frames;
+    }
+    ASSERT_LT(frames, 10);
+    EXPECT_TRUE(m_Load->IsDone());
+    EXPECT_EQ(Manager().GetNextScene(), Manager().GetScene("SCENE_SELECTION"));
+    EXPECT_EQ(BusyCursor(), 0);
+}
+
+TEST_F(LoadTest, ACloseRequestWhileLoadingAsksAndLoadingGoesOn)
+{
+    Start(2);
+    EXPECT_TRUE(RequestClose());
+    EXPECT_TRUE(g_App->IsRunning());
+    EXPECT_TRUE(m_Load->GetDialog("CTEXT_QUESTION_QUIT"));
+    OpenLatch(0);
+    Frame(20);
+    EXPECT_NEAR(BarWidth(), 100.0f, 0.01f);
+    OpenLatch(1);
+    for (int i = 0; i < 200 && !m_Load->IsDone(); ++i)
+        Frame(100);
+    EXPECT_TRUE(m_Load->IsDone());
+}
+
+TEST_F(LoadTest, WithoutABarItSaysSoAndStillMovesOn)
+{
+    Start(0, "SCENE_LOAD_NOBAR");
+    EXPECT_FALSE(m_Load->GetProgressBar());
+    const std::string said = Output();
+    EXPECT_NE(said.find("no sprite \"PROGRESS_BAR\""), std::string::npos) << said;
+    for (int i = 0; i < 100; ++i)
+        Frame(100);
+    EXPECT_TRUE(m_Load->IsDone());
+}
+
+TEST_F(LoadTest, NothingToMeasureAtTheFirstLoadingFrameDrawsTheWholeBar)
+{
+    // With the loader stopped nothing completes, and nothing queued is all done.
+    StartFrontEnd(STORE);
+    g_App->m_ResourceManager->Stop();
+    m_Load = dynamic_cast<SceneLoad*>(Enter("SCENE_LOAD"));
+    ASSERT_TRUE(m_Load);
+    EXPECT_EQ(m_Load->GetFirstProgress(), 1.0f);
+    EXPECT_EQ(BarWidth(), 200.0f);
+    EXPECT_FALSE(m_Load->IsDone());
+}

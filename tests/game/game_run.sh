@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Runs the game as a player starts it, on the X display in DISPLAY, from a copy
+# of its data folder: the splash pictures show one after the other, then the
+# loading scene, whose bar starts empty and grows while a slow section loads,
+# then the main menu. Until the menu exists the copy adds a stand-in for it (a
+# plain scene with a purple backdrop), a branding file with shorter times, and
+# the slow section: many names of one noise picture of which only a sliver is
+# kept, so that decoding takes long but memory stays small. Every wait is
+# bounded; the screenshots stay in the artefacts folder.
+#
+#   game_run.sh <quarrix executable> <folder for the screenshots>
+set -uo pipefail
+
+game=$1
+artefacts=$2
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*.out "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+mkdir -p "$artefacts" "$work/home" "$work/config" "$work/share" || fail "cannot make the folders"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# GL drivers keep allocations until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Windowed from the start: a first start with the full-screen setting still at
+# its default letter-boxes the picture for the desktop's size.
+mkdir -p "$work/config/quarrix" && cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
+<?xml version="1.0" encoding="utf-8" ?>
+<preferences>
+	<string id="fullscreen" value="#bool_false#" />
+</preferences>
+XML
+
+# ---- The copy of the game and its data. ----
+copy="$work/game"
+mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
+  fail "cannot copy the game"
+data="$copy/data"
+manifest="$data/properties/application.xml"
+
+cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<Integer id="SPLASH_FADE_TIME">300</Integer>
+	<Integer id="SPLASH_DISPLAY_TIME">1200</Integer>
+	<Boolean id="SHOW_QUILLMOOR_ANIMATION">false</Boolean>
+</root>
+XML
+
+mkdir -p "$data/images/testrun" && convert -size 1024x768 "xc:#7a1fa2" "$data/images/testrun/standin.png" &&
+  convert -size 1024x1024 xc: +noise Random -depth 8 "$data/images/testrun/noise.png" ||
+  fail "cannot make the test pictures"
+SLOW_PICTURES=300
+{
+  echo '<?xml version="1.0" encoding="utf-8" ?>'
+  echo '<root><Vector id="Sections">'
+  echo '<Section name="standin"><Image id="standin" file="images/testrun/standin.png" /></Section>'
+  echo '<Section name="slow">'
+  for i in $(seq 1 $SLOW_PICTURES); do
+    ln -s noise.png "$data/images/testrun/noise$i.png" || exit 1
+    # The whole picture is decoded, one 16-pixel column of it kept.
+    echo "<Image id=\"noise$i\" file=\"images/testrun/noise$i.png\" columncount=\"64\" framecount=\"1\" separateframes=\"true\" />"
+  done
+  echo '</Section></Vector></root>'
+} >"$data/resources/testrun.xml" || fail "cannot write the test resource list"
+cat >"$data/properties/standin.xml" <<'XML' || fail "cannot write the stand-in scenes"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<Node id="scenes">
+		<SceneContainer id="SCENE_SELECTION" width="1024" height="768">
+			<Vector id="scenecomponents">
+				<Sprite name="STANDIN" x="0" y="0" image="standin" section="standin" />
+				<Label name="TITLE" x="512" y="384" width="1024" height="72" anchorpoint="center" font="title"
+					section="default" alignh="center" textid="GAME_TITLE" />
+			</Vector>
+		</SceneContainer>
+	</Node>
+</root>
+XML
+sed -i -e 's|<Node file="properties/scenes.xml" />|&<Node file="properties/standin.xml" />|' \
+  -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' \
+  -e 's|<Node section="splash" />|&<Node section="standin" />|' \
+  -e 's|<Node section="preloading" />|&<Node section="slow" />|' "$manifest" || fail "cannot edit the manifest"
+for added in standin.xml testrun.xml 'section="standin"' 'section="slow"'; do
+  grep -q "$added" "$manifest" || fail "the manifest copy lacks $added"
+done
+
+# ---- Colours of the data, and where they show in window coordinates. ----
+FIRST_PICTURE="28 60 156"
+SECOND_PICTURE="232 120 28"
+LOAD_BACKDROP="26 34 56"
+BAR="60 200 120"
+STANDIN="122 31 162"
+PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
+BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
+
+wid=
+origin_x=0
+origin_y=0
+
+pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
+  local x=$((origin_x + $2)) y=$((origin_y + $3))
+  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
+}
+
+near() { # <"r g b"> <"r g b">: within a few levels on every channel
+  local a=($1) b=($2) i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le 6 ] || return 1
+  done
+}
+
+# Takes screenshots until the colour shows at the window position; the last
+# screenshot stays in <png>.
+wait_for_colour() { # <what> <x> <y> <"r g b"> <png> <seconds>
+  local deadline=$((SECONDS + $6)) seen=
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    if timeout 5 import -window root "$5" 2>/dev/null; then
+      seen=$(pixel_at "$5" "$2" "$3")
+      near "$seen" "$4" && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$1 did not show at $2,$3: saw '$seen', expected '$4'"
+}
+
+# How many pixels of the bar's row show the bar's colour.
+bar_width() { # <png>
+  local x=$((origin_x + BAR_LEFT)) y=$((origin_y + BAR_Y)) w=$((BAR_RIGHT - BAR_LEFT + 1))
+  convert "$1" -crop "${w}x1+$x+$y" +repage -fill black +opaque "rgb(${BAR// /,})" -fill white -opaque "rgb(${BAR// /,})" \
+    -format "%[fx:int(mean*w+0.5)]" info:
+}
+
+"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled 'Quarrix'"
+eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
+origin_x=$X
+origin_y=$Y
+
+# ---- The splash pictures, one after the other. ----
+wait_for_colour "the first splash picture" $PROBE_X $PROBE_Y "$FIRST_PICTURE" "$work/splash1.png" 20
+cp "$work/splash1.png" "$artefacts/game-splash1.png"
+wait_for_colour "the second splash picture" $PROBE_X $PROBE_Y "$SECOND_PICTURE" "$work/splash2.png" 10
+cp "$work/splash2.png" "$artefacts/game-splash2.png"
+
+# ---- The loading scene: the bar starts empty and grows. ----
+wait_for_colour "the loading scene" $PROBE_X $PROBE_Y "$LOAD_BACKDROP" "$work/load1.png" 15
+first=$(bar_width "$work/load1.png")
+cp "$work/load1.png" "$artefacts/game-load-start.png"
+widths="$first"
+grown=
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  sleep 0.5
+  timeout 5 import -window root "$work/load2.png" 2>/dev/null || continue
+  near "$(pixel_at "$work/load2.png" $PROBE_X $PROBE_Y)" "$LOAD_BACKDROP" || break
+  width=$(bar_width "$work/load2.png")
+  widths="$widths $width"
+  if [ "$width" -gt $((first + 100)) ] && [ "$width" -lt $((BAR_RIGHT - BAR_LEFT + 1)) ]; then
+    grown=1
+    cp "$work/load2.png" "$artefacts/game-load-growing.png"
+    break
+  fi
+done
+[ "$first" -lt 200 ] || fail "the bar did not start empty: $first pixels of it showed at first"
+[ -n "$grown" ] || fail "the bar did not grow while loading: widths $widths"
+
+# ---- The main menu's stand-in after the loading. ----
+wait_for_colour "the main menu's stand-in" $PROBE_X $PROBE_Y "$STANDIN" "$work/menu.png" 90
+cp "$work/menu.png" "$artefacts/game-menu-standin.png"
+
+# SIGTERM is the player's request to quit; the stand-in is a plain scene, so it quits at once.
+kill -TERM "$pid"
+timeout 15 tail --pid="$pid" -f /dev/null || fail "the game did not end after SIGTERM"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+pattern='Type not found|stack traceback|Lua error|no image|no resource section|Gave up waiting|builds no|no sound|no music|no sprite|ERROR|AddressSanitizer|runtime error'
+if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
+  fail "the output reports an error"
+fi
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu's stand-in, quit."
