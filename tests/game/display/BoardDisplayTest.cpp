@@ -73,6 +73,10 @@ TEST_F(BoardDisplay, APaletteZeroBoardShowsItsColoursInTheirCells)
             board->SetGridValue(row, column, type);
             board->GetBlockSprite(row, column)->SetType(type);
         }
+    // A block below the board's container is clipped away, as entering blocks are.
+    BlockSprite* outside = board->GetBlockSprite(15, 0);
+    outside->SetType(0);
+    outside->SetLocation(0, 16 * 32 + 8);
     DrawTree(m_Driver, Color(0xFF000000u));
     const Shot shot;
     shot.Save("game-board-palette-0");
