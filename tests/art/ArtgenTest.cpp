@@ -81,46 +81,46 @@ TEST(Artgen, AFaultyDescriptionStopsItWithOneMessageNamingTheFault)
     {
         std::string what, xml, message;
     };
-    const char* const types = "<blocktypes id=\"t\" colours=\"2\" base=\"FF0000 00FF00\" glyphs=\"circle star\">";
-    const std::string blocks = std::string(types) +
-                               "<block type=\"0\" count=\"2\" look=\"plain\" /></blocktypes><palette id=\"0\" />";
+    // Attributes in single quotes keep the cases short.
+    const std::string types = "<blocktypes id='t' colours='2' base='FF0000 00FF00' glyphs='circle star'>";
+    const std::string icon = "<icon symbol='star' colour='FF0000' />";
+    const std::string button = "<button width='10' height='10' colour='FF0000' ";
     const Case cases[] = {
-        {"malformed XML", "<art><icons out=\"a.png\" size=\"8\"></art>", ".xml:1: "},
+        {"malformed XML", "<art><icons out='a.png' size='8'></art>", ".xml:1: "},
         {"another root", "<pictures />", "the root element must be <art>"},
-        {"unknown family", "<art><sprite out=\"a.png\" /></art>", "no family of pictures has this name"},
-        {"missing file name", "<art><button width=\"10\" height=\"10\" colour=\"FF0000\" states=\"normal\" /></art>",
-         "needs \"out\""},
-        {"path leaving the data folder",
-         "<art><button out=\"../a.png\" width=\"10\" height=\"10\" colour=\"FF0000\" states=\"normal\" /></art>",
+        {"unknown family", "<art><sprite out='a.png' /></art>", "no family of pictures has this name"},
+        {"missing file name", "<art><icons size='8'>" + icon + "</icons></art>", "needs \"out\""},
+        {"path leaving the data folder", "<art>" + button + "states='normal' out='../a.png' /></art>",
          "must be a path inside the data folder"},
-        {"size out of range", "<art><icons out=\"a.png\" size=\"0\"><icon symbol=\"star\" colour=\"FF0000\" /></icons></art>",
+        {"size out of range", "<art><icons out='a.png' size='0'>" + icon + "</icons></art>",
          "\"size\" = 0 lies outside [8, 512]"},
-        {"not a number", "<art><icons out=\"a.png\" size=\"big\"><icon symbol=\"star\" colour=\"FF0000\" /></icons></art>",
-         "\"size\" is no number"},
-        {"unknown symbol", "<art><icons out=\"a.png\" size=\"16\"><icon symbol=\"kite\" colour=\"FF0000\" /></icons></art>",
+        {"not a number", "<art><icons out='a.png' size='big'>" + icon + "</icons></art>", "\"size\" is no number"},
+        {"unknown symbol", "<art><icons out='a.png' size='16'><icon symbol='kite' colour='FF0000' /></icons></art>",
          "known symbol"},
-        {"bad colour", "<art><icons out=\"a.png\" size=\"16\"><icon symbol=\"star\" colour=\"F00\" /></icons></art>",
+        {"bad colour", "<art><icons out='a.png' size='16'><icon symbol='star' colour='F00' /></icons></art>",
          "\"colour\" is no RRGGBB or AARRGGBB colour: 'F00'"},
-        {"unknown state", "<art><button out=\"a.png\" width=\"10\" height=\"10\" colour=\"FF0000\" states=\"normal glowing\" /></art>",
+        {"unknown state", "<art>" + button + "states='normal glowing' out='a.png' /></art>",
          "a state is normal, hover, pressed or disabled"},
         {"slime not in four directions",
-         "<art><overlay out=\"a.png\" effect=\"slime\" width=\"8\" height=\"8\" frames=\"10\" /></art>",
-         "four directions"},
+         "<art><overlay out='a.png' effect='slime' width='8' height='8' frames='10' /></art>", "four directions"},
         {"panel corner too small",
-         "<art><panel corner=\"8\" edge=\"8\" margin=\"6\" radius=\"12\" fill=\"000000\" rim=\"FFFFFF\" /></art>",
+         "<art><panel corner='8' edge='8' margin='6' radius='12' fill='000000' rim='FFFFFF' /></art>",
          "must fit in a corner piece"},
         {"block types overlapping",
-         "<art>" + std::string(types) +
-             "<block type=\"0\" count=\"2\" look=\"plain\" /><block type=\"2\" look=\"bonus\" /></blocktypes>"
-             "<palette id=\"0\" /><blocks out=\"a.png\" types=\"t\" palette=\"0\" size=\"8\" columns=\"4\" rows=\"2\" /></art>",
+         "<art>" + types + "<block type='0' count='2' look='plain' /><block type='2' look='bonus' /></blocktypes>" +
+             "<palette id='0' /><blocks out='a.png' types='t' palette='0' size='8' columns='4' rows='2' /></art>",
          "overlaps another block's frames"},
         {"block type past the sheet",
-         "<art>" + std::string(types) +
-             "<block type=\"6\" look=\"bonus\" /></blocktypes><palette id=\"0\" />"
-             "<blocks out=\"a.png\" types=\"t\" palette=\"0\" size=\"8\" columns=\"2\" rows=\"2\" /></art>",
+         "<art>" + types + "<block type='6' look='bonus' /></blocktypes><palette id='0' />" +
+             "<blocks out='a.png' types='t' palette='0' size='8' columns='2' rows='2' /></art>",
          "\"type\" = 6 lies outside [0, 2]"},
+        {"unknown look",
+         "<art>" + types + "<block type='0' look='cloud' /></blocktypes><palette id='0' />" +
+             "<blocks out='a.png' types='t' palette='0' size='8' columns='2' rows='2' /></art>",
+         "no block look is called 'cloud'"},
         {"missing palette",
-         "<art>" + blocks + "<blocks out=\"a.png\" types=\"t\" palette=\"3\" size=\"8\" columns=\"4\" rows=\"1\" /></art>",
+         "<art>" + types + "<block type='0' count='2' look='plain' /></blocktypes><palette id='0' />" +
+             "<blocks out='a.png' types='t' palette='3' size='8' columns='4' rows='1' /></art>",
          "no <palette id=\"3\">"},
     };
     for (const Case& c : cases)

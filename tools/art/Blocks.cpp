@@ -1,6 +1,7 @@
 // The block sheets of the board and the overlay strips drawn over blocks.
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "Families.h"
 #include "Paint.h"
@@ -32,6 +33,7 @@ struct Palette
 std::map<int, Look> BlockTable(const Node& types, int frameCount)
 {
     std::map<int, Look> table;
+    std::set<int> used; // frames taken, each type's and its highlight's
     const int colourCount = types.Int("colours", 1, 64);
     for (const Node& block : types.children)
     {
@@ -50,7 +52,7 @@ std::map<int, Look> BlockTable(const Node& types, int frameCount)
             const int type = first + 2 * i;
             if (type + 1 >= frameCount)
                 block.Fail("type " + std::to_string(type) + " and its highlight do not fit the sheet");
-            if (table.count(type) || table.count(type + 1) || table.count(type - 1))
+            if (!used.insert(type).second || !used.insert(type + 1).second)
                 block.Fail("type " + std::to_string(type) + " overlaps another block's frames");
             look.colour = coloured ? i : -1;
             table[type] = look;
@@ -179,12 +181,17 @@ void Body(cairo_t* cr, double s, const Colour& c, const Palette& p, bool bright)
     }
 }
 
+bool IsPale(const Colour& c)
+{
+    return 0.3 * c.r + 0.55 * c.g + 0.15 * c.b > 0.8;
+}
+
 // A light symbol with a faint dark drop below it; on a pale face the symbol
 // is dark instead, as light on light would not read.
 void LightSymbol(cairo_t* cr, const std::string& name, double cx, double cy, double size, double alpha = 0.92,
                  const Colour* face = nullptr)
 {
-    const bool pale = face && 0.3 * face->r + 0.55 * face->g + 0.15 * face->b > 0.8;
+    const bool pale = face && IsPale(*face);
     const double drop = std::max(0.6, size * 0.06);
     cairo_set_source_rgba(cr, pale ? 1 : 0, pale ? 1 : 0, pale ? 1 : 0, pale ? 0.5 : 0.28);
     SymbolPath(cr, name, cx + drop * 0.5, cy + drop, size);
@@ -294,9 +301,12 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
     {
         const Colour c = tone(p.colours[look.colour]);
         Body(cr, s, c, p, bright);
-        // Two curved arrows around the colour's glyph.
+        // Two curved arrows around the colour's glyph, dark on a pale face.
         cairo_set_line_width(cr, std::max(1.2, s * 0.07));
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        if (IsPale(c))
+            cairo_set_source_rgba(cr, 0.25, 0.28, 0.34, 0.9);
+        else
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
         for (int k = 0; k < 2; ++k)
         {
             const double a0 = PI * k + 0.25, a1 = a0 + PI * 0.7;
@@ -311,7 +321,7 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
             cairo_close_path(cr);
             cairo_fill(cr);
         }
-        LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.3);
+        LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.3, 0.92, &c);
     }
     else if (n == "superbomb")
     {

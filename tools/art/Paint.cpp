@@ -481,7 +481,8 @@ bool SymbolPath(cairo_t* cr, const std::string& name, double cx, double cy, doub
         Bar(cr, cx - s * 0.03, cy, cx + s * 0.2, cy, s * 0.1);
     }
     else if (name == "check")
-        Polygon(cr, cx, cy, s, {{-0.42, 0.02}, {-0.26, -0.14}, {-0.1, 0.04}, {0.28, -0.36}, {0.44, -0.2}, {-0.1, 0.36}});
+        Polygon(cr, cx, cy, s,
+                {{-0.42, 0.02}, {-0.26, -0.14}, {-0.1, 0.04}, {0.28, -0.36}, {0.44, -0.2}, {-0.1, 0.36}});
     else if (name == "gem")
         Polygon(cr, cx, cy, s, {{-0.24, -0.3}, {0.24, -0.3}, {0.44, -0.08}, {0, 0.42}, {-0.44, -0.08}});
     else if (name == "crown")

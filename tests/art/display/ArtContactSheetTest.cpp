@@ -35,6 +35,9 @@ const int GAP = 4;
 // Large pictures are shrunk to this height so that a few fit on a sheet.
 const int MAX_BLOCK_HEIGHT = 360;
 const Rgba BACKGROUND = {40, 42, 54, 255};
+// Copies of the window's size that std::min can take by reference.
+const int SHEET_WIDTH = RenderFixture::WIDTH;
+const int SHEET_HEIGHT = RenderFixture::HEIGHT;
 
 // One frame placed on a sheet.
 struct Placed
@@ -87,18 +90,19 @@ protected:
     // Lays the picture's frames on the current sheet, starting a new sheet when it is full.
     void Place(const std::string& sheetName, const Art::Output& output, const std::shared_ptr<Image>& image)
     {
-        const float scale = std::min({1.0f, static_cast<float>(WIDTH - 2 * MARGIN) / (output.columns * output.frameWidth),
-                                      static_cast<float>(MAX_BLOCK_HEIGHT) / (output.rows * output.frameHeight)});
+        const float scale =
+            std::min({1.0f, static_cast<float>(SHEET_WIDTH - 2 * MARGIN) / (output.columns * output.frameWidth),
+                      static_cast<float>(MAX_BLOCK_HEIGHT) / (output.rows * output.frameHeight)});
         const int cellWidth = static_cast<int>(std::floor(output.frameWidth * scale)) + GAP;
         const int cellHeight = static_cast<int>(std::floor(output.frameHeight * scale)) + GAP;
         const int width = output.columns * cellWidth, height = output.rows * cellHeight;
-        if (m_X + width > WIDTH - MARGIN)
+        if (m_X + width > SHEET_WIDTH - MARGIN)
         {
             m_X = MARGIN;
             m_Y += m_RowHeight + 2 * GAP;
             m_RowHeight = 0;
         }
-        if (m_Y + height > HEIGHT - MARGIN)
+        if (m_Y + height > SHEET_HEIGHT - MARGIN)
             Flush(sheetName);
         for (int i = 0; i < output.FrameCount(); ++i)
         {
@@ -150,14 +154,14 @@ protected:
 
     std::vector<unsigned char> ReadBack()
     {
-        std::vector<unsigned char> bytes(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+        std::vector<unsigned char> bytes(static_cast<size_t>(SHEET_WIDTH) * SHEET_HEIGHT * 4);
         glFinish();
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        glReadPixels(0, 0, SHEET_WIDTH, SHEET_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
         // Rows from the top, opaque.
         std::vector<unsigned char> rows(bytes.size());
-        for (int y = 0; y < HEIGHT; ++y)
-            std::memcpy(&rows[static_cast<size_t>(y) * WIDTH * 4], &bytes[static_cast<size_t>(HEIGHT - 1 - y) * WIDTH * 4],
-                        static_cast<size_t>(WIDTH) * 4);
+        const size_t stride = static_cast<size_t>(SHEET_WIDTH) * 4;
+        for (int y = 0; y < SHEET_HEIGHT; ++y)
+            std::memcpy(&rows[y * stride], &bytes[(SHEET_HEIGHT - 1 - y) * stride], stride);
         for (size_t i = 3; i < rows.size(); i += 4)
             rows[i] = 255;
         return rows;
@@ -168,10 +172,10 @@ protected:
     {
         int shown = 0;
         const int x0 = static_cast<int>(p.x), y0 = static_cast<int>(p.y);
-        for (int y = y0; y < std::min(HEIGHT, y0 + p.height); ++y)
-            for (int x = x0; x < std::min(WIDTH, x0 + p.width); ++x)
+        for (int y = y0; y < std::min(SHEET_HEIGHT, y0 + p.height); ++y)
+            for (int x = x0; x < std::min(SHEET_WIDTH, x0 + p.width); ++x)
             {
-                const unsigned char* q = &pixels[(static_cast<size_t>(y) * WIDTH + x) * 4];
+                const unsigned char* q = &pixels[(static_cast<size_t>(y) * SHEET_WIDTH + x) * 4];
                 if (std::abs(q[0] - BACKGROUND.r) > 12 || std::abs(q[1] - BACKGROUND.g) > 12 ||
                     std::abs(q[2] - BACKGROUND.b) > 12)
                     ++shown;
@@ -186,12 +190,11 @@ protected:
         png_image image;
         std::memset(&image, 0, sizeof(image));
         image.version = PNG_IMAGE_VERSION;
-        image.width = WIDTH;
-        image.height = HEIGHT;
+        image.width = SHEET_WIDTH;
+        image.height = SHEET_HEIGHT;
         image.format = PNG_FORMAT_RGBA;
-        EXPECT_TRUE(png_image_write_to_file(&image, (dir + "/" + name + ".png").c_str(), 0, pixels.data(), WIDTH * 4,
-                                            nullptr))
-            << name;
+        const std::string path = dir + "/" + name + ".png";
+        EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), SHEET_WIDTH * 4, nullptr)) << path;
     }
 
     std::shared_ptr<Graphics> m_Graphics;
