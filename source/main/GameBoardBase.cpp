@@ -375,7 +375,8 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
 {
     BlockSprite* to = GetBlockSprite(toRow, toColumn);
     BlockSprite* from = GetBlockSprite(fromRow, fromColumn);
-    if (!to || !from)
+    // A move onto its own cell would empty it.
+    if (!to || !from || to == from)
         return;
     to->SetAttributes(from);
     PositionBlock(to, fromRow, fromColumn, 0, 0, 0);
