@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceParticle.h"
+#include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
@@ -145,7 +146,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Shared("Particle", &ResourceParticle::Factory),
     Pending("DialogPuzzleNameInput"),
     Pending("DialogCopyCostume"),
-    Pending("BlockCover"),
+    Plain("BlockCover", &BlockCover::Factory),
     Pending("NumberLabel"),
     Pending("ExpandableButtonSprite"),
     // The pachinko ball comes from the physics world's own loader; data that

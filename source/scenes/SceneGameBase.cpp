@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "framework/Application.h"
+#include "framework/SceneManager.h"
+
 MapNodeData::MapNodeData()
     : m_Title("Placeholder Level"), m_NodeNumber(-1), m_X(-1), m_Y(-1), m_Type(-1), m_AestheticMode(-1), m_Lines(-1),
       m_Speed(-1), m_Colors(-1), m_StartRows(-1), m_Hidden(0), m_Secret(0), m_Reserved11(-1), m_CoinReward(-1),
@@ -59,3 +62,59 @@ const int* MapNodeData::Integer(int k) const
         return &m_SpeedUpLines[k - named - colors];
     return nullptr;
 }
+
+SceneGameBase::SceneGameBase() = default;
+
+SceneGameBase::~SceneGameBase() = default;
+
+SceneGameBase* SceneGameBase::GetCurrent()
+{
+    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
+        return nullptr;
+    return dynamic_cast<SceneGameBase*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
+}
+
+void SceneGameBase::AddBoardFinishing() {}
+void SceneGameBase::BlocksDoneEntering() {}
+void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase*) {}
+void SceneGameBase::CheckSecondaryBigGroup(int) {}
+void SceneGameBase::CheckSecondaryNoPowerups() {}
+void SceneGameBase::CheckSecondaryObjectiveAllClear() {}
+void SceneGameBase::CommunicateBigChunkBonus() {}
+void SceneGameBase::CommunicateGameOver() {}
+void SceneGameBase::CommunicateLevelComplete(bool) {}
+void SceneGameBase::CountClick() { ++m_ClickCount; }
+void SceneGameBase::CountBadClick() { ++m_BadClickCount; }
+void SceneGameBase::DecrementLinesLeft(int&, GameBoardBase*) {}
+void SceneGameBase::EnableUndoButton(bool) {}
+void SceneGameBase::FlashBoard(bool, GameBoardBase*) {}
+void SceneGameBase::GiveCoins(int, bool) {}
+void SceneGameBase::HideGameOver() {}
+void SceneGameBase::HideLevelComplete() {}
+void SceneGameBase::IncreaseScore(int) {}
+void SceneGameBase::PlaySoundNode(TZ2::UTF8String, bool) {}
+void SceneGameBase::StopSoundNode(TZ2::UTF8String, bool) {}
+void SceneGameBase::PlayHourglassSoundLoop() {}
+void SceneGameBase::SetLevelSprite(int) {}
+void SceneGameBase::SetLinesLeftSprite(int) {}
+void SceneGameBase::SetScoreSprite(int) {}
+void SceneGameBase::ShowBonusScore(int, float, float) {}
+void SceneGameBase::WarpBlocks(GameBoardBase*, const std::vector<BlockSprite*>&) {}
+void SceneGameBase::SetSecondaryObjectiveFailed() {}
+
+int SceneGameBase::GetAestheticMode() { return 0; }
+int SceneGameBase::GetLinesLeft() { return 0; }
+int SceneGameBase::GetPowerupTrayClickedType() { return -1; }
+void SceneGameBase::ResetPowerupTrayClickedType() {}
+int SceneGameBase::GetSecondaryObjective() { return 0; }
+int SceneGameBase::GetSecondaryObjectiveGoal() { return 0; }
+bool SceneGameBase::IsDoubleGame() { return m_Mode >= 21 && m_Mode <= 24; }
+bool SceneGameBase::IsComputerOpponentActive() { return false; }
+
+void SceneGameBase::AddTraySprite(int) {}
+void SceneGameBase::CommunicateTrayPowerupClick(int) {}
+void SceneGameBase::RemovePowerupTraySprite() {}
+
+void SceneGameBase::SetGameData(const MapNodeData&, int) {}
+void SceneGameBase::SetPaletteNumber(int) {}
+void SceneGameBase::SetMode(int mode) { m_Mode = mode; }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "core/UTF8String.h"
+#include "scenes/SceneQuarrix.h"
+
+class BlockSprite;
+class GameBoardBase;
 
 // The quest level record of one map node: where the node sits, what kind it
 // is, and for a challenge everything the play scene and the board need to set
@@ -47,4 +53,84 @@ struct MapNodeData
     // Line counts at which a colour is added, and at which the feed speeds up; below 1 never.
     int m_ColorIncreaseLines[3];
     int m_SpeedUpLines[4];
+};
+
+// The play scene: it builds the boards of its mode, runs the HUD, the
+// secondary objective and the level's end, and is the only party the boards
+// report to. These are the operations boards, tray slots and launchers call;
+// until the play scene itself lands they answer neutral defaults.
+class SceneGameBase : public SceneQuarrix
+{
+public:
+    // Bound to the application's scene manager, which must exist.
+    SceneGameBase();
+    ~SceneGameBase() override;
+
+    // The current main scene when it is a play scene, else null.
+    static SceneGameBase* GetCurrent();
+
+    // ---- Boards report ----
+    virtual void AddBoardFinishing();
+    virtual void BlocksDoneEntering();
+    virtual void CheckForPushingUpOtherBoard(GameBoardBase* board);
+    virtual void CheckSecondaryBigGroup(int size);
+    virtual void CheckSecondaryNoPowerups();
+    virtual void CheckSecondaryObjectiveAllClear();
+    virtual void CommunicateBigChunkBonus();
+    virtual void CommunicateGameOver();
+    virtual void CommunicateLevelComplete(bool flag);
+    virtual void CountClick();
+    virtual void CountBadClick();
+    // Counts one line on the board's count and on the display.
+    virtual void DecrementLinesLeft(int& lines, GameBoardBase* board);
+    virtual void EnableUndoButton(bool enabled);
+    virtual void FlashBoard(bool on, GameBoardBase* board);
+    virtual void GiveCoins(int coins, bool fromToughBlocks);
+    virtual void HideGameOver();
+    virtual void HideLevelComplete();
+    virtual void IncreaseScore(int points);
+    virtual void PlaySoundNode(TZ2::UTF8String name, bool restart);
+    virtual void StopSoundNode(TZ2::UTF8String name, bool flag);
+    virtual void PlayHourglassSoundLoop();
+    virtual void SetLevelSprite(int level);
+    virtual void SetLinesLeftSprite(int lines);
+    virtual void SetScoreSprite(int score);
+    virtual void ShowBonusScore(int points, float x, float y);
+    virtual void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks);
+    virtual void SetSecondaryObjectiveFailed();
+
+    // ---- Boards ask ----
+    // 2 for the small-block board (24 by 18 cells); 0 by default.
+    virtual int GetAestheticMode();
+    virtual int GetLinesLeft();
+    // The tray power-up waiting to be placed, -1 for none.
+    virtual int GetPowerupTrayClickedType();
+    virtual void ResetPowerupTrayClickedType();
+    virtual int GetSecondaryObjective();
+    virtual int GetSecondaryObjectiveGoal();
+    // True for the double modes 21 to 24.
+    virtual bool IsDoubleGame();
+    // Whether the computer opponent is playing at the moment.
+    virtual bool IsComputerOpponentActive();
+
+    // ---- Tray ----
+    virtual void AddTraySprite(int type);
+    virtual void CommunicateTrayPowerupClick(int type);
+    virtual void RemovePowerupTraySprite();
+
+    // ---- Launchers set up ----
+    virtual void SetGameData(const MapNodeData& data, int land);
+    virtual void SetPaletteNumber(int palette);
+    // The game mode of a scene made but not shown yet; nothing else.
+    virtual void SetMode(int mode);
+    int GetMode() const { return m_Mode; }
+
+    // The level the scene starts with when it is shown (1 after construction).
+    int m_StartLevel = 1;
+    // Clicks and bad clicks made in the level.
+    int m_ClickCount = 0;
+    int m_BadClickCount = 0;
+
+protected:
+    int m_Mode = 0;
 };

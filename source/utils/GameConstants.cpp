@@ -11,6 +11,21 @@ const char* const DIALOG_QUIT_GAME = "CTEXT_QUESTION_QUIT";
 const char* const CTEXT_QUIT_HEADER = "CTEXT_QUIT_HEADER";
 
 const char* const SECTION_DEFAULT = "default";
+const char* const SECTION_SCENE_GAME_BASE = "scenegamebase";
+const char* const SECTION_SCENE_GAME_PUZZLE = "scenegamepuzzle";
+const char* const SECTION_SCENE_GAME_CITY_BOSS = "scenegamecityboss";
+
+const char* const IMAGE_GAME_BLOCK_PREFIX = "GAME_BLOCK_";
+const char* const IMAGE_GAME_BLOCK_SMALL_SUFFIX = "_SMALL";
+const char* const IMAGE_GAME_BLOCK_ICE_OVERLAY = "GAME_BLOCK_ICE_OVERLAY";
+const char* const IMAGE_GAME_BLOCK_SLIME_OVERLAY_STRIP = "GAME_BLOCK_SLIME_OVERLAY_STRIP";
+const char* const IMAGE_GAME_BLOCK_SCRAMBLE_OVERLAY_STRIP = "GAME_BLOCK_SCRAMBLE_OVERLAY_STRIP";
+const char* const IMAGE_GAME_BLOCK_GRAVITY_OVERLAY_STRIP = "GAME_BLOCK_GRAVITY_OVERLAY_STRIP";
+const char* const IMAGE_GAME_BLOCK_WARP_OVERLAY_STRIP = "GAME_BLOCK_WARP_OVERLAY_STRIP";
+const char* const IMAGE_FUSE_STR = "IMAGE_FUSE_STR";
+const char* const PARTICLE_ATTACK_LIGHTNING = "PARTICLE_ATTACK_LIGHTNING";
+const char* const SOUND_PUZZLE_DROP_IN = "SOUND_PUZZLE_DROP_IN";
+
 const char* const SECTION_MUSIC = "music";
 const char* const SECTION_SPLASH = "splash";
 const char* const SECTION_PRELOADING = "preloading";

@@ -20,6 +20,22 @@ extern const char* const CTEXT_QUIT_HEADER;
 
 // Resource sections.
 extern const char* const SECTION_DEFAULT;
+extern const char* const SECTION_SCENE_GAME_BASE;
+extern const char* const SECTION_SCENE_GAME_PUZZLE;
+extern const char* const SECTION_SCENE_GAME_CITY_BOSS;
+
+// Pictures, effects and sounds of the board and its blocks.
+extern const char* const IMAGE_GAME_BLOCK_PREFIX;  // + palette number, + "_SMALL" on the small board
+extern const char* const IMAGE_GAME_BLOCK_SMALL_SUFFIX;
+extern const char* const IMAGE_GAME_BLOCK_ICE_OVERLAY;
+extern const char* const IMAGE_GAME_BLOCK_SLIME_OVERLAY_STRIP;
+extern const char* const IMAGE_GAME_BLOCK_SCRAMBLE_OVERLAY_STRIP;
+extern const char* const IMAGE_GAME_BLOCK_GRAVITY_OVERLAY_STRIP;
+extern const char* const IMAGE_GAME_BLOCK_WARP_OVERLAY_STRIP;
+extern const char* const IMAGE_FUSE_STR;
+extern const char* const PARTICLE_ATTACK_LIGHTNING;
+extern const char* const SOUND_PUZZLE_DROP_IN;
+
 extern const char* const SECTION_MUSIC;
 extern const char* const SECTION_SPLASH;
 extern const char* const SECTION_PRELOADING;

@@ -35,13 +35,15 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 # GL drivers keep allocations until exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Colours of the demo's data, and where they show in window coordinates.
-BACKGROUND="30 42 80"
-BUTTON_FACE="240 140 30"
-DIALOG_CENTRE="48 192 112"
+# Where the demo's pictures show, in window coordinates.
 BUTTON_X=440 BUTTON_Y=588       # the open button's face, beside its caption
 CENTRE_X=512 CENTRE_Y=400       # the dialog's flat centre, between its text and OK
 OK_X=440 OK_Y=460               # the dialog's OK button
+
+# The colour at a position of a picture file, as "r g b".
+picture_colour() { # <png> <x> <y>
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
 
 wid=
 origin_x=0
@@ -106,6 +108,18 @@ check_output() { # <name>
     fail "$1: the output reports an error"
   fi
 }
+
+# The colours to look for come from the generated pictures themselves, at the
+# same places: the background fills the window from its corner, the button's
+# first frame lies at 416,560, and the dialog's centre is one repeated tile.
+images="$(dirname "$demo")/data/images"
+BACKGROUND=$(picture_colour "$images/demo/background.png" $CENTRE_X $CENTRE_Y) || fail "cannot read the background"
+BUTTON_FACE=$(picture_colour "$images/demo/button.png" $((BUTTON_X - 416)) $((BUTTON_Y - 560))) ||
+  fail "cannot read the button strip"
+DIALOG_CENTRE=$(picture_colour "$images/dialog/frame_c.png" 0 0) || fail "cannot read the dialog's centre"
+# The three must differ, or a wait could be met by the wrong picture.
+! near "$BACKGROUND" "$BUTTON_FACE" && ! near "$BACKGROUND" "$DIALOG_CENTRE" ||
+  fail "the background ($BACKGROUND) is too close to the button ($BUTTON_FACE) or the dialog ($DIALOG_CENTRE)"
 
 preferences="$work/config/enginedemo/preferences.xml"
 saved="$work/share/Quillmoor/enginedemo/players"

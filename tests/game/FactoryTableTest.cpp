@@ -14,6 +14,7 @@
 #include "framework/SceneTransitionSlide.h"
 #include "game/GameFixture.h"
 #include "io/PropertyStore.h"
+#include "main/BlockCover.h"
 #include "main/QuarrixPlayer.h"
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
@@ -53,7 +54,7 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad",
                                        "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
-                                       "RevolvingPegSprite"};
+                                       "RevolvingPegSprite",  "BlockCover"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -118,6 +119,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"Particle", [](BaseObject* o) { return dynamic_cast<ResourceParticle*>(o) != nullptr; }},
         // A plain sprite, not the physics ball.
         {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
+        {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

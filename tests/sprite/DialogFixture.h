@@ -20,8 +20,8 @@
 // The widget fixture with dialogs: the factories "Dialog" (for a scene
 // manager) and "DialogPainter", and a scene manager over the root whose
 // current scene is "scene"; a test opens its dialogs in it. The widget
-// resources are loaded, and the section "frames" holds the generated frame
-// pieces: "frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c", "frame_r",
+// resources are loaded, and the section "frames" holds the generated test
+// frame pieces: "frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c", "frame_r",
 // "frame_bl", "frame_b", "frame_br" (corners 16 by 16, top and bottom edges
 // 32 by 16, side edges 16 by 32, centre 32 by 32, each one solid colour).
 // Header-only, so that display tests and other widget suites can use it.
@@ -41,7 +41,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path dir = fs::current_path();
         fs::create_directories(dir / "frames");
-        fs::copy(TestSupport::BinaryDir() + "/data/images/dialog", dir / "frames",
+        fs::copy(QUARRIX_TEST_FRAME_DIR, dir / "frames",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy_file(TestSupport::SourceDir() + "/tests/sprite/data/dialog-resources.xml",
                       dir / "dialog-resources.xml", fs::copy_options::overwrite_existing);

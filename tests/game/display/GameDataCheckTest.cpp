@@ -22,6 +22,8 @@
 #include "Box2D/SpinBar.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneManager.h"
+#include "graphics/Image.h"
+#include "graphics/ImageFrame.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
 #include "io/PropertyNode.h"
@@ -71,8 +73,36 @@ public:
     }
 };
 
-const char* const RESOURCE_LISTS[] = {"resources/sections.xml"};
-const char* const SECTIONS[] = {"default", "music", "splash", "preloading"};
+const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
+const char* const SECTIONS[] = {"default", "music", "splash", "preloading", "scenegamebase"};
+
+// Pictures the code names, by section, with their frame count and frame size.
+struct Picture
+{
+    std::string section;
+    std::string name;
+    int frames;
+    int width;
+    int height;
+};
+
+std::vector<Picture> Pictures()
+{
+    std::vector<Picture> pictures;
+    for (int palette = 0; palette <= 8; ++palette)
+    {
+        const std::string sheet = "GAME_BLOCK_" + std::to_string(palette);
+        pictures.push_back({"scenegamebase", sheet, 192, 32, 32});
+        pictures.push_back({"scenegamebase", sheet + "_SMALL", 192, 21, 21});
+    }
+    pictures.push_back({"scenegamebase", "GAME_BLOCK_SCRAMBLE_OVERLAY_STRIP", 8, 32, 32});
+    pictures.push_back({"scenegamebase", "GAME_BLOCK_GRAVITY_OVERLAY_STRIP", 8, 32, 32});
+    pictures.push_back({"scenegamebase", "GAME_BLOCK_WARP_OVERLAY_STRIP", 8, 32, 32});
+    pictures.push_back({"scenegamebase", "GAME_BLOCK_SLIME_OVERLAY_STRIP", 24, 32, 32});
+    pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
+    pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
+    return pictures;
+}
 
 // Descriptions, by store node, with the class each must build.
 struct Description
@@ -170,6 +200,7 @@ public:
     {
         QuarrixApp::InitializeBeforeMainLoop();
         CheckResources();
+        CheckPictures();
         CheckEveryDescriptionBuilds();
         CheckScenes();
         CheckDialogs();
@@ -218,6 +249,29 @@ private:
                     if (entry.second->GetError() != RESOURCE_ERROR_NONE)
                         Problem(name + ":" + entry.first + " " + entry.second->GetErrorMessage());
                 }
+            }
+        }
+    }
+
+    void CheckPictures()
+    {
+        for (const Picture& picture : Pictures())
+        {
+            const std::string id = picture.section + ":" + picture.name;
+            std::shared_ptr<Image> image = m_ResourceManager->GetImage(picture.name, picture.section);
+            if (!image)
+            {
+                Problem(id + " missing");
+                continue;
+            }
+            if (image->GetFrameCount() != picture.frames)
+                Problem(id + ": " + std::to_string(image->GetFrameCount()) + " frames");
+            for (int frame : {0, image->GetFrameCount() - 1})
+            {
+                std::shared_ptr<ImageFrame> f = image->GetFrame(frame);
+                if (!f || f->GetWidth() != picture.width || f->GetHeight() != picture.height)
+                    Problem(id + ": frame " + std::to_string(frame) + " is not " + std::to_string(picture.width) +
+                            " by " + std::to_string(picture.height));
             }
         }
     }

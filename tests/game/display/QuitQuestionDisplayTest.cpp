@@ -131,9 +131,13 @@ TEST_F(QuitQuestionDisplay, TheQuestionShowsItsFrameTextsAndAnswers)
     const std::vector<uint32_t> pixels = Draw(width, height);
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
     // 480 by 256, centred: its corner at (272, 256). The answers' normal frame
-    // is sea green; "Yes" sits 40 px in and 176 px down, "No" 280 px in.
-    EXPECT_EQ(at(272 + 40 + 6, 256 + 176 + 6), 0x2E8B57u);
-    EXPECT_EQ(at(272 + 280 + 6, 256 + 176 + 6), 0x2E8B57u);
+    // is a green pill; "Yes" sits 40 px in and 176 px down, "No" 280 px in.
+    auto green = [](uint32_t rgb) {
+        const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        return g > r + 40 && g > b + 40;
+    };
+    EXPECT_TRUE(green(at(272 + 40 + 16, 256 + 176 + 24))) << std::hex << at(272 + 40 + 16, 256 + 176 + 24);
+    EXPECT_TRUE(green(at(272 + 280 + 16, 256 + 176 + 24))) << std::hex << at(272 + 280 + 16, 256 + 176 + 24);
     EXPECT_NE(at(272 + 240, 256 + 8), 0xFF00FFu) << "the frame is drawn";
     EXPECT_EQ(at(100, 100), 0xFF00FFu) << "nothing outside the dialog";
     // The header and message put light glyph pixels on the dark frame.

@@ -1,0 +1,30 @@
+#include "main/BlockTypes.h"
+
+bool IsAColorBomb(int type) { return type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB; }
+bool IsASuperBomb(int type) { return type == BLOCK_SUPER_BOMB; }
+bool IsAPausePowerup(int type) { return type == BLOCK_HOURGLASS; }
+bool IsARowBomb(int type) { return type == BLOCK_ROW_BOMB; }
+bool IsARowColumnBomb(int type) { return type == BLOCK_ROW_COLUMN_BOMB; }
+bool IsAScrambleBomb(int type) { return type == BLOCK_SCRAMBLE_BOMB; }
+bool IsAGravityBomb(int type) { return type == BLOCK_GRAVITY_BOMB; }
+bool IsANonFallBlock(int type) { return type == BLOCK_NON_FALLING; }
+bool IsAToughBlock(int type) { return type == BLOCK_TOUGH; }
+bool IsARainbowBomb(int type) { return type == BLOCK_RAINBOW_BOMB; }
+bool IsAColorSwap(int type) { return type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB; }
+bool IsAWarpBomb(int type) { return type == BLOCK_WARP_BOMB; }
+bool IsAnIcicleBlock(int type) { return type == BLOCK_ICICLE || type == BLOCK_ICICLE_TIP; }
+
+bool IsAPowerup(int type)
+{
+    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_HOURGLASS ||
+           type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB ||
+           type == BLOCK_NON_FALLING || type == BLOCK_TOUGH || type == BLOCK_RAINBOW_BOMB ||
+           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+}
+
+bool BlocksMatch(int a, int b)
+{
+    if (a == b)
+        return true;
+    return a < BLOCK_COLOR_BOMB && (b == a + BLOCK_COLOR_BOMB || b == a + BLOCK_COLOR_SWAP);
+}

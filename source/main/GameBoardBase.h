@@ -1,0 +1,269 @@
+#pragma once
+
+#include <vector>
+
+#include "core/SmartPtr.h"
+#include "framework/iInputListener.h"
+#include "main/BoardModel.h"
+#include "math/Point.h"
+#include "math/Rectangle.h"
+#include "scenes/SceneGameBase.h"
+#include "sprite/HitMask.h"
+#include "sprite/ParticleEffect.h"
+#include "sprite/Sprite.h"
+
+namespace TZ2
+{
+struct MouseMessageData;
+}
+class BlockCover;
+class BlockSprite;
+
+// The playing field of every mode: a grid of block types with one block
+// sprite per cell, a feed row below the field, and the operations the rules
+// work on. The grid itself lives in a BoardModel; the board keeps the
+// sprites, animations and scene calls in step with it. Built by its play
+// scene, never from data; it reports only to that scene.
+class GameBoardBase : public TZ2::Sprite,
+                      public TZ2::iInputListener,
+                      public TZ2::iHitMask,
+                      public iGridAccess,
+                      public iCellStates
+{
+public:
+    GameBoardBase();
+    ~GameBoardBase() override;
+
+    // ---- Node, listener and hit mask ----
+    void SetProperties(TZ2::PropertyNode* node) override;
+    void Setup(const TZ2::LuaVar& table) override;
+    bool HandlesInput() const override;
+    void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
+
+    // ---- The board's operations, in their order ----
+    // Stores the scale and passes it on.
+    void SetScale(float scale) override;
+    // The first frame of the board's own image; none without one.
+    std::shared_ptr<TZ2::ImageFrame> GetHitMaskFrame() const override;
+    virtual void Initialize(int palette);
+    virtual void AssignBoardConstants();
+    virtual void InitializeBoardStructures();
+    virtual void CreateShakeContainer();
+    virtual void CreateContainers();
+    virtual void InitializeNewGame();
+    virtual void SetGameData(MapNodeData data);
+    virtual void InitializeGamePieces(int palette);
+    virtual void ReinitializeGamePieces(int palette);
+    virtual void UpdatePalette(int palette);
+    virtual void SetupBlockCovers();
+    virtual void StartGame();
+    virtual void ChangeGameState(int state);
+    bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
+    bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
+    // The board container's rectangle on screen, scaled.
+    virtual TZ2::Rectangle_t<float> GetGameBoardRect();
+    virtual bool RespondToClick(const TZ2::Point_t<float>& point);
+    virtual bool ProcessClickOnGameBoard(const TZ2::Point_t<float>& point, int type);
+    virtual int UpdateGameInResponseToClick(const TZ2::Point_t<float>& point, int type, bool powerup);
+    virtual int HighlightBlocksAt(const TZ2::Point_t<float>& point, int type);
+    virtual void EmptyTheGrid();
+    virtual void MarkToRemove(int row, int column, int colour);
+    virtual int CheckForPowerup();
+    virtual void CheckForPowerupBonus(int type, int count);
+    virtual int CalculateAllClearBonusScore();
+    virtual void AddBlock();
+    virtual bool FillingLastRow();
+    virtual int GetNextBlockType(int a, int b);
+    virtual void GetTopAndBottomRow(int& top, int& bottom);
+    virtual bool AllBlocksGone();
+    virtual bool AdjustScore(int count, bool bigChunkAllowed, float x, float y, int& score);
+    virtual int CalculateBigChunkBonus(int base);
+    virtual void RemoveBlocks(int type);
+    virtual void SetLevelParameters();
+    virtual void CheckForBonusLevel();
+    virtual void NextLine();
+    virtual bool AllBlocksHaveReachedDestination();
+    virtual void UpdateMovement();
+    // A block that fell one row has arrived at its cell.
+    virtual void CheckForBlockFall(int row, int column);
+    virtual void SetBlocksFalling(bool powerup);
+    virtual void OnTempBlockDoneFalling(BlockSprite* block);
+    virtual void SetBlocksShifting();
+    virtual int CheckMaxShiftLeft(int column, int distance);
+    virtual int CheckMaxShiftRight(int column, int distance);
+    virtual void OnTempBlockDoneShifting(BlockSprite* block);
+    virtual bool RelapseOneRow();
+    virtual bool ShiftOneColumn();
+    virtual bool CanMoveLeft(int row, int column, int distance);
+    virtual bool CanMoveRight(int row, int column, int distance);
+    // The destination sprite takes the source's look and moves from the
+    // source cell to its own; the grid value moves with it.
+    virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay);
+    virtual void BlockCoverMouseDown(bool top);
+    virtual void AdvanceLine(bool fromCover);
+    virtual bool IsSafeToAddRow();
+    virtual void HeartBeat();
+    // True when every cell was already empty.
+    virtual bool ClearGrid();
+    virtual void ResetGrid(bool animate);
+    virtual int FindRandomGroup(TZ2::Point_t<int>& point);
+    virtual int FindBiggestGroup(TZ2::Point_t<int>& point);
+    virtual int FindBiggestGroupInTallestColumn(TZ2::Point_t<int>& point);
+    virtual bool SimulateClick(TZ2::Point_t<float> point);
+    // The centre of the first (false) or second (true) cover on screen.
+    virtual TZ2::Point_t<float> GetBlockCoverLoc(bool second);
+    void SetRemoveFlag(int row, int column) override;
+    void ClearRemoveFlag(int row, int column) override;
+    int GetRemoveFlag(int row, int column) override;
+    int GetGridValue(int row, int column) override;
+    virtual void SetupNextHeartBeat();
+    virtual void ClearCustomModifiers();
+    virtual void MoveBlocksUpOneRow();
+    virtual void GameOver();
+    // Bottom cover first, top cover second; either may be null.
+    virtual void AssignBlockCovers(BlockCover* bottom, BlockCover* top);
+    virtual void LevelComplete(bool flag);
+    virtual void PlinxAllBlocksOnGameOver();
+    virtual void PlinxRowOnGameOver(int row);
+    virtual void FillInEmptySpacesOnLevelComplete(bool flag);
+    virtual void AnimateBonusBlock(BlockSprite* block);
+    virtual void ShowToughBlockBreaking(BlockSprite* block);
+    virtual void ShakeColumnsTouchingTop();
+    virtual void ShowAllClearBling();
+    virtual void AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int row, int column);
+    virtual void PushUpRowFromSpaceBar();
+
+    // ---- Cell states the rules ask about ----
+    bool IsSlimed(int row, int column) const override;
+    bool IsFrozen(int row, int column) const override;
+    bool IsMoving(int row, int column) const override;
+
+    // ---- Cells ----
+    // The grid only; the sprite is not touched.
+    void SetGridValue(int row, int column, int type);
+    BlockSprite* GetBlockSprite(int row, int column) const;
+    int CountBlock(int type) const;
+    int CountBlock(int type, TZ2::Point_t<int>& point) const;
+    int CountRemovableBlocks() const;
+    void ResetRemovableBlocks();
+    std::vector<TZ2::Point_t<int>> GetEmptyGridLocations() const;
+
+    // ---- Geometry ----
+    // The cell under a screen point, clamped into the grid.
+    void GetBlockRowColumn(int& row, int& column, const TZ2::Point_t<float>& point) const;
+    TZ2::Point_t<float> GetScreenCoordinatesFromRowColumn(int row, int column, bool centre) const;
+    // Mode 0 places the sprite at once; 1 to 5 animate it (time below 0: the mode's default).
+    void PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time);
+    float GetBlockWidth() const;
+    float GetBlockHeight() const;
+
+    // ---- State ----
+    bool BlocksMoving() const { return m_BlocksShifting || m_BlocksFalling || m_BlocksMoving; }
+    static bool IsPlayingState(int state);
+    void SetParentScene(SceneGameBase* scene) { m_ParentScene = scene; }
+    SceneGameBase* GetParentScene() const { return m_ParentScene; }
+    void SetLevel(int level) { m_Level = level; }
+    int GetLevel() const { return m_Level; }
+    void SetAI(bool ai);
+    bool IsAI() const { return m_IsAI; }
+    void ActivatePlaceablePowerup(int type) { m_PlaceablePowerup = type; }
+    void SetScrambleDone() { m_BlocksMoving = false; }
+    // Keeps the feed from pushing a row until movement ends.
+    void SetNoNewRowFlag() { m_BlocksFalling = true; }
+    bool IsCursorOverBoard() const { return m_CursorOverBoard; }
+    int GetAestheticMode() const;
+    bool ActiveAI() const;
+    void FadeOutBlocks();
+    void SetAllBlockOverlaysAnimating();
+    // Once per game; the block sprites call it during the puzzle drop-in.
+    virtual void PlayPuzzleDropInSound();
+    void SetQuestLevel(bool quest) { m_IsQuestLevel = quest; }
+    void SetBonusLevel(bool bonus);
+    // Where the board and its blocks draw random numbers; null: the engine's generator.
+    void SetRandomSource(iRandomSource* source) { m_Random = source ? source : &GlobalRandomSource::Instance(); }
+    iRandomSource& GetRandomSource() const { return *m_Random; }
+
+    int GetRows() const { return m_Rows; }
+    int GetColumns() const { return m_Columns; }
+    int GetPalette() const { return m_Palette; }
+    int GetGameState() const { return m_GameState; }
+    float GetScale() const { return m_Scale; }
+    const BoardModel& GetModel() const { return m_Model; }
+    BoardModel& GetModel() { return m_Model; }
+    const std::vector<TZ2::SmartPtr<BlockSprite>>& GetBlockSprites() const { return m_BlockSprites; }
+    TZ2::Sprite* GetGameBoardContainer() const { return m_GameBoardContainer.get(); }
+    TZ2::Sprite* GetShakeContainer() const { return m_ShakeContainer.get(); }
+    TZ2::GameNode* GetEffectsNode() const { return m_EffectsNode.get(); }
+    BlockCover* GetBlockCover(bool second) const;
+    const MapNodeData& GetGameData() const { return m_GameData; }
+
+protected:
+    BoardGeometry Geometry() const;
+
+    SceneGameBase* m_ParentScene = nullptr;
+    int m_Palette = -1;
+    bool m_IsAI = false;
+    int m_Rows = 0;
+    int m_Columns = 0;
+    // The grid, remove flags and cell marks.
+    BoardModel m_Model;
+    std::vector<TZ2::SmartPtr<BlockSprite>> m_BlockSprites;
+    std::vector<TZ2::SmartPtr<BlockSprite>> m_TempBlocks;
+    TZ2::SmartPtr<TZ2::Sprite> m_GameBoardContainer;
+    TZ2::SmartPtr<TZ2::Sprite> m_ShakeContainer;
+    TZ2::SmartPtr<TZ2::GameNode> m_EffectsNode;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_SuperBombEffect;
+    TZ2::SmartPtr<TZ2::Sprite> m_BelowRowLine;
+    TZ2::SmartPtr<BlockCover> m_BlockCover1;
+    TZ2::SmartPtr<BlockCover> m_BlockCover2;
+    float m_Scale = 1.0f;
+    int m_Level = 1;
+    bool m_IsQuestLevel = false;
+    bool m_IsBonusLevel = false;
+    int m_GameState = 0;
+    int m_LinesLeft = 0;
+    int m_StartRows = 0;
+    int m_NumColors = 6;
+    int m_Speed = 30;
+    int m_FeedCountdown = 0;
+    int m_FeedPosition = 0;
+    int m_LinesAtLastSpeedUp = 0;
+    int m_SpeedUpInterval = 0;
+    int m_ColorIncreaseLine = 0;
+    int m_SpeedUpLines[4] = {0, 0, 0, 0};
+    int m_ColorIncreaseLines[3] = {0, 0, 0};
+    int m_SuperBombFrequency = 0;
+    int m_ColorBombFrequency = 0;
+    int m_RowBombFrequency = 0;
+    int m_RowColumnBombFrequency = 0;
+    int m_HourglassFrequency = 0;
+    int m_GravityBombFrequency = 0;
+    int m_ScrambleFrequency = 0;
+    int m_WarpBombFrequency = 0;
+    int m_ColorSwapFrequency = 0;
+    int m_ToughBlockFrequency = 0;
+    int m_BlocksSincePowerup = 0;
+    int m_PowerupMissCounter = 0;
+    int m_PowerupsFed = 0;
+    int m_BlocksFed = 0;
+    int m_LastColorBombColor = -1;
+    int m_LastColorSwapColor = -1;
+    int m_PlaceablePowerup = -1;
+    bool m_BlocksFalling = false;
+    bool m_BlocksShifting = false;
+    bool m_BlocksMoving = false;
+    bool m_HourglassActive = false;
+    int m_CoverHeld = 0;
+    bool m_LastCoverPressed = false;
+    bool m_HeartBeatStopped = false;
+    bool m_NewGame = false;
+    bool m_DropInSoundPlayed = false;
+    TZ2::Point_t<float> m_LastMousePosition{-1.0f, -1.0f};
+    bool m_CursorOverBoard = false;
+    int m_LastMouseDownTime = 0;
+    int m_LastGoodClickTime = 0;
+    int m_QuickClicks = 0;
+    int m_ShakeSteps = -1;
+    MapNodeData m_GameData;
+    iRandomSource* m_Random;
+};

@@ -1,0 +1,214 @@
+// The game's own descriptions and the pictures the build drew from them:
+// the layouts the code expects, and the looks that must read at a glance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "ArtDescription.h"
+#include "ArtTestSupport.h"
+
+using namespace ArtTest;
+
+namespace
+{
+const std::string DATA = std::string(QUARRIX_BINARY_DIR) + "/data/";
+
+// Every picture file of every description, by path.
+std::map<std::string, Art::Output> AllOutputs(std::map<std::string, std::string>* kinds = nullptr)
+{
+    std::map<std::string, Art::Output> outputs;
+    for (const std::string& path : Descriptions())
+        for (const Art::Picture& picture : Art::LoadDescription(path).pictures)
+            for (const Art::Output& output : picture.outputs)
+            {
+                EXPECT_EQ(outputs.count(output.path), 0u) << output.path << " is drawn twice";
+                outputs[output.path] = output;
+                if (kinds)
+                    (*kinds)[output.path] = picture.kind;
+            }
+    return outputs;
+}
+
+struct FrameStats
+{
+    double red = 0, green = 0, blue = 0, luminance = 0, saturation = 0;
+    int topRow = -1; // first row with an opaque pixel
+};
+
+FrameStats Stats(const Rgba& image, const Art::Output& output, int frame)
+{
+    FrameStats stats;
+    const int x0 = frame % output.columns * output.frameWidth, y0 = frame / output.columns * output.frameHeight;
+    double weight = 0;
+    for (int y = 0; y < output.frameHeight; ++y)
+        for (int x = 0; x < output.frameWidth; ++x)
+        {
+            const uint8_t* p = image.At(x0 + x, y0 + y);
+            if (p[3] > 200 && stats.topRow < 0)
+                stats.topRow = y;
+            const double a = p[3] / 255.0;
+            const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+            stats.red += a * r;
+            stats.green += a * g;
+            stats.blue += a * b;
+            stats.saturation += a * (std::max({r, g, b}) - std::min({r, g, b}));
+            weight += a;
+        }
+    if (weight > 0)
+    {
+        stats.red /= weight;
+        stats.green /= weight;
+        stats.blue /= weight;
+        stats.saturation /= weight;
+    }
+    stats.luminance = 0.3 * stats.red + 0.55 * stats.green + 0.15 * stats.blue;
+    return stats;
+}
+
+bool SameColumn(const Rgba& a, int ax, const Rgba& b, int bx)
+{
+    for (int y = 0; y < a.height; ++y)
+        for (int c = 0; c < 4; ++c)
+            if (a.At(ax, y)[c] != b.At(bx, y)[c])
+                return false;
+    return true;
+}
+
+bool SameRow(const Rgba& a, int ay, const Rgba& b, int by)
+{
+    for (int x = 0; x < a.width; ++x)
+        for (int c = 0; c < 4; ++c)
+            if (a.At(x, ay)[c] != b.At(x, by)[c])
+                return false;
+    return true;
+}
+} // namespace
+
+// The board code shows a block type as the frame of that number and its
+// highlight as the next frame, on 16 by 12 sheets of 32 or 21 pixel frames.
+TEST(ArtData, EveryPaletteHasBothBlockSheetsWithEveryBoardType)
+{
+    std::set<int> types = {80, 82, 84, 86, 88, 90, 92, 94, 96, 138, 140, 144, 146, 148, 150, 152, 160, 178};
+    for (int c = 0; c < 40; c += 2)
+    {
+        types.insert(c);       // plain colours
+        types.insert(40 + c);  // colour bombs
+        types.insert(98 + c);  // colour swappers
+    }
+    for (int grey = 162; grey <= 176; grey += 2)
+        types.insert(grey); // the tray's greyed power-ups
+
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    for (int palette = 0; palette <= 8; ++palette)
+        for (const auto& sheet : {std::make_pair(std::string(""), 32), std::make_pair(std::string("_small"), 21)})
+        {
+            const std::string path = "images/game/blocks/block_" + std::to_string(palette) + sheet.first + ".png";
+            SCOPED_TRACE(path);
+            auto it = outputs.find(path);
+            ASSERT_NE(it, outputs.end());
+            const Art::Output& out = it->second;
+            EXPECT_EQ(out.frameWidth, sheet.second);
+            EXPECT_EQ(out.frameHeight, sheet.second);
+            EXPECT_EQ(out.columns, 16);
+            EXPECT_EQ(out.rows, 12);
+            const std::set<int> drawn(out.drawn.begin(), out.drawn.end());
+            for (int type : types)
+            {
+                EXPECT_EQ(drawn.count(type), 1u) << "type " << type;
+                EXPECT_EQ(drawn.count(type + 1), 1u) << "highlight of type " << type;
+            }
+        }
+
+    // Highlighted frames are brighter than their plain frames.
+    const Art::Output& sheet = outputs.at("images/game/blocks/block_0.png");
+    const Rgba image = ReadRgba(DATA + sheet.path);
+    for (int type : types)
+        EXPECT_GT(Stats(image, sheet, type + 1).luminance, Stats(image, sheet, type).luminance + 0.04) << type;
+}
+
+TEST(ArtData, OverlayStripsHoldTheFramesTheBlocksStepThrough)
+{
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    const struct
+    {
+        const char* path;
+        int frames;
+    } strips[] = {{"scramble_overlay", 8}, {"gravity_overlay", 8}, {"warp_overlay", 8},
+                  {"slime_overlay", 24},   {"ice_overlay", 1},     {"fuse", 8}};
+    for (const auto& strip : strips)
+    {
+        const std::string path = std::string("images/game/blocks/") + strip.path + ".png";
+        auto it = outputs.find(path);
+        ASSERT_NE(it, outputs.end()) << path;
+        EXPECT_EQ(it->second.FrameCount(), strip.frames) << path;
+        EXPECT_EQ(it->second.rows, 1) << path;
+    }
+}
+
+// Hover lighter, pressed lower and darker, disabled grey: a player sees each state.
+TEST(ArtData, EveryButtonStateLooksDifferent)
+{
+    std::map<std::string, std::string> kinds;
+    const std::map<std::string, Art::Output> outputs = AllOutputs(&kinds);
+    int strips = 0;
+    for (const auto& entry : outputs)
+    {
+        if (kinds[entry.first] != "button" && kinds[entry.first] != "switch")
+            continue;
+        ++strips;
+        SCOPED_TRACE(entry.first);
+        const Art::Output& out = entry.second;
+        const Rgba image = ReadRgba(DATA + out.path);
+        ASSERT_EQ(image.width, out.frameWidth * out.columns);
+        std::vector<FrameStats> frames;
+        for (int i = 0; i < out.FrameCount(); ++i)
+            frames.push_back(Stats(image, out, i));
+        // The states come as normal, hover, pressed, disabled (and the same checked).
+        for (int base = 0; base + 3 < out.FrameCount(); base += 4)
+        {
+            const FrameStats &normal = frames[base], &hover = frames[base + 1], &pressed = frames[base + 2],
+                             &disabled = frames[base + 3];
+            EXPECT_GT(hover.luminance, normal.luminance + 0.04);
+            EXPECT_LT(pressed.luminance, normal.luminance - 0.02);
+            EXPECT_GE(pressed.topRow, normal.topRow + 1) << "pressed faces sit lower";
+            EXPECT_LT(disabled.saturation, normal.saturation * 0.5 + 0.01);
+        }
+    }
+    EXPECT_GE(strips, 2);
+}
+
+// The painter repeats the side pieces and the centre: they must join without seams.
+TEST(ArtData, DialogFramePiecesRepeatAndJoinWithoutSeams)
+{
+    auto piece = [](const char* slot) { return ReadRgba(DATA + "images/dialog/frame_" + slot + ".png"); };
+    const Rgba tl = piece("tl"), t = piece("t"), tr = piece("tr"), l = piece("l"), c = piece("c"), r = piece("r"),
+               bl = piece("bl"), b = piece("b"), br = piece("br");
+    for (int x = 1; x < t.width; ++x)
+    {
+        EXPECT_TRUE(SameColumn(t, 0, t, x)) << "top edge, column " << x;
+        EXPECT_TRUE(SameColumn(b, 0, b, x)) << "bottom edge, column " << x;
+    }
+    for (int y = 1; y < l.height; ++y)
+    {
+        EXPECT_TRUE(SameRow(l, 0, l, y)) << "left edge, row " << y;
+        EXPECT_TRUE(SameRow(r, 0, r, y)) << "right edge, row " << y;
+    }
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            ASSERT_TRUE(std::equal(c.At(x, y), c.At(x, y) + 4, c.At(0, 0))) << "the centre is one colour";
+    EXPECT_EQ(c.At(0, 0)[3], 255);
+    // Corners continue the edges beside them.
+    EXPECT_TRUE(SameColumn(tl, tl.width - 1, t, 0));
+    EXPECT_TRUE(SameColumn(tr, 0, t, 0));
+    EXPECT_TRUE(SameColumn(bl, bl.width - 1, b, 0));
+    EXPECT_TRUE(SameColumn(br, 0, b, 0));
+    EXPECT_TRUE(SameRow(tl, tl.height - 1, l, 0));
+    EXPECT_TRUE(SameRow(bl, 0, l, 0));
+    EXPECT_TRUE(SameRow(tr, tr.height - 1, r, 0));
+    EXPECT_TRUE(SameRow(br, 0, r, 0));
+    // The corners' outer pixel is clear: the panel is rounded.
+    EXPECT_EQ(tl.At(0, 0)[3], 0);
+    EXPECT_EQ(br.At(br.width - 1, br.height - 1)[3], 0);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/SmartPtr.h"
+#include "framework/SceneManager.h"
+#include "graphics/Renderer.h"
+#include "game/RecordingPlayScene.h"
+#include "main/GameBoardBase.h"
+#include "resources/ResourceManager.h"
+#include "framework/GameWindowHeadless.h"
+#include "framework/InputHandler.h"
+#include "framework/MessageSender.h"
+#include "scene/EngineFixture.h"
+#include "scene/SyntheticInput.h"
+#include "scene/TestFrameDriver.h"
+
+// A board's world without pictures of the art or a clock: the engine fixture
+// with input (as the scene layer's input fixture sets it up), a seeded random generator, a resource manager whose section
+// "scenegamebase" holds generated test pictures (32-pixel blocks, 21 on the
+// small board), and a RecordingPlayScene made the current main scene through
+// the real scene manager, so that named animations run in its group. Frames
+// run with m_Driver on the manual clock.
+class BoardFixture : public EngineFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A board of the class under the scene, set up with the palette and
+    // counted among the scene's boards.
+    template <class Board = GameBoardBase>
+    Board* MakeBoard(int palette = 0, float x = 100.0f, float y = 50.0f)
+    {
+        TZ2::SmartPtr<Board> board(new Board());
+        board->SetLocation(x, y);
+        board->SetParentScene(m_Scene.get());
+        m_Scene->AddChild(board.get());
+        m_Scene->AddBoard(board.get());
+        board->Initialize(palette);
+        return board.get();
+    }
+
+    // The resource manager over the test pictures; a fixture on the game's own
+    // data replaces it.
+    virtual void SetUpResources();
+    // The headless window, bus and input handler; a display fixture has its own window.
+    virtual bool UsesInput() const { return true; }
+
+    // Frames of the given length until the total has passed.
+    void Run(int total, int frame = 10);
+
+    std::shared_ptr<TZ2::MessageSender> m_Bus;
+    std::shared_ptr<TZ2::GameWindowHeadless> m_Window;
+    std::shared_ptr<TZ2::InputHandler> m_InputHandler;
+    std::unique_ptr<SyntheticInput> m_Input;
+    TestFrameDriver m_Driver;
+    std::shared_ptr<TZ2::Renderer> m_Renderer;
+    std::shared_ptr<TZ2::ResourceManager> m_Resources;
+    std::shared_ptr<TZ2::SceneManager> m_Manager;
+    TZ2::SmartPtr<RecordingPlayScene> m_Scene;
+};

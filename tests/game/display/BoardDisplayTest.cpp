@@ -1,0 +1,108 @@
+// A board of the game's own block art drawn in a real window: the cells show
+// their colours where the geometry puts them, and empty cells stay empty.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
+#include "game/BoardFixture.h"
+#include "graphics/Color.h"
+#include "main/BlockSprite.h"
+#include "resources/ResourceImage.h"
+#include "resources/ResourceSection.h"
+#include "sprite/display/DisplayFixture.h"
+
+using namespace TZ2;
+
+namespace
+{
+// The board fixture on the game's data folder and the suite's renderer.
+class GameDataBoardFixture : public BoardFixture
+{
+protected:
+    bool UsesInput() const override { return false; }
+    void SetUpResources() override
+    {
+        UseDataDir(QUARRIX_DATA_DIR);
+        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
+        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
+        m_Resources = std::make_shared<ResourceManager>(nullptr);
+        g_App->m_ResourceManager = m_Resources;
+        m_Resources->GetListFiles().push_back("resources/game.xml");
+        m_Resources->ParseResourceFiles();
+    }
+};
+
+class BoardDisplay : public DisplayFixture<GameDataBoardFixture>
+{
+protected:
+    static void SetUpTestSuite() { SuiteWindow::Open("Quarrix board"); }
+
+    // The mean colour of a cell's inner square, away from its edge and glyph.
+    static Rgb CellColour(const Shot& shot, int left, int top)
+    {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = top + 3; y < top + 9; ++y)
+            for (int x = left + 3; x < left + 29; ++x)
+            {
+                const Rgb c = shot.At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        return Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    }
+};
+} // namespace
+
+TEST_F(BoardDisplay, APaletteZeroBoardShowsItsColoursInTheirCells)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    GameBoardBase* board = MakeBoard(0, 200, 100);
+    ASSERT_EQ(board->GetBlockWidth(), 32);
+    // Every cell but the top row: red (0), green (6) and blue (10) columns in turn.
+    const int colours[] = {0, 6, 10};
+    for (int row = 0; row < 15; ++row)
+        for (int column = 0; column < 12; ++column)
+        {
+            const int type = colours[column % 3];
+            board->SetGridValue(row, column, type);
+            board->GetBlockSprite(row, column)->SetType(type);
+        }
+    // A block below the board's container is clipped away, as entering blocks are.
+    BlockSprite* outside = board->GetBlockSprite(15, 0);
+    outside->SetType(0);
+    outside->SetLocation(0, 16 * 32 + 8);
+    DrawTree(m_Driver, Color(0xFF000000u));
+    const Shot shot;
+    shot.Save("game-board-palette-0");
+
+    for (int column : {0, 1, 2, 9, 10, 11})
+        for (int row : {0, 7, 14})
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
+            const Point_t<float> cell = board->GetScreenCoordinatesFromRowColumn(row, column, false);
+            const Rgb c = CellColour(shot, static_cast<int>(cell.x), static_cast<int>(cell.y));
+            switch (colours[column % 3])
+            {
+            case 0:
+                EXPECT_TRUE(c.r > c.g + 60 && c.r > c.b + 60) << c.r << "," << c.g << "," << c.b;
+                break;
+            case 6:
+                EXPECT_TRUE(c.g > c.r + 30 && c.g > c.b + 30) << c.r << "," << c.g << "," << c.b;
+                break;
+            default:
+                EXPECT_TRUE(c.b > c.r + 60 && c.b > c.g + 30) << c.r << "," << c.g << "," << c.b;
+                break;
+            }
+        }
+    // The top row is empty, and so is everything outside the board.
+    EXPECT_EQ(shot.Lit(200, 100, 200 + 384, 132), 0);
+    EXPECT_EQ(shot.Lit(0, 0, 199, 768), 0);
+    EXPECT_EQ(shot.Lit(200, 613, 600, 768), 0);
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
+}

@@ -1,0 +1,29 @@
+#include "Families.h"
+
+namespace Art
+{
+namespace
+{
+const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Button,
+                                    &g_Switch,  &g_Icons,   &g_Background, &g_Splash};
+}
+
+const Family* FindFamily(const std::string& name)
+{
+    for (const Family* family : g_Families)
+        if (name == family->name)
+            return family;
+    return nullptr;
+}
+
+bool IsHelperElement(const std::string& name)
+{
+    return name == "palette" || name == "blocktypes";
+}
+
+void DrawDescription(const Description& description, const std::string& dataFolder)
+{
+    for (const Picture& picture : description.pictures)
+        FindFamily(picture.kind)->draw(description, picture, dataFolder);
+}
+} // namespace Art

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "ArtDescription.h"
+
+// The families of pictures the tool draws. Each lays out a picture element of
+// a description (the files, frame sizes and grids it makes) and draws it.
+namespace Art
+{
+struct Family
+{
+    const char* name;
+    // Fills picture.outputs from the element; throws Error on bad values.
+    void (*layout)(const Description& description, Picture& picture);
+    // Writes every output of the picture below dataFolder.
+    void (*draw)(const Description& description, const Picture& picture, const std::string& dataFolder);
+};
+
+// The family of an element name, or null.
+const Family* FindFamily(const std::string& name);
+// Elements that pictures refer to (palettes, block tables) rather than pictures.
+bool IsHelperElement(const std::string& name);
+
+// Draws every picture of the description into the data folder.
+void DrawDescription(const Description& description, const std::string& dataFolder);
+
+// The families, one file each.
+extern const Family g_Blocks;
+extern const Family g_Overlay;
+extern const Family g_Panel;
+extern const Family g_Button;
+extern const Family g_Switch;
+extern const Family g_Icons;
+extern const Family g_Background;
+extern const Family g_Splash;
+} // namespace Art
