@@ -50,6 +50,16 @@ public:
 
     bool Has(const char* key) const { return Type(key) != LUA_TNIL; }
 
+    // A present value of another type is the script's mistake, not a step
+    // that quietly does nothing.
+    void Expect(const char* key, int type) const
+    {
+        const int found = Type(key);
+        if (found != type)
+            throw LuaAnimationError(std::string(key) + ": " + lua_typename(m_L, type) + " expected, got " +
+                                    lua_typename(m_L, found));
+    }
+
     // A present value as Lua converts it to a number (0 for a non-number).
     double Number(const char* key, double fallback) const
     {
@@ -239,7 +249,10 @@ public:
         Axes(ANIM_SCALE, ANIM_SCALEX_LOWER, ANIM_SCALEX, ANIM_SCALEY_LOWER, ANIM_SCALEY, true);
         Axes(ANIM_SKEW, ANIM_SKEWX_LOWER, ANIM_SKEWX, ANIM_SKEWY_LOWER, ANIM_SKEWY, false);
         if (m_Table.Has(ANIM_FRAME))
+        {
+            m_Table.Expect(ANIM_FRAME, LUA_TNUMBER);
             Register(Animate::Call(&m_Sprite, &Sprite::SetCurrentFrame, m_Table.Integer(ANIM_FRAME, 0)));
+        }
         Frames();
         Path();
         Blink();
@@ -529,11 +542,12 @@ private:
         else
             lua_pop(L, 1);
 
-        m_Table.Push(ANIM_CALL);
-        if (!lua_isnil(L, -1))
+        if (m_Table.Has(ANIM_CALL))
+        {
+            m_Table.Expect(ANIM_CALL, LUA_TFUNCTION);
+            m_Table.Push(ANIM_CALL);
             Register(Animate::LuaCall(TakeValue(L)));
-        else
-            lua_pop(L, 1);
+        }
 
         std::string command;
         if (m_Table.Text(ANIM_COMMAND, command))
