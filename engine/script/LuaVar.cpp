@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/Utils.h"
 #include "framework/GameNode.h"
@@ -732,19 +733,65 @@ LuaIterator<LuaVar> LuaVar::end() const
     return LuaIterator<LuaVar>(LuaVar(m_State));
 }
 
+// The source tables a walk is inside of, with what stands for each on the
+// other side: the table it is merged into or copied to; nothing when printing.
+// Tables reached again off that path are walked again, as they always were.
+struct LuaVar::Visited
+{
+    std::map<const void*, LuaVar> tables;
+};
+
+const void* LuaVar::TableAddress() const
+{
+    lua_State* L = GetState();
+    if (!L)
+        return nullptr;
+    LuaStackGuard guard(m_State);
+    PushOntoStack();
+    return lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
+}
+
 void LuaVar::MergeTable(const LuaVar& source, bool overwrite, bool deep)
+{
+    if (!deep)
+    {
+        for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
+        {
+            if (overwrite || GetField(it.m_Key).IsNil())
+                SetField(it.m_Key, it.m_Value);
+        }
+        return;
+    }
+    Visited visited;
+    visited.tables[source.TableAddress()] = *this;
+    MergeTable(source, overwrite, visited);
+}
+
+void LuaVar::MergeTable(const LuaVar& source, bool overwrite, Visited& visited)
 {
     for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
     {
-        if (deep && it.m_Value.IsTable())
+        if (it.m_Value.IsTable())
         {
+            // A table that holds itself is merged once; its slot then refers to
+            // the table it goes into, as the source refers back to itself.
+            const auto seen = visited.tables.find(it.m_Value.TableAddress());
+            if (seen != visited.tables.end())
+            {
+                if (!GetField(it.m_Key).IsTable())
+                    SetField(it.m_Key, seen->second);
+                continue;
+            }
             LuaVar target = GetField(it.m_Key);
             if (!target.IsTable())
             {
                 target = CreateTable();
                 SetField(it.m_Key, target);
             }
-            target.MergeTable(it.m_Value, overwrite, true);
+            const void* address = it.m_Value.TableAddress();
+            visited.tables[address] = target;
+            target.MergeTable(it.m_Value, overwrite, visited);
+            visited.tables.erase(address);
         }
         else if (overwrite || GetField(it.m_Key).IsNil())
         {
@@ -759,6 +806,12 @@ void LuaVar::MergeMetatable(const LuaVar& source)
 }
 
 void LuaVar::CopyFrom(const LuaVar& source)
+{
+    Visited visited;
+    CopyFrom(source, visited);
+}
+
+void LuaVar::CopyFrom(const LuaVar& source, Visited& visited)
 {
     lua_State* L = GetState();
     lua_State* from = source.GetState();
@@ -797,15 +850,25 @@ void LuaVar::CopyFrom(const LuaVar& source)
     }
     case LUATYPE_TABLE:
     {
+        // A table that holds itself refers to its own copy.
+        const void* address = source.TableAddress();
+        const auto seen = visited.tables.find(address);
+        if (seen != visited.tables.end())
+        {
+            *this = seen->second;
+            break;
+        }
         LuaVar table = CreateTable();
+        visited.tables[address] = table;
         for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
         {
             LuaVar key(m_State);
             LuaVar value(m_State);
-            key.CopyFrom(it.m_Key);
-            value.CopyFrom(it.m_Value);
+            key.CopyFrom(it.m_Key, visited);
+            value.CopyFrom(it.m_Value, visited);
             table.SetField(key, value);
         }
+        visited.tables.erase(address);
         *this = table;
         break;
     }
@@ -936,6 +999,12 @@ LuaVar LuaVar::RunFromString(const std::string& code) const
 
 std::string LuaVar::ToString(const std::string& indent) const
 {
+    Visited visited;
+    return ToString(indent, visited);
+}
+
+std::string LuaVar::ToString(const std::string& indent, Visited& visited) const
+{
     lua_State* L = GetState();
     switch (GetLuaType())
     {
@@ -947,10 +1016,16 @@ std::string LuaVar::ToString(const std::string& indent) const
         return "\"" + static_cast<std::string>(*this) + "\"";
     case LUATYPE_TABLE:
     {
+        // A table reached twice side by side prints twice; one that holds
+        // itself prints a mark.
+        const void* address = TableAddress();
+        if (!visited.tables.emplace(address, LuaVar()).second)
+            return "<cycle>";
         const std::string inner = indent + "\t";
         std::string text = "{\n";
         for (LuaIterator<LuaVar> it(*this); !it.IsEnded(); ++it)
-            text += inner + it.m_Key.ToString(inner) + " = " + it.m_Value.ToString(inner) + "\n";
+            text += inner + it.m_Key.ToString(inner, visited) + " = " + it.m_Value.ToString(inner, visited) + "\n";
+        visited.tables.erase(address);
         return text + indent + "}";
     }
     case LUATYPE_FUNCTION:

@@ -273,6 +273,13 @@ public:
     void SetupAccessors();
 
 private:
+    // The tables met so far by a walk, so a table that holds itself ends it.
+    struct Visited;
+    std::string ToString(const std::string& indent, Visited& visited) const;
+    void MergeTable(const LuaVar& source, bool overwrite, Visited& visited);
+    void CopyFrom(const LuaVar& source, Visited& visited);
+    const void* TableAddress() const;
+
     // Reads a field (with metamethods) or stores one, stack-neutral.
     LuaVar GetField(const LuaVar& key) const;
     void SetField(const LuaVar& key, const LuaVar& value);
