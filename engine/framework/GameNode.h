@@ -150,4 +150,7 @@ int SetupMetatableForClass(lua_State* L, const char* className, const char* base
 // The node of the script object at index; raises the Lua argument error when
 // the value is no table or no live node.
 GameNode* checkGameNode(lua_State* L, int index);
+// The live node whose address the table at index holds in "__cpp"; null for
+// anything else (no table, no address, a stale or another object's address).
+GameNode* NodeOfScriptTable(lua_State* L, int index);
 } // namespace TZ2

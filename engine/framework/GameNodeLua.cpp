@@ -2,6 +2,7 @@
 // "tzn.GameNode".
 #include <cstring>
 
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
 #include "framework/GameNode.h"
 #include "framework/GameTree.h"
@@ -292,15 +293,8 @@ struct GameNodeLua
 
     static int ToString(lua_State* L)
     {
-        void* address = nullptr;
-        if (lua_istable(L, 1))
-        {
-            lua_pushstring(L, LuaVar::CppField);
-            lua_rawget(L, 1);
-            address = lua_touserdata(L, -1);
-        }
-        if (address)
-            lua_pushstring(L, static_cast<GameNode*>(address)->ToStringShort().c_str());
+        if (GameNode* node = NodeOfScriptTable(L, 1))
+            lua_pushstring(L, node->ToStringShort().c_str());
         else
             lua_pushstring(L, "GameNode metatable?");
         return 1;
@@ -368,20 +362,30 @@ const luaL_Reg GameNodeLua::s_Methods[] = {
     {nullptr, nullptr},
 };
 
-GameNode* checkGameNode(lua_State* L, int index)
+GameNode* NodeOfScriptTable(lua_State* L, int index)
 {
-    luaL_checktype(L, index, LUA_TTABLE);
+    if (!lua_istable(L, index))
+        return nullptr;
     lua_pushstring(L, LuaVar::CppField);
     lua_rawget(L, index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index);
     void* address = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
     lua_pop(L, 1);
-    if (!address)
+    return ScriptObjects::Find<GameNode>(address);
+}
+
+GameNode* checkGameNode(lua_State* L, int index)
+{
+    luaL_checktype(L, index, LUA_TTABLE);
+    GameNode* node = NodeOfScriptTable(L, index);
+    if (!node)
         luaL_argerror(L, index, "not a C++ object");
-    return static_cast<GameNode*>(address);
+    return node;
 }
 
 void GameNode::InitializeLua(const std::shared_ptr<LuaState>& given)
 {
+    // Its script table's "__cpp" holds this address.
+    MakeScriptVisible(static_cast<GameNode*>(this));
     std::shared_ptr<LuaState> lua = given;
     if (!lua || !lua->GetHandle())
         lua = m_LuaTable.GetLuaState();

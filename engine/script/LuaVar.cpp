@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/ScriptObjects.h"
 #include "core/Utils.h"
 #include "framework/GameNode.h"
 #include "script/LuaErrorReport.h"
@@ -644,10 +645,9 @@ void* LuaVar::GetObjectAddress(bool lightOnly, bool& fromTable, bool& found) con
     return nullptr;
 }
 
-BaseObject* LuaVar::NodeFromAddress(void* address)
+BaseObject* LuaVar::ObjectFromAddress(void* address)
 {
-    // Script tables only ever carry the address of a node.
-    return static_cast<GameNode*>(address);
+    return ScriptObjects::FindObject(address);
 }
 
 LuaVar LuaVar::GetField(const LuaVar& key) const

@@ -175,15 +175,15 @@ public:
     bool LuaToBoolean() const;
     UTF8String LuaToString() const;
 
-    // The object behind a script table or a userdata. Script tables are checked
-    // through the node base, so a table of another class gives null.
+    // The object behind a script table or a userdata: a live object of that
+    // class, else null (a stale, foreign or other-class value included).
     template <class T>
     operator T*() const
     {
         bool fromTable = false;
         bool found = false;
         void* address = GetObjectAddress(false, fromTable, found);
-        return CastAddress<T>(address, fromTable);
+        return CastAddress<T>(address);
     }
 
     // Lenient conversions.
@@ -202,7 +202,7 @@ public:
         void* address = GetObjectAddress(true, fromTable, found);
         if (!found)
             return false;
-        T* object = CastAddress<T>(address, fromTable);
+        T* object = CastAddress<T>(address);
         if (address && !object)
             return false;
         out = object;
@@ -290,20 +290,22 @@ private:
     // The address a value stands for: a table's "__cpp", or a userdata itself.
     // With lightOnly, only light userdata count (found tells whether one did).
     void* GetObjectAddress(bool lightOnly, bool& fromTable, bool& found) const;
-    static BaseObject* NodeFromAddress(void* address);
+    static BaseObject* ObjectFromAddress(void* address);
 
+    // An object is found only among the live ones scripts may hold, and then
+    // cast with a check; plain addresses (of ints) pass as they are.
     template <class T>
-    static T* CastAddress(void* address, bool fromTable)
+    static T* CastAddress(void* address)
     {
         if constexpr (std::is_polymorphic_v<T>)
         {
-            if (fromTable)
-            {
-                BaseObject* node = NodeFromAddress(address);
-                return node ? dynamic_cast<T*>(node) : nullptr;
-            }
+            BaseObject* object = ObjectFromAddress(address);
+            return object ? dynamic_cast<T*>(object) : nullptr;
         }
-        return static_cast<T*>(address);
+        else
+        {
+            return static_cast<T*>(address);
+        }
     }
 
     std::shared_ptr<LuaState> m_State;

@@ -128,19 +128,11 @@ public:
             lua_pop(m_L, 1);
             return nullptr;
         }
-        void* address = nullptr;
-        if (lua_istable(m_L, -1))
-        {
-            lua_pushstring(m_L, LuaVar::CppField);
-            lua_rawget(m_L, -2);
-            if (lua_islightuserdata(m_L, -1))
-                address = lua_touserdata(m_L, -1);
-            lua_pop(m_L, 1);
-        }
+        GameNode* node = NodeOfScriptTable(m_L, -1);
         lua_pop(m_L, 1);
-        if (!address)
+        if (!node)
             throw LuaAnimationError(std::string(key) + ": not a C++ object");
-        return static_cast<GameNode*>(address);
+        return node;
     }
 
     lua_State* State() const { return m_L; }
