@@ -332,6 +332,8 @@ struct GameNodeLua
         return true;
     }
 
+    static int ReleaseScriptHold(lua_State* L);
+
     static const luaL_Reg s_Methods[];
 };
 
@@ -361,6 +363,61 @@ const luaL_Reg GameNodeLua::s_Methods[] = {
     {"__tostring", ToString},
     {nullptr, nullptr},
 };
+
+namespace
+{
+const char* const g_ScriptHoldMetatable = "tzn.ScriptHold";
+// Raw key of the script table; scripts leave it alone.
+const char* const g_ScriptHoldField = "__scriptHold";
+} // namespace
+
+// Collected with the script table of a node the script owned: lets it go.
+int GameNodeLua::ReleaseScriptHold(lua_State* L)
+{
+    GameNode** slot = static_cast<GameNode**>(lua_touserdata(L, 1));
+    GameNode* node = slot ? *slot : nullptr;
+    if (!node)
+        return 0;
+    *slot = nullptr;
+    node->m_ScriptHold = nullptr;
+    node->Release();
+    return 0;
+}
+
+void GameNode::GiveToScript()
+{
+    lua_State* L = m_LuaTable.GetState();
+    if (!L || m_ScriptHold || m_Parent || !m_LuaTable.IsTable())
+        return;
+    LuaStackGuard guard(m_LuaTable.GetLuaState());
+    m_LuaTable.PushOntoStack();
+    lua_pushstring(L, g_ScriptHoldField);
+    GameNode** slot = static_cast<GameNode**>(lua_newuserdata(L, sizeof(GameNode*)));
+    *slot = this;
+    if (luaL_newmetatable(L, g_ScriptHoldMetatable))
+    {
+        lua_pushstring(L, "__gc");
+        lua_pushcfunction(L, GameNodeLua::ReleaseScriptHold);
+        lua_rawset(L, -3);
+    }
+    lua_setmetatable(L, -2);
+    lua_rawset(L, -3);
+    AddRef();
+    m_ScriptHold = slot;
+    // Otherwise the node's own reference would keep the table, and with it
+    // the hold, alive for ever.
+    m_LuaTable.SetWeak(true);
+}
+
+void GameNode::TakeFromScript()
+{
+    if (!m_ScriptHold)
+        return;
+    *m_ScriptHold = nullptr;
+    m_ScriptHold = nullptr;
+    m_LuaTable.SetWeak(false);
+    Release();
+}
 
 GameNode* NodeOfScriptTable(lua_State* L, int index)
 {

@@ -143,8 +143,9 @@ LuaVar& LuaVar::operator=(const LuaVar& other)
         UnrefReference();
         m_State = other.m_State;
     }
-    const int old = m_Ref;
     other.PushOntoStack();
+    DropWeak();
+    const int old = m_Ref;
     Reference(source);
     if (old >= 0)
         luaL_unref(source, LUA_REGISTRYINDEX, old);
@@ -182,6 +183,7 @@ void LuaVar::ReferenceFromStack()
     lua_State* L = GetState();
     if (!L)
         return;
+    DropWeak();
     const int old = m_Ref;
     Reference(L);
     if (old >= 0)
@@ -200,6 +202,7 @@ void LuaVar::ReferenceFromStack(int index)
 
 void LuaVar::UnrefReference()
 {
+    DropWeak();
     if (m_Ref >= 0)
     {
         if (lua_State* L = GetState())
@@ -214,9 +217,88 @@ void LuaVar::PushOntoStack() const
     if (!L)
         return;
     if (m_Ref >= 0)
-        lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+        PushReferenced(L);
     else
         lua_pushnil(L);
+}
+
+namespace
+{
+const char* const WEAK_VALUES = "tzn.weakvalues";
+
+void PushWeakValues(lua_State* L)
+{
+    lua_pushstring(L, WEAK_VALUES);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "v");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_pushstring(L, WEAK_VALUES);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Registry references start at 1; 0 marks a value held weakly.
+const int WEAK_REF = 0;
+} // namespace
+
+void LuaVar::PushReferenced(lua_State* L) const
+{
+    if (!m_Weak)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+        return;
+    }
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, const_cast<LuaVar*>(this));
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void LuaVar::DropWeak()
+{
+    if (!m_Weak)
+        return;
+    m_Weak = false;
+    m_Ref = LUA_NOREF;
+    lua_State* L = GetState();
+    if (!L)
+        return;
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, this);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void LuaVar::SetWeak(bool weak)
+{
+    lua_State* L = GetState();
+    if (!L || weak == m_Weak)
+        return;
+    if (!weak)
+    {
+        PushOntoStack();
+        DropWeak();
+        Reference(L);
+        return;
+    }
+    if (m_Ref < 0)
+        return;
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, this);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    luaL_unref(L, LUA_REGISTRYINDEX, m_Ref);
+    m_Ref = WEAK_REF;
+    m_Weak = true;
 }
 
 void LuaVar::PushOntoStack(const std::shared_ptr<LuaState>& state, const char* value)
@@ -319,7 +401,7 @@ eLuaType LuaVar::GetLuaType() const
         return LUATYPE_NONE;
     if (m_Ref < 0)
         return LUATYPE_NIL;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+    PushReferenced(L);
     const int type = lua_type(L, -1);
     lua_pop(L, 1);
     return static_cast<eLuaType>(type);

@@ -106,6 +106,12 @@ public:
     void ReferenceFromStack();
     void ReferenceFromStack(int index);
     void UnrefReference();
+    // A weak value does not keep its Lua value alive: once nothing else in
+    // Lua refers to it, the collector may take it, and it reads as nil. It
+    // turns strong again on request or when it takes another value; copies
+    // are strong. A weak value must stay at its address.
+    void SetWeak(bool weak);
+    bool IsWeak() const { return m_Weak; }
 
     lua_State* GetState() const;
     const std::shared_ptr<LuaState>& GetLuaState() const { return m_State; }
@@ -308,8 +314,14 @@ private:
         }
     }
 
+    // While weak, the value sits in a weak-valued registry table under this
+    // object's address instead of holding a registry reference.
+    void DropWeak();
+    void PushReferenced(lua_State* L) const;
+
     std::shared_ptr<LuaState> m_State;
     int m_Ref = LUA_NOREF;
+    bool m_Weak = false;
 };
 
 template <>

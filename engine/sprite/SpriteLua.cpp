@@ -192,7 +192,9 @@ struct SpriteLua
     static int New(lua_State* L)
     {
         const float x = static_cast<float>(lua_tonumber(L, 1));
-        PushNodeTable(L, new Sprite(x, 0));
+        Sprite* sprite = new Sprite(x, 0);
+        PushNodeTable(L, sprite);
+        sprite->GiveToScript();
         return 1;
     }
 

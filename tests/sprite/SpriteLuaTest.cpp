@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
+#include "framework/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "sprite/SpriteFixture.h"
 
@@ -236,6 +238,41 @@ TEST_F(SpriteLuaTest, ArgumentErrors)
         const std::string error = ErrorOf(c.code);
         EXPECT_NE(error.find(c.error), std::string::npos) << c.code << " raised: " << error;
     }
+}
+
+// A sprite "new" makes belongs to its script table until something links it:
+// dropped unlinked, it is freed at the next collection; linked, its parent
+// keeps it (and its table) for as long as it holds it.
+TEST_F(SpriteLuaTest, NewSpritesLiveAsLongAsTheirScriptOrTheirParentHoldsThem)
+{
+    Run(R"(
+        local lost = s.new(1)
+        lostAddress = rawget(lost, '__cpp')
+        local kept = s.new(2)
+        kept.note = 'mine'
+        keptAddress = rawget(kept, '__cpp')
+        kept:becomeChildOf(node)
+        held = s.new(3)
+        heldAddress = rawget(held, '__cpp')
+    )");
+    const auto alive = [this](const char* address) {
+        return ScriptObjects::Find<Sprite>(static_cast<void*>(Eval(address))) != nullptr;
+    };
+    ASSERT_TRUE(alive("lostAddress"));
+    Run("collectgarbage('collect') collectgarbage('collect')");
+    EXPECT_FALSE(alive("lostAddress")) << "an unlinked sprite the script dropped was kept";
+    EXPECT_TRUE(alive("heldAddress")) << "a sprite the script still holds was freed";
+    ASSERT_TRUE(alive("keptAddress"));
+    Sprite* kept = ScriptObjects::Find<Sprite>(static_cast<void*>(Eval("keptAddress")));
+    EXPECT_EQ(kept->GetParent(), m_Node);
+    EXPECT_EQ(static_cast<std::string>(LuaVar(kept->GetLuaTable()["note"])), "mine");
+
+    // The script lets go of one it held; the parent lets go of the other.
+    Run("held = nil collectgarbage('collect') collectgarbage('collect')");
+    EXPECT_FALSE(alive("heldAddress"));
+    kept->SetObsolete(true);
+    GameTree::Purge(m_Node);
+    EXPECT_FALSE(alive("keptAddress"));
 }
 
 TEST_F(SpriteLuaTest, NewSprites)
