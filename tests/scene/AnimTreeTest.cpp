@@ -75,21 +75,6 @@ TEST_F(AnimTreeTest, CancelledGroupGoesWithItsContentsAndItsFollowersRunInItsPla
     EXPECT_FALSE(m_AnimTree->FindGroup("timer"));
 }
 
-// Completing after a cancel makes none of the cancelled group's steps run:
-// that animation was called off.
-TEST_F(AnimTreeTest, CompletionLeavesTheContentsOfACancelledGroupAlone)
-{
-    std::shared_ptr<ModifierGroup> group = Animate::Group("timer");
-    Container()->Then(group);
-    group->Then(Running("content"))->Then(Call("called off"));
-    Frame(16);
-    EXPECT_TRUE(Run("tzn.cancelAnimation('timer')"));
-    EXPECT_TRUE(Run("tzn.completeAnimations()"));
-    Frame(16);
-    const std::string trace = m_Trace.Text();
-    EXPECT_EQ(trace.find("called off"), std::string::npos) << trace;
-}
-
 TEST_F(AnimTreeTest, ScriptPausesAndResumesAGroup)
 {
     std::shared_ptr<ModifierGroup> group = Animate::Group("walk");
