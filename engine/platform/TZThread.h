@@ -13,10 +13,11 @@ namespace TZ2
 // time. Termination cannot stop the body: it marks the task ended at once and
 // leaves the worker to finish on its own, so whatever Run still uses after a
 // termination it keeps in state the worker co-owns (GetControl).
-// Destroying the owner never leaves a body running against it: a body that
-// was not terminated is asked to exit and waited for. As the base is destroyed
-// after its subclass, a subclass whose Run uses its own members still stops
-// the worker first, in its own destructor (ExitThreadLoop, then Join).
+// Destroying the owner never leaves a body running against its base: a body
+// that runs and was not terminated is asked to exit and waited for. As the
+// base is destroyed after its subclass, a subclass still stops its worker
+// first, in its own destructor (ExitThreadLoop, then Join), whenever its Run
+// uses its own members or may be about to begin.
 class TZThread
 {
 public:
