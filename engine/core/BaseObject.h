@@ -10,7 +10,16 @@ namespace TZ2
 class BaseObject : public std::enable_shared_from_this<BaseObject>
 {
 public:
+    BaseObject() = default;
+    // A copy is a new object: scripts know it only once it is made visible.
+    BaseObject(const BaseObject&) : std::enable_shared_from_this<BaseObject>() {}
+    BaseObject& operator=(const BaseObject&) { return *this; }
     virtual ~BaseObject();
+
+    // Lets scripts hold this object by the address they are given (that of
+    // the class they know it as): the address counts as this object, with
+    // its class checked, until the object is destroyed. Done once.
+    void MakeScriptVisible(const void* address);
 
     // A shared pointer to this object as a T, sharing the owner's ownership;
     // empty when the object is not a T. The object must already be owned by a
@@ -26,5 +35,8 @@ public:
     {
         return std::dynamic_pointer_cast<const T>(shared_from_this());
     }
+
+private:
+    const void* m_ScriptAddress = nullptr;
 };
 } // namespace TZ2

@@ -75,11 +75,13 @@ public:
 
     // Storage primitives.
 
-    // Drops the current storage without touching its elements.
+    // Drops the current storage without touching its elements. The new block
+    // is taken first, so a failed allocation leaves the array as it was.
     void AllocNewBuffer(int n)
     {
+        T* block = Allocate(n);
         std::free(m_Data);
-        m_Data = Allocate(n);
+        m_Data = block;
         m_Capacity = n;
     }
 
@@ -308,11 +310,18 @@ private:
         return capacity > INT32_MAX ? INT32_MAX : static_cast<int>(capacity);
     }
 
+    // Throws std::bad_alloc when the memory is not there, rather than
+    // handing back a null block that the caller would write through.
     static T* Allocate(int n)
     {
         if (n <= 0)
             return nullptr;
-        return static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
+        if (static_cast<size_t>(n) > static_cast<size_t>(PTRDIFF_MAX) / sizeof(T))
+            throw std::bad_alloc();
+        T* block = static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
+        if (!block)
+            throw std::bad_alloc();
+        return block;
     }
 
     static void CopyConstruct(T* destination, const T* source, int n)

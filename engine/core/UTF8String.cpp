@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Utils.h"
+
 namespace TZ2
 {
 namespace
@@ -16,26 +18,6 @@ bool IsContinuation(unsigned char byte)
 bool IsBeforeStart(unsigned long bytePos)
 {
     return bytePos == static_cast<unsigned long>(-1) || bytePos == 0xFFFFFFFFul;
-}
-
-// Searching from the start again would never end when the replacement holds
-// what it replaces; then the search continues behind it instead.
-void ReplaceBytes(std::string& text, const std::string& from, const std::string& to, bool all)
-{
-    if (from.empty())
-        return;
-    const bool restart = to.find(from) == std::string::npos;
-    std::string::size_type start = 0;
-    for (;;)
-    {
-        const std::string::size_type at = text.find(from, restart ? 0 : start);
-        if (at == std::string::npos)
-            return;
-        text.replace(at, from.size(), to);
-        start = at + to.size();
-        if (!all)
-            return;
-    }
 }
 } // namespace
 
@@ -309,7 +291,7 @@ void UTF8String::Truncate(int index)
 
 void UTF8String::Replace(const std::string& from, const std::string& to, bool all)
 {
-    ReplaceBytes(*this, from, to, all);
+    Utils::Replace(*this, from, to, all);
     MarkStale();
 }
 

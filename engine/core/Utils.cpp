@@ -205,9 +205,10 @@ bool Replace(std::string& text, const std::string& from, const std::string& to, 
 {
     if (from.empty())
         return false;
-    // Searching from the start again would never end when the replacement
-    // holds what it replaces; then the search continues behind it instead.
-    const bool restart = to.find(from) == std::string::npos;
+    // Searching from the start again lets a replacement feed the next match
+    // (runs of blanks collapse to one); that only ends when every replacement
+    // shortens the text. Otherwise the search goes on behind the inserted text.
+    const bool restart = to.size() < from.size();
     bool replaced = false;
     std::string::size_type start = 0;
     for (;;)

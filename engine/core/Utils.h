@@ -48,8 +48,9 @@ float ParseFloat(const std::string& text);
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string VPrintF(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
 
-// Replaces the first occurrence of from by to; with all, repeats, searching
-// from the start each time. Returns whether anything was replaced.
+// Replaces the first occurrence of from by to; with all, repeats: from the
+// start again while to is shorter than from, else behind each inserted text,
+// so it always ends. Returns whether anything was replaced.
 bool Replace(std::string& text, const std::string& from, const std::string& to, bool all);
 // Cuts bytes of set from the front and/or back; a text made only of such
 // bytes becomes empty. Returns whether the text changed.

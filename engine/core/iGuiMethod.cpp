@@ -13,8 +13,11 @@ LuaVar ScriptValue(const std::shared_ptr<LuaState>& state, BaseObject* object)
     LuaVar value(state);
     if (LuaObject* scriptObject = dynamic_cast<LuaObject*>(object))
         value = scriptObject->GetLuaTable();
-    else
+    else if (object)
+    {
+        object->MakeScriptVisible(object);
         value = static_cast<void*>(object);
+    }
     return value;
 }
 } // namespace

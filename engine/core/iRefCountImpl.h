@@ -19,6 +19,8 @@ public:
     void AddRef() const override { ++m_Count; }
     void Release() const override;
     WeakCounter* GetWeakCounter() const override;
+    // How many counted references hold the object.
+    int GetRefCount() const { return m_Count; }
 
 protected:
     mutable int m_Count;

@@ -228,7 +228,8 @@ void CheatManager::ReportExtraCharacters()
 void CheatManager::ExecuteCheat(const std::shared_ptr<CheatInfo>& cheat)
 {
     std::shared_ptr<SceneManager> scenes = m_SceneManager.lock();
-    Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    // While a transition runs, the scene it leads to.
+    Scene* scene = scenes ? scenes->GetCurrentMainScene() : nullptr;
     Dialog* target = nullptr;
     bool valid = false;
     if (!cheat->HasOwner())

@@ -74,6 +74,8 @@ GameNode::GameNode(const GameNode& other)
 
 GameNode::~GameNode()
 {
+    if (m_ScriptHold)
+        *m_ScriptHold = nullptr;
     GameTree::ReleaseChildren(this);
     RemoveAllModifiers();
     // A script may keep the table after the node is gone: without its address

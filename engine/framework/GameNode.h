@@ -119,6 +119,11 @@ public:
     void SetupMetatableForObject(const char* className, const char* baseClassName, const char* scriptPath,
                                  const char* globalName, const luaL_Reg* methods);
 
+    // For a node a script makes and nothing links yet: its script table owns
+    // it, so it goes when the script drops the table. Linking hands it to its
+    // parent, which then alone decides how long it lives.
+    void GiveToScript();
+
 protected:
     GameNode(const std::string& name, const std::shared_ptr<LuaState>& lua);
 
@@ -138,6 +143,14 @@ protected:
     std::string m_Name;
     LuaVar m_LuaTable;
     bool m_DoOften = false;
+
+private:
+    // Ends the script's ownership (GiveToScript) once the tree holds the node.
+    void TakeFromScript();
+
+    // The slot of the userdata in the script table that holds the script's
+    // reference to this node; null when the script owns nothing of it.
+    GameNode** m_ScriptHold = nullptr;
 };
 
 // Builds the class metatable registered under className, once per interpreter:
@@ -150,4 +163,7 @@ int SetupMetatableForClass(lua_State* L, const char* className, const char* base
 // The node of the script object at index; raises the Lua argument error when
 // the value is no table or no live node.
 GameNode* checkGameNode(lua_State* L, int index);
+// The live node whose address the table at index holds in "__cpp"; null for
+// anything else (no table, no address, a stale or another object's address).
+GameNode* NodeOfScriptTable(lua_State* L, int index);
 } // namespace TZ2

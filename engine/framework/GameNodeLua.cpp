@@ -2,6 +2,7 @@
 // "tzn.GameNode".
 #include <cstring>
 
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
 #include "framework/GameNode.h"
 #include "framework/GameTree.h"
@@ -292,15 +293,8 @@ struct GameNodeLua
 
     static int ToString(lua_State* L)
     {
-        void* address = nullptr;
-        if (lua_istable(L, 1))
-        {
-            lua_pushstring(L, LuaVar::CppField);
-            lua_rawget(L, 1);
-            address = lua_touserdata(L, -1);
-        }
-        if (address)
-            lua_pushstring(L, static_cast<GameNode*>(address)->ToStringShort().c_str());
+        if (GameNode* node = NodeOfScriptTable(L, 1))
+            lua_pushstring(L, node->ToStringShort().c_str());
         else
             lua_pushstring(L, "GameNode metatable?");
         return 1;
@@ -338,6 +332,8 @@ struct GameNodeLua
         return true;
     }
 
+    static int ReleaseScriptHold(lua_State* L);
+
     static const luaL_Reg s_Methods[];
 };
 
@@ -368,20 +364,85 @@ const luaL_Reg GameNodeLua::s_Methods[] = {
     {nullptr, nullptr},
 };
 
-GameNode* checkGameNode(lua_State* L, int index)
+namespace
 {
-    luaL_checktype(L, index, LUA_TTABLE);
+const char* const g_ScriptHoldMetatable = "tzn.ScriptHold";
+// Raw key of the script table; scripts leave it alone.
+const char* const g_ScriptHoldField = "__scriptHold";
+} // namespace
+
+// Collected with the script table of a node the script owned: lets it go.
+int GameNodeLua::ReleaseScriptHold(lua_State* L)
+{
+    GameNode** slot = static_cast<GameNode**>(lua_touserdata(L, 1));
+    GameNode* node = slot ? *slot : nullptr;
+    if (!node)
+        return 0;
+    *slot = nullptr;
+    node->m_ScriptHold = nullptr;
+    node->Release();
+    return 0;
+}
+
+void GameNode::GiveToScript()
+{
+    lua_State* L = m_LuaTable.GetState();
+    if (!L || m_ScriptHold || m_Parent || !m_LuaTable.IsTable())
+        return;
+    LuaStackGuard guard(m_LuaTable.GetLuaState());
+    m_LuaTable.PushOntoStack();
+    lua_pushstring(L, g_ScriptHoldField);
+    GameNode** slot = static_cast<GameNode**>(lua_newuserdata(L, sizeof(GameNode*)));
+    *slot = this;
+    if (luaL_newmetatable(L, g_ScriptHoldMetatable))
+    {
+        lua_pushstring(L, "__gc");
+        lua_pushcfunction(L, GameNodeLua::ReleaseScriptHold);
+        lua_rawset(L, -3);
+    }
+    lua_setmetatable(L, -2);
+    lua_rawset(L, -3);
+    AddRef();
+    m_ScriptHold = slot;
+    // Otherwise the node's own reference would keep the table, and with it
+    // the hold, alive for ever.
+    m_LuaTable.SetWeak(true);
+}
+
+void GameNode::TakeFromScript()
+{
+    if (!m_ScriptHold)
+        return;
+    *m_ScriptHold = nullptr;
+    m_ScriptHold = nullptr;
+    m_LuaTable.SetWeak(false);
+    Release();
+}
+
+GameNode* NodeOfScriptTable(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        return nullptr;
     lua_pushstring(L, LuaVar::CppField);
     lua_rawget(L, index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index);
     void* address = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
     lua_pop(L, 1);
-    if (!address)
+    return ScriptObjects::Find<GameNode>(address);
+}
+
+GameNode* checkGameNode(lua_State* L, int index)
+{
+    luaL_checktype(L, index, LUA_TTABLE);
+    GameNode* node = NodeOfScriptTable(L, index);
+    if (!node)
         luaL_argerror(L, index, "not a C++ object");
-    return static_cast<GameNode*>(address);
+    return node;
 }
 
 void GameNode::InitializeLua(const std::shared_ptr<LuaState>& given)
 {
+    // Its script table's "__cpp" holds this address.
+    MakeScriptVisible(static_cast<GameNode*>(this));
     std::shared_ptr<LuaState> lua = given;
     if (!lua || !lua->GetHandle())
         lua = m_LuaTable.GetLuaState();

@@ -48,9 +48,14 @@ void GameTree::PrepareNodeForInsertion(GameNode* node)
 {
     node->SetObsolete(false);
     if (!node->m_Parent)
+    {
         node->AddRef();
+        node->TakeFromScript();
+    }
     else
+    {
         Unlink(node);
+    }
 }
 
 void GameTree::LinkNodeUnder(GameNode* parent, GameNode* node)

@@ -204,12 +204,10 @@ const std::shared_ptr<ModifierGroup>& SceneManager::GetCurrentAnimTree() const
 
 void SceneManager::OnUpdate(int)
 {
-    // The purge clears the obsolete mark of what it unlinks, so a registered
-    // scene that has left the scenes root counts as marked too.
     for (int i = static_cast<int>(m_Scenes.size()) - 1; i >= 0; --i)
     {
-        const SmartPtr<Scene>& scene = m_Scenes[i];
-        if ((scene->IsObsolete() || !scene->GetParent()) && !scene->IsActive())
+        Scene* scene = m_Scenes[i].get();
+        if ((scene->IsObsolete() || WasPurged(scene)) && !scene->IsActive())
             m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
     }
     if (m_CurrentScene)
@@ -224,6 +222,23 @@ void SceneManager::OnUpdate(int)
     }
     else if (m_NextScene)
         GotoNextScene();
+}
+
+bool SceneManager::WasPurged(const Scene* scene) const
+{
+    // The purge clears the obsolete mark of what it unlinks and lets go of
+    // it: what is left is a scene without a parent that only this manager
+    // holds. A scene the game takes out of the tree to put it elsewhere is
+    // held by the game, or has its new parent, and stays.
+    if (scene->GetParent())
+        return false;
+    int own = 0;
+    for (const SmartPtr<Scene>& registered : m_Scenes)
+        own += registered.get() == scene;
+    const Scene* const held[] = {m_PrevScene.get(), m_CurrentScene.get(), m_NextScene.get(), m_Transition.get()};
+    for (const Scene* heldScene : held)
+        own += heldScene == scene;
+    return scene->GetRefCount() <= own;
 }
 
 void SceneManager::GotoNextScene()

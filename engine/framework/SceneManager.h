@@ -78,6 +78,9 @@ public:
     void ProcessMessage(const Message& message) override;
 
 private:
+    // Whether the scene is one the purge took out of the tree (its obsolete
+    // mark is gone then), rather than one the game moved.
+    bool WasPurged(const Scene* scene) const;
     void GotoNextScene();
     void UpdateLuaGlobals();
     void BindScriptFunctions(const std::shared_ptr<LuaState>& lua);

@@ -5,6 +5,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
 #include "framework/GameWindow.h"
 #include "framework/SoundNodeChannels.h"
@@ -29,14 +30,10 @@ bool AudioAvailable() { return SoundManager::g_AudioAvailable.load(); }
 
 SoundNodeChannels& Channels() { return SoundNodeChannels::Get(); }
 
-// Scripts hold sounds as light user values; the shared pointer is recovered
-// from the sound's own reference.
+// Scripts hold sounds as light user values; only a live sound counts.
 std::shared_ptr<Sound> SoundFromScriptObject(void* address)
 {
-    if (!address)
-        return std::shared_ptr<Sound>();
-    Sound* sound = static_cast<Sound*>(address);
-    return std::dynamic_pointer_cast<Sound>(sound->weak_from_this().lock());
+    return ScriptObjects::Share<Sound>(address);
 }
 } // namespace
 
@@ -104,7 +101,12 @@ void SoundNode::Setup(const LuaVar& table)
     const LuaVar sound = table.QueryVar(PROP_SOUND);
     if (sound.IsLightUserData())
     {
-        m_Sound = SoundFromScriptObject(static_cast<void*>(sound));
+        void* const address = static_cast<void*>(sound);
+        std::shared_ptr<Sound> given = SoundFromScriptObject(address);
+        if (given || !address)
+            m_Sound = given;
+        else
+            Platform::OutputDebugString("\"sound\": sound expected, got an address that is no live sound; ignored.\n");
     }
     else if (sound.IsString())
     {

@@ -1,5 +1,6 @@
 #include "framework/TaskTickUpdate.h"
 
+#include "core/TZVector.h"
 #include "framework/GameTree.h"
 #include "modifier/AnimTree.h"
 
@@ -22,11 +23,23 @@ void TaskTickUpdate::OnUpdate(int ms)
 
 void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms)
 {
+    Ticked ticked;
+    TickUpdateNode(node, ms, ticked);
+}
+
+void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms, Ticked& ticked)
+{
+    if (!ticked.insert(node).second)
+        return;
     node->TickUpdate(ms);
-    // Nodes are only marked obsolete during a frame, never unlinked, so the
-    // sibling links stay valid while the walk follows them.
+    // Updates may relink nodes ("moveInFrontOf", "becomeChildOf" from a
+    // script): the walk goes over the children as they are now, so none is
+    // skipped, and the set keeps one moved ahead from updating twice.
+    TZVector<SmartPtr<GameNode>> children;
     for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
+        children.push_back(SmartPtr<GameNode>(child));
+    for (const SmartPtr<GameNode>& child : children)
         if (!child->IsSuspended() && !child->IsObsolete())
-            TickUpdateNode(child, ms);
+            TickUpdateNode(child.get(), ms, ticked);
 }
 } // namespace TZ2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 
 #include "core/SmartPtr.h"
 #include "core/iTask.h"
@@ -22,10 +23,14 @@ public:
     void OnUpdate(int ms) override;
 
     // The node's own update, then each child that is neither suspended nor
-    // obsolete, in sibling order.
+    // obsolete, in sibling order. Each node updates at most once per walk,
+    // however the updates relink nodes.
     static void TickUpdateNode(GameNode* node, int ms);
 
 private:
+    typedef std::unordered_set<const GameNode*> Ticked;
+    static void TickUpdateNode(GameNode* node, int ms, Ticked& ticked);
+
     SmartPtr<GameNode> m_Root;
     std::shared_ptr<AnimTree> m_AnimTree;
 };

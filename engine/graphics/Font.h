@@ -17,6 +17,8 @@ class Graphics;
 class Font : public BaseObject
 {
 public:
+    // Scripts may hand fonts to labels by address.
+    Font() { MakeScriptVisible(this); }
     ~Font() override = default;
 
     // Draws every line of the settings with every layer.

@@ -21,10 +21,12 @@ float ReadOptionalFloat(const PropertyNode* node, const char* key)
 }
 } // namespace
 
-Image::Image(const Frames& frames) : m_Frames(frames) {}
+// Every image can be handed to scripts ("getImage", saved sprites).
+Image::Image(const Frames& frames) : m_Frames(frames) { MakeScriptVisible(this); }
 
 Image::Image(std::shared_ptr<ImageData> data, int frameCount, int columns)
 {
+    MakeScriptVisible(this);
     if (!data)
         return;
     const Rectangle_t<int> whole(0, 0, data->GetImageWidth(), data->GetImageHeight());
@@ -33,12 +35,14 @@ Image::Image(std::shared_ptr<ImageData> data, int frameCount, int columns)
 
 Image::Image(const TZVector<std::shared_ptr<ImageData>>& datas, int)
 {
+    MakeScriptVisible(this);
     for (const std::shared_ptr<ImageData>& data : datas)
         m_Frames.push_back(std::make_shared<ImageFrame>(data));
 }
 
 Image::Image(std::shared_ptr<ImageData> data, AbstractProperty* property)
 {
+    MakeScriptVisible(this);
     const PropertyNode* node = dynamic_cast<const PropertyNode*>(property);
     if (!node)
         return;

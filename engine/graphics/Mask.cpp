@@ -32,16 +32,19 @@ int ThresholdByte(float threshold)
 }
 } // namespace
 
-Mask::Mask() : m_Type(MASK_ALPHA), m_Threshold(DEFAULT_THRESHOLD) {}
+// Scripts may hand masks to hit tests by address.
+Mask::Mask() : m_Type(MASK_ALPHA), m_Threshold(DEFAULT_THRESHOLD) { MakeScriptVisible(this); }
 
 Mask::Mask(const std::string& file, eMaskType type, float threshold)
     : ResourceObject(file), m_Type(type), m_Threshold(threshold)
 {
+    MakeScriptVisible(this);
 }
 
 Mask::Mask(const std::shared_ptr<ImageFrame>& frame, eMaskType type, float threshold)
     : m_Type(type), m_Threshold(threshold)
 {
+    MakeScriptVisible(this);
     if (!frame)
         return;
     const int width = frame->GetWidth(), height = frame->GetHeight();

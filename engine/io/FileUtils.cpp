@@ -152,21 +152,58 @@ std::string RemoveExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
-UTF8String MakeValidFileName(const UTF8String& name, bool allowSpaces)
+namespace
+{
+bool KeptInFileName(unsigned long c, int index, bool allowSpaces)
+{
+    return c >= 32 && c <= 126 && std::strchr("*+#:?[]|<>/\\\"", static_cast<int>(c)) == nullptr &&
+           !(index == 0 && (c == '.' || c == ' ')) && (allowSpaces || c != ' ');
+}
+
+bool IsUpperHexDigit(unsigned long c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+std::string EscapeFileName(const UTF8String& name, bool allowSpaces, bool padded)
 {
     std::string result;
     int index = 0;
+    bool afterEscape = false;
     for (UTF8Iterator it(name); it.IsValid(); it.Next(), ++index)
     {
-        unsigned long c = it.GetCharacter();
-        bool keep = c >= 32 && c <= 126 && std::strchr("*+#:?[]|<>/\\\"", static_cast<int>(c)) == nullptr &&
-                    !(index == 0 && (c == '.' || c == ' ')) && (allowSpaces || c != ' ');
-        if (keep)
+        const unsigned long c = it.GetCharacter();
+        if (KeptInFileName(c, index, allowSpaces))
+        {
+            // A digit right after an escape would read as part of it; the
+            // escape then takes all six digits a code point can need.
+            if (padded && afterEscape && IsUpperHexDigit(c))
+            {
+                const size_t hash = result.rfind('#');
+                const std::string digits = result.substr(hash + 1);
+                result.replace(hash + 1, std::string::npos, std::string(6 - digits.size(), '0') + digits);
+            }
             result += static_cast<char>(c);
+            afterEscape = false;
+        }
         else
+        {
             result += Utils::Printf("#%lX", c);
+            afterEscape = true;
+        }
     }
-    return UTF8String(result);
+    return result;
+}
+} // namespace
+
+UTF8String MakeValidFileName(const UTF8String& name, bool allowSpaces)
+{
+    return UTF8String(EscapeFileName(name, allowSpaces, true));
+}
+
+UTF8String MakeLegacyFileName(const UTF8String& name, bool allowSpaces)
+{
+    return UTF8String(EscapeFileName(name, allowSpaces, false));
 }
 
 UTF8String GetEncryptFileName(const UTF8String& name, ArchiveFlags flags)

@@ -24,8 +24,12 @@ std::string GetFileNameOnly(const std::string& path);
 std::string RemoveExtension(const std::string& path);
 // A name that is safe as one file name: characters other than printable ASCII,
 // any of *+#:?[]|<>/\" , a leading "." or blank, and blanks unless allowed,
-// become "#" and their code point in hexadecimal (":" gives "#3A").
+// become "#" and their code point in hexadecimal (":" gives "#3A"). An escape
+// followed by a kept hexadecimal digit is padded to six digits, so no two
+// names share a form ("\xC3\xA9A" gives "#0000E9A", U+0E9A "#E9A").
 UTF8String MakeValidFileName(const UTF8String& name, bool allowSpaces = false);
+// The form earlier versions wrote, without the padding; two names may share it.
+UTF8String MakeLegacyFileName(const UTF8String& name, bool allowSpaces = false);
 // The name with ".!" appended when the flags (ARCHIVETYPE_CURRENT resolved) say scrambled.
 UTF8String GetEncryptFileName(const UTF8String& name, ArchiveFlags flags);
 // The last two components joined by "/".

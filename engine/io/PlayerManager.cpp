@@ -1,5 +1,9 @@
 #include "io/PlayerManager.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
@@ -211,6 +215,8 @@ void PlayerManager::Load(PropertyNode* node)
     }
     if (m_Players.empty())
         return;
+    for (const PlayerPtr& player : m_Players)
+        AdoptLegacyFiles(player);
     PlayerPtr current = node->HasProperty(VALUE_CURRENTPLAYER)
                             ? GetPlayer(UTF8String(ValueText(*node, VALUE_CURRENTPLAYER)))
                             : PlayerPtr();
@@ -337,6 +343,32 @@ void PlayerManager::RemoveAllSaveGames(PlayerPtr player)
     if (safe.empty() || !StaysInside(relative))
         return;
     RemoveDir(JoinSaved(relative));
+}
+
+void PlayerManager::AdoptLegacyFiles(const PlayerPtr& player)
+{
+    const std::string legacy = MakeLegacyFileName(player->GetName(), true);
+    const std::string current = MakeValidFileName(player->GetName(), true);
+    if (legacy == current || legacy.empty())
+        return;
+    for (const PlayerPtr& other : m_Players)
+        if (other != player && MakeLegacyFileName(other->GetName(), true) == legacy)
+            return;
+    const std::string folder = PlayerFolder();
+    const std::string savegames = GetSavedDataPath() + "/" + m_SaveGameDirectory;
+    const std::pair<std::string, std::string> moves[] = {
+        {folder + "/" + legacy + ".plr", folder + "/" + current + ".plr"},
+        {folder + "/" + legacy + ".plr.!", folder + "/" + current + ".plr.!"},
+        {savegames + "/" + legacy, savegames + "/" + current},
+    };
+    for (const auto& move : moves)
+    {
+        if (!PathExists(move.first) || PathExists(move.second))
+            continue;
+        if (std::rename(move.first.c_str(), move.second.c_str()) != 0)
+            Platform::OutputDebugStringFormat("'%s' could not be renamed to '%s': %s\n", move.first.c_str(),
+                                              move.second.c_str(), std::strerror(errno));
+    }
 }
 
 bool PlayerManager::KeepUnusedFile(const std::string& path)

@@ -83,6 +83,9 @@ private:
     // Keeps a file that could not be used as "<name>.bak" before it is replaced;
     // false when that copy failed, and then the file must stay.
     bool KeepUnusedFile(const std::string& path);
+    // Moves a profile's files saved under the earlier file-name form to the
+    // current one, when no other profile shares that earlier form.
+    void AdoptLegacyFiles(const PlayerPtr& player);
 
     TZVector<PlayerPtr> m_Players;
     std::string m_Version;

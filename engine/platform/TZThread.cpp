@@ -12,7 +12,11 @@ TZThread::TZThread() : m_ThreadMutex(nullptr), m_Control(std::make_shared<Thread
     m_ThreadMutex = m_Control->GetThreadMutex();
 }
 
-TZThread::~TZThread() { Terminate(); }
+TZThread::~TZThread()
+{
+    // Not Terminate: a body that still runs would go on using this object.
+    m_Control->EndTaskAndWaitForBody();
+}
 
 void TZThread::Start()
 {

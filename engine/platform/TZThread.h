@@ -11,9 +11,13 @@ namespace TZ2
 // Base of worker threads. Stopping is cooperative: ExitThreadLoop sets a flag
 // the body polls, and Join with a limit terminates a body that does not end in
 // time. Termination cannot stop the body: it marks the task ended at once and
-// leaves the worker to finish on its own. A subclass therefore stops its worker
-// in its own destructor (ExitThreadLoop, then Join), and whatever its Run still
-// uses after a termination it keeps in state the worker co-owns (GetControl).
+// leaves the worker to finish on its own, so whatever Run still uses after a
+// termination it keeps in state the worker co-owns (GetControl).
+// Destroying the owner never leaves a body running against its base: a body
+// that runs and was not terminated is asked to exit and waited for. As the
+// base is destroyed after its subclass, a subclass still stops its worker
+// first, in its own destructor (ExitThreadLoop, then Join), whenever its Run
+// uses its own members or may be about to begin.
 class TZThread
 {
 public:

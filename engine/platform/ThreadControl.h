@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,10 +50,18 @@ public:
     void BodyEnded(uint32_t taskId);
     // Ends the running task now; false when none runs.
     bool EndTask();
+    // For the owner's destruction: a task whose body has not begun ends (it
+    // never will begin); a body that runs and was not terminated is asked to
+    // exit and waited for, as it still uses its owner. A terminated body uses
+    // only what it co-owns and is left to finish.
+    void EndTaskAndWaitForBody();
 
 private:
     std::mutex m_Bookkeeping;
+    std::condition_variable m_BodyEnded;
     uint32_t m_LastTaskId;
+    // The task whose body has begun; 0 before any.
+    uint32_t m_StartedTaskId;
     std::atomic<uint32_t> m_TaskId;
     std::atomic<std::thread::id> m_WorkerThread;
     std::atomic<bool> m_Exit;

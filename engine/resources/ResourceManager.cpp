@@ -147,19 +147,18 @@ void ResourceManager::Stop()
     if (GetStartTime() == ThreadControl::UNSET_TIME)
         return; // terminated before its body began: it never will
     // The load in progress uses the manager, its section and the renderer,
-    // which teardown frees next; a thread cannot be killed safely, so wait.
+    // which teardown frees next, and a thread cannot be killed safely: wait
+    // for it however long it takes, saying so once when that is long.
     const uint32_t start = Platform::GetMilliseconds();
+    bool reported = false;
     while (!m_LoaderEnded->load())
     {
-        if (GetElapsedTime(start) >= STOP_WAIT_LIMIT_MS)
+        if (!reported && GetElapsedTime(start) >= STOP_WAIT_LIMIT_MS)
         {
-            Platform::OutputDebugString("The loader thread did not end; its resources are left in memory.\n",
-                                        "ResourceManager::Stop");
-            // Never freed: the detached loader may still unlock the mutex and
-            // drop its section, and what it loaded must not be destroyed on
-            // its thread after the renderer has gone.
-            new std::shared_ptr<State>(m_State);
-            return;
+            Platform::OutputDebugStringFormat("ResourceManager::Stop: still waiting after %u ms for the loader "
+                                              "thread to finish its load.\n",
+                                              static_cast<unsigned>(STOP_WAIT_LIMIT_MS));
+            reported = true;
         }
         Platform::Sleep(1);
     }
@@ -177,8 +176,7 @@ int ResourceManager::Run()
 
 void ResourceManager::RunLoader()
 {
-    // From here on only what the loader co-owns is used between loads: once
-    // Stop has given up waiting, the manager itself may be gone.
+    // Stop waits until this returns, so the manager outlives every load.
     const std::shared_ptr<State> state = m_State;
     const std::shared_ptr<ThreadControl> control = GetControl();
     Mutex* const threadMutex = m_ThreadMutex;

@@ -40,7 +40,7 @@ public:
     static constexpr int64_t IDLE_SLEEP_MS = 10;
     // How long Stop lets the loader end on its own before marking it terminated.
     static constexpr uint64_t STOP_JOIN_MS = 100;
-    // How long Stop then waits for a load in progress before giving up on it.
+    // How long Stop waits for a load in progress before saying that it still waits.
     static constexpr uint32_t STOP_WAIT_LIMIT_MS = 10000;
     // Default bound of WaitForLoadingComplete.
     static constexpr uint32_t DEFAULT_WAIT_LIMIT_MS = 60000;
@@ -59,9 +59,9 @@ public:
     void ProcessMessage(const Message& message) override;
 
     // Ends the loader: it finishes the resource it is loading, if any, and
-    // loads nothing more. Returns once it has done so, or after
-    // STOP_WAIT_LIMIT_MS with a diagnostic, leaving the loader's state in
-    // memory for it. Later calls do nothing. The manager stays usable
+    // loads nothing more. Returns once it has done so, however long that
+    // takes (with a diagnostic past STOP_WAIT_LIMIT_MS), so no load outlives
+    // the manager. Later calls do nothing. The manager stays usable
     // afterwards, loading on the calling thread.
     void Stop();
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
+#include "core/ScriptObjects.h"
 #include "core/Utils.h"
 #include "framework/GameNode.h"
 #include "script/LuaErrorReport.h"
@@ -141,8 +143,9 @@ LuaVar& LuaVar::operator=(const LuaVar& other)
         UnrefReference();
         m_State = other.m_State;
     }
-    const int old = m_Ref;
     other.PushOntoStack();
+    DropWeak();
+    const int old = m_Ref;
     Reference(source);
     if (old >= 0)
         luaL_unref(source, LUA_REGISTRYINDEX, old);
@@ -180,6 +183,7 @@ void LuaVar::ReferenceFromStack()
     lua_State* L = GetState();
     if (!L)
         return;
+    DropWeak();
     const int old = m_Ref;
     Reference(L);
     if (old >= 0)
@@ -198,6 +202,7 @@ void LuaVar::ReferenceFromStack(int index)
 
 void LuaVar::UnrefReference()
 {
+    DropWeak();
     if (m_Ref >= 0)
     {
         if (lua_State* L = GetState())
@@ -212,9 +217,88 @@ void LuaVar::PushOntoStack() const
     if (!L)
         return;
     if (m_Ref >= 0)
-        lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+        PushReferenced(L);
     else
         lua_pushnil(L);
+}
+
+namespace
+{
+const char* const WEAK_VALUES = "tzn.weakvalues";
+
+void PushWeakValues(lua_State* L)
+{
+    lua_pushstring(L, WEAK_VALUES);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "v");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_pushstring(L, WEAK_VALUES);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Registry references start at 1; 0 marks a value held weakly.
+const int WEAK_REF = 0;
+} // namespace
+
+void LuaVar::PushReferenced(lua_State* L) const
+{
+    if (!m_Weak)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+        return;
+    }
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, const_cast<LuaVar*>(this));
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void LuaVar::DropWeak()
+{
+    if (!m_Weak)
+        return;
+    m_Weak = false;
+    m_Ref = LUA_NOREF;
+    lua_State* L = GetState();
+    if (!L)
+        return;
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, this);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void LuaVar::SetWeak(bool weak)
+{
+    lua_State* L = GetState();
+    if (!L || weak == m_Weak)
+        return;
+    if (!weak)
+    {
+        PushOntoStack();
+        DropWeak();
+        Reference(L);
+        return;
+    }
+    if (m_Ref < 0)
+        return;
+    PushWeakValues(L);
+    lua_pushlightuserdata(L, this);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    luaL_unref(L, LUA_REGISTRYINDEX, m_Ref);
+    m_Ref = WEAK_REF;
+    m_Weak = true;
 }
 
 void LuaVar::PushOntoStack(const std::shared_ptr<LuaState>& state, const char* value)
@@ -317,7 +401,7 @@ eLuaType LuaVar::GetLuaType() const
         return LUATYPE_NONE;
     if (m_Ref < 0)
         return LUATYPE_NIL;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+    PushReferenced(L);
     const int type = lua_type(L, -1);
     lua_pop(L, 1);
     return static_cast<eLuaType>(type);
@@ -643,10 +727,9 @@ void* LuaVar::GetObjectAddress(bool lightOnly, bool& fromTable, bool& found) con
     return nullptr;
 }
 
-BaseObject* LuaVar::NodeFromAddress(void* address)
+BaseObject* LuaVar::ObjectFromAddress(void* address)
 {
-    // Script tables only ever carry the address of a node.
-    return static_cast<GameNode*>(address);
+    return ScriptObjects::FindObject(address);
 }
 
 LuaVar LuaVar::GetField(const LuaVar& key) const
@@ -732,19 +815,65 @@ LuaIterator<LuaVar> LuaVar::end() const
     return LuaIterator<LuaVar>(LuaVar(m_State));
 }
 
+// The source tables a walk is inside of, with what stands for each on the
+// other side: the table it is merged into or copied to; nothing when printing.
+// Tables reached again off that path are walked again, as they always were.
+struct LuaVar::Visited
+{
+    std::map<const void*, LuaVar> tables;
+};
+
+const void* LuaVar::TableAddress() const
+{
+    lua_State* L = GetState();
+    if (!L)
+        return nullptr;
+    LuaStackGuard guard(m_State);
+    PushOntoStack();
+    return lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
+}
+
 void LuaVar::MergeTable(const LuaVar& source, bool overwrite, bool deep)
+{
+    if (!deep)
+    {
+        for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
+        {
+            if (overwrite || GetField(it.m_Key).IsNil())
+                SetField(it.m_Key, it.m_Value);
+        }
+        return;
+    }
+    Visited visited;
+    visited.tables[source.TableAddress()] = *this;
+    MergeTable(source, overwrite, visited);
+}
+
+void LuaVar::MergeTable(const LuaVar& source, bool overwrite, Visited& visited)
 {
     for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
     {
-        if (deep && it.m_Value.IsTable())
+        if (it.m_Value.IsTable())
         {
+            // A table that holds itself is merged once; its slot then refers to
+            // the table it goes into, as the source refers back to itself.
+            const auto seen = visited.tables.find(it.m_Value.TableAddress());
+            if (seen != visited.tables.end())
+            {
+                if (!GetField(it.m_Key).IsTable())
+                    SetField(it.m_Key, seen->second);
+                continue;
+            }
             LuaVar target = GetField(it.m_Key);
             if (!target.IsTable())
             {
                 target = CreateTable();
                 SetField(it.m_Key, target);
             }
-            target.MergeTable(it.m_Value, overwrite, true);
+            const void* address = it.m_Value.TableAddress();
+            visited.tables[address] = target;
+            target.MergeTable(it.m_Value, overwrite, visited);
+            visited.tables.erase(address);
         }
         else if (overwrite || GetField(it.m_Key).IsNil())
         {
@@ -759,6 +888,12 @@ void LuaVar::MergeMetatable(const LuaVar& source)
 }
 
 void LuaVar::CopyFrom(const LuaVar& source)
+{
+    Visited visited;
+    CopyFrom(source, visited);
+}
+
+void LuaVar::CopyFrom(const LuaVar& source, Visited& visited)
 {
     lua_State* L = GetState();
     lua_State* from = source.GetState();
@@ -797,15 +932,25 @@ void LuaVar::CopyFrom(const LuaVar& source)
     }
     case LUATYPE_TABLE:
     {
+        // A table that holds itself refers to its own copy.
+        const void* address = source.TableAddress();
+        const auto seen = visited.tables.find(address);
+        if (seen != visited.tables.end())
+        {
+            *this = seen->second;
+            break;
+        }
         LuaVar table = CreateTable();
+        visited.tables[address] = table;
         for (LuaIterator<LuaVar> it(source); !it.IsEnded(); ++it)
         {
             LuaVar key(m_State);
             LuaVar value(m_State);
-            key.CopyFrom(it.m_Key);
-            value.CopyFrom(it.m_Value);
+            key.CopyFrom(it.m_Key, visited);
+            value.CopyFrom(it.m_Value, visited);
             table.SetField(key, value);
         }
+        visited.tables.erase(address);
         *this = table;
         break;
     }
@@ -936,6 +1081,12 @@ LuaVar LuaVar::RunFromString(const std::string& code) const
 
 std::string LuaVar::ToString(const std::string& indent) const
 {
+    Visited visited;
+    return ToString(indent, visited);
+}
+
+std::string LuaVar::ToString(const std::string& indent, Visited& visited) const
+{
     lua_State* L = GetState();
     switch (GetLuaType())
     {
@@ -947,10 +1098,16 @@ std::string LuaVar::ToString(const std::string& indent) const
         return "\"" + static_cast<std::string>(*this) + "\"";
     case LUATYPE_TABLE:
     {
+        // A table reached twice side by side prints twice; one that holds
+        // itself prints a mark.
+        const void* address = TableAddress();
+        if (!visited.tables.emplace(address, LuaVar()).second)
+            return "<cycle>";
         const std::string inner = indent + "\t";
         std::string text = "{\n";
         for (LuaIterator<LuaVar> it(*this); !it.IsEnded(); ++it)
-            text += inner + it.m_Key.ToString(inner) + " = " + it.m_Value.ToString(inner) + "\n";
+            text += inner + it.m_Key.ToString(inner, visited) + " = " + it.m_Value.ToString(inner, visited) + "\n";
+        visited.tables.erase(address);
         return text + indent + "}";
     }
     case LUATYPE_FUNCTION:

@@ -106,6 +106,12 @@ public:
     void ReferenceFromStack();
     void ReferenceFromStack(int index);
     void UnrefReference();
+    // A weak value does not keep its Lua value alive: once nothing else in
+    // Lua refers to it, the collector may take it, and it reads as nil. It
+    // turns strong again on request or when it takes another value; copies
+    // are strong. A weak value must stay at its address.
+    void SetWeak(bool weak);
+    bool IsWeak() const { return m_Weak; }
 
     lua_State* GetState() const;
     const std::shared_ptr<LuaState>& GetLuaState() const { return m_State; }
@@ -175,15 +181,15 @@ public:
     bool LuaToBoolean() const;
     UTF8String LuaToString() const;
 
-    // The object behind a script table or a userdata. Script tables are checked
-    // through the node base, so a table of another class gives null.
+    // The object behind a script table or a userdata: a live object of that
+    // class, else null (a stale, foreign or other-class value included).
     template <class T>
     operator T*() const
     {
         bool fromTable = false;
         bool found = false;
         void* address = GetObjectAddress(false, fromTable, found);
-        return CastAddress<T>(address, fromTable);
+        return CastAddress<T>(address);
     }
 
     // Lenient conversions.
@@ -202,7 +208,7 @@ public:
         void* address = GetObjectAddress(true, fromTable, found);
         if (!found)
             return false;
-        T* object = CastAddress<T>(address, fromTable);
+        T* object = CastAddress<T>(address);
         if (address && !object)
             return false;
         out = object;
@@ -273,6 +279,13 @@ public:
     void SetupAccessors();
 
 private:
+    // The tables met so far by a walk, so a table that holds itself ends it.
+    struct Visited;
+    std::string ToString(const std::string& indent, Visited& visited) const;
+    void MergeTable(const LuaVar& source, bool overwrite, Visited& visited);
+    void CopyFrom(const LuaVar& source, Visited& visited);
+    const void* TableAddress() const;
+
     // Reads a field (with metamethods) or stores one, stack-neutral.
     LuaVar GetField(const LuaVar& key) const;
     void SetField(const LuaVar& key, const LuaVar& value);
@@ -283,24 +296,32 @@ private:
     // The address a value stands for: a table's "__cpp", or a userdata itself.
     // With lightOnly, only light userdata count (found tells whether one did).
     void* GetObjectAddress(bool lightOnly, bool& fromTable, bool& found) const;
-    static BaseObject* NodeFromAddress(void* address);
+    static BaseObject* ObjectFromAddress(void* address);
 
+    // An object is found only among the live ones scripts may hold, and then
+    // cast with a check; plain addresses (of ints) pass as they are.
     template <class T>
-    static T* CastAddress(void* address, bool fromTable)
+    static T* CastAddress(void* address)
     {
         if constexpr (std::is_polymorphic_v<T>)
         {
-            if (fromTable)
-            {
-                BaseObject* node = NodeFromAddress(address);
-                return node ? dynamic_cast<T*>(node) : nullptr;
-            }
+            BaseObject* object = ObjectFromAddress(address);
+            return object ? dynamic_cast<T*>(object) : nullptr;
         }
-        return static_cast<T*>(address);
+        else
+        {
+            return static_cast<T*>(address);
+        }
     }
+
+    // While weak, the value sits in a weak-valued registry table under this
+    // object's address instead of holding a registry reference.
+    void DropWeak();
+    void PushReferenced(lua_State* L) const;
 
     std::shared_ptr<LuaState> m_State;
     int m_Ref = LUA_NOREF;
+    bool m_Weak = false;
 };
 
 template <>

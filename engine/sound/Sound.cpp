@@ -32,6 +32,8 @@ void Sound::SetPlayObserver(PlayObserver observer)
 Sound::Sound(float volume, float panning, float pitch)
     : m_DefaultVolume(volume), m_DefaultPanning(panning), m_DefaultPitch(pitch)
 {
+    // Scripts may hand sounds to sound nodes by address.
+    MakeScriptVisible(this);
 }
 
 Sound::~Sound()

@@ -1,6 +1,7 @@
 #include "sprite/AbstractPainter.h"
 
 #include "core/Keywords.h"
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "io/PropertyNode.h"
@@ -12,7 +13,8 @@
 
 namespace TZ2
 {
-AbstractPainter::AbstractPainter() : m_NeedsRepaint(true), m_ImagesLoaded(false) {}
+// Scripts may hand painters to dialogs by address.
+AbstractPainter::AbstractPainter() : m_NeedsRepaint(true), m_ImagesLoaded(false) { MakeScriptVisible(this); }
 
 AbstractPainter::~AbstractPainter() = default;
 
@@ -128,10 +130,7 @@ std::shared_ptr<AbstractPainter> AbstractPainter::FromScriptValue(const LuaVar& 
         if (native.IsLightUserData())
             address = static_cast<void*>(native);
     }
-    if (!address)
-        return std::shared_ptr<AbstractPainter>();
     // Scripts get painters only as the address of the painter itself.
-    AbstractPainter* painter = static_cast<AbstractPainter*>(address);
-    return std::dynamic_pointer_cast<AbstractPainter>(painter->weak_from_this().lock());
+    return ScriptObjects::Share<AbstractPainter>(address);
 }
 } // namespace TZ2

@@ -10,6 +10,7 @@
 #include "io/DataManager.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"
+#include "platform/Platform.h"
 #include "script/LuaTableRef.h"
 #include "sprite/AbstractPainter.h"
 #include "sprite/Dialog.h"
@@ -122,7 +123,14 @@ void Dialog::Setup(const LuaVar& table)
     const LuaVar painter = table.QueryVar(PROP_PAINTER);
     const bool native = painter.IsLightUserData() || (painter.IsTable() && !painter.QueryVar(LuaVar::CppField).IsNil());
     if (native)
-        SetPainter(AbstractPainter::FromScriptValue(painter));
+    {
+        std::shared_ptr<AbstractPainter> given = AbstractPainter::FromScriptValue(painter);
+        if (given || !static_cast<void*>(painter))
+            SetPainter(given);
+        else
+            Platform::OutputDebugString("\"painter\": painter expected, got an address that is no live painter; "
+                                        "ignored.\n");
+    }
     else if (painter.IsTable())
         SetPainter(factory ? std::dynamic_pointer_cast<AbstractPainter>(factory->CreateSharedObject(painter))
                            : std::shared_ptr<AbstractPainter>());
@@ -175,10 +183,15 @@ struct DialogLua
         Dialog* dialog = dynamic_cast<Dialog*>(checkGameNode(L, 1));
         if (!dialog)
             luaL_argerror(L, 1, "not a C++ object");
+        // A table without an address adds nothing; one whose address is no
+        // live node (stale, or another object's) is an error.
         lua_pushstring(L, LuaVar::CppField);
         lua_rawget(L, 2);
-        GameNode* component = lua_islightuserdata(L, -1) ? static_cast<GameNode*>(lua_touserdata(L, -1)) : nullptr;
+        const bool named = !lua_isnil(L, -1);
         lua_pop(L, 1);
+        GameNode* component = NodeOfScriptTable(L, 2);
+        if (named && !component)
+            luaL_argerror(L, 2, "not a C++ object");
         dialog->AddComponent(component, true);
         lua_pushvalue(L, 2);
         return 1;

@@ -135,8 +135,12 @@ void LabelInput::Setup(const LuaVar& table)
 
     const LuaVar image = table.QueryVar(PROP_LUA_CURSORIMAGE);
     std::string section;
+    std::shared_ptr<Image> given;
     if (image.IsLightUserData())
-        SetCursorImage(ImageFromScriptObject(static_cast<void*>(image)));
+    {
+        if (ImageFromScriptValue(image, PROP_LUA_CURSORIMAGE, given))
+            SetCursorImage(given);
+    }
     else if (image.IsString() && table.QueryKey(PROP_SECTION, section))
         SetCursorImage(FindImage(static_cast<std::string>(image), section));
 

@@ -50,6 +50,16 @@ public:
 
     bool Has(const char* key) const { return Type(key) != LUA_TNIL; }
 
+    // A present value of another type is the script's mistake, not a step
+    // that quietly does nothing.
+    void Expect(const char* key, int type) const
+    {
+        const int found = Type(key);
+        if (found != type)
+            throw LuaAnimationError(std::string(key) + ": " + lua_typename(m_L, type) + " expected, got " +
+                                    lua_typename(m_L, found));
+    }
+
     // A present value as Lua converts it to a number (0 for a non-number).
     double Number(const char* key, double fallback) const
     {
@@ -118,19 +128,11 @@ public:
             lua_pop(m_L, 1);
             return nullptr;
         }
-        void* address = nullptr;
-        if (lua_istable(m_L, -1))
-        {
-            lua_pushstring(m_L, LuaVar::CppField);
-            lua_rawget(m_L, -2);
-            if (lua_islightuserdata(m_L, -1))
-                address = lua_touserdata(m_L, -1);
-            lua_pop(m_L, 1);
-        }
+        GameNode* node = NodeOfScriptTable(m_L, -1);
         lua_pop(m_L, 1);
-        if (!address)
+        if (!node)
             throw LuaAnimationError(std::string(key) + ": not a C++ object");
-        return static_cast<GameNode*>(address);
+        return node;
     }
 
     lua_State* State() const { return m_L; }
@@ -239,7 +241,10 @@ public:
         Axes(ANIM_SCALE, ANIM_SCALEX_LOWER, ANIM_SCALEX, ANIM_SCALEY_LOWER, ANIM_SCALEY, true);
         Axes(ANIM_SKEW, ANIM_SKEWX_LOWER, ANIM_SKEWX, ANIM_SKEWY_LOWER, ANIM_SKEWY, false);
         if (m_Table.Has(ANIM_FRAME))
+        {
+            m_Table.Expect(ANIM_FRAME, LUA_TNUMBER);
             Register(Animate::Call(&m_Sprite, &Sprite::SetCurrentFrame, m_Table.Integer(ANIM_FRAME, 0)));
+        }
         Frames();
         Path();
         Blink();
@@ -529,11 +534,12 @@ private:
         else
             lua_pop(L, 1);
 
-        m_Table.Push(ANIM_CALL);
-        if (!lua_isnil(L, -1))
+        if (m_Table.Has(ANIM_CALL))
+        {
+            m_Table.Expect(ANIM_CALL, LUA_TFUNCTION);
+            m_Table.Push(ANIM_CALL);
             Register(Animate::LuaCall(TakeValue(L)));
-        else
-            lua_pop(L, 1);
+        }
 
         std::string command;
         if (m_Table.Text(ANIM_COMMAND, command))

@@ -192,7 +192,9 @@ struct SpriteLua
     static int New(lua_State* L)
     {
         const float x = static_cast<float>(lua_tonumber(L, 1));
-        PushNodeTable(L, new Sprite(x, 0));
+        Sprite* sprite = new Sprite(x, 0);
+        PushNodeTable(L, sprite);
+        sprite->GiveToScript();
         return 1;
     }
 
@@ -418,12 +420,30 @@ struct SpriteLua
     {
         Sprite* sprite = CheckSprite(L);
         if (lua_islightuserdata(L, 2))
-            sprite->SetImage(ImageFromScriptObject(lua_touserdata(L, 2)));
+        {
+            if (!SetScriptImage(sprite, lua_touserdata(L, 2)))
+                return luaL_typerror(L, 2, "image");
+        }
         else if (lua_type(L, 2) == LUA_TSTRING)
+        {
             sprite->SetImage(FindImage(lua_tostring(L, 2)));
+        }
         else
+        {
             sprite->SetImage(std::shared_ptr<Image>());
+        }
         return 1;
+    }
+
+    // False, changing nothing, when the address is no live image (a stale
+    // "getImage" value, or another object's address).
+    static bool SetScriptImage(Sprite* sprite, void* address)
+    {
+        std::shared_ptr<Image> image = ImageFromScriptObject(address);
+        if (!image && address)
+            return false;
+        sprite->SetImage(image);
+        return true;
     }
 
     // ---- Script animations ----
@@ -491,14 +511,7 @@ struct SpriteLua
         lua_rawget(L, 3);
         if (!lua_isnil(L, -1))
         {
-            GameNode* node = nullptr;
-            if (lua_istable(L, -1))
-            {
-                lua_pushstring(L, LuaVar::CppField);
-                lua_rawget(L, -2);
-                node = lua_islightuserdata(L, -1) ? static_cast<GameNode*>(lua_touserdata(L, -1)) : nullptr;
-                lua_pop(L, 1);
-            }
+            GameNode* node = NodeOfScriptTable(L, -1);
             if (!node)
                 return luaL_argerror(L, 3, "sprite: not a C++ object");
             sprite = dynamic_cast<Sprite*>(node);

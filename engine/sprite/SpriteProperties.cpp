@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Keywords.h"
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
@@ -11,6 +12,7 @@
 #include "io/PropertyValue.h"
 #include "modifier/AnimTree.h"
 #include "modifier/ModifierFrame.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaTableRef.h"
 #include "sprite/Sprite.h"
@@ -59,12 +61,19 @@ std::shared_ptr<Image> FindImage(const std::string& path)
 
 std::shared_ptr<Image> ImageFromScriptObject(void* address)
 {
-    if (!address)
-        return std::shared_ptr<Image>();
     // Scripts get images as light user values from "getImage" and the saved
-    // form; the shared pointer is recovered from the image's own reference.
-    Image* image = static_cast<Image*>(address);
-    return std::dynamic_pointer_cast<Image>(image->weak_from_this().lock());
+    // form; only a live image counts, shared with its owner.
+    return ScriptObjects::Share<Image>(address);
+}
+
+bool ImageFromScriptValue(const LuaVar& value, const char* key, std::shared_ptr<Image>& out)
+{
+    void* const address = static_cast<void*>(value);
+    out = ImageFromScriptObject(address);
+    if (out || !address)
+        return true;
+    Platform::OutputDebugStringFormat("\"%s\": image expected, got an address that is no live image; ignored.\n", key);
+    return false;
 }
 
 void Sprite::SetProperties(PropertyNode* node)
@@ -172,9 +181,11 @@ void Sprite::Setup(const LuaVar& table)
     GraphicsSettings::Setup(table);
 
     const LuaVar image = table.QueryVar(PROP_IMAGE);
+    std::shared_ptr<Image> given;
     if (image.IsLightUserData())
     {
-        SetImage(ImageFromScriptObject(static_cast<void*>(image)));
+        if (ImageFromScriptValue(image, PROP_IMAGE, given))
+            SetImage(given);
     }
     else if (image.IsString())
     {

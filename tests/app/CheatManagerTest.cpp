@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
+#include "app/SceneFixture.h"
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
 #include "core/ObjectFactory.h"
@@ -19,6 +20,7 @@
 #include "framework/MessageSender.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
+#include "framework/SceneTransition.h"
 #include "framework/iInputListener.h"
 #include "io/DataManager.h"
 #include "sprite/Dialog.h"
@@ -256,6 +258,29 @@ TEST_F(CheatConsole, OwnedCheatsRunOnlyWhereTheirOwnerIsCurrent)
         }
         EXPECT_EQ(m_Console->GetMode(), CheatManager::MODE_OFF) << c.what;
     }
+}
+
+// A transition is the current scene while it runs; cheats still go to the
+// main scene, the one the transition leads to.
+TEST_F(CheatConsole, DuringATransitionCheatsRunOnTheSceneItLeadsTo)
+{
+    m_Console->AddCheat("g", &RecordCheat, 1, nullptr, 0);
+    m_Console->AddCheat("o", &RecordCheat, 2, m_Other.get(), 0);
+    m_Console->AddCheat("s", &RecordCheat, 3, m_Scene.get(), 0);
+    SmartPtr<SceneTransition> transition(new AppTest::TestTransition(m_Scenes));
+    transition->SetName("fade");
+    m_Scenes->SetSceneTransition(transition.get());
+    MakeCurrent(m_Other.get());
+    ASSERT_EQ(m_Scenes->GetCurrentScene(), transition.get());
+    ASSERT_EQ(m_Scenes->GetCurrentMainScene(), m_Other.get());
+
+    for (const char* code : {"g", "o", "s"})
+    {
+        ControlF8();
+        Type(code);
+    }
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"other 1 g", "other 2 o"}));
+    EXPECT_EQ(m_Console->GetActionText(), "Cheat \"s\" not valid here.");
 }
 
 TEST_F(CheatConsole, ACheatWhoseOwnerIsGoneIsRefusedAndOwnersCanRemoveTheirs)

@@ -177,6 +177,41 @@ TEST_F(SceneManagerTest, RegistryRemoval)
     EXPECT_NE(Output().find("'NOT_A_SCENE' builds no scene"), std::string::npos);
 }
 
+// Only scenes that are done with leave the registry: a scene the game moves
+// out of the scenes root, at once or over a few frames, stays registered.
+TEST_F(SceneManagerTest, ASceneTheGameReparentsStaysRegistered)
+{
+    StartWithMenu();
+    Frame();
+    Scene* plain = Manager().CreateScene("SCENE_PLAIN", "moved");
+    Scene* later = Manager().CreateScene("SCENE_PLAIN", "later");
+    Frame();
+    SmartPtr<GameNode> holder(new GameNode("holder"));
+    GameTree::LinkNodeUnder(holder.get(), plain);
+    {
+        // Taken out now, put elsewhere in a later frame.
+        SmartPtr<Scene> kept(later);
+        GameTree::LinkNodeUnder(holder.get(), later);
+        later->SetObsolete(true);
+        GameTree::Purge(holder.get());
+        ASSERT_EQ(later->GetParent(), nullptr);
+        Frame();
+        Frame();
+        EXPECT_EQ(Manager().GetScene("later"), later);
+        GameTree::LinkNodeUnder(holder.get(), later);
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(Manager().GetScene("moved"), plain);
+    EXPECT_EQ(Manager().GetScene("later"), later);
+
+    // One marked and left to the purge goes.
+    plain->SetObsolete(true);
+    GameTree::Purge(holder.get());
+    Frame();
+    EXPECT_EQ(Manager().GetScene("moved"), nullptr);
+}
+
 TEST_F(SceneManagerTest, ScriptFunctionsKeptPastTheManagerDoNothing)
 {
     StartWithMenu();

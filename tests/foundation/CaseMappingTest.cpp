@@ -109,7 +109,7 @@ TEST(CaseMapping, GeneratedSourceMatchesTheUnicodeData)
     const std::string unicode = "/usr/share/unicode";
     std::ifstream probe(unicode + "/UnicodeData.txt");
     if (!probe)
-        GTEST_SKIP() << "the unicode-data package is not installed";
+        FAIL() << "cannot read " << unicode << "/UnicodeData.txt: install the unicode-data package (scripts/setup does)";
 
     const std::string output = TestSupport::MakeScratchDir("unicode_case_tables") + "/UnicodeCaseTables.cpp";
     const std::string command = std::string("'") + QUARRIX_UNICODE_CASE_TABLES_TOOL + "' " + unicode + " '" + output + "'";

@@ -53,7 +53,7 @@ TEST(FilePath, ValidFileNamesEscapeUnsafeCharacters)
         const char* expected;
     };
     const Case cases[] = {
-        {".Joe: 1", false, "#2EJoe#3A#201"},
+        {".Joe: 1", false, "#2EJoe#3A#0000201"},  // "#201" would also be U+201
         {".Joe: 1", true, "#2EJoe#3A 1"},
         {"\xC3\xA9", false, "#E9"},
         {"\xE2\x82\xAC", true, "#20AC"},
@@ -63,6 +63,11 @@ TEST(FilePath, ValidFileNamesEscapeUnsafeCharacters)
         {"*+#:?[]|<>/\\\"", true, "#2A#2B#23#3A#3F#5B#5D#7C#3C#3E#2F#5C#22"},
         {"Plain-Name_1.plr", false, "Plain-Name_1.plr"},
         {"", false, ""},
+        {"\xC3\xA9" "A", true, "#0000E9A"},
+        {"\xE0\xBA\x9A", true, "#E9A"},
+        {"\xC3\xA9" "a", true, "#E9a"},  // lower case never belongs to an escape
+        {"\xC3\xA9" "9x", true, "#0000E99x"},
+        {"\xF4\x8F\xBF\xBF" "0", true, "#10FFFF0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(MakeValidFileName(c.name, c.allowSpaces)), c.expected) << "'" << c.name << "'";

@@ -503,6 +503,37 @@ TEST_F(LuaVarTest, CopyFromMakesADeepCopyInAnotherInterpreter)
     EXPECT_TRUE(copy.IsNil());
 }
 
+// Tables that hold themselves, directly or through another table, end every
+// walk: printing marks the cycle, merging and copying keep it.
+TEST_F(LuaVarTest, SelfReferencingTablesEndEveryWalk)
+{
+    m_Lua->RunFromString("cyclic = {name = 'c', inner = {}} cyclic.self = cyclic cyclic.inner.back = cyclic"
+                         " shared = {v = 1} twice = {a = shared, b = shared}",
+                         LuaState::NOT_RELOADABLE);
+    const LuaVar cyclic = Eval("cyclic");
+
+    const std::string printed = Neutral([&] { return cyclic.ToString(""); });
+    EXPECT_NE(printed.find("\"self\" = <cycle>"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"back\" = <cycle>"), std::string::npos) << printed;
+    // A table reached twice, but not inside itself, prints in full each time.
+    const std::string twice = Eval("twice").ToString("");
+    EXPECT_EQ(twice.find("<cycle>"), std::string::npos) << twice;
+
+    LuaVar merged = Eval("{}");
+    Neutral([&] { merged.MergeTable(cyclic, false, true); });
+    m_Lua->GetGlobals()["m"] = merged;
+    EXPECT_TRUE(Eval("m.self == m and m.inner.back == m and m.name == 'c' and m.inner ~= cyclic.inner").AsBoolean());
+
+    std::shared_ptr<LuaState> other = LuaState::Create();
+    LuaVar copy(other);
+    Neutral([&] { copy.CopyFrom(cyclic); });
+    ASSERT_TRUE(copy.IsTable());
+    EXPECT_TRUE(LuaVar(copy["self"]) == copy);
+    EXPECT_TRUE(LuaVar(copy["inner"]["back"]) == copy);
+    EXPECT_EQ(static_cast<std::string>(copy["name"]), "c");
+    EXPECT_EQ(lua_gettop(other->GetHandle()), 0);
+}
+
 TEST_F(LuaVarTest, RunFromStringPassesTheValueAsSelf)
 {
     const LuaVar table = Eval("{x = 20}");

@@ -81,6 +81,60 @@ TEST_F(PlayerManagerTest, NamesMatchByTheirFileSafeFormsOnly)
     EXPECT_EQ(manager.GetSaveGameOriginalFileName(2), SavedPath() + "/savegames/Anna/2.sav");
 }
 
+// "\xC3\xA9" + "A" and U+0E9A once both became "#E9A": one profile, one folder.
+TEST_F(PlayerManagerTest, NamesThatEscapeAlikeStayTwoPlayers)
+{
+    const std::string accentA = "\xC3\xA9" "A";
+    const std::string lao = "\xE0\xBA\x9A";
+    PlayerManager manager(false, "1.0");
+    auto first = StandIn::MakePlayer(accentA);
+    auto second = StandIn::MakePlayer(lao);
+    manager.AddPlayer(first);
+    manager.AddPlayer(second);
+    EXPECT_EQ(manager.GetPlayer(accentA), first);
+    EXPECT_EQ(manager.GetPlayer(lao), second);
+    EXPECT_NE(manager.GetPlayerDataFileName(first), manager.GetPlayerDataFileName(second));
+    EXPECT_EQ(manager.GetSaveGameFileName(1, first), SavedPath() + "/savegames/#0000E9A/1.sav");
+    EXPECT_EQ(manager.GetSaveGameFileName(1, second), SavedPath() + "/savegames/#E9A/1.sav");
+
+    manager.RemovePlayer(lao);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{accentA}));
+}
+
+// Files saved under the earlier form move to the new one on loading, unless
+// two profiles shared that form and the files cannot tell whose they are.
+TEST_F(PlayerManagerTest, FilesSavedUnderTheEarlierNameFormAreAdopted)
+{
+    const std::string accentOne = "\xC3\xA9" "1";  // earlier "#E91", now "#0000E91"
+    const std::string accentA = "\xC3\xA9" "A";
+    const std::string lao = "\xE0\xBA\x9A";       // both earlier "#E9A"
+    CreatePath(SavedPath() + "/players");
+    for (const char* legacy : {"#E91", "#E9A"})
+    {
+        WriteBytes(SavedPath() + "/players/" + legacy + ".plr.!", "data");
+        CreatePath(SavedPath() + "/savegames/" + legacy);
+        WriteBytes(SavedPath() + "/savegames/" + legacy + "/1.sav.!", "slot");
+    }
+    {
+        PlayerManager manager(true, "1.0");
+        manager.AddPlayer(StandIn::MakePlayer(accentOne));
+        manager.AddPlayer(StandIn::MakePlayer(accentA));
+        manager.AddPlayer(StandIn::MakePlayer(lao));
+        manager.SaveToDisk();
+    }
+    PlayerManager manager(true, "1.0");
+    manager.LoadFromDisk();
+    ASSERT_EQ(manager.GetPlayers().size(), 3);
+    EXPECT_EQ(ReadBytes(SavedPath() + "/savegames/#0000E91/1.sav.!"), "slot");
+    EXPECT_FALSE(PathExists(SavedPath() + "/savegames/#E91"));
+    EXPECT_TRUE(PathExists(SavedPath() + "/players/#0000E91.plr.!"));
+    EXPECT_TRUE(manager.IsSaveGameAvailable(1, manager.GetPlayer(accentOne)));
+
+    // Shared earlier form: left where it is for the player to sort out.
+    EXPECT_TRUE(PathExists(SavedPath() + "/savegames/#E9A/1.sav.!"));
+    EXPECT_FALSE(PathExists(SavedPath() + "/savegames/#0000E9A"));
+}
+
 TEST_F(PlayerManagerTest, ListFileMatchesItsLayout)
 {
     PlayerManager manager(true, "1.2");

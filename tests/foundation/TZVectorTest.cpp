@@ -168,6 +168,31 @@ TEST(TZVector, SizedConstructionAllocatesTheLargerAndConstructsTheSize)
     EXPECT_EQ(nothing.begin(), nullptr);
 }
 
+// Far more than any machine holds, yet within what the array can count.
+struct Megabyte
+{
+    char bytes[1 << 20];
+};
+
+TEST(TZVector, FailedAllocationThrowsAndKeepsTheArray)
+{
+    EXPECT_THROW((TZVector<Megabyte>(0, 1 << 30)), std::bad_alloc);
+
+    TZVector<Megabyte> grown;
+    grown.push_new()->bytes[0] = 'q';
+    EXPECT_THROW(grown.resize(1 << 30), std::bad_alloc);
+    ASSERT_EQ(grown.size(), 1);
+    EXPECT_EQ(grown.capacity(), 16);
+    EXPECT_EQ(grown[0].bytes[0], 'q');
+
+    // The old block is kept, so the destructor frees it once.
+    TZVector<Megabyte> reserved(0, 2);
+    Megabyte* const block = reserved.begin();
+    EXPECT_THROW(reserved.AllocNewBuffer(1 << 30), std::bad_alloc);
+    EXPECT_EQ(reserved.begin(), block);
+    EXPECT_EQ(reserved.capacity(), 2);
+}
+
 TEST(TZVector, CopiesAllocateExactlyTheSourceSize)
 {
     TZVector<std::string> source = Filled<std::string>(3);

@@ -174,6 +174,42 @@ TEST(Utils, ReplaceTrimAndSplit)
     EXPECT_EQ(Split("ab", "", true), Parts{"ab"});
 }
 
+// Both replace functions share one rule: search from the start again only
+// while each replacement shortens the text; else go on behind the inserted text.
+TEST(Utils, ReplaceAlwaysEnds)
+{
+    struct Case
+    {
+        const char* text;
+        const char* from;
+        const char* to;
+        bool all;
+        const char* expected;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"aab", "ab", "bbaa", true, "abbaa", true},  // the new text makes a new match at its front
+        {"aaa", "a", "aa", true, "aaaaaa", true},
+        {"    ", "  ", " ", true, " ", true},        // runs of blanks collapse in cascade
+        {"aaaa", "aa", "a", true, "a", true},        // overlapping matches, shorter
+        {"aaa", "aa", "bb", true, "bba", true},      // overlapping matches, same length
+        {"xab", "ab", "c", true, "xc", true},        // old text at the end
+        {"abab", "ab", "ba", true, "baba", true},    // same length: "bab" would match again from the start
+        {"aab", "ab", "bbaa", false, "abbaa", true},
+        {"abc", "", "x", true, "abc", false},        // empty old text
+        {"abc", "q", "r", true, "abc", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes = c.text;
+        EXPECT_EQ(Utils::Replace(bytes, c.from, c.to, c.all), c.replaced) << c.text << " " << c.from;
+        EXPECT_EQ(bytes, c.expected) << c.text << " " << c.from << " -> " << c.to;
+        UTF8String text(c.text);
+        text.Replace(c.from, c.to, c.all);
+        EXPECT_EQ(std::string(text), c.expected) << c.text << " " << c.from << " -> " << c.to;
+    }
+}
+
 TEST(Utils, Times)
 {
     struct Case

@@ -319,6 +319,41 @@ TEST_F(GameNodeScriptTest, TheFrameSkipsSuspendedAndObsoleteSubtrees)
     EXPECT_EQ(m_C->m_Ticks, std::vector<int>{5});
 }
 
+// Hooks that relink nodes in the middle of the walk, moving nodes the walk
+// has passed ahead of it and nodes ahead of it behind: every node still
+// updates exactly once in the frame.
+TEST_F(GameNodeScriptTest, RelinkingDuringTheWalkNeitherSkipsNorRepeatsANode)
+{
+    const struct
+    {
+        const char* hook;
+        const char* expectedOrder;
+    } cases[] = {
+        {"a:doOften(function(self) self:moveInFrontOf(c) end)", "b c a"},
+        {"a:doOften(function(self) self:bringToFront() end)", "b c a"},
+        {"b:doOften(function() a:moveInFrontOf(c) end)", "b c a"},
+        {"b:doOften(function(self) self:becomeChildOf(a1) end)", "a c"},
+        {"b:doOften(function() c:becomeChildOf(a1) end)", "a b"},
+        {"b:doOften(function() a1:becomeChildOf(c) end)", "a b c"},
+        {"c:doOften(function() a:moveInFrontOf(c) end)", "b c a"},
+    };
+    TestNode* const nodes[] = {m_Scene, m_A, m_A1, m_B, m_C};
+    TestFrameDriver driver;
+    for (const auto& c : cases)
+    {
+        Run("a:becomeChildOf(s) b:becomeChildOf(s) c:becomeChildOf(s) a1:becomeChildOf(a)");
+        Run("a:doOften(nil) b:doOften(nil) c:doOften(nil)");
+        ASSERT_EQ(Children(m_Scene), "a b c");
+        for (TestNode* node : nodes)
+            node->m_Ticks.clear();
+        Run(c.hook);
+        driver.Tick(5);
+        EXPECT_EQ(Children(m_Scene), c.expectedOrder) << c.hook;
+        for (TestNode* node : nodes)
+            EXPECT_EQ(node->m_Ticks, std::vector<int>{5}) << c.hook << ": " << node->GetName();
+    }
+}
+
 TEST_F(GameNodeScriptTest, AFailingDoOftenIsReportedAndTheFrameGoesOn)
 {
     Run("a:doOften(function() error('broken hook') end) counter = 0 c:doOften(function() counter = counter + 1 end)");

@@ -515,6 +515,10 @@ TEST_F(DialogTest, ScriptSetupSaveAndReset)
 {
     auto shared = std::make_shared<DialogPainter>();
     (*m_Lua)["native"] = static_cast<void*>(shared.get());
+    {
+        auto gone = std::make_shared<DialogPainter>();
+        (*m_Lua)["stale"] = static_cast<void*>(gone.get());
+    }
     struct Case
     {
         const char* painter;
@@ -525,6 +529,10 @@ TEST_F(DialogTest, ScriptSetupSaveAndReset)
         {"{ __cpp = native }", true, true},
         {"{ class = 'DialogPainter', section = 'frames', images = { 'frame_tl' } }", false, true},
         {"{ class = 'GameNodeUnknown' }", false, false},
+        // Addresses that are no live painter are left aside, never cast.
+        {"stale", false, false},
+        {"{ __cpp = stale }", false, false},
+        {"{ __cpp = tzn }", false, false},
     };
     for (const Case& c : painters)
     {

@@ -585,6 +585,11 @@ TEST_F(ScriptAnimationTest, ArgumentAndTableErrorsAreLuaErrors)
         {"obj:addSequentialAnimation(1, {startFrame = 0, direction = 'up'})", "(invalid option 'up')"},
         {"obj:addSequentialAnimation(1, {startFrame = 0, type = 'once'})", "(invalid option 'once')"},
         {"obj:endSimultaneousAnimation()", "no simultaneous animation was begun"},
+        // Keys of the wrong type are the author's mistake, not steps that do nothing.
+        {"obj:addSequentialAnimation(1, {frame = 'two'})", "(frame: number expected, got string)"},
+        {"obj:addSequentialAnimation(1, {frame = {}})", "(frame: number expected, got table)"},
+        {"obj:addSequentialAnimation(1, {call = 5})", "(call: function expected, got number)"},
+        {"obj:addSequentialAnimation(1, {call = 'print'})", "(call: function expected, got string)"},
     };
     Run("obj:beginAnimation()");
     for (const auto& c : cases)

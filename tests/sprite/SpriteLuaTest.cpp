@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ScriptObjects.h"
 #include "framework/Application.h"
+#include "framework/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "sprite/SpriteFixture.h"
 
@@ -238,6 +240,41 @@ TEST_F(SpriteLuaTest, ArgumentErrors)
     }
 }
 
+// A sprite "new" makes belongs to its script table until something links it:
+// dropped unlinked, it is freed at the next collection; linked, its parent
+// keeps it (and its table) for as long as it holds it.
+TEST_F(SpriteLuaTest, NewSpritesLiveAsLongAsTheirScriptOrTheirParentHoldsThem)
+{
+    Run(R"(
+        local lost = s.new(1)
+        lostAddress = rawget(lost, '__cpp')
+        local kept = s.new(2)
+        kept.note = 'mine'
+        keptAddress = rawget(kept, '__cpp')
+        kept:becomeChildOf(node)
+        held = s.new(3)
+        heldAddress = rawget(held, '__cpp')
+    )");
+    const auto alive = [this](const char* address) {
+        return ScriptObjects::Find<Sprite>(static_cast<void*>(Eval(address))) != nullptr;
+    };
+    ASSERT_TRUE(alive("lostAddress"));
+    Run("collectgarbage('collect') collectgarbage('collect')");
+    EXPECT_FALSE(alive("lostAddress")) << "an unlinked sprite the script dropped was kept";
+    EXPECT_TRUE(alive("heldAddress")) << "a sprite the script still holds was freed";
+    ASSERT_TRUE(alive("keptAddress"));
+    Sprite* kept = ScriptObjects::Find<Sprite>(static_cast<void*>(Eval("keptAddress")));
+    EXPECT_EQ(kept->GetParent(), m_Node);
+    EXPECT_EQ(static_cast<std::string>(LuaVar(kept->GetLuaTable()["note"])), "mine");
+
+    // The script lets go of one it held; the parent lets go of the other.
+    Run("held = nil collectgarbage('collect') collectgarbage('collect')");
+    EXPECT_FALSE(alive("heldAddress"));
+    kept->SetObsolete(true);
+    GameTree::Purge(m_Node);
+    EXPECT_FALSE(alive("keptAddress"));
+}
+
 TEST_F(SpriteLuaTest, NewSprites)
 {
     // "new" makes an unlinked sprite at (x, 0); here the script links it.
@@ -306,4 +343,66 @@ TEST_F(SpriteLuaTest, ImagesFromScripts)
         Run(std::string("other:setImage(") + value + ")");
         EXPECT_FALSE(other->GetImage()) << value;
     }
+}
+
+// Addresses scripts hand back are looked up among the live objects and cast
+// with a check: a stale image, a node where an image is wanted, an image or a
+// freed node where a node is wanted are Lua errors, never a blind cast.
+TEST_F(SpriteLuaTest, AddressesFromScriptsAreCheckedBeforeUse)
+{
+    UseStripResources();
+    Expose("s", m_Sprite);
+    const std::shared_ptr<Image> strip = m_Resources->GetImage("strip", "test");
+    ASSERT_TRUE(strip);
+    m_Sprite->SetImage(strip);
+    {
+        auto gone = std::make_shared<Image>(Image::Frames());
+        (*m_Lua)["stale"] = static_cast<void*>(gone.get());
+    }
+    {
+        SmartPtr<Sprite> victim = MakeSprite();
+        Expose("victim", victim.get());
+        Run("dead = rawget(victim, '__cpp') victim = nil");
+    }
+    ASSERT_TRUE(Eval("dead").IsLightUserData());
+
+    const struct
+    {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {"s:setImage(stale)", "(image expected, got userdata)"},
+        {"s:setImage(rawget(node, '__cpp'))", "(image expected, got userdata)"},
+        {"s:setImage(dead)", "(image expected, got userdata)"},
+        {"node.name({__cpp = dead})", "(not a C++ object)"},
+        {"node.name({__cpp = s:getImage()})", "(not a C++ object)"},
+        {"node.name({__cpp = 5})", "(not a C++ object)"},
+        {"s.width({__cpp = rawget(node, '__cpp')})", "(not a sprite)"},
+        {"s:addSequentialAnimation(1, {sprite = {__cpp = dead}, x = 1})", "(sprite: not a C++ object)"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string error = ErrorOf(c.code);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.code << "\n" << error;
+        EXPECT_EQ(m_Sprite->GetImage(), strip) << c.code;
+    }
+    EXPECT_EQ(Show("tostring(setmetatable({__cpp = dead}, getmetatable(node)))"), "GameNode metatable?");
+
+    // A description table cannot raise a script error: the key is left aside and named.
+    Diagnostics().clear();
+    Run("s:set({image = stale})");
+    EXPECT_EQ(m_Sprite->GetImage(), strip);
+    EXPECT_NE(AllDiagnostics().find("\"image\": image expected"), std::string::npos) << AllDiagnostics();
+    Run("s:set({image = s:getImage()})");
+    EXPECT_EQ(m_Sprite->GetImage(), strip);
+
+    // The bridge's conversions find only live objects of the asked class.
+    EXPECT_EQ(static_cast<GameNode*>(Eval("{__cpp = dead}")), nullptr);
+    EXPECT_EQ(static_cast<Sprite*>(Eval("node")), nullptr);
+    EXPECT_EQ(static_cast<GameNode*>(Eval("node")), m_Node);
+    Image* image = nullptr;
+    EXPECT_FALSE(Eval("rawget(node, '__cpp')").Query(image));
+    EXPECT_FALSE(Eval("stale").Query(image));
+    EXPECT_TRUE(Eval("s:getImage()").Query(image));
+    EXPECT_EQ(image, strip.get());
 }

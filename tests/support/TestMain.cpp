@@ -19,6 +19,14 @@ void UseTestEnvironment()
 }
 } // namespace
 
+// A failed allocation returns null (and operator new throws) as in a plain
+// build, so tests can check how the engine meets it. The display tests' own
+// options replace these.
+extern "C" __attribute__((weak)) const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 int main(int argc, char** argv)
 {
     UseTestEnvironment();

@@ -137,6 +137,47 @@ TEST(TZThread, TerminatedWorkerFinishesAgainstItsOwnBlockAfterOwnerIsGone)
     EXPECT_EQ(control->GetEndTime(), 1005u) << "a terminated body must not set the end time again";
 }
 
+namespace
+{
+// A subclass that leaves stopping to the base: its body polls the base's
+// exit flag to the end, so the owner's destruction must wait for it.
+class CarelessWorker : public TZThread
+{
+public:
+    explicit CarelessWorker(std::shared_ptr<Probe> probe) : m_Probe(std::move(probe)) {}
+
+protected:
+    int Run() override
+    {
+        // Its own members go before the base's destructor runs: a copy.
+        std::shared_ptr<Probe> probe = m_Probe;
+        probe->running = true;
+        while (!IsExitRequested())
+        {
+            WaitIfSuspendRequested();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        probe->finished = true;
+        return 0;
+    }
+
+private:
+    std::shared_ptr<Probe> m_Probe;
+};
+} // namespace
+
+TEST(TZThread, DestroyingTheOwnerWaitsForABodyThatWasNotTerminated)
+{
+    auto probe = std::make_shared<Probe>();
+    {
+        auto worker = std::make_unique<CarelessWorker>(probe);
+        worker->Start();
+        ASSERT_TRUE(WaitUntil([&] { return probe->running.load(); }));
+        worker->Suspend(50);
+    }
+    EXPECT_TRUE(probe->finished) << "the owner went while its body still ran";
+}
+
 TEST(TZThread, JoinOfThreadNeverStartedReturnsAtOnce)
 {
     LoopWorker worker;

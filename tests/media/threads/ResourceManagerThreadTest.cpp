@@ -11,6 +11,7 @@
 #include "resources/Loader.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceSection.h"
+#include "support/TestSupport.h"
 
 using namespace TZ2;
 using namespace ResourceTestKinds;
@@ -389,6 +390,48 @@ TEST(ResourceLoader, StopLetsTheRunningLoadEndAndLoadsNothingMore)
     manager.Stop();
     EXPECT_FALSE(manager.IsComplete());
     EXPECT_EQ(next->m_Loads.load(), 0);
+}
+
+// A load that asks the manager something once its gate opens.
+class ManagerAskingResource : public GatedResource
+{
+public:
+    void Load(ResourceManager* manager) override
+    {
+        GatedResource::Load(manager);
+        m_AskedAfterGate.store(manager->HasSection("s"));
+    }
+
+    std::atomic<bool> m_AskedAfterGate{false};
+};
+
+TEST(ResourceLoader, StopWaitsForALoadOfAnyLengthBeforeTheManagerGoes)
+{
+    TestSupport::ScopedManualClock clock(1000);
+    DiagnosticRecorder diagnostics;
+    auto gate = std::make_shared<ManagerAskingResource>();
+    std::thread opener;
+    {
+        auto manager = std::make_unique<ResourceManager>(nullptr);
+        MakeSection(*manager, "s", {gate});
+        ASSERT_TRUE(manager->WaitingFor("s", true));
+        ASSERT_TRUE(gate->WaitUntilEntered());
+        opener = std::thread([&] {
+            // Past every limit Stop has: the join, then the wait for the load.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            clock->Advance(ResourceManager::STOP_JOIN_MS + 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            clock->Advance(ResourceManager::STOP_WAIT_LIMIT_MS + 1);
+            // Time enough for a Stop that gives up to return and the manager to go.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate->Open();
+        });
+        manager->Stop();
+        EXPECT_TRUE(gate->m_Ended.load()) << "Stop returned while the load still ran";
+    } // destroyed: the load must be over by now
+    opener.join();
+    EXPECT_TRUE(gate->m_AskedAfterGate.load());
+    EXPECT_EQ(CountOf(diagnostics.Text(), "still waiting"), 1) << diagnostics.Text();
 }
 
 TEST(ResourceLoader, StopAndDestroyWhileIdleOrNeverStarted)
