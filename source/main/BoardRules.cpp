@@ -139,6 +139,14 @@ bool IsSafeToAddRow(iGridAccess& grid, const Field& field)
 
 bool StaysOnPush(int type) { return IsANonFallBlock(type) || IsAnIcicleBlock(type); }
 
+int PushSource(const BoardModel& model, int row, int column)
+{
+    int source = row - 1;
+    while (source > 0 && StaysOnPush(model.GetValue(source, column)))
+        --source;
+    return source;
+}
+
 void PushUpOneRow(BoardModel& model, const Field& field, std::vector<bool>& moved)
 {
     moved.assign(static_cast<size_t>(std::max(field.columns, 0)), false);
@@ -149,7 +157,7 @@ void PushUpOneRow(BoardModel& model, const Field& field, std::vector<bool>& move
         moved[static_cast<size_t>(c)] = true;
         for (int r = field.top; r >= field.bottom && r > 0; --r)
             if (!StaysOnPush(model.GetValue(r, c)))
-                model.SetValue(r, c, model.GetValue(r - 1, c));
+                model.SetValue(r, c, model.GetValue(PushSource(model, r, c), c));
     }
 }
 

@@ -36,6 +36,9 @@ bool IsValidMove(iGridAccess& grid, const Field& field);
 bool IsSafeToAddRow(iGridAccess& grid, const Field& field);
 // A field cell the row push leaves where it is.
 bool StaysOnPush(int type);
+// The row whose block moves into the cell on a push: the nearest below that
+// does not stay, so moving blocks pass the ones that stay.
+int PushSource(const BoardModel& model, int row, int column);
 // Pushes every column whose feed cell holds a block up by one row, the
 // blocks that stay excepted; moved[column] tells which columns moved.
 void PushUpOneRow(BoardModel& model, const Field& field, std::vector<bool>& moved);

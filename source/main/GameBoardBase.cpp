@@ -1163,10 +1163,11 @@ void GameBoardBase::MoveBlocksUpOneRow()
         {
             if (BoardRules::StaysOnPush(GetGridValue(row, column)))
                 continue;
-            const int value = GetGridValue(row - 1, column);
+            const int source = BoardRules::PushSource(m_Model, row, column);
+            const int value = GetGridValue(source, column);
             SetGridValue(row, column, value);
             BlockSprite* block = GetBlockSprite(row, column);
-            BlockSprite* below = GetBlockSprite(row - 1, column);
+            BlockSprite* below = GetBlockSprite(source, column);
             if (block && below)
                 block->SetAttributes(below);
             if (block)
