@@ -1017,30 +1017,69 @@ bool GameBoardBase::AllBlocksGone()
 
 std::string GameBoardBase::GetHeartBeatName() const { return "GameBoardBase::HeartBeat" + IdentityOf(this); }
 
+namespace
+{
+// The beat's delay and call in one step: each 36 ms of ticked time it calls
+// HeartBeat, and it goes on only when that beat asked for the next one. The
+// time a frame runs past a beat counts towards the next, so beats keep 36 ms
+// apart whatever the frame length.
+class HeartBeatTimer : public Modifier
+{
+public:
+    explicit HeartBeatTimer(GameBoardBase* board) : m_Board(board) { SetClient(SmartPtr<GameNode>(board)); }
+
+    int Tick(int ms) override
+    {
+        m_Elapsed += ms;
+        while (m_Elapsed >= HEART_BEAT_TIME)
+        {
+            m_Elapsed -= HEART_BEAT_TIME;
+            if (!GetClient())
+                break;
+            m_Rearmed = false;
+            m_Firing = true;
+            m_Board->HeartBeat();
+            m_Firing = false;
+            if (!m_Rearmed || IsObsolete())
+            {
+                EndModifier();
+                return m_Elapsed;
+            }
+        }
+        if (!GetClient())
+        {
+            EndModifier();
+            return 0;
+        }
+        return -(HEART_BEAT_TIME - m_Elapsed);
+    }
+
+    bool m_Firing = false;
+    bool m_Rearmed = false;
+
+private:
+    GameBoardBase* m_Board;
+    int m_Elapsed = 0;
+};
+} // namespace
+
 bool GameBoardBase::IsHeartBeatPending() const
 {
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
-    const std::shared_ptr<Modifier> call = m_BeatCall.lock();
-    return group && call && !group->IsObsolete() && !call->IsEnded() && !call->IsObsolete();
+    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    if (!group || !timer || group->IsObsolete() || timer->IsObsolete() || timer->IsEnded())
+        return false;
+    return !timer->m_Firing || timer->m_Rearmed;
 }
 
 void GameBoardBase::SetupNextHeartBeat()
 {
-    const auto beat = [this]() {
-        m_InBeatCall = true;
-        HeartBeat();
-        m_InBeatCall = false;
-    };
-    // A beat that fires continues its own chain, so the time its frame left
-    // over carries into the next delay and beats keep 36 ms apart.
-    const std::shared_ptr<Modifier> firing = m_BeatCall.lock();
+    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
-    if (m_InBeatCall && firing && group && !group->IsObsolete())
+    // A beat that is firing schedules the next one on its own timer.
+    if (timer && timer->m_Firing && group && !group->IsObsolete() && !timer->IsObsolete())
     {
-        m_InBeatCall = false;
-        Modifier::Ptr call = Animate::Call(this, std::function<void()>(beat));
-        firing->Then(Animate::Delay(HEART_BEAT_TIME))->Then(call);
-        m_BeatCall = call;
+        timer->m_Rearmed = true;
         return;
     }
     // One pending beat per board: a second chain would feed at double speed.
@@ -1052,10 +1091,10 @@ void GameBoardBase::SetupNextHeartBeat()
         Platform::OutputDebugString("GameBoardBase: no current main scene to run the heartbeat in");
         return;
     }
-    Modifier::Ptr call = Animate::Call(this, std::function<void()>(beat));
-    fresh->Then(Animate::Delay(HEART_BEAT_TIME))->Then(call);
+    std::shared_ptr<HeartBeatTimer> next = std::make_shared<HeartBeatTimer>(this);
+    fresh->Then(next);
     m_BeatGroup = fresh;
-    m_BeatCall = call;
+    m_BeatTimer = next;
 }
 
 void GameBoardBase::RefreshHover()
@@ -1075,7 +1114,6 @@ void GameBoardBase::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    m_InBeatCall = false;
     if (m_GameState != STATE_PLAYING)
         return;
     UpdateMovement();

@@ -310,9 +310,7 @@ protected:
     int m_ShakeSteps = -1;
     MapNodeData m_GameData;
     iRandomSource* m_Random;
-    // The one pending beat: its group and its call step. A beat that fires
-    // appends the next one to its own chain, so the leftover time carries.
+    // The one pending beat: its group and the timer step that fires it.
     std::weak_ptr<TZ2::ModifierGroup> m_BeatGroup;
-    std::weak_ptr<TZ2::Modifier> m_BeatCall;
-    bool m_InBeatCall = false;
+    std::weak_ptr<TZ2::Modifier> m_BeatTimer;
 };
