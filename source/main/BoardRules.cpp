@@ -6,8 +6,10 @@
 
 namespace BoardRules
 {
-void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column,
-                  int colour)
+namespace
+{
+template <class Grid, class Cells>
+void Walk(Grid& grid, const Cells& cells, const Field& field, int row, int column, int colour)
 {
     if (cells.IsSlimed(row, column))
         return;
@@ -15,7 +17,7 @@ void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& fiel
     const int value = grid.GetGridValue(row, column);
     const auto visit = [&](int r, int c) {
         if (!grid.GetRemoveFlag(r, c))
-            MarkToRemove(grid, cells, field, r, c, colour);
+            Walk(grid, cells, field, r, c, colour);
     };
     if (value != BLOCK_EMPTY)
     {
@@ -42,6 +44,17 @@ void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& fiel
     }
     if (value == BLOCK_EMPTY)
         grid.ClearRemoveFlag(row, column);
+}
+} // namespace
+
+void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column, int colour)
+{
+    Walk(grid, cells, field, row, column, colour);
+}
+
+void MarkToRemove(ModelAccess& model, const Field& field, int row, int column, int colour)
+{
+    Walk(model, model, field, row, column, colour);
 }
 
 void MarkRowAndColumn(iGridAccess& grid, const Field& field, int row, int column, bool withColumn)
@@ -79,6 +92,22 @@ void MarkDisc(iGridAccess& grid, const Field& field, int row, int column, int ra
             if (dx * dx + dy * dy <= radiusSquared && value != BLOCK_EMPTY && !IsANonFallBlock(value))
                 grid.SetRemoveFlag(r, c);
         }
+}
+
+int CountMarked(ModelAccess& model, int rows, int columns)
+{
+    int count = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            count += model.Model().GetRemoveFlag(r, c) > 0;
+    return count;
+}
+
+void ClearMarks(ModelAccess& model, int rows, int columns)
+{
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            model.Model().SetRemoveFlag(r, c, 0);
 }
 
 int CountMarked(iGridAccess& grid, int rows, int columns)
@@ -184,7 +213,7 @@ int AllClearBonus(int colours, bool bonusLevel) { return bonusLevel ? colours * 
 
 bool CountsAsCleared(int type) { return type == BLOCK_EMPTY || IsANonFallBlock(type) || IsAnIcicleBlock(type); }
 
-bool ModelAccess::IsSlimed(int row, int column) const
+bool ModelAccess::IsListedAsSlimed(int row, int column) const
 {
     return std::find(m_Slimed.begin(), m_Slimed.end(), std::make_pair(row, column)) != m_Slimed.end();
 }

@@ -54,7 +54,7 @@ bool CountsAsCleared(int type);
 
 // A BoardModel as the walk's grid, with no slimed, frozen or moving cells
 // unless a test names them.
-class ModelAccess : public iGridAccess, public iCellStates
+class ModelAccess final : public iGridAccess, public iCellStates
 {
 public:
     explicit ModelAccess(BoardModel& model) : m_Model(model) {}
@@ -62,15 +62,23 @@ public:
     int GetRemoveFlag(int row, int column) override { return m_Model.GetRemoveFlag(row, column); }
     void SetRemoveFlag(int row, int column) override { m_Model.SetRemoveFlag(row, column, 1); }
     void ClearRemoveFlag(int row, int column) override { m_Model.SetRemoveFlag(row, column, 0); }
-    bool IsSlimed(int row, int column) const override;
+    bool IsSlimed(int row, int column) const override { return !m_Slimed.empty() && IsListedAsSlimed(row, column); }
     bool IsFrozen(int, int) const override { return false; }
     bool IsMoving(int, int) const override { return false; }
     Field GetField() const;
+    BoardModel& Model() { return m_Model; }
 
     // Cells (row, column) that read as slimed.
     std::vector<std::pair<int, int>> m_Slimed;
 
 private:
+    bool IsListedAsSlimed(int row, int column) const;
+
     BoardModel& m_Model;
 };
+// The same walks on a bare model, without the virtual accessors: the form
+// the opponent's search speed is measured in.
+void MarkToRemove(ModelAccess& model, const Field& field, int row, int column, int colour);
+int CountMarked(ModelAccess& model, int rows, int columns);
+void ClearMarks(ModelAccess& model, int rows, int columns);
 } // namespace BoardRules

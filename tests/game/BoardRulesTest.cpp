@@ -103,8 +103,14 @@ TEST(BoardRulesTest, MarkToRemoveTable)
         BoardModel model = Grid(c.grid);
         ModelAccess access(model);
         access.m_Slimed = c.slimed;
-        MarkToRemove(access, access, access.GetField(), c.row, c.column, c.colour);
+        // Through the accessors' interfaces, and on the bare model.
+        iGridAccess& grid = access;
+        const iCellStates& cells = access;
+        MarkToRemove(grid, cells, access.GetField(), c.row, c.column, c.colour);
         EXPECT_EQ(Marks(model), c.marks) << c.name;
+        ClearMarks(access, model.Rows(), model.Columns());
+        MarkToRemove(access, access.GetField(), c.row, c.column, c.colour);
+        EXPECT_EQ(Marks(model), c.marks) << c.name << " (bare model)";
     }
 }
 
