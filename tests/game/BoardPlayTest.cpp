@@ -613,3 +613,44 @@ TEST_F(BoardPlayTest, TheBelowRowObjectiveFailsOnABlockInItsRow)
     m_Board->HideBelowRowLine(0);
     EXPECT_FALSE(line->IsVisible());
 }
+
+TEST_F(BoardPlayTest, RemoveBlocksThawsBreaksIciclesAndEmptiesMovingCells)
+{
+    // Column 0: an icicle hanging from row 3 down to row 1, its tip at row 1.
+    Set(3, 0, BLOCK_ICICLE);
+    Set(2, 0, BLOCK_ICICLE);
+    Set(1, 0, BLOCK_ICICLE_TIP);
+    // Column 1: a frozen block; column 2: a tough block; column 3: a block still moving.
+    Set(1, 1, 4);
+    m_Board->GetBlockSprite(1, 1)->SetFrozen(true);
+    Set(1, 2, BLOCK_TOUGH);
+    Set(1, 3, 2);
+    m_Board->GetBlockSprite(1, 3)->SetMoving(true);
+    // Column 4: an icicle of two pieces that is not hit keeps its tip.
+    Set(2, 4, BLOCK_ICICLE);
+    Set(1, 4, BLOCK_ICICLE_TIP);
+    for (int column = 0; column <= 3; ++column)
+        m_Board->SetRemoveFlag(column == 0 ? 2 : 1, column);  // the icicle at row 2, the others at row 1
+
+    m_Board->RemoveBlocks(0);
+
+    // The hit piece breaks the pieces from its row down; the piece above becomes the tip.
+    EXPECT_EQ(m_Board->GetGridValue(2, 0), E);
+    EXPECT_EQ(m_Board->GetGridValue(1, 0), E);
+    EXPECT_EQ(m_Board->GetGridValue(3, 0), BLOCK_ICICLE_TIP);
+    EXPECT_EQ(m_Board->GetBlockSprite(3, 0)->GetType(), BLOCK_ICICLE_TIP);
+    EXPECT_EQ(m_Board->GetGridValue(2, 4), BLOCK_ICICLE);
+    EXPECT_EQ(m_Board->GetGridValue(1, 4), BLOCK_ICICLE_TIP);
+    // The frozen block loses its ice and stays.
+    EXPECT_EQ(m_Board->GetGridValue(1, 1), 4);
+    EXPECT_FALSE(m_Board->GetBlockSprite(1, 1)->IsFrozen());
+    EXPECT_TRUE(m_Board->GetBlockSprite(1, 1)->IsVisible());
+    EXPECT_EQ(m_Board->GetRemoveFlag(1, 1), 0);
+    // The tough block breaks its own way.
+    EXPECT_EQ(m_Board->GetGridValue(1, 2), E);
+    EXPECT_EQ(m_Board->Count("ShowToughBlockBreaking"), 1);
+    // The moving block is emptied and keeps its mark.
+    EXPECT_EQ(m_Board->GetGridValue(1, 3), E);
+    EXPECT_FALSE(m_Board->GetBlockSprite(1, 3)->IsVisible());
+    EXPECT_EQ(m_Board->GetRemoveFlag(1, 3), 1);
+}
