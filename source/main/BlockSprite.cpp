@@ -372,11 +372,11 @@ void BlockSprite::SetSlimed(bool slimed, int direction, bool animate)
 
 void BlockSprite::Shake(bool on)
 {
+    if (!on && !m_Shaking)
+        return;
     const std::string name = AnimationName("::Shake");
     if (!on)
     {
-        if (!m_Shaking)
-            return;
         Animate::StopAll(name);
         m_Container->SetLocation(0.0f, 0.0f);
         m_Shaking = false;
