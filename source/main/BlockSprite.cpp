@@ -345,15 +345,17 @@ bool BlockSprite::IsSlimed() const { return m_Type == BLOCK_SLIMED; }
 
 void BlockSprite::SetSlimed(bool slimed, int direction, bool animate)
 {
-    const std::string name = AnimationName("::SetSlimed");
-    Animate::StopAll(name);
+    if (std::shared_ptr<ModifierGroup> running = m_SlimeAnimation.lock())
+        Animate::Stop(running);
+    m_SlimeAnimation.reset();
     if (!slimed)
     {
         m_SlimeOverlay->SetVisible(false);
         return;
     }
     m_Type = BLOCK_SLIMED;
-    std::shared_ptr<ModifierGroup> group = animate ? Animate::Animation(name) : nullptr;
+    std::shared_ptr<ModifierGroup> group = animate ? Animate::Animation(AnimationName("::SetSlimed")) : nullptr;
+    m_SlimeAnimation = group;
     if (!group)
     {
         SetType(BLOCK_SLIMED);
@@ -370,11 +372,11 @@ void BlockSprite::SetSlimed(bool slimed, int direction, bool animate)
 
 void BlockSprite::Shake(bool on)
 {
+    if (!on && !m_Shaking)
+        return;
     const std::string name = AnimationName("::Shake");
     if (!on)
     {
-        if (!m_Shaking)
-            return;
         Animate::StopAll(name);
         m_Container->SetLocation(0.0f, 0.0f);
         m_Shaking = false;

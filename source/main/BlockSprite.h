@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "core/SmartPtr.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 
+namespace TZ2
+{
+class ModifierGroup;
+}
 class GameBoardBase;
 
 // One block of a board: it shows its block type as a frame of the palette's
@@ -124,4 +130,7 @@ protected:
     TZ2::SmartPtr<TZ2::Sprite> m_WarpOverlay;
     TZ2::SmartPtr<TZ2::Sprite> m_Fuse;
     TZ2::SmartPtr<TZ2::ParticleEffect> m_LightningEffect;
+    // The running slime animation, so that clearing slime, which every type
+    // change does, costs no search of the animation tree when none runs.
+    std::weak_ptr<TZ2::ModifierGroup> m_SlimeAnimation;
 };

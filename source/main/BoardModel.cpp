@@ -26,31 +26,10 @@ void BoardModel::Allocate(int rows, int columns)
     m_CellMarks.assign(cells, 0);
 }
 
-bool BoardModel::IsInGrid(int row, int column) const
-{
-    return row >= 0 && row < m_Rows && column >= 0 && column < m_Columns;
-}
-
-int BoardModel::GetValue(int row, int column) const
-{
-    return IsInGrid(row, column) ? m_Grid[Index(row, column)] : BLOCK_EMPTY;
-}
-
 void BoardModel::SetValue(int row, int column, int type)
 {
     if (IsInGrid(row, column))
         m_Grid[Index(row, column)] = type;
-}
-
-int BoardModel::GetRemoveFlag(int row, int column) const
-{
-    return IsInGrid(row, column) ? m_RemoveFlags[Index(row, column)] : 0;
-}
-
-void BoardModel::SetRemoveFlag(int row, int column, int flag)
-{
-    if (IsInGrid(row, column))
-        m_RemoveFlags[Index(row, column)] = flag;
 }
 
 int BoardModel::GetCellMark(int row, int column) const

@@ -61,12 +61,19 @@ public:
 
     int Rows() const { return m_Rows; }
     int Columns() const { return m_Columns; }
-    bool IsInGrid(int row, int column) const;
+    bool IsInGrid(int row, int column) const { return row >= 0 && row < m_Rows && column >= 0 && column < m_Columns; }
 
-    int GetValue(int row, int column) const;
+    int GetValue(int row, int column) const { return IsInGrid(row, column) ? m_Grid[Index(row, column)] : -1; }
     void SetValue(int row, int column, int type);
-    int GetRemoveFlag(int row, int column) const;
-    void SetRemoveFlag(int row, int column, int flag = 1);
+    int GetRemoveFlag(int row, int column) const
+    {
+        return IsInGrid(row, column) ? m_RemoveFlags[Index(row, column)] : 0;
+    }
+    void SetRemoveFlag(int row, int column, int flag = 1)
+    {
+        if (IsInGrid(row, column))
+            m_RemoveFlags[Index(row, column)] = flag;
+    }
     int GetCellMark(int row, int column) const;
     void SetCellMark(int row, int column, int mark);
 
@@ -98,7 +105,7 @@ public:
     int ColumnOfSpriteIndex(int index) const { return index % m_Columns; }
 
 private:
-    int Index(int row, int column) const { return row * m_Columns + column; }
+    size_t Index(int row, int column) const { return static_cast<size_t>(row * m_Columns + column); }
 
     int m_Rows = 0;
     int m_Columns = 0;

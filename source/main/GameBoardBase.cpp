@@ -10,6 +10,10 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
+#include "utils/Identity.h"
+#include "framework/MouseMessageData.h"
+#include "modifier/Animate.h"
+#include "modifier/ModifierGroup.h"
 
 using namespace TZ2;
 
@@ -394,7 +398,17 @@ bool GameBoardBase::IsPlayingState(int state)
     return state == 6 || state == 9 || state == 10 || state == 11 || state == 16 || state == 17;
 }
 
-void GameBoardBase::SetAI(bool ai) { m_IsAI = ai; }
+void GameBoardBase::SetAI(bool ai)
+{
+    m_IsAI = ai;
+    if (ai)
+    {
+        if (m_BlockCover1)
+            m_BlockCover1->SetEnabled(false);
+        if (m_BlockCover2)
+            m_BlockCover2->SetEnabled(false);
+    }
+}
 
 int GameBoardBase::GetAestheticMode() const { return m_ParentScene ? m_ParentScene->GetAestheticMode() : 0; }
 
@@ -434,30 +448,11 @@ void GameBoardBase::InitializeNewGame() {}
 void GameBoardBase::SetupBlockCovers() {}
 void GameBoardBase::StartGame() {}
 void GameBoardBase::ChangeGameState(int state) { m_GameState = state; }
-bool GameBoardBase::OnMouseMoved(const MouseMessageData&) { return false; }
-bool GameBoardBase::OnMouseLeftDown(const MouseMessageData&) { return false; }
-bool GameBoardBase::RespondToClick(const Point_t<float>&) { return false; }
-bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>&, int) { return false; }
-int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>&, int, bool) { return -1; }
-int GameBoardBase::HighlightBlocksAt(const Point_t<float>&, int) { return -1; }
-void GameBoardBase::MarkToRemove(int, int, int) {}
 int GameBoardBase::CheckForPowerup() { return -1; }
 void GameBoardBase::CheckForPowerupBonus(int, int) {}
-int GameBoardBase::CalculateAllClearBonusScore() { return 0; }
-void GameBoardBase::AddBlock() {}
-bool GameBoardBase::FillingLastRow() { return false; }
 int GameBoardBase::GetNextBlockType(int, int) { return BLOCK_EMPTY; }
-bool GameBoardBase::AllBlocksGone() { return false; }
-bool GameBoardBase::AdjustScore(int, bool, float, float, int& score)
-{
-    score = 0;
-    return false;
-}
-int GameBoardBase::CalculateBigChunkBonus(int base) { return base; }
-void GameBoardBase::RemoveBlocks(int) {}
 void GameBoardBase::SetLevelParameters() {}
 void GameBoardBase::CheckForBonusLevel() {}
-void GameBoardBase::NextLine() {}
 bool GameBoardBase::AllBlocksHaveReachedDestination() { return true; }
 void GameBoardBase::UpdateMovement() {}
 void GameBoardBase::CheckForBlockFall(int, int) {}
@@ -471,26 +466,910 @@ bool GameBoardBase::RelapseOneRow() { return false; }
 bool GameBoardBase::ShiftOneColumn() { return false; }
 bool GameBoardBase::CanMoveLeft(int, int, int) { return false; }
 bool GameBoardBase::CanMoveRight(int, int, int) { return false; }
-void GameBoardBase::BlockCoverMouseDown(bool) {}
-void GameBoardBase::AdvanceLine(bool) {}
-bool GameBoardBase::IsSafeToAddRow() { return false; }
-void GameBoardBase::HeartBeat() {}
 void GameBoardBase::ResetGrid(bool) {}
-int GameBoardBase::FindRandomGroup(Point_t<int>&) { return 0; }
-int GameBoardBase::FindBiggestGroup(Point_t<int>&) { return 0; }
-int GameBoardBase::FindBiggestGroupInTallestColumn(Point_t<int>&) { return 0; }
-bool GameBoardBase::SimulateClick(Point_t<float>) { return false; }
-void GameBoardBase::SetupNextHeartBeat() {}
 void GameBoardBase::ClearCustomModifiers() {}
-void GameBoardBase::MoveBlocksUpOneRow() {}
-void GameBoardBase::GameOver() {}
-void GameBoardBase::LevelComplete(bool) {}
 void GameBoardBase::PlinxAllBlocksOnGameOver() {}
 void GameBoardBase::PlinxRowOnGameOver(int) {}
 void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool) {}
 void GameBoardBase::AnimateBonusBlock(BlockSprite*) {}
 void GameBoardBase::ShowToughBlockBreaking(BlockSprite*) {}
-void GameBoardBase::ShakeColumnsTouchingTop() {}
 void GameBoardBase::ShowAllClearBling() {}
 void GameBoardBase::AnimateBlockComingInAtStartOfLevel(BlockSprite*, int, int) {}
-void GameBoardBase::PushUpRowFromSpaceBar() {}
+
+// ---- Clicks and the hover highlight ----
+
+namespace
+{
+const int STATE_PLAYING = 6;
+const int STATE_GAME_OVER = 7;
+const int STATE_LEVEL_COMPLETE = 8;
+const int HEART_BEAT_TIME = 36;  // ms
+const uint32_t QUICK_CLICK_TIME = 499;  // ms
+const int SECONDARY_BELOW_ROW = 6;
+const int SUPER_BOMB_REACH = 19;  // squared cells
+const int WARP_BOMB_REACH = 7;
+const int GROUP_SEARCH_PICKS = 1000;
+
+const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
+const char* const SOUND_NEW_ROW = "SOUND_NEW_ROW";
+const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
+const char* const SOUND_LEVEL_ALMOST_COMPLETE = "SOUND_LEVEL_ALMOST_COMPLETE";
+const char* const SOUND_BLOCK_POP = "SOUND_BLOCK_POP";
+const char* const SOUND_BIG_GROUP_BLOCK_POP = "SOUND_BIG_GROUP_BLOCK_POP";
+const char* const SOUND_BAD_CLICK = "SOUND_BAD_CLICK";
+const char* const SOUND_SCRAMBLE_BOMB = "SOUND_SCRAMBLE_BOMB";
+const char* const SOUND_SUPER_BOMB = "SOUND_SUPER_BOMB";
+const char* const SOUND_ALL_CLEAR = "SOUND_ALL_CLEAR";
+
+// Hover leaves these lit even when they stand alone.
+bool LitWhenAlone(int type)
+{
+    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_ROW_BOMB ||
+           type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB || type == BLOCK_RAINBOW_BOMB ||
+           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+}
+
+// What the click path tells the scene about as a power-up.
+bool IsClickPowerup(int type)
+{
+    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_HOURGLASS ||
+           type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB ||
+           type == BLOCK_NON_FALLING || type == BLOCK_TOUGH || type == BLOCK_RAINBOW_BOMB ||
+           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+}
+
+bool IsPlainColour(int type) { return type >= 0 && type < BLOCK_COLOR_BOMB; }
+
+// Left and top edges inside, right and bottom edges outside.
+bool Inside(const Rectangle_t<float>& rect, const Point_t<float>& point)
+{
+    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
+}
+} // namespace
+
+BoardRules::Field GameBoardBase::GetField()
+{
+    BoardRules::Field field;
+    GetTopAndBottomRow(field.top, field.bottom);
+    field.columns = m_Columns;
+    return field;
+}
+
+int GameBoardBase::CountMarkedCells() { return BoardRules::CountMarked(*this, m_Rows, m_Columns); }
+
+bool GameBoardBase::OnMouseMoved(const MouseMessageData& data)
+{
+    if (m_IsAI || m_GameState != STATE_PLAYING)
+        return false;
+    m_LastMousePosition = Point_t<float>(data.x, data.y);
+    m_PlaceablePowerup = m_ParentScene ? m_ParentScene->GetPowerupTrayClickedType() : -1;
+    DoHighlighting(m_LastMousePosition, m_PlaceablePowerup);
+    m_CursorOverBoard = Inside(GetGameBoardRect(), m_LastMousePosition);
+    return false;
+}
+
+bool GameBoardBase::OnMouseLeftDown(const MouseMessageData& data)
+{
+    m_LastMouseDownTime = Platform::GetMilliseconds();
+    if (m_IsAI || m_GameState != STATE_PLAYING)
+        return false;
+    return RespondToClick(Point_t<float>(data.x, data.y));
+}
+
+void GameBoardBase::DoHighlighting(const Point_t<float>& point, int type)
+{
+    if (m_GameState != STATE_PLAYING)
+        return;
+    if (Inside(GetGameBoardRect(), point))
+    {
+        const int result = HighlightBlocksAt(point, type);
+        if (CountMarkedCells() <= 2 && !LitWhenAlone(result))
+            BoardRules::ClearMarks(*this, m_Rows, m_Columns);
+    }
+    HighlightBlocks();
+}
+
+void GameBoardBase::HighlightBlocks()
+{
+    for (int row = 0; row < m_Rows; ++row)
+        for (int column = 0; column < m_Columns; ++column)
+        {
+            BlockSprite* block = GetBlockSprite(row, column);
+            if (block && block->IsVisible() && block->GetType() != BLOCK_EMPTY)
+                block->Highlight(GetRemoveFlag(row, column) > 0);
+            ClearRemoveFlag(row, column);
+        }
+}
+
+int GameBoardBase::HighlightBlocksAt(const Point_t<float>& point, int type)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    if (type == -1 && !IsMoving(row, column))
+        type = GetGridValue(row, column);
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    if (row < bottom || row > top)
+        return type;
+
+    const BoardRules::Field field = GetField();
+    const int cell = GetGridValue(row, column);
+    if (type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB)
+        BoardRules::MarkColour(*this, *this, field, type - BLOCK_COLOR_BOMB);
+    else if (type == BLOCK_SUPER_BOMB)
+        BoardRules::MarkDisc(*this, field, row, column, SUPER_BOMB_REACH);
+    else if (type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB)
+        BoardRules::MarkRowAndColumn(*this, field, row, column, type == BLOCK_ROW_COLUMN_BOMB);
+    else if (type == BLOCK_RAINBOW_BOMB)
+    {
+        if (!IsPlainColour(cell))
+            return -1;
+        BoardRules::MarkColour(*this, *this, field, cell);
+    }
+    else if (type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB)
+    {
+        BoardRules::MarkColour(*this, *this, field, type - BLOCK_COLOR_SWAP);
+        SetRemoveFlag(row, column);
+    }
+    else if (type == BLOCK_WARP_BOMB)
+        BoardRules::MarkDisc(*this, field, row, column, WARP_BOMB_REACH);
+    else if (type == -1 || type == BLOCK_NON_FALLING || type == BLOCK_TOUGH)
+        return -1;
+    else if (IsSlimed(row, column) || IsAnIcicleBlock(type))
+        return -1;
+    else if (type == BLOCK_HOURGLASS || type == BLOCK_SCRAMBLE_BOMB)
+        SetRemoveFlag(row, column);
+    else
+        MarkToRemove(row, column, type);
+    return type;
+}
+
+void GameBoardBase::MarkToRemove(int row, int column, int colour)
+{
+    BoardRules::MarkToRemove(*this, *this, GetField(), row, column, colour);
+}
+
+bool GameBoardBase::IsValidMove() { return BoardRules::IsValidMove(*this, GetField()); }
+
+bool GameBoardBase::RespondToClick(const Point_t<float>& point)
+{
+    if (!Inside(GetGameBoardRect(), point))
+        return false;
+    int type = -1;
+    bool powerup = false;
+    if (!BlocksMoving())
+    {
+        const int trayType = (!m_IsAI && m_ParentScene) ? m_ParentScene->GetPowerupTrayClickedType() : -1;
+        if (trayType != -1)
+        {
+            m_PlaceablePowerup = trayType;
+            type = HighlightBlocksAt(point, trayType);
+            if (type != -1 && m_ParentScene)
+                m_ParentScene->ResetPowerupTrayClickedType();
+        }
+        else
+        {
+            type = HighlightBlocksAt(point, m_PlaceablePowerup);
+        }
+        if (IsClickPowerup(type) && m_ParentScene)
+            m_ParentScene->CheckSecondaryNoPowerups();
+        powerup = ProcessClickOnGameBoard(point, type);
+    }
+    UpdateGameInResponseToClick(point, type, powerup);
+    return true;
+}
+
+bool GameBoardBase::SimulateClick(Point_t<float> point) { return RespondToClick(point); }
+
+bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>&, int type)
+{
+    if (m_ParentScene)
+        m_ParentScene->CountClick();
+    if (type == -1)
+    {
+        PlaySoundNode(SOUND_BAD_CLICK, true);
+        if (m_ParentScene)
+            m_ParentScene->CountBadClick();
+        m_LastGoodClickTime = 0;
+        return false;
+    }
+    // The power-up rows belong to the power-up rules; here every other type is no power-up.
+    m_PlaceablePowerup = -1;
+    return false;
+}
+
+int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)
+{
+    if (type == -1)
+        return -1;
+    const int count = CountMarkedCells();
+    if (!powerup && m_ParentScene)
+        m_ParentScene->CheckSecondaryBigGroup(count);
+    const bool removes = powerup || count > 2;
+    int bonus = 0;
+    int base = 0;
+    if (removes)
+    {
+        if (m_LastMouseDownTime - m_LastGoodClickTime <= QUICK_CLICK_TIME)
+            ++m_QuickClicks;
+        m_LastGoodClickTime = m_LastMouseDownTime;
+
+        int row, column;
+        GetBlockRowColumn(row, column, point);
+        BlockSprite* clicked = GetBlockSprite(row, column);
+        Point_t<float> clickedCentre;
+        if (clicked)
+            clickedCentre = Point_t<float>(clicked->GetX() + clicked->GetWidth() / 2.0f,
+                                           clicked->GetY() + clicked->GetHeight() / 2.0f);
+        RemoveBlocks(type);
+        if (powerup)
+        {
+            AdjustScore(count, false, point.x, point.y, base);
+            if (type == BLOCK_SCRAMBLE_BOMB)
+                PlaySoundNode(SOUND_SCRAMBLE_BOMB, true);
+            else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
+            {
+                GameTree::ReleaseChildren(m_EffectsNode.get());
+                std::shared_ptr<ParticleLibrary> library;
+                if (g_App && g_App->m_ResourceManager)
+                    library = g_App->m_ResourceManager->GetParticleLibrary(PARTICLE_SUPER_BOMB, SECTION_SCENE_GAME_BASE);
+                m_SuperBombEffect = new ParticleEffect(library);
+                m_SuperBombEffect->Play();
+                m_EffectsNode->AddChild(m_SuperBombEffect.get());
+                m_SuperBombEffect->SetLocation(clickedCentre.x, clickedCentre.y);
+                PlaySoundNode(SOUND_SUPER_BOMB, true);
+            }
+        }
+        else
+        {
+            int score = 0;
+            if (AdjustScore(count, true, point.x, point.y, score))
+            {
+                PlaySoundNode(SOUND_BIG_GROUP_BLOCK_POP, true);
+                bonus = score;
+            }
+            else
+            {
+                PlaySoundNode(SOUND_BLOCK_POP, true);
+            }
+        }
+        m_BlocksFalling = false;
+        m_BlocksShifting = false;
+        m_BlocksMoving = false;
+        if (AllBlocksGone() && count > 0)
+        {
+            const int allClear = CalculateAllClearBonusScore();
+            bonus += allClear;
+            if (!m_IsAI)
+            {
+                ShowAllClearBling();
+                PlaySoundNode(SOUND_ALL_CLEAR, true);
+                if (m_ParentScene)
+                    m_ParentScene->IncreaseScore(allClear);
+            }
+        }
+    }
+    else
+    {
+        if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB && type != BLOCK_GRAVITY_BOMB)
+        {
+            if (m_ParentScene)
+                m_ParentScene->CountBadClick();
+            m_LastGoodClickTime = 0;
+            PlaySoundNode(SOUND_BAD_CLICK, true);
+        }
+        BoardRules::ClearMarks(*this, m_Rows, m_Columns);
+    }
+    if ((removes && powerup) || type == BLOCK_GRAVITY_BOMB || (!powerup && count > 2))
+        SetBlocksFalling(powerup);
+    CheckToStopBlocksFromShaking();
+    if (bonus > 0 && m_ParentScene)
+        m_ParentScene->ShowBonusScore(bonus + base, point.x, point.y);
+    return count;
+}
+
+void GameBoardBase::RemoveBlocks(int)
+{
+    bool icicleBroke = false;
+    for (int row = 0; row < m_Rows; ++row)
+        for (int column = 0; column < m_Columns; ++column)
+        {
+            if (GetRemoveFlag(row, column) <= 0)
+                continue;
+            BlockSprite* block = GetBlockSprite(row, column);
+            if (block && block->IsFrozen())
+            {
+                block->SetFrozen(false);
+                PlayEffectOnBlock(block, PARTICLE_ATTACK_BLOCKS, SECTION_SCENE_GAME_SNOWMAN_BOSS);
+                ClearRemoveFlag(row, column);
+                continue;
+            }
+            if (block && block->IsMoving())
+            {
+                block->SetType(BLOCK_EMPTY);
+                block->SetVisible(false);
+                SetGridValue(row, column, BLOCK_EMPTY);
+                continue;
+            }
+            const int value = GetGridValue(row, column);
+            if (value != BLOCK_EMPTY)
+            {
+                if (IsAnIcicleBlock(value))
+                {
+                    BreakIcicleColumn(row, column);
+                    icicleBroke = true;
+                }
+                if (block)
+                {
+                    block->Shake(false);
+                    block->SetType(BLOCK_EMPTY);
+                    block->SetVisible(false);
+                    if (IsAToughBlock(value))
+                        ShowToughBlockBreaking(block);
+                    else if (IsASuperBomb(value))
+                        ShowBlockBreakingWithSuperbomb(block);
+                    else if (IsAColorBomb(value) || IsARainbowBomb(value))
+                        ShowBlockBreakingWithColorbomb(block);
+                    else
+                        ShowTypicalBlockBreaking(block);
+                }
+                SetGridValue(row, column, BLOCK_EMPTY);
+            }
+            ClearRemoveFlag(row, column);
+        }
+    if (icicleBroke)
+        ResetIcicleTips();
+}
+
+void GameBoardBase::BreakIcicleColumn(int row, int column)
+{
+    for (int r = row; r >= 0; --r)
+    {
+        if (!IsAnIcicleBlock(GetGridValue(r, column)))
+            continue;
+        if (BlockSprite* block = GetBlockSprite(r, column))
+        {
+            block->Shake(false);
+            block->SetVisible(false);
+            block->SetType(BLOCK_EMPTY);
+            ShowBlockBreakingWithSuperbomb(block);
+        }
+        SetGridValue(r, column, BLOCK_EMPTY);
+    }
+}
+
+void GameBoardBase::ResetIcicleTips()
+{
+    for (int column = 0; column < m_Columns; ++column)
+        for (int row = 0; row < m_Rows; ++row)
+        {
+            const int value = GetGridValue(row, column);
+            if (!IsAnIcicleBlock(value))
+                continue;
+            if (value == BLOCK_ICICLE)
+            {
+                SetGridValue(row, column, BLOCK_ICICLE_TIP);
+                if (BlockSprite* block = GetBlockSprite(row, column))
+                    block->SetType(BLOCK_ICICLE_TIP);
+            }
+            break;
+        }
+}
+
+void GameBoardBase::PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section)
+{
+    if (!block)
+        return;
+    std::shared_ptr<ParticleLibrary> library;
+    if (g_App && g_App->m_ResourceManager)
+        library = g_App->m_ResourceManager->GetParticleLibrary(name, section);
+    if (!library)
+        return;
+    SmartPtr<ParticleEffect> effect(new ParticleEffect(library));
+    AddChild(effect.get());
+    effect->SetLocation(block->GetX() + block->GetWidth() / 2.0f, block->GetY() + block->GetHeight() / 2.0f);
+    effect->Play();
+}
+
+void GameBoardBase::ShowBlockBreakingWithSuperbomb(BlockSprite* block)
+{
+    PlayEffectOnBlock(block, PARTICLE_SUPERBOMBBLOCK, SECTION_SCENE_GAME_BASE);
+}
+
+void GameBoardBase::ShowBlockBreakingWithColorbomb(BlockSprite* block)
+{
+    PlayEffectOnBlock(block, PARTICLE_COLORBOMB, SECTION_SCENE_GAME_BASE);
+}
+
+void GameBoardBase::ShowTypicalBlockBreaking(BlockSprite* block)
+{
+    PlayEffectOnBlock(block, PARTICLE_PLINXBLOCK, SECTION_SCENE_GAME_BASE);
+}
+
+// ---- Opponent's group searches ----
+
+namespace
+{
+struct GroupProbe
+{
+    GameBoardBase& board;
+    int operator()(int row, int column) const
+    {
+        board.HighlightBlocksAt(board.GetScreenCoordinatesFromRowColumn(row, column, true), -1);
+        int count = 0;
+        for (int r = 0; r < board.GetRows(); ++r)
+            for (int c = 0; c < board.GetColumns(); ++c)
+                if (board.GetRemoveFlag(r, c) > 0)
+                {
+                    ++count;
+                    board.ClearRemoveFlag(r, c);
+                }
+        return count;
+    }
+};
+} // namespace
+
+int GameBoardBase::FindBiggestGroup(Point_t<int>& point)
+{
+    const GroupProbe probe{*this};
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    int best = 0;
+    for (int row = bottom; row <= top; ++row)
+        for (int column = 0; column < m_Columns; ++column)
+        {
+            const int size = probe(row, column);
+            if (size > 2 && size > best)
+            {
+                best = size;
+                point = Point_t<int>(column, row);
+            }
+        }
+    return best;
+}
+
+int GameBoardBase::FindRandomGroup(Point_t<int>& point)
+{
+    const GroupProbe probe{*this};
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    int size = 0;
+    for (int pick = 0; pick < GROUP_SEARCH_PICKS; ++pick)
+    {
+        const int row = m_Random->GetInt(bottom, top + 1);
+        const int column = m_Random->GetInt(0, m_Columns);
+        point = Point_t<int>(column, row);
+        if (GetGridValue(row, column) == BLOCK_EMPTY)
+            continue;
+        size = probe(row, column);
+        if (size >= 3)
+            break;
+    }
+    return size;
+}
+
+int GameBoardBase::FindBiggestGroupInTallestColumn(Point_t<int>& point)
+{
+    const GroupProbe probe{*this};
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    std::vector<int> ranked;
+    std::vector<bool> seen(static_cast<size_t>(m_Columns), false);
+    for (int row = top; row >= bottom; --row)
+        for (int column = 0; column < m_Columns; ++column)
+            if (!seen[static_cast<size_t>(column)] && GetGridValue(row, column) != BLOCK_EMPTY)
+            {
+                seen[static_cast<size_t>(column)] = true;
+                ranked.push_back(column);
+            }
+    int best = 0;
+    for (int column : ranked)
+    {
+        for (int row = bottom; row <= top; ++row)
+        {
+            const int size = probe(row, column);
+            if (size > 2 && size > best)
+            {
+                best = size;
+                point = Point_t<int>(column, row);
+            }
+        }
+        if (best > 0)
+            break;
+    }
+    return best;
+}
+
+// ---- Scores ----
+
+bool GameBoardBase::AdjustScore(int count, bool bigChunkAllowed, float, float, int& score)
+{
+    const int base = BoardRules::GroupScore(count);
+    const bool big = bigChunkAllowed && BoardRules::IsBigChunk(count, m_NumColors);
+    score = big ? CalculateBigChunkBonus(base) : base;
+    if (!m_IsAI && m_ParentScene)
+    {
+        m_ParentScene->IncreaseScore(score);
+        if (big)
+            m_ParentScene->CommunicateBigChunkBonus();
+    }
+    return big;
+}
+
+int GameBoardBase::CalculateBigChunkBonus(int base) { return BoardRules::BigChunkBonus(base, m_Level, m_NumColors); }
+
+int GameBoardBase::CalculateAllClearBonusScore() { return BoardRules::AllClearBonus(m_NumColors, m_IsBonusLevel); }
+
+bool GameBoardBase::AllBlocksGone()
+{
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    for (int row = bottom; row <= top; ++row)
+        for (int column = 0; column < m_Columns; ++column)
+            if (!BoardRules::CountsAsCleared(GetGridValue(row, column)))
+                return false;
+    if (m_ParentScene)
+        m_ParentScene->CheckSecondaryObjectiveAllClear();
+    return true;
+}
+
+// ---- Feed heartbeat ----
+
+std::string GameBoardBase::GetHeartBeatName() const { return "GameBoardBase::HeartBeat" + IdentityOf(this); }
+
+namespace
+{
+// The beat's delay and call in one step: each 36 ms of ticked time it calls
+// HeartBeat, and it goes on only when that beat asked for the next one. The
+// time a frame runs past a beat counts towards the next, so beats keep 36 ms
+// apart whatever the frame length.
+class HeartBeatTimer : public Modifier
+{
+public:
+    explicit HeartBeatTimer(GameBoardBase* board) : m_Board(board) { SetClient(SmartPtr<GameNode>(board)); }
+
+    int Tick(int ms) override
+    {
+        m_Elapsed += ms;
+        while (m_Elapsed >= HEART_BEAT_TIME)
+        {
+            m_Elapsed -= HEART_BEAT_TIME;
+            if (!GetClient())
+                break;
+            m_Rearmed = false;
+            m_Firing = true;
+            m_Board->HeartBeat();
+            m_Firing = false;
+            if (!m_Rearmed || IsObsolete())
+            {
+                EndModifier();
+                return m_Elapsed;
+            }
+        }
+        if (!GetClient())
+        {
+            EndModifier();
+            return 0;
+        }
+        return -(HEART_BEAT_TIME - m_Elapsed);
+    }
+
+    bool m_Firing = false;
+    bool m_Rearmed = false;
+
+private:
+    GameBoardBase* m_Board;
+    int m_Elapsed = 0;
+};
+} // namespace
+
+bool GameBoardBase::IsHeartBeatPending() const
+{
+    const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
+    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    if (!group || !timer || group->IsObsolete() || timer->IsObsolete() || timer->IsEnded())
+        return false;
+    return !timer->m_Firing || timer->m_Rearmed;
+}
+
+void GameBoardBase::SetupNextHeartBeat()
+{
+    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
+    // A beat that is firing schedules the next one on its own timer.
+    if (timer && timer->m_Firing && group && !group->IsObsolete() && !timer->IsObsolete())
+    {
+        timer->m_Rearmed = true;
+        return;
+    }
+    // One pending beat per board: a second chain would feed at double speed.
+    if (IsHeartBeatPending())
+        return;
+    std::shared_ptr<ModifierGroup> fresh = Animate::Animation(GetHeartBeatName());
+    if (!fresh)
+    {
+        Platform::OutputDebugString("GameBoardBase: no current main scene to run the heartbeat in");
+        return;
+    }
+    std::shared_ptr<HeartBeatTimer> next = std::make_shared<HeartBeatTimer>(this);
+    fresh->Then(next);
+    m_BeatGroup = fresh;
+    m_BeatTimer = next;
+}
+
+void GameBoardBase::RefreshHover()
+{
+    if (m_IsAI && ActiveAI())
+    {
+        if (m_ParentScene)
+            DoHighlighting(m_ParentScene->GetOpponentCursorPosition(), -1);
+    }
+    else
+    {
+        DoHighlighting(m_LastMousePosition, m_PlaceablePowerup);
+    }
+}
+
+void GameBoardBase::HeartBeat()
+{
+    if (!m_HeartBeatStopped || BlocksMoving())
+        SetupNextHeartBeat();
+    if (m_GameState != STATE_PLAYING)
+        return;
+    UpdateMovement();
+    if (!m_HourglassActive || m_CoverHeld)
+    {
+        // A countdown that starts at 0 also counts as reaching it.
+        if (--m_FeedCountdown <= 0)
+        {
+            m_CoverHeld = 0;
+            if (m_FeedPosition < m_Columns)
+            {
+                AddBlock();
+                PlaySoundNode(SOUND_NEW_BLOCK, true);
+            }
+            else if (!BlocksMoving())
+            {
+                bool ended = false;
+                if (m_LinesLeft > 1)
+                {
+                    const bool safe = IsSafeToAddRow();
+                    MoveBlocksUpOneRow();
+                    RefreshHover();
+                    if (!safe)
+                    {
+                        GameOver();
+                        const int top = m_Rows - 1;
+                        for (int column = 0; column < m_Columns; ++column)
+                            if (GetGridValue(top, column) != BLOCK_EMPTY)
+                                SetRemoveFlag(top, column);
+                        ended = true;
+                    }
+                }
+                if (!ended)
+                {
+                    if (!IsSafeToAddRow())
+                    {
+                        if (!m_IsAI)
+                            PlaySoundNode(SOUND_WARNING_BLOCKS_AT_TOP, true);
+                        ShakeColumnsTouchingTop();
+                    }
+                    if (NextLine())
+                        LevelComplete(false);
+                }
+            }
+            m_FeedCountdown = m_Speed;
+        }
+    }
+    if (BlocksMoving())
+        return;
+    RefreshHover();
+}
+
+bool GameBoardBase::AddBlock()
+{
+    const int column = m_FeedPosition;
+    int type = BLOCK_EMPTY;
+    if (!IsANonFallBlock(GetGridValue(1, column)))
+        type = FillingLastRow() ? static_cast<int>(BLOCK_LAST_LINE) : GetNextBlockType(-1, -1);
+    SetGridValue(0, column, type);
+    if (BlockSprite* block = GetBlockSprite(0, column))
+    {
+        block->SetType(type);
+        block->SetVisible(true);
+    }
+    ++m_FeedPosition;
+    ++m_BlocksFed;
+    return true;
+}
+
+bool GameBoardBase::FillingLastRow() { return m_LinesLeft == 1; }
+
+bool GameBoardBase::IsSafeToAddRow() { return BoardRules::IsSafeToAddRow(*this, GetField()); }
+
+void GameBoardBase::MoveBlocksUpOneRow()
+{
+    if (BlocksMoving())
+        return;
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    for (int column = 0; column < m_Columns; ++column)
+    {
+        if (GetGridValue(0, column) == BLOCK_EMPTY)
+            continue;
+        for (int row = top; row >= bottom && row > 0; --row)
+        {
+            if (BoardRules::StaysOnPush(GetGridValue(row, column)))
+                continue;
+            const int source = BoardRules::PushSource(m_Model, row, column);
+            const int value = GetGridValue(source, column);
+            SetGridValue(row, column, value);
+            BlockSprite* block = GetBlockSprite(row, column);
+            BlockSprite* below = GetBlockSprite(source, column);
+            if (block && below)
+                block->SetAttributes(below);
+            if (block)
+                block->SetVisible(value != BLOCK_EMPTY);
+        }
+    }
+    PlaySoundNode(SOUND_NEW_ROW, true);
+    for (int column = 0; column < m_Columns; ++column)
+    {
+        SetGridValue(0, column, BLOCK_EMPTY);
+        if (BlockSprite* block = GetBlockSprite(0, column))
+        {
+            block->SetType(BLOCK_EMPTY);
+            block->SetVisible(false);
+        }
+    }
+    m_FeedPosition = 0;
+    CheckSecondaryBelowRow();
+}
+
+bool GameBoardBase::NextLine()
+{
+    DecrementLinesLeft();
+    return m_LinesLeft <= 0;
+}
+
+void GameBoardBase::DecrementLinesLeft()
+{
+    if (m_ParentScene)
+        m_ParentScene->DecrementLinesLeft(m_LinesLeft, this);
+}
+
+void GameBoardBase::GameOver()
+{
+    ChangeGameState(STATE_GAME_OVER);
+    if (m_ParentScene)
+    {
+        if (m_IsAI)
+            m_ParentScene->CommunicateLevelComplete(true);
+        else
+            m_ParentScene->CommunicateGameOver();
+    }
+    PlinxAllBlocksOnGameOver();
+}
+
+void GameBoardBase::LevelComplete(bool flag)
+{
+    if (m_GameState == STATE_LEVEL_COMPLETE)
+        return;
+    ChangeGameState(STATE_LEVEL_COMPLETE);
+    if (m_ParentScene)
+        m_ParentScene->CommunicateLevelComplete(flag);
+}
+
+void GameBoardBase::AdvanceLine(bool)
+{
+    if (!IsPlayingState(m_GameState) || m_IsBonusLevel || !IsSafeToAddRow())
+        return;
+    while (m_FeedPosition < m_Columns)
+        AddBlock();
+    m_FeedCountdown = 1;
+}
+
+void GameBoardBase::BlockCoverMouseDown(bool second)
+{
+    m_LastCoverPressed = second;
+    AdvanceLine(second);
+    m_CoverHeld = 1;
+}
+
+void GameBoardBase::PushUpRowFromSpaceBar() { BlockCoverMouseDown(false); }
+
+// ---- Danger shake and the below-row line ----
+
+void GameBoardBase::ShakeColumnsTouchingTop()
+{
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    bool anyFull = false;
+    for (int column = 0; column < m_Columns; ++column)
+    {
+        bool full = true;
+        for (int row = bottom; row <= top && full; ++row)
+            full = GetGridValue(row, column) != BLOCK_EMPTY;
+        if (!full)
+            continue;
+        anyFull = true;
+        for (int row = bottom; row <= top; ++row)
+        {
+            BlockSprite* block = GetBlockSprite(row, column);
+            if (block && !block->IsShaking() && !IsAnIcicleBlock(GetGridValue(row, column)))
+                block->Shake(true);
+        }
+    }
+    if (anyFull && m_ParentScene)
+        m_ParentScene->FlashBoard(true, this);
+}
+
+void GameBoardBase::StopAllBlocksFromShaking()
+{
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    for (int row = bottom; row <= top; ++row)
+        for (int column = 0; column < m_Columns; ++column)
+            if (BlockSprite* block = GetBlockSprite(row, column))
+                block->Shake(false);
+}
+
+void GameBoardBase::CheckToStopBlocksFromShaking()
+{
+    StopAllBlocksFromShaking();
+    if (!IsSafeToAddRow())
+        ShakeColumnsTouchingTop();
+    else if (m_ParentScene)
+        m_ParentScene->FlashBoard(false, this);
+}
+
+void GameBoardBase::CreateBelowRowLine(int row)
+{
+    if (m_BelowRowLine)
+        m_BelowRowLine->SetObsolete(true);
+    m_BelowRowLine = new Sprite(0.0f, 0.0f, 1.0f, 1.0f);
+    std::shared_ptr<Image> image;
+    if (g_App && g_App->m_ResourceManager)
+        image = g_App->m_ResourceManager->GetImage(IMAGE_GAMEBOARD_LINE, SECTION_SCENE_GAME_BASE);
+    if (image)
+        m_BelowRowLine->SetImage(image);
+    AddChild(m_BelowRowLine.get());
+    m_BelowRowLine->SetVisible(true);
+    BlockSprite* first = GetBlockSprite(row, 0);
+    m_BelowRowLine->SetLocation(0.0f, first ? first->GetY() : 0.0f);
+}
+
+void GameBoardBase::HideBelowRowLine(int)
+{
+    if (m_BelowRowLine)
+        m_BelowRowLine->SetVisible(false);
+}
+
+void GameBoardBase::CheckSecondaryBelowRow()
+{
+    if (!m_ParentScene || m_ParentScene->GetSecondaryObjective() != SECONDARY_BELOW_ROW)
+        return;
+    const int row = m_ParentScene->GetSecondaryObjectiveGoal();
+    for (int column = 0; column < m_Columns; ++column)
+        if (GetGridValue(row, column) != BLOCK_EMPTY)
+        {
+            m_ParentScene->SetSecondaryObjectiveFailed();
+            return;
+        }
+}
+
+// ---- Sounds ----
+
+void GameBoardBase::PlaySoundNode(const std::string& name, bool restart)
+{
+    if (m_HourglassActive && name != SOUND_WARNING_BLOCKS_AT_TOP && name != SOUND_LEVEL_ALMOST_COMPLETE)
+        return;
+    if (m_ParentScene)
+        m_ParentScene->PlaySoundNode(UTF8String(name), restart);
+}
+
+void GameBoardBase::StopSoundNode(const std::string& name, bool flag)
+{
+    if (m_ParentScene)
+        m_ParentScene->StopSoundNode(UTF8String(name), flag);
+}

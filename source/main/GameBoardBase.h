@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/SmartPtr.h"
 #include "framework/iInputListener.h"
 #include "main/BoardModel.h"
+#include "main/BoardRules.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -14,7 +18,9 @@
 
 namespace TZ2
 {
-struct MouseMessageData;
+class MouseMessageData;
+class Modifier;
+class ModifierGroup;
 }
 class BlockCover;
 class BlockSprite;
@@ -71,7 +77,8 @@ public:
     virtual int CheckForPowerup();
     virtual void CheckForPowerupBonus(int type, int count);
     virtual int CalculateAllClearBonusScore();
-    virtual void AddBlock();
+    // Fills the next feed cell; true.
+    virtual bool AddBlock();
     virtual bool FillingLastRow();
     virtual int GetNextBlockType(int a, int b);
     virtual void GetTopAndBottomRow(int& top, int& bottom);
@@ -81,7 +88,8 @@ public:
     virtual void RemoveBlocks(int type);
     virtual void SetLevelParameters();
     virtual void CheckForBonusLevel();
-    virtual void NextLine();
+    // Counts a line; true when the level is complete.
+    virtual bool NextLine();
     virtual bool AllBlocksHaveReachedDestination();
     virtual void UpdateMovement();
     // A block that fell one row has arrived at its cell.
@@ -132,6 +140,31 @@ public:
     virtual void ShowAllClearBling();
     virtual void AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int row, int column);
     virtual void PushUpRowFromSpaceBar();
+
+    // ---- Hover, feed and danger helpers of the click and feed rules ----
+    // The hover highlight: marks what a click at the point would take and
+    // shows it; lone blocks that a click would not take stay unlit.
+    virtual void DoHighlighting(const TZ2::Point_t<float>& point, int type);
+    // Lights the marked cells, unlights the others, and clears every mark.
+    virtual void HighlightBlocks();
+    virtual bool IsValidMove();
+    virtual void DecrementLinesLeft();
+    virtual void CheckToStopBlocksFromShaking();
+    virtual void StopAllBlocksFromShaking();
+    virtual void CreateBelowRowLine(int row);
+    virtual void HideBelowRowLine(int row);
+    virtual void CheckSecondaryBelowRow();
+    // Passed to the scene; while the hourglass runs only the warnings are.
+    virtual void PlaySoundNode(const std::string& name, bool restart);
+    virtual void StopSoundNode(const std::string& name, bool flag);
+    virtual void ResetIcicleTips();
+    virtual void ShowBlockBreakingWithSuperbomb(BlockSprite* block);
+    virtual void ShowBlockBreakingWithColorbomb(BlockSprite* block);
+    virtual void ShowTypicalBlockBreaking(BlockSprite* block);
+    // The name of this board's heartbeat animation; a mode board may give its own prefix.
+    virtual std::string GetHeartBeatName() const;
+    // Whether a beat is scheduled and has neither fired nor been stopped.
+    bool IsHeartBeatPending() const;
 
     // ---- Cell states the rules ask about ----
     bool IsSlimed(int row, int column) const override;
@@ -199,6 +232,16 @@ public:
 
 protected:
     BoardGeometry Geometry() const;
+    // The field as the pure rules see it.
+    BoardRules::Field GetField();
+    // Marks every marked-in-the-grid cell count.
+    int CountMarkedCells();
+    // The hover highlight again where the pointer (or the opponent's cursor) is.
+    void RefreshHover();
+    // A particle effect of the library at a block's centre, on the board.
+    void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
+    // Breaks every icicle piece from the row down in the column.
+    void BreakIcicleColumn(int row, int column);
 
     SceneGameBase* m_ParentScene = nullptr;
     int m_Palette = -1;
@@ -260,10 +303,14 @@ protected:
     bool m_DropInSoundPlayed = false;
     TZ2::Point_t<float> m_LastMousePosition{-1.0f, -1.0f};
     bool m_CursorOverBoard = false;
-    int m_LastMouseDownTime = 0;
-    int m_LastGoodClickTime = 0;
+    // Millisecond clock readings; differences wrap modulo 2^32.
+    uint32_t m_LastMouseDownTime = 0;
+    uint32_t m_LastGoodClickTime = 0;
     int m_QuickClicks = 0;
     int m_ShakeSteps = -1;
     MapNodeData m_GameData;
     iRandomSource* m_Random;
+    // The one pending beat: its group and the timer step that fires it.
+    std::weak_ptr<TZ2::ModifierGroup> m_BeatGroup;
+    std::weak_ptr<TZ2::Modifier> m_BeatTimer;
 };

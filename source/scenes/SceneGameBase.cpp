@@ -110,6 +110,7 @@ int SceneGameBase::GetSecondaryObjective() { return 0; }
 int SceneGameBase::GetSecondaryObjectiveGoal() { return 0; }
 bool SceneGameBase::IsDoubleGame() { return m_Mode >= 21 && m_Mode <= 24; }
 bool SceneGameBase::IsComputerOpponentActive() { return false; }
+TZ2::Point_t<float> SceneGameBase::GetOpponentCursorPosition() { return TZ2::Point_t<float>(-1.0f, -1.0f); }
 
 void SceneGameBase::AddTraySprite(int) {}
 void SceneGameBase::CommunicateTrayPowerupClick(int) {}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/UTF8String.h"
+#include "math/Point.h"
 #include "scenes/SceneQuarrix.h"
 
 class BlockSprite;
@@ -112,6 +113,8 @@ public:
     virtual bool IsDoubleGame();
     // Whether the computer opponent is playing at the moment.
     virtual bool IsComputerOpponentActive();
+    // Where the opponent's cursor points on screen; (-1, -1) without one.
+    virtual TZ2::Point_t<float> GetOpponentCursorPosition();
 
     // ---- Tray ----
     virtual void AddTraySprite(int type);

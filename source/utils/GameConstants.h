@@ -35,6 +35,13 @@ extern const char* const IMAGE_GAME_BLOCK_WARP_OVERLAY_STRIP;
 extern const char* const IMAGE_FUSE_STR;
 extern const char* const PARTICLE_ATTACK_LIGHTNING;
 extern const char* const SOUND_PUZZLE_DROP_IN;
+extern const char* const SECTION_SCENE_GAME_SNOWMAN_BOSS;
+extern const char* const IMAGE_GAMEBOARD_LINE;
+extern const char* const PARTICLE_PLINXBLOCK;
+extern const char* const PARTICLE_SUPERBOMBBLOCK;
+extern const char* const PARTICLE_COLORBOMB;
+extern const char* const PARTICLE_SUPER_BOMB;
+extern const char* const PARTICLE_ATTACK_BLOCKS;
 
 extern const char* const SECTION_MUSIC;
 extern const char* const SECTION_SPLASH;

@@ -106,3 +106,45 @@ TEST_F(BoardDisplay, APaletteZeroBoardShowsItsColoursInTheirCells)
     EXPECT_EQ(shot.Lit(200, 613, 600, 768), 0);
     EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }
+
+TEST_F(BoardDisplay, AClickedGroupLeavesItsCellsEmptyAndTheRestInPlace)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    GameBoardBase* board = MakeBoard(0, 200, 100);
+    board->ChangeGameState(6);
+    // Rows 1 to 6: a red (0) first column, then green (6) and blue (10)
+    // columns in turn; a red block of three by three in the lower left.
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 0; column < 12; ++column)
+        {
+            const int type = (row <= 3 && column <= 2) || column == 0 ? 0 : (column % 2 ? 6 : 10);
+            board->SetGridValue(row, column, type);
+            board->GetBlockSprite(row, column)->SetType(type);
+            board->GetBlockSprite(row, column)->SetVisible(true);
+        }
+    // The red group is 3 x 3 plus column 0 of rows 4 to 6: 12 cells.
+    EXPECT_TRUE(board->RespondToClick(board->GetScreenCoordinatesFromRowColumn(2, 1, true)));
+    for (int frame = 0; frame < 5; ++frame)
+        m_Driver.Frame(20);
+    DrawTree(m_Driver, Color(0xFF000000u));
+    const Shot shot;
+    shot.Save("game-board-after-click");
+
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 0; column <= 4; ++column)
+        {
+            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
+            const bool removed = (row <= 3 && column <= 2) || column == 0;
+            const Point_t<float> cell = board->GetScreenCoordinatesFromRowColumn(row, column, false);
+            const int x = static_cast<int>(cell.x);
+            const int y = static_cast<int>(cell.y);
+            EXPECT_EQ(board->GetGridValue(row, column) == -1, removed);
+            if (removed)
+                EXPECT_EQ(shot.Lit(x + 4, y + 4, x + 28, y + 28), 0);
+            else
+                EXPECT_GT(shot.Lit(x + 4, y + 4, x + 28, y + 28), 24 * 24 / 2);
+        }
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
+}

@@ -34,6 +34,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "particles/ParticleLibrary.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
@@ -101,6 +102,7 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BLOCK_SLIME_OVERLAY_STRIP", 24, 32, 32});
     pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
     pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
+    pictures.push_back({"scenegamebase", "GAMEBOARD_LINE", 1, 384, 3});
     return pictures;
 }
 
@@ -133,6 +135,12 @@ struct NamedResource
 };
 bool IsSound(ResourceManager& r, const char* name, const char* section) { return bool(r.GetSound(name, section)); }
 bool IsStream(ResourceManager& r, const char* name, const char* section) { return bool(r.GetStream(name, section)); }
+// A particle library that loaded and has an emitter to play.
+bool IsParticles(ResourceManager& r, const char* name, const char* section)
+{
+    std::shared_ptr<ParticleLibrary> library = r.GetParticleLibrary(name, section);
+    return library && library->GetNumEmitters() > 0;
+}
 
 // Files the front end reads outside the resource lists, with the keys and
 // types each must hold.
@@ -374,6 +382,10 @@ private:
             {"default", "SOUND_DIALOG_SHOW", &IsSound}, {"default", "SOUND_DIALOG_HIDE", &IsSound},
             {"music", "MUSIC_GAME", &IsStream},         {"music", "MUSIC_SELECTION", &IsStream},
             {"music", "MUSIC_MAP", &IsStream},
+            {"scenegamebase", "PARTICLE_PLINXBLOCK", &IsParticles},
+            {"scenegamebase", "PARTICLE_COLORBOMB", &IsParticles},
+            {"scenegamebase", "PARTICLE_SUPERBOMBBLOCK", &IsParticles},
+            {"scenegamebase", "PARTICLE_SUPER_BOMB", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

@@ -1,0 +1,244 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/ObjectFactory.h"
+#include "modifier/AnimTree.h"
+#include "framework/Application.h"
+#include "framework/GameTree.h"
+#include "framework/SceneManager.h"
+#include "graphics/RendererOpenGL.h"
+#include "io/DataManager.h"
+#include "main/BlockSprite.h"
+#include "main/BlockTypes.h"
+#include "main/BoardRules.h"
+#include "main/GameBoardBase.h"
+#include "math/Random.h"
+#include "platform/Platform.h"
+#include "resources/ResourceImage.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceSection.h"
+#include "script/LuaState.h"
+
+using namespace TZ2;
+
+// The board's rules at play speed: the group search the opponent runs over
+// every cell, a click that removes a group with its sprites, and a pushing
+// heartbeat. The board benchmarks run headless on the build's block art with
+// a play scene of neutral answers; particle effects are not loaded.
+namespace
+{
+const int ROWS = 16;
+const int COLUMNS = 12;
+
+BoardModel FullModel(bool oneColour)
+{
+    BoardModel model;
+    model.Allocate(ROWS, COLUMNS);
+    Random random(7);
+    for (int row = 0; row < ROWS; ++row)
+        for (int column = 0; column < COLUMNS; ++column)
+            model.SetValue(row, column, oneColour ? 0 : 2 * random.GetInt(0, 3));
+    return model;
+}
+
+// One search from every field cell, as the opponent's biggest-group search does.
+void BM_GroupSearchFullBoard(benchmark::State& state)
+{
+    BoardModel model = FullModel(state.range(0) == 1);
+    BoardRules::ModelAccess access(model);
+    const BoardRules::Field field = access.GetField();
+    long marked = 0;
+    long searches = 0;
+    for (auto _ : state)
+        for (int row = field.bottom; row <= field.top; ++row)
+            for (int column = 0; column < COLUMNS; ++column)
+            {
+                BoardRules::MarkToRemove(access, field, row, column, model.GetValue(row, column));
+                marked += BoardRules::CountMarked(access, ROWS, COLUMNS);
+                BoardRules::ClearMarks(access, ROWS, COLUMNS);
+                ++searches;
+            }
+    state.counters["searches/s"] = benchmark::Counter(static_cast<double>(searches), benchmark::Counter::kIsRate);
+    state.counters["marked per search"] = static_cast<double>(marked) / static_cast<double>(searches ? searches : 1);
+}
+BENCHMARK(BM_GroupSearchFullBoard)->Arg(1)->Arg(3)->ArgNames({"colours"});
+
+// The engine parts a board needs, without window, sound or clock.
+class BoardWorld
+{
+public:
+    BoardWorld()
+    {
+        m_Previous = std::filesystem::current_path().string();
+        std::filesystem::current_path(QUARRIX_DATA_DIR);
+        m_Lua = LuaState::Create();
+        (*m_Lua)["tzn"].AssignNewTable();
+        g_App = std::make_shared<Application>(std::string());
+        g_App->m_Lua = m_Lua;
+        g_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
+        g_App->m_ObjectFactory->SetFactory("GameNode", GameNode::Factory());
+        g_App->m_DataManager = std::make_shared<DataManager>(g_App->m_ObjectFactory);
+        m_Root = new GameTree(m_Lua);
+        g_App->m_GameTree = m_Root;
+        m_AnimTree = std::make_shared<AnimTree>(m_Lua);
+        m_AnimTree->SetAnimTree(m_AnimTree);
+        g_App->m_AnimTree = m_AnimTree;
+        Random::CreateInstance(1);
+
+        m_Renderer = std::make_shared<RendererOpenGL>(nullptr, nullptr);
+        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
+        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(m_Renderer.get()));
+        m_Resources = std::make_shared<ResourceManager>(nullptr);
+        g_App->m_ResourceManager = m_Resources;
+        m_Resources->GetListFiles().push_back("resources/game.xml");
+        m_Resources->ParseResourceFiles();
+
+        m_Manager = std::make_shared<SceneManager>(SmartPtr<GameNode>(m_Root.get()), m_AnimTree, m_Lua,
+                                                   g_App->m_DataManager, g_App->m_ObjectFactory);
+        g_App->m_SceneManager = m_Manager;
+        m_Scene = new SceneGameBase();
+        m_Manager->AddScene("play", SmartPtr<Scene>(m_Scene.get()));
+        m_Manager->GotoScene(m_Scene.get());
+        m_Manager->OnUpdate(0);
+    }
+
+    ~BoardWorld()
+    {
+        m_Scene.reset();
+        g_App->m_SceneManager.reset();
+        g_App->m_ResourceManager.reset();
+        m_Manager.reset();
+        m_Resources.reset();
+        g_App->m_GameTree.reset();
+        m_Root.reset();
+        g_App->m_AnimTree.reset();
+        m_AnimTree.reset();
+        g_App.reset();
+        m_Lua->DestroyState();
+        m_Lua.reset();
+        m_Renderer.reset();
+        std::filesystem::current_path(m_Previous);
+    }
+
+    SmartPtr<SceneGameBase> m_Scene;
+
+private:
+    std::string m_Previous;
+    std::shared_ptr<LuaState> m_Lua;
+    SmartPtr<GameTree> m_Root;
+    std::shared_ptr<AnimTree> m_AnimTree;
+    std::shared_ptr<Renderer> m_Renderer;
+    std::shared_ptr<ResourceManager> m_Resources;
+    std::shared_ptr<SceneManager> m_Manager;
+};
+
+class BenchBoard : public GameBoardBase
+{
+public:
+    void Play(int lines)
+    {
+        m_LinesLeft = lines;
+        m_Speed = 1;
+        m_NumColors = 3;
+        ChangeGameState(6);
+        m_LastMousePosition = GetScreenCoordinatesFromRowColumn(8, 5, true);
+    }
+    void FeedFull()
+    {
+        m_FeedPosition = m_Columns;
+        m_FeedCountdown = 1;
+    }
+    int GetNextBlockType(int, int) override { return 2 * (m_Drawn++ % 3); }
+
+    // Grid values and sprite types as the layout gives them.
+    void Restore(const std::vector<int>& layout)
+    {
+        for (int row = 0; row < m_Rows; ++row)
+            for (int column = 0; column < m_Columns; ++column)
+            {
+                const int type = layout[static_cast<size_t>(row * m_Columns + column)];
+                SetGridValue(row, column, type);
+                BlockSprite* block = GetBlockSprite(row, column);
+                block->SetType(type);
+                block->SetVisible(type != BLOCK_EMPTY);
+            }
+    }
+
+private:
+    int m_Drawn = 0;
+};
+
+BenchBoard* MakeBoard(BoardWorld& world)
+{
+    SmartPtr<BenchBoard> board(new BenchBoard());
+    board->SetLocation(100.0f, 50.0f);
+    board->SetParentScene(world.m_Scene.get());
+    world.m_Scene->AddChild(board.get());
+    board->Initialize(0);
+    return board.get();
+}
+
+// A click on a 14-block group of a seeded three-colour field, with its
+// sprites, the sounds and scores going to the scene; the board is restored
+// outside the timed region.
+void BM_RespondToClickFourteenGroup(benchmark::State& state)
+{
+    BoardWorld world;
+    BenchBoard* board = MakeBoard(world);
+    board->Play(50);
+    std::vector<int> layout(static_cast<size_t>(ROWS * COLUMNS), BLOCK_EMPTY);
+    Random random(3);
+    for (int row = 1; row <= 8; ++row)
+        for (int column = 0; column < COLUMNS; ++column)
+        {
+            const bool group = row <= 2 && column <= 6;
+            const bool wall = row <= 3 && column <= 7;
+            layout[static_cast<size_t>(row * COLUMNS + column)] =
+                group ? 0 : (wall ? 2 : 2 * random.GetInt(0, 3));
+        }
+    const Point_t<float> point = board->GetScreenCoordinatesFromRowColumn(1, 3, true);
+    board->Restore(layout);
+    if (board->UpdateGameInResponseToClick(point, board->HighlightBlocksAt(point, -1), false) != 14)
+    {
+        state.SkipWithError("the prepared group is not 14 blocks");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        board->Restore(layout);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(board->RespondToClick(point));
+    }
+    state.counters["clicks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RespondToClickFourteenGroup)->Unit(benchmark::kMicrosecond);
+
+// A heartbeat whose countdown reaches 0 with a full feed row on a field that
+// is full but for its top two rows: the push, the hover refresh at the
+// pointer, the danger check and the line count.
+void BM_PushingHeartBeat(benchmark::State& state)
+{
+    BoardWorld world;
+    BenchBoard* board = MakeBoard(world);
+    board->Play(1000000);
+    std::vector<int> layout(static_cast<size_t>(ROWS * COLUMNS), BLOCK_EMPTY);
+    Random random(5);
+    for (int row = 0; row <= ROWS - 3; ++row)
+        for (int column = 0; column < COLUMNS; ++column)
+            layout[static_cast<size_t>(row * COLUMNS + column)] = 2 * random.GetInt(0, 3);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        board->Restore(layout);
+        board->FeedFull();
+        state.ResumeTiming();
+        board->HeartBeat();
+    }
+    state.counters["beats/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PushingHeartBeat)->Unit(benchmark::kMicrosecond);
+} // namespace
