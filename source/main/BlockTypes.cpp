@@ -22,9 +22,3 @@ bool IsAPowerup(int type)
            (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
 }
 
-bool BlocksMatch(int a, int b)
-{
-    if (a == b)
-        return true;
-    return a < BLOCK_COLOR_BOMB && (b == a + BLOCK_COLOR_BOMB || b == a + BLOCK_COLOR_SWAP);
-}

@@ -45,5 +45,11 @@ bool IsAnIcicleBlock(int type);
 // scrambler, and also the non-falling and tough blocks; not the gravity bomb.
 bool IsAPowerup(int type);
 // a matches b when they are equal, or when a is a plain colour and b is its
-// colour bomb or swapper. Not symmetric.
-bool BlocksMatch(int a, int b);
+// colour bomb or swapper. Not symmetric. Inline, as the group walks ask it
+// for every neighbour of every cell.
+inline bool BlocksMatch(int a, int b)
+{
+    if (a == b)
+        return true;
+    return a < BLOCK_COLOR_BOMB && (b == a + BLOCK_COLOR_BOMB || b == a + BLOCK_COLOR_SWAP);
+}
