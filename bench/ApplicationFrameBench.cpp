@@ -8,7 +8,17 @@
 #include <unistd.h>
 
 #include "framework/Application.h"
+#include "framework/GameTree.h"
 #include "framework/TaskManager.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Image.h"
+#include "graphics/ImageData.h"
+#include "graphics/Renderer.h"
+#include "platform/PlatformBackend.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceFont.h"
+#include "sprite/Label.h"
+#include "sprite/Sprite.h"
 
 using namespace TZ2;
 
@@ -46,16 +56,20 @@ private:
     std::string m_Folder;
 };
 
-std::string MakeBenchFolder()
+std::string MakeBenchFolder(const char* manifest = g_Manifest)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("quarrix-frame-bench-" + std::to_string(getpid()));
     fs::create_directories(folder / "properties");
     fs::create_directories(folder / "engine");
-    std::ofstream(folder / "properties" / "application.xml") << g_Manifest;
+    std::ofstream(folder / "properties" / "application.xml") << manifest;
     std::ofstream(folder / "engine" / "config.lua") << "";
-    fs::copy_file(fs::path(QUARRIX_DATA_DIR) / "engine" / "GameNode.lua", folder / "engine" / "GameNode.lua",
-                  fs::copy_options::overwrite_existing);
+    // The engine's class scripts; the configuration stays empty.
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUARRIX_DATA_DIR) / "engine"))
+    {
+        if (entry.path().extension() == ".lua" && entry.path().filename() != "config.lua")
+            fs::copy_file(entry.path(), folder / "engine" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
     return folder.string();
 }
 
@@ -87,4 +101,111 @@ void BM_EmptyFrame(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EmptyFrame);
+
+// The same application with a 1024x768 window and the renderer.
+const char* const g_WindowManifest = R"(<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<Vector id="commands">
+		<Node name="application" gameid="quarrixbench" />
+		<Node name="lua" />
+		<Node name="basicproperties" />
+		<Node name="random" />
+		<Node name="taskmanager" max_fps="50" />
+		<Node name="imagemanager" />
+		<Node name="gamewindow" width="1024" height="768" fullscreen="false" />
+		<Node name="renderer" />
+		<Node name="gametree" />
+		<Node name="animtree" />
+		<Node name="inputhandler" />
+	</Vector>
+</root>
+)";
+
+std::shared_ptr<Image> Tile(Renderer& renderer, uint32_t argb)
+{
+    std::shared_ptr<ImageData> data = renderer.CreateImageDataManaged("tile", 32, 32, false, false);
+    data->Lock(LOCK_WRITE);
+    uint32_t* pixels = data->GetPixelData();
+    for (int i = 0; i < 32 * 32; ++i)
+        pixels[i] = (i / 32 + i % 32) % 8 == 0 ? 0xFFFFFFFFu : argb;
+    data->Unlock();
+    return std::make_shared<Image>(data, 1, 1);
+}
+
+// One whole frame of the application: the task manager's pass (tick, render
+// walk, drawing, flip) over a scene of 192 sprites (16 x 12) and a label on
+// a real window. Needs a display: run under xvfb-run or with
+// SDL_VIDEODRIVER=offscreen.
+void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    if (!backend->IsVideoAvailable())
+    {
+        state.SkipWithError("no display (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    Platform::InstallBackend(std::move(backend));
+    const std::string previous = std::filesystem::current_path().string();
+    const std::string folder = MakeBenchFolder(g_WindowManifest);
+    auto app = std::make_shared<BenchApp>(folder);
+    g_App = app;
+    app->CreateObjectFactory();
+    app->DetermineWorkingDirectory();
+    app->ParseCommands();
+    if (app->m_Running && app->m_TaskManager)
+        app->SetupApplication();
+    if (!app->m_Running || !app->m_TaskManager || !app->m_Renderer || !app->m_GameTree)
+    {
+        state.SkipWithError("the benchmark application did not start with a window");
+        return;
+    }
+    Renderer& renderer = *app->m_Renderer;
+    std::shared_ptr<Image> tiles[4] = {Tile(renderer, 0xFFC03030u), Tile(renderer, 0xFF30C030u),
+                                             Tile(renderer, 0xFF3030C0u), Tile(renderer, 0xFFC0C030u)};
+    for (int row = 0; row < 12; ++row)
+    {
+        for (int column = 0; column < 16; ++column)
+        {
+            Sprite* sprite = new Sprite(static_cast<float>(200 + column * 40), static_cast<float>(20 + row * 60), 32, 32);
+            sprite->SetImage(tiles[(row * 3 + column) % 4]);
+            GameTree::LinkNodeUnder(app->m_GameTree.get(), sprite);
+        }
+    }
+    // The font's sheets are named relative to the working folder.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(QUARRIX_DATA_DIR);
+    auto font = std::make_shared<ResourceFont>("fonts/ui/font.xml", &renderer);
+    font->Load(nullptr);
+    std::filesystem::current_path(working);
+    if (font->GetFont())
+    {
+        Label* label = new Label(font->GetFont(), 10, 10, 180, 40, WRAP_AUTO_WIDTH);
+        label->SetText("Score: 12,480");
+        GameTree::LinkNodeUnder(app->m_GameTree.get(), label);
+    }
+    else
+    {
+        state.SkipWithError("the build's ui font did not load");
+    }
+    TaskManager& tasks = *app->m_TaskManager;
+    if (font->GetFont())
+    {
+        for (auto _ : state)
+            tasks.UpdateAllTasks(20);
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
+    // The scene and its images go before the image manager does.
+    for (GameNode* node = app->m_GameTree->GetFirstChild(); node; node = node->GetSibling())
+        node->SetObsolete(true);
+    GameTree::Purge(app->m_GameTree.get());
+    font.reset();
+    for (std::shared_ptr<Image>& tile : tiles)
+        tile.reset();
+    app->RemoveInstances();
+    g_App.reset();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WholeFrame_192SpritesAndALabel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

@@ -11,19 +11,28 @@
 
 using namespace TZ2;
 
-// The tick and render walks of one frame over 1,000 sprites: 10 moved
-// containers passing on their transformation and colour, 99 sprites in each.
-// The drawing context has no renderer, so what the sprites draw is dropped and
-// the figures are those of the walks and the sprites' own set-up.
+// The tick and render walks of one frame over N sprites, N = 500, 5,000 and
+// 50,000: N/100 moved containers passing on their transformation and colour,
+// 99 sprites in each. The drawing context has no renderer, so what the
+// sprites draw is dropped and the figures are those of the walks and the
+// sprites' own set-up. "per_node" is the time per node.
 namespace
 {
-const int g_Containers = 10;
 const int g_PerContainer = 99;
 
-SmartPtr<GameTree> MakeTree()
+void Sweep(benchmark::internal::Benchmark* b) { b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond); }
+
+void PerNode(benchmark::State& state, int nodes)
+{
+    state.counters["nodes"] = nodes;
+    state.counters["per_node"] =
+        benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+SmartPtr<GameTree> MakeTree(int containers)
 {
     SmartPtr<GameTree> root(new GameTree(nullptr));
-    for (int c = 0; c < g_Containers; ++c)
+    for (int c = 0; c < containers; ++c)
     {
         Sprite* container = new Sprite(10.0f * c, 5.0f, 100, 100);
         container->SetGraphicsSettingsFlag(GS_COLOR_CHILDREN, true);
@@ -37,21 +46,23 @@ SmartPtr<GameTree> MakeTree()
 
 void BM_TickWalk(benchmark::State& state)
 {
-    SmartPtr<GameTree> root = MakeTree();
+    const int containers = static_cast<int>(state.range(0)) / (g_PerContainer + 1);
+    SmartPtr<GameTree> root = MakeTree(containers);
     TaskTickUpdate task(root.get(), std::make_shared<AnimTree>(nullptr));
     for (auto _ : state)
         task.OnUpdate(20);
-    state.counters["nodes"] = g_Containers * (g_PerContainer + 1);
+    PerNode(state, containers * (g_PerContainer + 1));
 }
-BENCHMARK(BM_TickWalk);
+BENCHMARK(BM_TickWalk)->Apply(Sweep);
 
 void BM_RenderWalk(benchmark::State& state)
 {
-    SmartPtr<GameTree> root = MakeTree();
+    const int containers = static_cast<int>(state.range(0)) / (g_PerContainer + 1);
+    SmartPtr<GameTree> root = MakeTree(containers);
     Graphics graphics(nullptr, nullptr);
     for (auto _ : state)
         TaskRender::Render(nullptr, root.get(), graphics);
-    state.counters["nodes"] = g_Containers * (g_PerContainer + 1);
+    PerNode(state, containers * (g_PerContainer + 1));
 }
-BENCHMARK(BM_RenderWalk);
+BENCHMARK(BM_RenderWalk)->Apply(Sweep);
 } // namespace

@@ -8,13 +8,15 @@
 
 using namespace TZ2;
 
-// One frame's tick pass and purge pass over a 5,000-node tree, by the rules of
-// the frame tasks: every node that is neither suspended nor obsolete is ticked,
-// a parent before its children; then the obsolete nodes are unlinked.
+// One frame's tick pass and purge pass over a tree of N nodes, N = 500, 5,000
+// and 50,000, by the rules of the frame tasks: every node that is neither
+// suspended nor obsolete is ticked, a parent before its children; then the
+// obsolete nodes are unlinked. Two shapes: N/100 containers, and one list of N
+// siblings; each with or without N/20 obsolete leaves. "per_node" is the time
+// per node, which stays flat while the passes are linear.
 namespace
 {
-const int g_TreeSize = 5000;
-const int g_ObsoleteLeaves = 250;
+void Sweep(benchmark::internal::Benchmark* b) { b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond); }
 
 void Frame(GameNode* root)
 {
@@ -30,10 +32,10 @@ void Frame(GameNode* root)
 class TreeShape
 {
 public:
-    TreeShape(int containers, int obsoleteLeaves)
+    TreeShape(int size, int containers, int obsoleteLeaves)
         : m_Root(new GameTree(nullptr))
     {
-        const int leaves = (g_TreeSize - (containers == 1 ? 0 : containers)) / containers;
+        const int leaves = (size - (containers == 1 ? 0 : containers)) / containers;
         m_ObsoletePerContainer = obsoleteLeaves / containers;
         for (int c = 0; c < containers; ++c)
         {
@@ -70,9 +72,11 @@ private:
     int m_ObsoletePerContainer = 0;
 };
 
-void RunFrames(benchmark::State& state, int containers, int obsoleteLeaves)
+void RunFrames(benchmark::State& state, bool flat, bool withObsolete)
 {
-    TreeShape tree(containers, obsoleteLeaves);
+    const int size = static_cast<int>(state.range(0));
+    const int obsoleteLeaves = withObsolete ? size / 20 : 0;
+    TreeShape tree(size, flat ? 1 : size / 100, obsoleteLeaves);
     for (auto _ : state)
     {
         if (obsoleteLeaves > 0)
@@ -83,30 +87,20 @@ void RunFrames(benchmark::State& state, int containers, int obsoleteLeaves)
         }
         Frame(tree.Root());
     }
-    state.SetItemsProcessed(state.iterations() * g_TreeSize);
+    state.SetItemsProcessed(state.iterations() * size);
+    state.counters["per_node"] =
+        benchmark::Counter(size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TickAndPurge_50Containers(benchmark::State& state)
-{
-    RunFrames(state, 50, 0);
-}
-BENCHMARK(BM_TickAndPurge_50Containers)->Unit(benchmark::kMicrosecond);
+void BM_TickAndPurge_Containers(benchmark::State& state) { RunFrames(state, false, false); }
+BENCHMARK(BM_TickAndPurge_Containers)->Apply(Sweep);
 
-void BM_TickAndPurge_50Containers_250Obsolete(benchmark::State& state)
-{
-    RunFrames(state, 50, g_ObsoleteLeaves);
-}
-BENCHMARK(BM_TickAndPurge_50Containers_250Obsolete)->Unit(benchmark::kMicrosecond);
+void BM_TickAndPurge_Containers_Obsolete(benchmark::State& state) { RunFrames(state, false, true); }
+BENCHMARK(BM_TickAndPurge_Containers_Obsolete)->Apply(Sweep);
 
-void BM_TickAndPurge_5000Siblings(benchmark::State& state)
-{
-    RunFrames(state, 1, 0);
-}
-BENCHMARK(BM_TickAndPurge_5000Siblings)->Unit(benchmark::kMicrosecond);
+void BM_TickAndPurge_Siblings(benchmark::State& state) { RunFrames(state, true, false); }
+BENCHMARK(BM_TickAndPurge_Siblings)->Apply(Sweep);
 
-void BM_TickAndPurge_5000Siblings_250Obsolete(benchmark::State& state)
-{
-    RunFrames(state, 1, g_ObsoleteLeaves);
-}
-BENCHMARK(BM_TickAndPurge_5000Siblings_250Obsolete)->Unit(benchmark::kMicrosecond);
+void BM_TickAndPurge_Siblings_Obsolete(benchmark::State& state) { RunFrames(state, true, true); }
+BENCHMARK(BM_TickAndPurge_Siblings_Obsolete)->Apply(Sweep);
 } // namespace

@@ -2,10 +2,13 @@
 // xvfb-run -a -s "-screen 0 1280x1024x24" or with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/GameWindow.h"
+#include "graphics/BitmapFont.h"
 #include "framework/MessageSender.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -14,6 +17,8 @@
 #include "graphics/OpenGL.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/iRenderTarget.h"
+#include "resources/ResourceFont.h"
+#include "sprite/Label.h"
 
 using namespace TZ2;
 
@@ -226,4 +231,93 @@ void BM_SceneOf200Sprites(benchmark::State& state)
         benchmark::Counter(static_cast<double>(groups * perGroup), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SceneOf200Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The generated "ui" font of the build's data folder; empty when it cannot be loaded.
+std::shared_ptr<BitmapFont> UiFont(Renderer* renderer)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(QUARRIX_DATA_DIR);
+    auto resource = std::make_shared<ResourceFont>("fonts/ui/font.xml", renderer);
+    resource->Load(nullptr);
+    std::filesystem::current_path(previous);
+    return resource->GetFont();
+}
+
+// A 16 x 12 board of 192 sprites and one label per row whose text stays the
+// same, drawn into the back buffer frame after frame. Argument 1 draws with
+// GL, 0 skips the draw calls. "layouts/frame" counts how often the labels'
+// lines were laid out in the measured frames.
+void BM_BoardWithRowLabels(benchmark::State& state)
+{
+    Gl* gl = OpenGl();
+    if (!gl->renderer)
+    {
+        state.SkipWithError("no GL window (run under xvfb-run or SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    HookedRenderer& renderer = *gl->renderer;
+    const std::shared_ptr<BitmapFont> font = UiFont(&renderer);
+    if (!font)
+    {
+        state.SkipWithError("the build's ui font did not load");
+        return;
+    }
+    const bool withGl = state.range(0) != 0;
+    renderer.skipDrawing = !withGl;
+    const std::shared_ptr<Graphics>& g = renderer.GetBackBufferGraphics();
+    g->ResetSettings();
+
+    const std::shared_ptr<ImageFrame> textures[4] = {Texture(renderer, 0xFFC03030u), Texture(renderer, 0xFF30C030u),
+                                                     Texture(renderer, 0xFF3030C0u), Texture(renderer, 0xFFC0C030u)};
+    const int columns = 16;
+    const int rows = 12;
+    std::vector<Sprite> board(static_cast<size_t>(columns * rows));
+    std::vector<SmartPtr<Label>> labels;
+    for (int row = 0; row < rows; ++row)
+    {
+        for (int column = 0; column < columns; ++column)
+        {
+            Sprite& s = board[static_cast<size_t>(row * columns + column)];
+            s.SetImageFrame(textures[(row * 3 + column) % 4]);
+            s.x = static_cast<float>(200 + column * 40);
+            s.y = static_cast<float>(20 + row * 60);
+        }
+        SmartPtr<Label> label(new Label(font, 10, static_cast<float>(20 + row * 60), 180, 40, WRAP_AUTO_WIDTH));
+        label->SetText("Row " + std::to_string(row + 1) + ": 12,480");
+        labels.push_back(label);
+    }
+    auto layouts = [&labels] {
+        long long passes = 0;
+        for (const SmartPtr<Label>& label : labels)
+            passes += label->GetDrawSettings().m_Layout.m_Passes;
+        return passes;
+    };
+    // One frame first, as a board shows before its steady frames.
+    g->BeginBatch();
+    for (const SmartPtr<Label>& label : labels)
+        label->Render(*g);
+    g->EndBatch();
+    const long long before = layouts();
+    if (before != rows)
+    {
+        state.SkipWithError("the labels were not laid out once in the first frame");
+        return;
+    }
+    for (auto _ : state)
+    {
+        g->BeginBatch();
+        for (const Sprite& s : board)
+            s.Render(*g);
+        for (const SmartPtr<Label>& label : labels)
+            label->Render(*g);
+        g->EndBatch();
+        if (withGl)
+            glFinish();
+    }
+    renderer.skipDrawing = false;
+    state.SetLabel(withGl ? "with GL" : "CPU side");
+    state.counters["layouts/frame"] =
+        benchmark::Counter(static_cast<double>(layouts() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardWithRowLabels)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

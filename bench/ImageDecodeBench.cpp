@@ -2,8 +2,10 @@
 // CopyFileToImage into managed image data, without GL. Reports Mpixel/s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <jpeglib.h>
 #include <png.h>
 #include <string>
@@ -169,9 +171,12 @@ const std::vector<std::string>& Pictures(const std::string& kind)
     return kind == "rgba" ? rgba : kind == "rgb" ? rgb : jpeg;
 }
 
-void Decode(benchmark::State& state, const std::string& kind)
+void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files);
+
+void Decode(benchmark::State& state, const std::string& kind) { DecodeFiles(state, Pictures(kind)); }
+
+void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files)
 {
-    const std::vector<std::string>& files = Pictures(kind);
     RendererOpenGL renderer(nullptr, std::shared_ptr<GameWindow>());
     int64_t pixels = 0;
     for (auto _ : state)
@@ -199,6 +204,79 @@ void Decode(benchmark::State& state, const std::string& kind)
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
 }
 
+// Every PNG of the game's data folder and of the demo's beside it.
+const std::vector<std::string>& DataPngs()
+{
+    static const std::vector<std::string> files = [] {
+        namespace fs = std::filesystem;
+        std::vector<std::string> found;
+        const fs::path data(QUARRIX_DATA_DIR);
+        for (const fs::path& root : {data, data.parent_path() / "demo" / "data"})
+        {
+            if (!fs::is_directory(root))
+                continue;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+            {
+                if (entry.is_regular_file() && entry.path().extension() == ".png")
+                    found.push_back(entry.path().string());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return files;
+}
+
+// The baseline: libpng's simplified API decoding the same files to RGBA into
+// one buffer sized as needed.
+void BM_DecodeDataPngs_PlainLibpng(benchmark::State& state)
+{
+    const std::vector<std::string>& files = DataPngs();
+    if (files.empty())
+    {
+        state.SkipWithError("no PNG in the build's data folder");
+        return;
+    }
+    std::vector<png_byte> buffer;
+    int64_t pixels = 0;
+    for (auto _ : state)
+    {
+        for (const std::string& file : files)
+        {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_file(&image, file.c_str()))
+            {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+            image.format = PNG_FORMAT_RGBA;
+            buffer.resize(PNG_IMAGE_SIZE(image));
+            if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr))
+            {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+            benchmark::DoNotOptimize(buffer.data());
+            pixels += static_cast<int64_t>(image.width) * image.height;
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+
+// The same files through the engine's loader into managed image data.
+void BM_DecodeDataPngs_Loader(benchmark::State& state)
+{
+    if (DataPngs().empty())
+    {
+        state.SkipWithError("no PNG in the build's data folder");
+        return;
+    }
+    DecodeFiles(state, DataPngs());
+    state.counters["files"] = static_cast<double>(DataPngs().size());
+}
+
 void BM_DecodePngRgba(benchmark::State& state) { Decode(state, "rgba"); }
 void BM_DecodePngRgb(benchmark::State& state) { Decode(state, "rgb"); }
 void BM_DecodeJpeg(benchmark::State& state) { Decode(state, "jpeg"); }
@@ -207,3 +285,5 @@ void BM_DecodeJpeg(benchmark::State& state) { Decode(state, "jpeg"); }
 BENCHMARK(BM_DecodePngRgba)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodePngRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeDataPngs_PlainLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeDataPngs_Loader)->Unit(benchmark::kMillisecond)->UseRealTime();

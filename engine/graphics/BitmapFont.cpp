@@ -1,5 +1,6 @@
 #include "graphics/BitmapFont.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -79,6 +80,7 @@ BitmapFont::BitmapFont(const AbstractProperty* description, std::shared_ptr<Imag
     m_SubstituteGroups.push_back(Group(kDegreeSigns));
     m_SubstituteGroups.push_back(Group(kDashes));
     m_GlyphQuad = std::make_shared<Quad>();
+    ChangeLayoutKey();
 
     const PropertyNode* font = dynamic_cast<const PropertyNode*>(description);
     if (font)
@@ -194,19 +196,18 @@ void BitmapFont::AddLayer(const std::shared_ptr<FontLayer>& layer)
         return;
     m_Layers.push_back(layer);
     if (layer->GetPadding() > m_Padding)
+    {
         m_Padding = layer->GetPadding();
+        ChangeLayoutKey();
+    }
 }
 
 void BitmapFont::Render(Graphics& graphics, const FontDrawSettings& settings)
 {
     const int lineCount = settings.m_Lines.size();
-    std::vector<std::vector<uint32_t>> codes(static_cast<size_t>(lineCount));
-    std::vector<FontCharPositions> positions(static_cast<size_t>(lineCount));
-    for (int i = 0; i < lineCount; ++i)
-    {
-        Decode(settings.m_Lines[i].m_Text, codes[i]);
-        LayOut(codes[i], positions[i], settings.m_ExtraSpacing, 0, static_cast<int>(codes[i].size()));
-    }
+    const FontLayoutCache& layout = LayOutLines(settings);
+    const std::vector<std::vector<uint32_t>>& codes = layout.m_Codes;
+    const std::vector<FontCharPositions>& positions = layout.m_Positions;
 
     const Point_t<float> pivot = graphics.GetPivotPoint().point;
     // Last layer first, so that the first ends up on top.
@@ -258,6 +259,43 @@ void BitmapFont::Render(Graphics& graphics, const FontDrawSettings& settings)
         }
     }
     graphics.SetPivotPoint(AnchorPoint(pivot));
+}
+
+const FontLayoutCache& BitmapFont::LayOutLines(const FontDrawSettings& settings) const
+{
+    FontLayoutCache& cache = settings.m_Layout;
+    const int lineCount = settings.m_Lines.size();
+    bool current = cache.m_FontKey == m_LayoutKey && cache.m_ExtraSpacing == settings.m_ExtraSpacing &&
+                   cache.m_Texts.size() == static_cast<size_t>(lineCount);
+    for (int i = 0; current && i < lineCount; ++i)
+        current = cache.m_Texts[static_cast<size_t>(i)] == settings.m_Lines[i].m_Text;
+    if (current)
+        return cache;
+
+    cache.m_Texts.resize(static_cast<size_t>(lineCount));
+    cache.m_Codes.resize(static_cast<size_t>(lineCount));
+    cache.m_Positions.assign(static_cast<size_t>(lineCount), FontCharPositions());
+    for (int i = 0; i < lineCount; ++i)
+    {
+        const size_t line = static_cast<size_t>(i);
+        cache.m_Texts[line] = settings.m_Lines[i].m_Text;
+        cache.m_Codes[line].clear();
+        Decode(settings.m_Lines[i].m_Text, cache.m_Codes[line]);
+        LayOut(cache.m_Codes[line], cache.m_Positions[line], settings.m_ExtraSpacing, 0,
+               static_cast<int>(cache.m_Codes[line].size()));
+    }
+    cache.m_FontKey = m_LayoutKey;
+    cache.m_ExtraSpacing = settings.m_ExtraSpacing;
+    ++cache.m_Passes;
+    return cache;
+}
+
+void BitmapFont::ChangeLayoutKey()
+{
+    // Keys are never reused, so a cache made by a font that is gone cannot
+    // match a new font at the same address.
+    static std::atomic<uint64_t> s_LastKey(0);
+    m_LayoutKey = ++s_LastKey;
 }
 
 void BitmapFont::GetCharacterDrawOffsets(const UTF8String& text, FontCharPositions& out, float extraSpacing, int start,
@@ -427,6 +465,7 @@ uint32_t BitmapFont::GetPropertyChar(const std::shared_ptr<PropertyNode>& node)
 
 void BitmapFont::ReadKerning(const std::shared_ptr<PropertyVector>& kerning)
 {
+    ChangeLayoutKey();
     if (!kerning)
         return;
     for (int n = 0; n < kerning->GetCount(); ++n)

@@ -14,6 +14,7 @@
 namespace TZ2
 {
 class AbstractProperty;
+class FontLayoutCache;
 class Image;
 class PropertyNode;
 class PropertyVector;
@@ -101,6 +102,11 @@ public:
 private:
     // The image a layer draws from: its own, else the base image.
     const std::shared_ptr<Image>& LayerImage(const FontLayer& layer) const;
+    // The settings' lines decoded and laid out, from their cache when it
+    // still holds for them.
+    const FontLayoutCache& LayOutLines(const FontDrawSettings& settings) const;
+    // A new layout key: what is laid out with the old one no longer holds.
+    void ChangeLayoutKey();
     // Layout of already decoded code points.
     void LayOut(const std::vector<uint32_t>& codes, FontCharPositions& out, float extraSpacing, int start,
                 int count) const;
@@ -118,5 +124,7 @@ private:
     BitmapFontChar m_DefaultGlyph;
     TZVector<UTF8String> m_SubstituteGroups;
     std::shared_ptr<Quad> m_GlyphQuad;
+    // Unique to this font and its glyph metrics and padding, for layout caches.
+    uint64_t m_LayoutKey = 0;
 };
 } // namespace TZ2

@@ -1,6 +1,7 @@
 #include "modifier/AnimTree.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Application.h"
 #include "modifier/Animate.h"
@@ -105,21 +106,83 @@ void AnimTree::Purge(const std::shared_ptr<Modifier>& m)
 {
     if (!m)
         return;
-    if (m->HasContents())
+    PurgeChildren(*m);
+    if (ShouldBePurged(*m))
+        m->Remove();
+}
+
+bool AnimTree::ShouldBePurged(const Modifier& m) { return m.IsObsolete() || m.IsReadyToBeRemoved(); }
+
+void AnimTree::PurgeChildren(Modifier& m)
+{
+    if (m.HasContents())
+        PurgeList(m, dynamic_cast<ModifierGroup&>(m).m_Contents);
+    if (!m.m_Followers.empty())
+        PurgeList(m, m.m_Followers);
+}
+
+void AnimTree::PurgeList(Modifier& owner, List& list)
+{
+    // Removing entries one by one searches and shifts the list each time,
+    // which made a purge of many ended steps quadratic. The entries are
+    // decided in order, as before, and the list is rebuilt once at the end in
+    // the order the one-by-one removal leaves it. Walk a copy: purging an
+    // entry may destroy objects whose removal walks the tree.
+    const List entries(list);
+    const std::weak_ptr<Modifier> self = owner.WeakSelf();
+    std::vector<bool> purged(static_cast<size_t>(entries.size()), false);
+    bool anyPurged = false;
+    bool regular = true;
+    for (int i = 0; i < entries.size(); ++i)
     {
-        const List contents(dynamic_cast<ModifierGroup&>(*m).m_Contents);
-        for (const Ptr& content : contents)
-            Purge(content);
+        Modifier& entry = *entries[i];
+        PurgeChildren(entry);
+        if (!ShouldBePurged(entry))
+            continue;
+        purged[static_cast<size_t>(i)] = true;
+        anyPurged = true;
+        // Compares the owners without locking the weak reference.
+        if (entry.m_Parent.owner_before(self) || self.owner_before(entry.m_Parent))
+            regular = false;
     }
-    if (!m->m_Followers.empty())
-    {
-        const List followers(m->m_Followers);
-        for (const Ptr& follower : followers)
-            Purge(follower);
-    }
-    if (!m->IsObsolete() && !m->IsReadyToBeRemoved())
+    if (!anyPurged)
         return;
-    m->Remove();
+    regular = regular && list.size() == entries.size();
+    for (int i = 0; regular && i < entries.size(); ++i)
+        regular = list[i] == entries[i];
+    if (!regular)
+    {
+        // Something relinked this list while it was purged, or an entry
+        // names another parent: remove the entries one by one from wherever
+        // they now are.
+        for (int i = 0; i < entries.size(); ++i)
+        {
+            if (purged[static_cast<size_t>(i)])
+                entries[i]->Remove();
+        }
+        return;
+    }
+    List kept;
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        Modifier& entry = *entries[i];
+        if (!purged[static_cast<size_t>(i)])
+        {
+            kept.push_back(entries[i]);
+            continue;
+        }
+        // A removed entry's followers move into its place, and live in this
+        // list only, so relinking the entry later cannot make them reachable
+        // twice.
+        for (const Ptr& follower : entry.m_Followers)
+        {
+            follower->m_Parent = self;
+            kept.push_back(follower);
+        }
+        entry.m_Followers.clear();
+        entry.m_Parent.reset();
+    }
+    list = kept;
 }
 
 void AnimTree::FinishAllAnimations()

@@ -61,6 +61,10 @@ public:
 
 private:
     void RegisterScriptFunctions();
+    static bool ShouldBePurged(const Modifier& m);
+    static void PurgeChildren(Modifier& m);
+    // Purges the entries of one of owner's lists and the lists below them.
+    static void PurgeList(Modifier& owner, List& list);
 
     int m_FrameKey = 0;
     std::shared_ptr<LuaState> m_Lua;

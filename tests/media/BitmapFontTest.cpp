@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -631,4 +632,75 @@ TEST_F(BitmapFontRender, MissingCharactersDrawTheFilledBoxAndThePivotReturns)
     const std::vector<DrawnQuad> fromBase = Draw(*based, Line("a", 0, 0));
     ASSERT_EQ(fromBase.size(), 1u);
     EXPECT_EQ(fromBase[0].image, DataOf(sheet));
+}
+
+// Drawing the same settings again reuses their layout; any change to the
+// lines, the spacing or the font lays them out again, and every drawing
+// matches one from fresh settings.
+TEST_F(BitmapFontRender, UnchangedLinesAreLaidOutOnceAndChangesLayThemOutAgain)
+{
+    std::shared_ptr<Image> sheet = Sheet(true);
+    auto font = AbFont();
+    font->AddLayer(std::make_shared<FontLayer>(sheet, 1, Color::White));
+    auto other = AbFont("<Float id=\"charspacing\">4</Float>");
+    other->AddLayer(std::make_shared<FontLayer>(sheet, 1, Color::White));
+
+    auto sameQuads = [](const std::vector<DrawnQuad>& a, const std::vector<DrawnQuad>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t k = 0; k < a.size(); ++k)
+        {
+            for (int v = 0; v < 4; ++v)
+            {
+                if (a[k].v[v].x != b[k].v[v].x || a[k].v[v].y != b[k].v[v].y)
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    FontDrawSettings settings = Line("ab", 10, 20);
+    settings.m_Lines.push_back(FontLine("ba", Point_t<float>(10, 40)));
+    const std::vector<DrawnQuad> first = Draw(*font, settings);
+    EXPECT_EQ(settings.m_Layout.m_Passes, 1);
+    EXPECT_TRUE(sameQuads(Draw(*font, settings), first));
+    EXPECT_EQ(settings.m_Layout.m_Passes, 1);
+
+    struct Change
+    {
+        const char* what;
+        std::function<void(FontDrawSettings&)> apply;
+        bool otherFont;
+    };
+    const Change changes[] = {
+        {"text", [](FontDrawSettings& s) { s.m_Lines[1].m_Text = "a b"; }, false},
+        {"same length", [](FontDrawSettings& s) { s.m_Lines[1].m_Text = "aa"; }, false},
+        {"line added", [](FontDrawSettings& s) { s.m_Lines.push_back(FontLine("b", Point_t<float>(0, 60))); }, false},
+        {"line removed", [](FontDrawSettings& s) { s.m_Lines.resize(1); }, false},
+        {"spacing", [](FontDrawSettings& s) { s.m_ExtraSpacing = 3; }, false},
+        {"font", [](FontDrawSettings&) {}, true},
+    };
+    for (const Change& change : changes)
+    {
+        change.apply(settings);
+        BitmapFont& drawing = change.otherFont ? *other : *font;
+        const int passes = settings.m_Layout.m_Passes;
+        const std::vector<DrawnQuad> drawn = Draw(drawing, settings);
+        EXPECT_EQ(settings.m_Layout.m_Passes, passes + 1) << change.what;
+        FontDrawSettings fresh = settings;
+        fresh.m_Layout = FontLayoutCache();
+        EXPECT_TRUE(sameQuads(drawn, Draw(drawing, fresh))) << change.what;
+        EXPECT_FALSE(sameQuads(drawn, first)) << change.what;
+    }
+
+    // A layer that widens the padding changes the font's layout.
+    const int passes = settings.m_Layout.m_Passes;
+    Draw(*other, settings);
+    EXPECT_EQ(settings.m_Layout.m_Passes, passes);
+    other->AddLayer(std::make_shared<FontLayer>(sheet, 5, Color::White));
+    const std::vector<DrawnQuad> padded = Draw(*other, settings);
+    EXPECT_EQ(settings.m_Layout.m_Passes, passes + 1);
+    FontDrawSettings fresh = settings;
+    fresh.m_Layout = FontLayoutCache();
+    EXPECT_TRUE(sameQuads(padded, Draw(*other, fresh)));
 }

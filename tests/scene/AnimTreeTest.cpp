@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,46 @@ TEST_F(AnimTreeTest, PurgeRemovesWhatHasEndedAndMovesFollowersUp)
     EXPECT_EQ(m_Trace.Text(),
               "1 done 16 11\n1 next 11 -1\n1 after empty 16 -1\n1 only 16 16\n1 after emptied 16 -1\n1 work 16 -1\n"
               "2 next 16 -1\n2 after empty 16 -1\n2 after emptied 16 -1\n2 work 16 -1\n");
+}
+
+// Ends at once; its destruction links a step into another group, as the
+// teardown of what a step holds may start an animation.
+class LinksWhenDestroyed : public Modifier
+{
+public:
+    LinksWhenDestroyed(std::weak_ptr<ModifierGroup> target, Modifier::Ptr linked)
+        : m_Target(std::move(target)), m_Linked(std::move(linked))
+    {
+    }
+    ~LinksWhenDestroyed() override
+    {
+        if (std::shared_ptr<ModifierGroup> target = m_Target.lock())
+            target->Then(m_Linked);
+    }
+    int Tick(int ms) override
+    {
+        SetEnded();
+        return ms;
+    }
+
+private:
+    std::weak_ptr<ModifierGroup> m_Target;
+    Modifier::Ptr m_Linked;
+};
+
+TEST_F(AnimTreeTest, PurgeKeepsAStepLinkedWhileItRuns)
+{
+    std::shared_ptr<ModifierGroup> container = Container("outer");
+    std::shared_ptr<ModifierGroup> inner = Animate::Group("inner");
+    container->Then(inner);
+    inner->Then(std::make_shared<LinksWhenDestroyed>(container, Running("linked")));
+    container->Then(Delay("short", 5))->Then(Running("next"));
+    container->Then(Running("busy"));
+
+    Frame(16);
+    EXPECT_EQ(Names(container->GetContents()), "next busy linked");
+    for (const Modifier::Ptr& entry : container->GetContents())
+        EXPECT_EQ(entry->GetParent(), container);
 }
 
 TEST_F(AnimTreeTest, CancelledGroupGoesWithItsContentsAndItsFollowersRunInItsPlace)
