@@ -83,6 +83,30 @@ bool WriteAll(int fd, const void* data, size_t size)
 }
 } // namespace
 
+bool StaysInsideFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path[0] == '~')
+        return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..")
+        {
+            if (--depth < 0)
+                return false;
+        }
+        else if (!part.empty() && part != ".")
+            ++depth;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string MakeValidPath(const std::string& path)
 {
     std::string result = path;

@@ -15,6 +15,10 @@ namespace TZ2
 // Backslashes become "/", runs of "/" become one, and "./" components go.
 // ".." components stay, so "../data" keeps meaning the parent's data folder.
 std::string MakeValidPath(const std::string& path);
+// True for a relative path that never climbs above the folder it is read
+// from: data must not make the game read files elsewhere. Absolute paths and
+// paths starting with "~" are refused.
+bool StaysInsideFolder(const std::string& path);
 // MakeValidPath without one leading "/".
 std::string MakeStandardFileName(const std::string& path);
 // The text after the last ".", lower-cased; the whole path when it has no ".".

@@ -6,6 +6,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
+#include "io/FileUtils.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "platform/Platform.h"
@@ -18,34 +19,6 @@ namespace
 {
 const int DEFAULT_FRAME_COUNT = 4;
 const int MAX_FRAME_COUNT = 4096;
-
-// Image files come from data: a relative path that never climbs above the
-// data folder, so that data cannot make the game read files elsewhere.
-bool IsInsideDataFolder(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path[0] == '~')
-        return false;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "..")
-        {
-            if (--depth < 0)
-                return false;
-        }
-        else if (!part.empty() && part != ".")
-        {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 // The scheme in front of the first ":" when the address starts with one
 // (letters, then letters, digits, "+", "-" or "."); empty without one.
@@ -96,7 +69,7 @@ void ButtonURL::ExecuteMethod(BaseObject* sender)
 
 bool ButtonURL::LoadImageFile(const std::string& file, int frameCount)
 {
-    if (!IsInsideDataFolder(file))
+    if (!StaysInsideFolder(file))
     {
         Platform::OutputDebugString("image file outside the data folder refused: " + file + "\n", "ButtonURL");
         return false;

@@ -14,6 +14,7 @@
 #include "Box2D/SpinBar.h"
 #include "Box2D/WorldDefaults.h"
 #include "core/Utils.h"
+#include "io/FileUtils.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
@@ -26,32 +27,6 @@ const char* const LEVEL_ROOT = "properties/Pachinko/";
 
 namespace
 {
-// A relative path that never climbs above the data folder: data must not make
-// the game read files elsewhere.
-bool StaysInDataFolder(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path[0] == '~')
-        return false;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "..")
-        {
-            if (--depth < 0)
-                return false;
-        }
-        else if (!part.empty() && part != ".")
-            ++depth;
-        start = end + 1;
-    }
-    return true;
-}
-
 int OrderOf(const TZ2::PropertyPtr& entry)
 {
     const auto* node = dynamic_cast<const TZ2::PropertyNode*>(entry.get());
@@ -101,7 +76,7 @@ WorldLoader::~WorldLoader()
 void WorldLoader::AddFile(TZ2::TZVector<std::string>& list, const std::string& file)
 {
     const std::string path = file.find('/') == std::string::npos ? LEVEL_ROOT + file : file;
-    if (!StaysInDataFolder(path))
+    if (!TZ2::StaysInsideFolder(path))
     {
         OutputDebugString("WorldLoader: the store '" + file + "' lies outside the data folder; it is not read\n");
         return;

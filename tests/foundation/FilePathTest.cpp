@@ -107,3 +107,20 @@ TEST(FilePath, PathWithTildeOnlyAbbreviatesTheWholeHomeFolder)
     EXPECT_EQ(PathWithTilde(home + "extra/x"), home + "extra/x");
     EXPECT_EQ(PathWithTilde("/elsewhere"), "/elsewhere");
 }
+
+TEST(FilePath, StaysInsideFolderRefusesEveryWayOut)
+{
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"images/a.png", true},       {"a/../b.png", true},    {"./a/./b", true},
+        {"a/b/../../c", true},        {"a\\..\\b", true},      {"", false},
+        {"/etc/passwd", false},       {"\\share\\x", false},   {"~/secret", false},
+        {"../data/a.png", false},     {"a/../../b", false},    {"a\\..\\..\\b", false},
+        {"a/b/../../../c", false},    {"..", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StaysInsideFolder(c.path), c.inside) << c.path;
+}
