@@ -253,7 +253,7 @@ void ResourceImage::LoadData(ResourceManager* manager)
     ImageLoader* decoder = dynamic_cast<ImageLoader*>(m_Decoder.get());
     int width = 0, height = 0;
     if (!decoder || !decoder->GetImageSize(width, height))
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT);
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder ? decoder->GetErrorText() : std::string());
 
     const int sourceWidth = m_SourceWidth >= 1 ? m_SourceWidth : width;
     const int sourceHeight = m_SourceHeight >= 1 ? m_SourceHeight : height;
@@ -282,7 +282,8 @@ void ResourceImage::LoadData(ResourceManager* manager)
     {
         m_SeparateFrames = true;
         if (!m_Renderer->CheckMaxTextureSize(frameTextureWidth, frameTextureHeight))
-            return SetError(RESOURCE_ERROR_TOO_BIG);
+            return SetError(RESOURCE_ERROR_TOO_BIG, "too big: frames of " + std::to_string(frameTextureWidth) + "x" +
+                                                        std::to_string(frameTextureHeight) + " pixels");
     }
     if (m_SeparateFrames)
     {
@@ -291,7 +292,7 @@ void ResourceImage::LoadData(ResourceManager* manager)
     }
 
     if (!decoder->Load())
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT);
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder->GetErrorText());
 
     std::shared_ptr<ImageData> shared;
     if (!m_SeparateFrames)

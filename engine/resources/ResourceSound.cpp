@@ -8,6 +8,7 @@
 #include "io/PropertyNode.h"
 #include "script/LuaVar.h"
 #include "sound/Sound.h"
+#include "sound/mixer/iAudioDecoder.h"
 
 namespace TZ2
 {
@@ -71,8 +72,9 @@ void ResourceSound::Load(ResourceManager*)
     else
     {
         ArchiveFlags flags = m_ArchiveType;
+        AudioDecodeErrorText().clear();
         if (m_Sound->LoadSample(m_File, flags, SAMPLE_MODE) < 0)
-            SetError(RESOURCE_ERROR_UNSPECIFIED);
+            SetError(RESOURCE_ERROR_UNSPECIFIED, AudioDecodeErrorText());
     }
     SetFinished();
 }

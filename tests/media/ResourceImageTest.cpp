@@ -224,6 +224,10 @@ void RecordDiagnostic(const std::string& text) { g_Diagnostics.push_back(text); 
 TEST_F(ResourceImageTest, AbsurdNumbersFailWithTheirReason)
 {
     ImageFiles::WriteFile("strip.png", PositionPicture(256, 64));
+    ImageFiles::WriteFile("junk.png", ImageFiles::Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    ImageFiles::Bytes cut = PositionPicture(256, 64);
+    cut.resize(cut.size() / 2);
+    ImageFiles::WriteFile("cut.png", cut);
     const std::pair<const char*, const char*> cases[] = {
         {"columncount=\"2147483647\"", "out of range: columncount 2147483647"},
         {"columncount=\"-3\"", "out of range: columncount -3"},
@@ -232,13 +236,17 @@ TEST_F(ResourceImageTest, AbsurdNumbersFailWithTheirReason)
         {"columncount=\"65536\" rowcount=\"65536\"", "out of range: framecount 4294967296"},
         {"rowcount=\"2147483647\"", "out of range: rowcount 2147483647"},
         {"x=\"200\" width=\"64\"", "source rectangle outside the picture"},
+        // The decoders' own reasons.
+        {"file=\"junk.png\"", "not a PNG or JPEG picture"},
+        {"file=\"cut.png\"", "Read Error"},
     };
     Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
     for (const auto& c : cases)
     {
         g_Diagnostics.clear();
         auto store = std::make_shared<PropertyStore>();
-        const std::string xml = std::string("<root><Image id=\"strip\" file=\"strip.png\" ") + c.first + "/></root>";
+        const std::string file = std::string(c.first).find("file=") == std::string::npos ? "file=\"strip.png\" " : "";
+        const std::string xml = "<root><Image id=\"strip\" " + file + c.first + "/></root>";
         ASSERT_TRUE(store->ParseFromBuffer(xml.c_str())) << xml;
         auto resource = std::make_shared<ResourceImage>(m_Renderer.get());
         resource->SetId("STRIP");
@@ -248,7 +256,7 @@ TEST_F(ResourceImageTest, AbsurdNumbersFailWithTheirReason)
         EXPECT_EQ(resource->GetErrorReason(), c.second) << c.first;
         EXPECT_TRUE(resource->GetImages().empty()) << c.first;
         ASSERT_EQ(g_Diagnostics.size(), 1u) << c.first;
-        EXPECT_EQ(g_Diagnostics[0], std::string("Resource \"STRIP\" (file \"strip.png\") failed: ") + c.second + "\n");
+        EXPECT_EQ(g_Diagnostics[0], "Resource \"STRIP\" (file \"" + resource->GetFile() + "\") failed: " + c.second + "\n");
     }
     // The same numbers from a script.
     std::shared_ptr<LuaState> lua = LuaState::Create();

@@ -108,16 +108,22 @@ TEST_F(ResourceSoundTest, SoundLoadsAndFailures)
     EXPECT_TRUE(EndsWith(tone->ToString(), "\"tone.ogg\" Loaded. Object: 1000 ms; Volume: 1.0; ")) << tone->ToString();
 
     std::ofstream("text.ogg") << "This is no sound at all.\n";
+    std::ofstream("fake.ogg") << "OggS but nothing of a Vorbis stream follows";
+    std::ofstream("fake.wav").write("RIFF\x04\x00\x00\x00WAVEfmt ", 16);
     struct Case
     {
         const char* file;
         eResourceError error;
         const char* text;
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing.wav", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]"},
-        {"", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]"},
-        {"text.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]"},
+        {"missing.wav", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]", ""},
+        {"", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]", ""},
+        {"text.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]", "not an Ogg Vorbis or WAV file"},
+        {"fake.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]", "Vorbis: not Vorbis data"},
+        {"fake.wav", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]",
+         "damaged or unsupported WAV file (8- or 16-bit PCM only)"},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +131,7 @@ TEST_F(ResourceSoundTest, SoundLoadsAndFailures)
         resource.Load(nullptr);
         EXPECT_TRUE(resource.IsFinished()) << c.file;
         EXPECT_EQ(resource.GetError(), c.error) << c.file;
+        EXPECT_EQ(resource.GetErrorReason(), c.reason) << c.file;
         EXPECT_TRUE(EndsWith(resource.ToStringForResource(), c.text)) << resource.ToStringForResource();
         // The sound object stays; it plays nothing.
         ASSERT_TRUE(resource.GetSound()) << c.file;
