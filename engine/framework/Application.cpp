@@ -86,6 +86,8 @@ std::string OptionalString(const PropertyNode& node, const char* key)
     return node.HasProperty(key) ? node.GetPropString(key) : std::string();
 }
 
+constexpr int MAX_FPS = 1000;
+
 // The value as a whole decimal int, as the manifest's integers are written.
 bool ReadInteger(const PropertyNode& node, const char* key, int& value)
 {
@@ -292,6 +294,8 @@ void Application::ParseCommand(AbstractProperty* property)
     const std::string name = OptionalString(*command, "name");
     if (CommandHandler handler = FindCommand(name))
         (this->*handler)(*command, name);
+    else
+        Platform::OutputDebugString("Warning: the start-up command \"" + name + "\" is unknown and is skipped\n");
 }
 
 bool Application::Require(PropertyNode& command, const std::string& name, const char* key)
@@ -435,9 +439,22 @@ void Application::CommandTaskManager(PropertyNode& command, const std::string&)
 {
     std::shared_ptr<TaskManager> tasks = std::make_shared<TaskManagerTimed>();
     int fps = 0;
-    // A rate of 0 or less means nothing; the default stays.
-    if (command.HasProperty("max_fps") && ReadInteger(command, "max_fps", fps) && fps > 0)
-        tasks->m_MinimumFrameTime = 1000 / fps;
+    // A rate of 0 or less means nothing; the default stays. Above one frame a
+    // millisecond the frame time would be 0, so the rate stops there.
+    if (command.HasProperty("max_fps"))
+    {
+        const std::string text = OptionalString(command, "max_fps");
+        if (!ReadInteger(command, "max_fps", fps))
+            Platform::OutputDebugString("Warning: max_fps \"" + text + "\" cannot be read as a frame rate and is ignored\n");
+        else if (fps > MAX_FPS)
+        {
+            Platform::OutputDebugString("Warning: max_fps " + text + " is more than " + std::to_string(MAX_FPS) +
+                                        " and is taken as " + std::to_string(MAX_FPS) + "\n");
+            fps = MAX_FPS;
+        }
+        if (fps > 0)
+            tasks->m_MinimumFrameTime = 1000 / fps;
+    }
     m_TaskManager = tasks;
 }
 

@@ -69,22 +69,30 @@ bool ImageLoader::Preload()
 {
     if (HasState())
         return true;
+    m_ErrorText.clear();
     if (!m_Buffer && !m_File)
     {
         m_File = FOpen(m_Name, "rb");
         if (!m_File)
+        {
+            m_ErrorText = "cannot be opened";
             return false;
+        }
     }
     bool result = false;
+    const char* otherwise = "not a PNG or JPEG picture";
     switch (DetermineImageType())
     {
-    case IMAGE_TYPE_PNG: result = PreloadPng(); break;
-    case IMAGE_TYPE_JPEG: result = PreloadJpeg(); break;
-    case IMAGE_TYPE_J2K: result = PreloadJ2k(); break;
+    case IMAGE_TYPE_PNG: result = PreloadPng(); otherwise = "bad PNG header"; break;
+    case IMAGE_TYPE_JPEG: result = PreloadJpeg(); otherwise = "bad JPEG header"; break;
+    case IMAGE_TYPE_J2K: result = PreloadJ2k(); otherwise = "JPEG 2000 is not supported"; break;
     default: break;
     }
     if (!result)
+    {
+        KeepErrorText(otherwise);
         Unload();
+    }
     return result;
 }
 
@@ -103,8 +111,22 @@ bool ImageLoader::Load()
         result = LoadJ2k();
     m_Loaded = result;
     if (!result)
+    {
+        KeepErrorText("the picture could not be decoded");
         Unload();
+    }
     return result;
+}
+
+void ImageLoader::KeepErrorText(const char* otherwise)
+{
+    m_ErrorText.clear();
+    if (m_Png)
+        m_ErrorText = m_Png->error;
+    else if (m_Jpeg)
+        m_ErrorText = m_Jpeg->error.message;
+    if (m_ErrorText.empty())
+        m_ErrorText = otherwise;
 }
 
 bool ImageLoader::Unload()

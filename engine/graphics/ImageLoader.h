@@ -48,6 +48,9 @@ public:
 
     // The size the header gives; false when the file cannot be preloaded.
     bool GetImageSize(int& width, int& height);
+    // Why the last Preload or Load failed: the decoding library's own message
+    // where it gave one; empty while nothing failed.
+    const std::string& GetErrorText() const { return m_ErrorText; }
     // From the buffer's first bytes when there is one, else from the file's.
     int DetermineImageType();
     static int DetermineImageTypeByFileHeader(const unsigned char* bytes, int count);
@@ -99,5 +102,9 @@ private:
     std::unique_ptr<PngData> m_Png;
     std::unique_ptr<JpegData> m_Jpeg;
     std::unique_ptr<J2kData> m_J2k;
+    std::string m_ErrorText;
+
+    // Keeps the decoder's message of a failed stage before its state goes.
+    void KeepErrorText(const char* otherwise);
 };
 } // namespace TZ2

@@ -25,6 +25,8 @@ struct ImageLoader::PngData
 
     png_structp png = nullptr;
     png_infop info = nullptr;
+    // libpng's message of the error that ended a stage.
+    std::string error;
     // The memory source: what is left of the buffer.
     const unsigned char* cursor = nullptr;
     size_t left = 0;
@@ -44,6 +46,8 @@ struct JpegErrorManager
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     bool corrupt;
+    // libjpeg's message of the error that ended a stage.
+    char message[JMSG_LENGTH_MAX];
 };
 
 // A source reading from the loader's buffer through a window of its own.

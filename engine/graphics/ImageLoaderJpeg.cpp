@@ -15,6 +15,7 @@ namespace
 void JpegErrorExit(j_common_ptr info)
 {
     JpegErrorManager* error = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, error->message);
     std::longjmp(error->jump, 1);
 }
 
@@ -100,6 +101,7 @@ bool ImageLoader::PreloadJpeg()
     JpegData* data = m_Jpeg.get();
     data->info.err = jpeg_std_error(&data->error.manager);
     data->error.manager.error_exit = JpegErrorExit;
+    data->error.message[0] = '\0';
     data->error.manager.output_message = JpegOutputMessage;
     data->error.manager.emit_message = JpegEmitMessage;
     if (setjmp(data->error.jump))

@@ -10,7 +10,12 @@ namespace TZ2
 {
 namespace
 {
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp message)
+{
+    if (auto* data = static_cast<ImageLoader::PngData*>(png_get_error_ptr(png)))
+        data->error = message ? message : "";
+    png_longjmp(png, 1);
+}
 
 // Warnings (unknown chunks, odd colour profiles) do not stop decoding.
 void PngWarning(png_structp, png_const_charp) {}

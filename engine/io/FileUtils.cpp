@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <vector>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,6 +352,61 @@ std::string GetWorkPath()
     return buffer;
 }
 
+namespace
+{
+// Whether name is "<base>.tmp<pid>-<n>", the temporary of an earlier save of
+// base, written by a process that no longer runs. Our own process's and live
+// processes' temporaries may be saves in progress.
+bool IsStaleTemporary(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t at = prefix.size();
+    long long pid = 0;
+    const size_t pidStart = at;
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])) && at - pidStart < 10)
+        pid = pid * 10 + (name[at++] - '0');
+    if (at == pidStart || at >= name.size() || name[at] != '-')
+        return false;
+    const size_t counterStart = ++at;
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
+        ++at;
+    if (at == counterStart || at != name.size())
+        return false;
+    if (pid <= 0 || pid > INT_MAX || pid == getpid())
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A save killed between writing its temporary and the rename leaves the
+// temporary behind; the next save of the same file clears them away.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string valid = MakeValidPath(path);
+    const size_t slash = valid.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : valid.substr(0, slash);
+    const std::string base = slash == std::string::npos ? valid : valid.substr(slash + 1);
+    if (base.empty())
+        return;
+    DIR* dir = opendir(slash == std::string::npos ? "." : slash == 0 ? "/" : folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir))
+        if (IsStaleTemporary(entry->d_name, base))
+            stale.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string& name : stale)
+    {
+        const std::string full = slash == std::string::npos ? name : folder + "/" + name;
+        struct stat info;
+        if (lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(full.c_str());
+    }
+}
+} // namespace
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
     // A unique name beside the target, so the rename stays within one file system.
@@ -391,6 +448,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         fsync(dirFd);
         close(dirFd);
     }
+    RemoveStaleTemporaries(path);
     return true;
 }
 

@@ -54,7 +54,7 @@ int OnlineHighscoreInfo::RunTask()
     int count = -1;
     int place = -1;
     if (!ParseReply(text, count, place))
-        return -1;
+        return RefuseReply(context);
     context.m_Outcome->Finish(false, [&] {
         received->m_Count = count;
         received->m_Place = place;

@@ -82,7 +82,7 @@ int OnlineHighscoreRange::RunTask()
         return -1;
     EntryMap entries;
     if (!ParseReply(text, start, *factory, entries))
-        return -1;
+        return RefuseReply(context);
     context.m_Outcome->Finish(false, [&] { received->m_Entries.swap(entries); });
     return 0;
 }

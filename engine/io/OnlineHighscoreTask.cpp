@@ -41,8 +41,23 @@ void OnlineHighscoreTask::Outcome::Finish(bool failed, const std::function<void(
         return;
     if (publish)
         publish();
+    if (failed && m_FailureText.empty())
+        m_FailureText = "the request ended without an answer";
     m_Failed.store(failed, std::memory_order_release);
     m_Done.store(true, std::memory_order_release);
+}
+
+std::string OnlineHighscoreTask::Outcome::GetFailureText()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_FailureText;
+}
+
+void OnlineHighscoreTask::Outcome::NoteFailure(const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_Done.load() && m_FailureText.empty())
+        m_FailureText = reason;
 }
 
 OnlineHighscoreTask::OnlineHighscoreTask(const std::string& gameId, int mode, const std::string& url,
@@ -67,6 +82,7 @@ void OnlineHighscoreTask::Start()
 
 void OnlineHighscoreTask::Terminate()
 {
+    m_Outcome->NoteFailure("stopped before it ended");
     m_Outcome->Finish(true);
     ExitThreadLoop();
     TZThread::Terminate();
@@ -129,8 +145,13 @@ int OnlineHighscoreTask::ParseURLIntoString(const WorkerContext& context, std::s
     BufferDataWriter writer(0);
     URLConnection connection(context.m_URL, &writer, nullptr);
     Prepare(connection, context.m_Control, context.m_Outcome, context.m_Timeout);
-    if (!connection.Execute() || writer.empty())
+    if (!connection.Execute())
+    {
+        context.m_Outcome->NoteFailure(connection.GetErrorText());
         return -1;
+    }
+    if (writer.empty())
+        return RefuseReply(context, "empty reply");
     text = ReplyText(writer.begin(), static_cast<size_t>(writer.size()));
     return 0;
 }
@@ -139,7 +160,17 @@ bool OnlineHighscoreTask::Send(const WorkerContext& context)
 {
     URLConnection connection(context.m_URL, nullptr, nullptr);
     Prepare(connection, context.m_Control, context.m_Outcome, context.m_Timeout);
-    return connection.Execute();
+    if (connection.Execute())
+        return true;
+    context.m_Outcome->NoteFailure(connection.GetErrorText());
+    return false;
+}
+
+int OnlineHighscoreTask::RefuseReply(const WorkerContext& context, const char* reason)
+{
+    context.m_Outcome->NoteFailure(reason);
+    Platform::OutputDebugString("Online request to " + context.m_URL.GetAddress() + " failed: " + reason + "\n");
+    return -1;
 }
 
 int OnlineHighscoreTask::ParseStringIntoPropertyStore(const std::string& text, PropertyStore& store)

@@ -39,6 +39,10 @@ public:
         void Finish(bool failed, const std::function<void()>& publish = std::function<void()>());
         // Guards the results the worker publishes.
         std::mutex& GetLock() { return m_Lock; }
+        // Why the request failed (the transport's text, the HTTP status, a
+        // stop); empty while it did not. Only the first reason counts.
+        std::string GetFailureText();
+        void NoteFailure(const std::string& reason);
 
     private:
         friend class OnlineHighscoreTask;
@@ -47,6 +51,7 @@ public:
         std::atomic<bool> m_Done{false};
         // Set once the worker holds its own copies of everything it uses.
         std::atomic<bool> m_Entered{false};
+        std::string m_FailureText;
     };
 
     // Sets the URL from the text and the parameters "game", "mode" and "action".
@@ -67,6 +72,7 @@ public:
 
     bool IsDone() const { return m_Outcome->IsDone(); }
     bool IsFailed() const { return m_Outcome->IsFailed(); }
+    std::string GetFailureText() const { return m_Outcome->GetFailureText(); }
     const URL& GetURL() const { return m_URL; }
     const std::string& GetGameId() const { return m_GameId; }
     uint32_t GetTimeout() const { return m_Timeout; }
@@ -101,6 +107,8 @@ protected:
     static int ParseURLIntoString(const WorkerContext& context, std::string& text);
     // Runs the transfer without reading the reply; true when it succeeded.
     static bool Send(const WorkerContext& context);
+    // A reply that is not what the service sends: noted, said once, and -1.
+    static int RefuseReply(const WorkerContext& context, const char* reason = "the reply could not be read");
     // Terminates the worker and waits until it no longer needs the request.
     void StopWorker();
 

@@ -1,7 +1,6 @@
 #include "io/PropertyStore.h"
 
 #include <cstring>
-#include <mutex>
 #include <tinyxml.h>
 
 #include "core/Keywords.h"
@@ -9,29 +8,16 @@
 #include "io/FileUtils.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "io/XmlText.h"
 #include "platform/Platform.h"
 
 namespace TZ2
 {
 namespace
 {
-// TinyXML keeps its white-space mode in one process-wide switch: setting it and
-// parsing happen under this lock, so each parse runs with its own store's mode.
-std::mutex g_ParseMutex;
-
 bool IsValueTag(const std::string& tag)
 {
     return tag == XML_INTEGER || tag == XML_DOUBLE || tag == XML_FLOAT || tag == XML_BOOLEAN || tag == XML_STRING;
-}
-
-// The parser steps over a whole UTF-8 sequence by its lead byte, even past the
-// terminator when the text ends inside one: it then reads beyond the buffer.
-// Every text is parsed from a copy followed by enough zero bytes to stop it.
-std::string PaddedForParser(const char* text, size_t length)
-{
-    std::string padded(text ? text : "", text ? length : 0);
-    padded.append(8, '\0');
-    return padded;
 }
 
 // Reads a file as the parser's own file loader would: line ends become "\n".
@@ -176,11 +162,7 @@ bool PropertyStore::LoadStore(const std::string& file, ArchiveFlags flags)
 
 bool PropertyStore::ParseDocument(TiXmlDocument& document, const char* text) const
 {
-    std::string padded = PaddedForParser(text, text ? std::strlen(text) : 0);
-    std::lock_guard<std::mutex> lock(g_ParseMutex);
-    TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
-    document.Parse(padded.c_str());
-    return !document.Error();
+    return ParseXmlText(document, text, text ? std::strlen(text) : 0, m_CondenseWhiteSpace);
 }
 
 bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string& path) const
@@ -191,11 +173,7 @@ bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string&
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    std::string padded = PaddedForParser(text.data(), text.size());
-    std::lock_guard<std::mutex> lock(g_ParseMutex);
-    TiXmlBase::SetCondenseWhiteSpace(m_CondenseWhiteSpace);
-    document.Parse(padded.c_str());
-    return !document.Error();
+    return ParseXmlText(document, text.data(), text.size(), m_CondenseWhiteSpace);
 }
 
 bool PropertyStore::ParseFromBuffer(const char* text)
@@ -297,11 +275,8 @@ PropertyPtr PropertyStore::CreateData(const TiXmlElement* element) const
 
 bool PropertyStore::IsValidXMLBuffer(const char* text)
 {
-    std::string padded = PaddedForParser(text, text ? std::strlen(text) : 0);
     TiXmlDocument document;
-    std::lock_guard<std::mutex> lock(g_ParseMutex);
-    document.Parse(padded.c_str());
-    return !document.Error();
+    return ParseXmlText(document, text, text ? std::strlen(text) : 0);
 }
 
 bool PropertyStore::IsValidXMLFile(const std::string& file) const

@@ -154,12 +154,17 @@ std::string URL::ComposeEncodedParameters() const
     return query;
 }
 
-std::string URL::ComposeURL() const
+std::string URL::GetAddress() const
 {
     std::string text = GetProtocol() + m_Host;
     if (m_Port > 0)
         text += ":" + GetPort();
-    text += "/" + m_Page;
+    return text + "/" + m_Page;
+}
+
+std::string URL::ComposeURL() const
+{
+    std::string text = GetAddress();
     if (!m_Parameters->GetOrderedProperties().empty())
         text += "?" + ComposeEncodedParameters();
     return text;

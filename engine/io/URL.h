@@ -48,6 +48,8 @@ public:
     static std::string Encode(const std::string& text);
     std::string ComposeEncodedParameters() const;
     std::string ComposeURL() const;
+    // The address without its parameters, which may hold a player's name: for messages.
+    std::string GetAddress() const;
 
 private:
     int m_Port;

@@ -6,6 +6,7 @@
 
 #include "io/iDataReader.h"
 #include "io/iDataWriter.h"
+#include "platform/Platform.h"
 
 namespace TZ2
 {
@@ -35,9 +36,11 @@ URLConnection::~URLConnection()
         curl_easy_cleanup(Handle(m_Curl));
 }
 
-bool URLConnection::Fail()
+bool URLConnection::Fail(const std::string& reason)
 {
     m_Status = STATUS_FAILED;
+    if (m_ErrorText.empty())
+        m_ErrorText = reason.empty() ? "the request could not be set up" : reason;
     return false;
 }
 
@@ -47,13 +50,21 @@ bool URLConnection::Execute()
     {
         if (m_Curl)
             FinishConnection();
-        return false;
     }
-    bool ready = SetupDownloadFunction() && (!m_Reader || SetupUploadFunction());
-    if (ready)
-        PerformConnection();
-    FinishConnection();
-    return m_Status == STATUS_DONE;
+    else
+    {
+        bool ready = SetupDownloadFunction() && (!m_Reader || SetupUploadFunction());
+        if (ready)
+            PerformConnection();
+        FinishConnection();
+    }
+    if (m_Status == STATUS_DONE)
+        return true;
+    // A request its owner cancelled did not fail on its own. The address is
+    // named without its parameters, which may hold a player's name.
+    if (!m_Cancelled)
+        Platform::OutputDebugString("Online request to " + m_URL.GetAddress() + " failed: " + m_ErrorText + "\n");
+    return false;
 }
 
 bool URLConnection::SetupConnection()
@@ -62,7 +73,7 @@ bool URLConnection::SetupConnection()
         return Fail();
     // Without a host there is nobody to ask; our data leaves unused services empty.
     if (m_URL.GetHost().empty())
-        return Fail();
+        return Fail("no host");
     InitializeCurl();
     m_Curl = curl_easy_init();
     if (!m_Curl)
@@ -141,14 +152,21 @@ bool URLConnection::PerformConnection()
     if (m_Status != STATUS_SETUP)
         return Fail();
     CURL* curl = Handle(m_Curl);
-    if (curl_easy_perform(curl) != CURLE_OK)
-        return Fail();
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    if (result != CURLE_OK)
+    {
+        m_Cancelled = result == CURLE_ABORTED_BY_CALLBACK;
+        return Fail(detail[0] ? std::string(detail) : std::string(curl_easy_strerror(result)));
+    }
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     m_ResponseCode = code;
     // A redirect is not followed, so it is no answer either.
     if (code < 200 || code > 299)
-        return Fail();
+        return Fail("HTTP status " + std::to_string(code));
     m_Status = STATUS_DONE;
     return true;
 }
@@ -160,7 +178,7 @@ bool URLConnection::FinishConnection()
     curl_easy_cleanup(Handle(m_Curl));
     m_Curl = nullptr;
     if (m_Status == STATUS_SETUP)
-        return Fail();
+        return Fail("the request was not sent");
     return m_Status == STATUS_DONE;
 }
 } // namespace TZ2

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "io/URL.h"
 
@@ -57,9 +58,13 @@ public:
     void SetURL(const URL& url) { m_URL = url; }
     // The HTTP status of the last transfer; 0 before one completed.
     long GetResponseCode() const { return m_ResponseCode; }
+    // Why the connection failed: the transport's error text or the HTTP
+    // status; empty while nothing failed. Execute prints it once on failure.
+    const std::string& GetErrorText() const { return m_ErrorText; }
 
 private:
-    bool Fail();
+    // The first reason given is kept.
+    bool Fail(const std::string& reason = std::string());
 
     int m_Status;
     void* m_Curl;
@@ -70,5 +75,7 @@ private:
     std::function<bool()> m_CancelCheck;
     unsigned long m_Received;
     long m_ResponseCode;
+    std::string m_ErrorText;
+    bool m_Cancelled = false;
 };
 } // namespace TZ2

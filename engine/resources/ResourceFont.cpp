@@ -125,10 +125,12 @@ std::shared_ptr<ResourceImage> ResourceFont::TryLoadImage(const std::shared_ptr<
         return std::shared_ptr<ResourceImage>();
     auto image = std::make_shared<ResourceImage>(m_Renderer, imageFile, maskFile, 1, 1, THREEWAY_NO);
     image->SetArchiveType(m_ArchiveType);
+    image->SetSubResource(true);
     image->Load(manager);
     if (image->GetError() != RESOURCE_ERROR_NONE)
     {
-        SetError(image->GetError());
+        const std::string why = image->GetErrorReason().empty() ? image->GetErrorMessage() : image->GetErrorReason();
+        SetError(image->GetError(), "image \"" + image->GetMainFileName() + "\": " + why);
         return std::shared_ptr<ResourceImage>();
     }
     return image;

@@ -50,6 +50,8 @@ private:
 
 int PropInt(const PropertyNode* node, const char* key) { return AbstractProperty::AsInt(node->GetProp(key)); }
 
+constexpr int MAX_GRID = 65536;
+
 eThreeWayBool ToThreeWay(bool value) { return value ? THREEWAY_YES : THREEWAY_NO; }
 
 // Whether the rectangle lies within a picture of width x height.
@@ -93,22 +95,18 @@ void ResourceImage::SetProperties(PropertyNode* node)
         m_Padding = ToThreeWay(AbstractProperty::AsBool(node->GetProp(PROP_PADDING)));
     if (node->HasProperty(PROP_SEPARATE_FRAMES))
         m_SeparateFrames = AbstractProperty::AsBool(node->GetProp(PROP_SEPARATE_FRAMES));
-    if (node->HasProperty(PROP_COLUMNCOUNT))
-        m_Columns = m_FrameCount = PropInt(node, PROP_COLUMNCOUNT);
-    if (node->HasProperty(PROP_FRAMECOUNT))
+    int counts[3] = {};
+    const char* keys[3] = {PROP_COLUMNCOUNT, PROP_FRAMECOUNT, PROP_ROWCOUNT};
+    const int* given[3] = {};
+    for (int i = 0; i < 3; ++i)
     {
-        m_FrameCount = PropInt(node, PROP_FRAMECOUNT);
-        if (node->HasProperty(PROP_ROWCOUNT))
+        if (node->HasProperty(keys[i]))
         {
-            // A row count below 1 gives no grid, which the load refuses.
-            const int rows = PropInt(node, PROP_ROWCOUNT);
-            m_Columns = rows > 0 ? (m_FrameCount + rows - 1) / rows : 0;
+            counts[i] = PropInt(node, keys[i]);
+            given[i] = &counts[i];
         }
     }
-    else if (node->HasProperty(PROP_ROWCOUNT))
-    {
-        m_FrameCount = PropInt(node, PROP_ROWCOUNT) * m_Columns;
-    }
+    SetGrid(given[0], given[1], given[2]);
     if (node->HasProperty(PROP_USEALPHACHANNEL))
         m_UseAlphaChannel = ToThreeWay(AbstractProperty::AsBool(node->GetProp(PROP_USEALPHACHANNEL)));
     if (node->HasProperty(PROP_ATLAS_FILE))
@@ -136,21 +134,13 @@ void ResourceImage::Setup(const LuaVar& table)
     if (table.QueryKey(PROP_PADDING, flag))
         m_Padding = ToThreeWay(flag);
     table.QueryKey(PROP_LUA_SEPARATE_FRAMES, m_SeparateFrames);
-    int count = 0;
-    if (table.QueryKey(PROP_LUA_COLUMNCOUNT, count))
-        m_Columns = m_FrameCount = count;
-    int rows = 0;
-    const bool hasRows = table.QueryKey(PROP_LUA_ROWCOUNT, rows);
-    if (table.QueryKey(PROP_LUA_FRAMECOUNT, count))
-    {
-        m_FrameCount = count;
-        if (hasRows)
-            m_Columns = rows > 0 ? (m_FrameCount + rows - 1) / rows : 0;
-    }
-    else if (hasRows)
-    {
-        m_FrameCount = rows * m_Columns;
-    }
+    int counts[3] = {};
+    const char* keys[3] = {PROP_LUA_COLUMNCOUNT, PROP_LUA_FRAMECOUNT, PROP_LUA_ROWCOUNT};
+    const int* given[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (table.QueryKey(keys[i], counts[i]))
+            given[i] = &counts[i];
+    SetGrid(given[0], given[1], given[2]);
     if (table.QueryKey(PROP_LUA_USEALPHACHANNEL, flag))
         m_UseAlphaChannel = ToThreeWay(flag);
     LuaVar rect = table.QueryVar(PROP_LUA_SOURCERECT);
@@ -184,6 +174,30 @@ void ResourceImage::Setup(const LuaVar& table)
         table.QueryKey(PROP_LUA_OFFSETY, m_OffsetY);
     }
     Init();
+}
+
+void ResourceImage::SetGrid(const int* columns, const int* frames, const int* rows)
+{
+    // A grid larger than this has frames narrower than a pixel in any picture a
+    // texture can hold; the products and quotients below stay within int.
+    if (columns && CheckRange(PROP_COLUMNCOUNT, *columns, 1, MAX_GRID))
+        m_Columns = m_FrameCount = *columns;
+    const bool rowsFit = rows && CheckRange(PROP_ROWCOUNT, *rows, 1, MAX_GRID);
+    if (frames)
+    {
+        if (CheckRange(PROP_FRAMECOUNT, *frames, 1, MAX_GRID))
+        {
+            m_FrameCount = *frames;
+            if (rowsFit)
+                m_Columns = (m_FrameCount + *rows - 1) / *rows;
+        }
+    }
+    else if (rowsFit)
+    {
+        const long long count = static_cast<long long>(*rows) * m_Columns;
+        if (CheckRange(PROP_FRAMECOUNT, static_cast<double>(count), 1, MAX_GRID))
+            m_FrameCount = static_cast<int>(count);
+    }
 }
 
 void ResourceImage::Init()
@@ -223,6 +237,8 @@ void ResourceImage::Load(ResourceManager* manager)
 void ResourceImage::LoadData(ResourceManager* manager)
 {
     Preload(manager);
+    if (!m_RangeError.empty())
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, m_RangeError);
     if (!m_DescriptionFile.empty())
         return SetError(RESOURCE_ERROR_PREREQUISITES);
     const std::string name = GetMainFileName();
@@ -237,14 +253,15 @@ void ResourceImage::LoadData(ResourceManager* manager)
     ImageLoader* decoder = dynamic_cast<ImageLoader*>(m_Decoder.get());
     int width = 0, height = 0;
     if (!decoder || !decoder->GetImageSize(width, height))
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT);
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder ? decoder->GetErrorText() : std::string());
 
     const int sourceWidth = m_SourceWidth >= 1 ? m_SourceWidth : width;
     const int sourceHeight = m_SourceHeight >= 1 ? m_SourceHeight : height;
     // Nothing may be read outside the picture, and a grid needs a row and a column.
-    if (!Within(m_SourceX, m_SourceY, sourceWidth, sourceHeight, width, height) || m_Columns < 1 ||
-        m_FrameCount < 1)
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT);
+    if (!Within(m_SourceX, m_SourceY, sourceWidth, sourceHeight, width, height))
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, "source rectangle outside the picture");
+    if (!CheckRange(PROP_COLUMNCOUNT, m_Columns, 1, MAX_GRID) || !CheckRange(PROP_FRAMECOUNT, m_FrameCount, 1, MAX_GRID))
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, m_RangeError);
     const int columns = m_Columns;
     const int rows = (m_FrameCount + columns - 1) / columns;
 
@@ -265,7 +282,8 @@ void ResourceImage::LoadData(ResourceManager* manager)
     {
         m_SeparateFrames = true;
         if (!m_Renderer->CheckMaxTextureSize(frameTextureWidth, frameTextureHeight))
-            return SetError(RESOURCE_ERROR_TOO_BIG);
+            return SetError(RESOURCE_ERROR_TOO_BIG, "too big: frames of " + std::to_string(frameTextureWidth) + "x" +
+                                                        std::to_string(frameTextureHeight) + " pixels");
     }
     if (m_SeparateFrames)
     {
@@ -274,7 +292,7 @@ void ResourceImage::LoadData(ResourceManager* manager)
     }
 
     if (!decoder->Load())
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT);
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder->GetErrorText());
 
     std::shared_ptr<ImageData> shared;
     if (!m_SeparateFrames)
@@ -355,10 +373,12 @@ bool ResourceImage::MergeMask(ResourceManager* manager, const TZVector<ImageCopy
 {
     auto mask = std::make_shared<Mask>(m_MaskFile, MASK_ALPHA, 0.5f);
     mask->SetArchiveType(m_ArchiveType);
+    mask->SetSubResource(true);
     mask->Load(manager);
     if (mask->GetError() != RESOURCE_ERROR_NONE || !mask->GetMaskData())
     {
-        SetError(RESOURCE_ERROR_SUB_RESOURCE);
+        const std::string why = mask->GetErrorReason().empty() ? mask->GetErrorMessage() : mask->GetErrorReason();
+        SetError(RESOURCE_ERROR_SUB_RESOURCE, "mask \"" + m_MaskFile + "\": " + why);
         return false;
     }
     // The mask has the picture's layout; it must cover every region read.

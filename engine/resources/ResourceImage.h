@@ -59,6 +59,8 @@ public:
     std::string GetMainFileName() const;
     // The load itself; failures leave their error code.
     void LoadData(ResourceManager* manager);
+    // Sets the grid from the counts a resource list gives; each is range-checked.
+    void SetGrid(const int* columns, const int* frames, const int* rows);
     bool HasOneImageData() const;
 
     const Images& GetImages() const { return m_Images; }

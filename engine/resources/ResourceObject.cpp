@@ -1,11 +1,14 @@
 #include "resources/ResourceObject.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 
 #include "core/Keywords.h"
 #include "framework/Application.h"
 #include "io/FileUtils.h"
 #include "io/PropertyNode.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaVar.h"
 
@@ -74,6 +77,8 @@ void ResourceObject::FreeResource()
         g_App->m_ResourceManager->Resume();
     m_Finished = false;
     m_Error = RESOURCE_ERROR_NONE;
+    m_ErrorReason.clear();
+    m_Reported = false;
     ++g_FreeCount;
 }
 
@@ -93,9 +98,39 @@ std::string ResourceObject::ToStringForResource() const
     return text;
 }
 
-void ResourceObject::SetFinished() { m_Finished = true; }
+void ResourceObject::SetFinished()
+{
+    m_Finished = true;
+    if (m_Error == RESOURCE_ERROR_NONE || m_SubResource || m_Reported)
+        return;
+    m_Reported = true;
+    std::string line = "Resource";
+    if (!m_Id.empty())
+        line += " \"" + m_Id + "\"";
+    line += " (file \"" + m_File + "\") failed: " + (m_ErrorReason.empty() ? GetErrorMessage() : m_ErrorReason) + "\n";
+    Platform::OutputDebugString(line);
+}
 
 void ResourceObject::SetError(eResourceError code) { m_Error = code; }
+
+void ResourceObject::SetError(eResourceError code, const std::string& reason)
+{
+    SetError(code);
+    m_ErrorReason = reason;
+}
+
+bool ResourceObject::CheckRange(const char* key, double value, double min, double max)
+{
+    if (std::isfinite(value) && value >= min && value <= max)
+        return true;
+    if (m_RangeError.empty())
+    {
+        char number[32];
+        std::snprintf(number, sizeof(number), "%.15g", value);
+        m_RangeError = std::string("out of range: ") + key + " " + number;
+    }
+    return false;
+}
 
 std::string ResourceObject::GetErrorMessage(int code)
 {

@@ -57,8 +57,24 @@ public:
     virtual bool Equals(ResourceObject* other);
     std::string ToString() const override;
     virtual std::string ToStringForResource() const;
+    // Ends the load; a failed load says once, on the diagnostic output, which
+    // resource and file failed and why (a sub-resource leaves that to its owner).
     virtual void SetFinished();
     virtual void SetError(eResourceError code);
+    // The same, with the reason in words ("out of range: columncount 0", the
+    // decoder's own message).
+    void SetError(eResourceError code, const std::string& reason);
+    const std::string& GetErrorReason() const { return m_ErrorReason; }
+    // The name the resource list gives it; the first name wins.
+    void SetId(const std::string& id)
+    {
+        if (m_Id.empty())
+            m_Id = id;
+    }
+    const std::string& GetId() const { return m_Id; }
+    // A part of another resource (a font's image, an image's mask) reports
+    // nothing itself: its owner fails with its reason.
+    void SetSubResource(bool part) { m_SubResource = part; }
 
     // The text of an error code; codes outside the table give "Unknown.".
     static std::string GetErrorMessage(int code);
@@ -84,5 +100,17 @@ protected:
     // Weight in the load progress.
     int32_t m_Units;
     ArchiveFlags m_ArchiveType;
+
+    // Checks a number read from a resource list; the first one outside
+    // [min, max] is kept, and the load fails with it. Returns whether it fits.
+    bool CheckRange(const char* key, double value, double min, double max);
+    // "out of range: <key> <value>" for the first number that did not fit, or empty.
+    std::string m_RangeError;
+
+private:
+    std::string m_Id;
+    std::string m_ErrorReason;
+    bool m_SubResource = false;
+    bool m_Reported = false;
 };
 } // namespace TZ2

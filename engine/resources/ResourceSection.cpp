@@ -75,6 +75,8 @@ void ResourceSection::AddResource(PropertyNode* node, const std::shared_ptr<Reso
 
 void ResourceSection::InsertResource(const std::string& name, const std::shared_ptr<ResourceObject>& resource)
 {
+    if (resource)
+        resource->SetId(name);
     m_Objects[name] = resource;
     m_SearchValid = false;
 }

@@ -8,6 +8,7 @@
 #include "io/PropertyNode.h"
 #include "script/LuaVar.h"
 #include "sound/Sound.h"
+#include "sound/mixer/iAudioDecoder.h"
 
 namespace TZ2
 {
@@ -15,6 +16,11 @@ namespace
 {
 // The mixer's mode of a sample that plays once.
 const unsigned SAMPLE_MODE = 1;
+// Volumes above 1 are allowed as gains; far beyond is a data mistake. The pitch
+// scales the sample rate, so it must be above 0.
+constexpr double MAX_VOLUME = 16.0;
+constexpr double MIN_PITCH = 0.001;
+constexpr double MAX_PITCH = 1000.0;
 
 void ReadFloat(const PropertyNode& node, const char* key, float& out)
 {
@@ -54,15 +60,21 @@ void ResourceSound::Setup(const LuaVar& table)
 void ResourceSound::Load(ResourceManager*)
 {
     m_Sound = std::make_shared<Sound>(m_Volume, m_Panning, m_Pitch);
-    if (!FileExists(m_File))
+    if (!CheckRange(PROP_VOLUME, m_Volume, 0.0, MAX_VOLUME) || !CheckRange(PROP_PANNING, m_Panning, -1.0, 1.0) ||
+        !CheckRange(PROP_PITCH, m_Pitch, MIN_PITCH, MAX_PITCH))
+    {
+        SetError(RESOURCE_ERROR_INVALID_FORMAT, m_RangeError);
+    }
+    else if (!FileExists(m_File))
     {
         SetError(RESOURCE_ERROR_FILE_NOT_FOUND);
     }
     else
     {
         ArchiveFlags flags = m_ArchiveType;
+        AudioDecodeErrorText().clear();
         if (m_Sound->LoadSample(m_File, flags, SAMPLE_MODE) < 0)
-            SetError(RESOURCE_ERROR_UNSPECIFIED);
+            SetError(RESOURCE_ERROR_UNSPECIFIED, AudioDecodeErrorText());
     }
     SetFinished();
 }

@@ -12,6 +12,12 @@ namespace TZ2
 {
 namespace
 {
+// Volumes above 1 are allowed as gains; far beyond is a data mistake.
+constexpr double MAX_VOLUME = 16.0;
+} // namespace
+
+namespace
+{
 // The mixer opens streams by name relative to the working folder: look there.
 bool ExistsInWorkFolder(const std::string& file) { return !file.empty() && FileExists(GetWorkPath() + "/" + file); }
 } // namespace
@@ -50,6 +56,11 @@ void ResourceStream::Setup(const LuaVar& table)
 void ResourceStream::Load(ResourceManager*)
 {
     m_Stream = std::make_shared<SoundStream>();
+    if (!CheckRange(PROP_VOLUME, m_Volume, 0.0, MAX_VOLUME) || !CheckRange(PROP_PANNING, m_Panning, -1.0, 1.0))
+    {
+        SetError(RESOURCE_ERROR_INVALID_FORMAT, m_RangeError);
+        return SetFinished();
+    }
     // An empty name would name the folder itself, which exists.
     if (!ExistsInWorkFolder(m_File))
     {
@@ -63,8 +74,9 @@ void ResourceStream::Load(ResourceManager*)
     if (ExistsInWorkFolder(m_SyncPointsFile))
     {
         m_Stream->m_SyncPointsFileName = m_SyncPointsFile;
-        if (!m_Stream->ParseSyncPoints())
-            SetError(RESOURCE_ERROR_SUB_RESOURCE);
+        std::string why;
+        if (!m_Stream->ParseSyncPoints(&why))
+            SetError(RESOURCE_ERROR_SUB_RESOURCE, "sync points \"" + m_SyncPointsFile + "\": " + why);
     }
     SetFinished();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "io/FileArchive.h"
+#include "io/FileUtils.h"
 #include "platform/Platform.h"
 #include "script/LuaProtected.h"
 #include "script/LuaVar.h"
@@ -245,32 +246,82 @@ bool EndsWith(const std::string& text, const char* suffix)
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+// Only source text runs: Lua's own authors warn that a damaged precompiled
+// chunk can crash or hang the interpreter, and data files are text.
+int RefusePrecompiled(lua_State* state, const char* name)
+{
+    lua_pushfstring(state, "%s: a precompiled chunk is refused; only source text runs", name);
+    return LUA_ERRSYNTAX;
+}
+
+int LoadText(lua_State* state, const char* bytes, size_t size, const char* chunkName, const char* name)
+{
+    if (size > 0 && bytes[0] == LUA_SIGNATURE[0])
+        return RefusePrecompiled(state, name);
+    return luaL_loadbuffer(state, bytes, size, chunkName);
+}
+
+// Reads a file as luaL_loadfile would: a first line starting with '#' is
+// skipped, keeping its line end so that line numbers stay right.
+int LoadTextFile(lua_State* state, const std::string& path)
+{
+    FILE* file = FOpen(path, "rb");
+    if (!file)
+    {
+        lua_pushfstring(state, "cannot open %s", path.c_str());
+        return LUA_ERRFILE;
+    }
+    std::string text;
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    FClose(file);
+    if (failed)
+    {
+        lua_pushfstring(state, "cannot read %s", path.c_str());
+        return LUA_ERRFILE;
+    }
+    size_t start = 0;
+    if (!text.empty() && text[0] == '#')
+    {
+        start = text.find('\n');
+        if (start == std::string::npos)
+            start = text.size();
+        else if (start + 1 < text.size() && text[start + 1] == LUA_SIGNATURE[0])
+            return RefusePrecompiled(state, path.c_str());
+    }
+    return LoadText(state, text.data() + start, text.size() - start, ("@" + path).c_str(), path.c_str());
+}
+
 int LoadChunk(lua_State* state, const std::string& text, LuaState::eLoadSource source)
 {
     switch (source)
     {
     case LuaState::LOADSOURCE_FILE:
     {
-        int status = luaL_loadfile(state, text.c_str());
-        // Only a file that cannot be read falls back to its precompiled twin.
+        int status = LoadTextFile(state, text);
+        // Only a file that cannot be read falls back to its twin of the other name.
         if (status == LUA_ERRFILE && EndsWith(text, ".lua"))
         {
             lua_pop(state, 1);
-            status = luaL_loadfile(state, (text + "c").c_str());
+            status = LoadTextFile(state, text + "c");
         }
         return status;
     }
     case LuaState::LOADSOURCE_STRING:
-        return luaL_loadstring(state, text.c_str());
+        return LoadText(state, text.c_str(), std::strlen(text.c_str()), text.c_str(), "script text");
     case LuaState::LOADSOURCE_ARCHIVE:
     {
         // An unreadable file gives no bytes, which load as an empty chunk.
         MemoryBuffer_t<unsigned char> buffer;
         FileArchive::LoadFile(text, buffer, FileArchive::g_CurrentArchiveType);
         const char* bytes = reinterpret_cast<const char*>(buffer.GetData());
-        return luaL_loadbuffer(state, bytes ? bytes : "", static_cast<size_t>(buffer.GetSize()), text.c_str());
+        return LoadText(state, bytes ? bytes : "", static_cast<size_t>(buffer.GetSize()), text.c_str(), text.c_str());
     }
     }
+    lua_pushliteral(state, "unknown script source");
     return LUA_ERRRUN;
 }
 } // namespace
@@ -288,8 +339,18 @@ LuaVar LuaState::InternalRun(const std::string& text, eLoadSource source)
     lua_pushcfunction(state, LuaErrorFunc);
     const int handler = lua_gettop(state);
 
-    if (LoadChunk(state, text, source) != 0)
+    const int status = LoadChunk(state, text, source);
+    if (status != 0)
+    {
+        // A script that is not there is left to its caller; one that cannot be
+        // read, does not parse or is not text says so.
+        if (status != LUA_ERRFILE || FileExists(text))
+        {
+            const char* message = lua_isstring(state, -1) ? lua_tostring(state, -1) : "unknown error";
+            Platform::OutputDebugString(std::string("Script not loaded: ") + message + "\n");
+        }
         return result;
+    }
     if (lua_pcall(state, 0, LUA_MULTRET, handler) != 0)
         return result;
 

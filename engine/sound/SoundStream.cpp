@@ -17,9 +17,10 @@ SoundStream::~SoundStream()
         GetAudioMixer().CloseStream(m_Stream);
 }
 
-bool SoundStream::ParseSyncPoints()
+bool SoundStream::ParseSyncPoints(std::string* error)
 {
     PropertyStore store(m_SyncPointsFileName);
+    // A file that is no store says so itself and leaves the music without points.
     store.Load();
     const std::shared_ptr<PropertyVector> points = store.GetVector(PROP_VEC_SYNC_POINTS);
     if (!points)
@@ -30,7 +31,18 @@ bool SoundStream::ParseSyncPoints()
         if (!node)
             continue;
         if (const std::shared_ptr<PropertyValue> value = node->GetValue(PROP_VALUE))
-            m_SyncPoints.push_back(value->ToInt());
+        {
+            // An offset before the start of the music can never be reached.
+            const int offset = value->ToInt();
+            if (offset < 0)
+            {
+                m_SyncPoints.clear();
+                if (error)
+                    *error = "out of range: sync point " + std::to_string(offset);
+                return false;
+            }
+            m_SyncPoints.push_back(offset);
+        }
     }
     return true;
 }

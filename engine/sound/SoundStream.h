@@ -23,7 +23,8 @@ public:
 
     // Appends the "SyncPoints" values of the sync points file; always true (a
     // file that does not load gives no sync points).
-    bool ParseSyncPoints();
+    // Reads m_SyncPointsFileName; a point below 0 fails, with the reason in *error.
+    bool ParseSyncPoints(std::string* error = nullptr);
 
     // Null while the stream is not open.
     AudioStream* m_Stream;

@@ -272,7 +272,8 @@ TEST_F(Commands, RunInManifestOrderCreatingTheirServices)
         EXPECT_EQ(held, sorted) << "after command " << i + 1;
     }
     EXPECT_EQ(app.m_GameId, "quarrixtest");
-    EXPECT_EQ(Output(), "") << "unknown and retired commands are silent";
+    EXPECT_EQ(Output(), "Warning: the start-up command \"nosuchcommand\" is unknown and is skipped\n")
+        << "an unknown command is named; retired ones are silent";
     EXPECT_FALSE(app.m_StartupCursor.IsUsed());
 }
 
@@ -355,16 +356,32 @@ TEST_F(Commands, ListEntriesWithoutTheirNameAreSkippedWithALine)
 
 TEST_F(Commands, TheMinimumFrameTimeComesFromMaxFps)
 {
-    const std::pair<const char*, int64_t> cases[] = {
-        {" max_fps=\"50\"", 20}, {" max_fps=\"60\"", 16}, {"", 16}, {" max_fps=\"0\"", 16}, {" max_fps=\"-5\"", 16},
-        {" max_fps=\"1000\"", 1},
-    };
-    for (const auto& c : cases)
+    struct Case
     {
-        SCOPED_TRACE(c.first);
-        TestApp& app = Parse(std::string("<Node name=\"taskmanager\"") + c.first + "/>");
+        const char* attribute;
+        int64_t frameTime;
+        const char* output;
+    };
+    const Case cases[] = {
+        {" max_fps=\"50\"", 20, ""},
+        {" max_fps=\"60\"", 16, ""},
+        {"", 16, ""},
+        {" max_fps=\"0\"", 16, ""},
+        {" max_fps=\"-5\"", 16, ""},
+        {" max_fps=\"1000\"", 1, ""},
+        // Absurd rates are refused or clamped, with a line.
+        {" max_fps=\"1e300\"", 16, "Warning: max_fps \"1e300\" cannot be read as a frame rate and is ignored\n"},
+        {" max_fps=\"99999999999\"", 16, "Warning: max_fps \"99999999999\" cannot be read as a frame rate and is ignored\n"},
+        {" max_fps=\"5000\"", 1, "Warning: max_fps 5000 is more than 1000 and is taken as 1000\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        const size_t before = Output().size();
+        TestApp& app = Parse(std::string("<Node name=\"taskmanager\"") + c.attribute + "/>");
         ASSERT_TRUE(std::dynamic_pointer_cast<TaskManagerTimed>(app.m_TaskManager));
-        EXPECT_EQ(app.m_TaskManager->m_MinimumFrameTime, c.second);
+        EXPECT_EQ(app.m_TaskManager->m_MinimumFrameTime, c.frameTime);
+        EXPECT_EQ(Output().substr(before), c.output);
         g_App.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileArchiveFixture.h"
@@ -77,6 +78,41 @@ TEST(FileUtils, WriteFileAtomicallyReplacesTheFileWithMode0644)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteFileAtomically(folder + "/missing/save.xml", "x", 1));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/save.xml"), std::string::npos);
+}
+
+// A save killed before its rename leaves its temporary; the next save of the
+// same file removes those of processes that no longer run, and nothing else.
+TEST(FileUtils, WriteFileAtomicallyClearsStaleTemporariesOfItsOwnFile)
+{
+    std::string folder = TestSupport::MakeScratchDir("StaleTemporaries");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+    const std::vector<std::string> removed = {"save.xml.tmp" + dead + "-1", "save.xml.tmp" + dead + "-35"};
+    const std::vector<std::string> kept = {
+        "save.xml.tmp" + self + "-9",      // a save of this process may be under way
+        "save.xml.tmp" + parent + "-2",    // a live process may be saving
+        "other.xml.tmp" + dead + "-1",     // another file's
+        "save.xml.tmp" + dead + "-1.bak",  // not the pattern
+        "save.xml.tmp" + dead + "-",       "save.xml.tmp-1", "save.xml.tmpx-1", "save.xml.bak", "xsave.xml.tmp" + dead + "-1",
+    };
+    for (const std::vector<std::string>* names : {&removed, &kept})
+        for (const std::string& name : *names)
+            WriteBytes(folder + "/" + name, "left");
+    ASSERT_EQ(mkdir((folder + "/save.xml.tmp" + dead + "-7").c_str(), 0755), 0) << "a folder is never removed";
+
+    ASSERT_TRUE(WriteFileAtomically(folder + "/save.xml", "new", 3));
+    for (const std::string& name : removed)
+        EXPECT_FALSE(PathExists(folder + "/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadBytes(folder + "/" + name), "left") << name;
+    EXPECT_TRUE(PathExists(folder + "/save.xml.tmp" + dead + "-7"));
+    EXPECT_EQ(ReadBytes(folder + "/save.xml"), "new");
 }
 
 TEST(FileUtils, CopyFileAndSizes)

@@ -2,12 +2,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "foundation/LuaFixture.h"
 #include "io/Cipher.h"
 #include "io/FileArchive.h"
+#include "platform/Platform.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
 
@@ -72,7 +74,10 @@ TEST_F(LuaStateTest, ScriptRunsGiveTheirFirstResultOrNil)
     EXPECT_TRUE(m_Lua->GetReloadList().empty());
 }
 
-TEST_F(LuaStateTest, RuntimeErrorsPrintATracebackOnStdoutAndLoadErrorsPrintNothing)
+std::vector<std::string> g_Diagnostics;
+void RecordDiagnostic(const std::string& text) { g_Diagnostics.push_back(text); }
+
+TEST_F(LuaStateTest, RuntimeErrorsPrintATracebackOnStdoutAndLoadErrorsTheirPlace)
 {
     testing::internal::CaptureStdout();
     m_Lua->RunFile(ScriptPath("raises_error.lua"), LuaState::NOT_RELOADABLE);
@@ -80,10 +85,18 @@ TEST_F(LuaStateTest, RuntimeErrorsPrintATracebackOnStdoutAndLoadErrorsPrintNothi
     EXPECT_NE(traceback.find("stack traceback:"), std::string::npos) << traceback;
     EXPECT_NE(traceback.find("raises_error.lua"), std::string::npos) << traceback;
 
+    // A script that does not compile says so once, with its file and line; a
+    // missing one is left to its caller.
+    g_Diagnostics.clear();
+    Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
     testing::internal::CaptureStdout();
     m_Lua->RunFile(ScriptPath("syntax_error.lua"), LuaState::NOT_RELOADABLE);
     m_Lua->RunFile(ScriptPath("missing.lua"), LuaState::NOT_RELOADABLE);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Platform::SetOutputDebugStringCallback(nullptr);
+    ASSERT_EQ(g_Diagnostics.size(), 1u);
+    EXPECT_EQ(g_Diagnostics[0].rfind("Script not loaded: " + ScriptPath("syntax_error.lua") + ":", 0), 0u)
+        << g_Diagnostics[0];
 
     // The state stays usable after a failed run.
     EXPECT_EQ(Eval("40 + 2").LuaToNumber(), 42);
@@ -111,7 +124,9 @@ TEST_F(LuaStateTest, ReloadListKeepsOneEntryPerTextAndSource)
     EXPECT_EQ((*m_Lua)["runs"].AsNumber(), 3);
 }
 
-TEST_F(LuaStateTest, MissingScriptFallsBackToItsPrecompiledTwinOnly)
+// Only source text runs: a precompiled chunk is refused from every source, also
+// as the ".luac" twin a missing script falls back to.
+TEST_F(LuaStateTest, PrecompiledChunksAreRefusedFromEverySource)
 {
     const std::string dir = TestSupport::MakeScratchDir("LuaStateTest.Luac");
     LuaFunctionBuffer buffer;
@@ -119,18 +134,38 @@ TEST_F(LuaStateTest, MissingScriptFallsBackToItsPrecompiledTwinOnly)
     ASSERT_TRUE(chunk.IsLuaFunction());
     ASSERT_EQ(Neutral([&] { return buffer.Read(chunk); }), 0);
     WriteBytes(dir + "/x.luac", buffer.GetData(), buffer.GetSize());
+    WriteBytes(dir + "/y.lua", buffer.GetData(), buffer.GetSize());
+    const std::string binary(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+    WriteFile(dir + "/shebang.lua", "#!/usr/bin/lua\n" + binary);
 
+    g_Diagnostics.clear();
+    Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
+    EXPECT_TRUE(Neutral([&] { return m_Lua->RunFile(dir + "/x.lua", LuaState::NOT_RELOADABLE); }).IsNil());
+    EXPECT_TRUE(Neutral([&] { return m_Lua->RunFile(dir + "/y.lua", LuaState::NOT_RELOADABLE); }).IsNil());
+    EXPECT_TRUE(Neutral([&] { return m_Lua->RunFile(dir + "/shebang.lua", LuaState::NOT_RELOADABLE); }).IsNil());
+    EXPECT_TRUE(Neutral([&] { return m_Lua->RunFromString(binary, LuaState::NOT_RELOADABLE); }).IsNil());
+    Platform::SetOutputDebugStringCallback(nullptr);
+    EXPECT_TRUE((*m_Lua)["luac_runs"].IsNil());
+    ASSERT_EQ(g_Diagnostics.size(), 4u);
+    for (const std::string& line : g_Diagnostics)
+        EXPECT_NE(line.find("a precompiled chunk is refused"), std::string::npos) << line;
+    EXPECT_NE(g_Diagnostics[0].find(dir + "/x.luac"), std::string::npos) << g_Diagnostics[0];
+
+    // A twin that is source text runs; only a ".lua" path has a twin.
+    WriteFile(dir + "/x.luac", "luac_runs = (luac_runs or 0) + 1 return 'text'");
     EXPECT_EQ(static_cast<std::string>(Neutral([&] { return m_Lua->RunFile(dir + "/x.lua", LuaState::NOT_RELOADABLE); })),
-              "compiled");
+              "text");
     EXPECT_EQ((*m_Lua)["luac_runs"].AsNumber(), 1);
-
-    // Only a ".lua" path has a twin.
     EXPECT_TRUE(m_Lua->RunFile(dir + "/x", LuaState::NOT_RELOADABLE).IsNil());
 
     // A source that does not compile is final: the twin is not tried.
     WriteFile(dir + "/x.lua", "return = 1");
     EXPECT_TRUE(m_Lua->RunFile(dir + "/x.lua", LuaState::NOT_RELOADABLE).IsNil());
     EXPECT_EQ((*m_Lua)["luac_runs"].AsNumber(), 1);
+
+    // A first line starting with '#' is skipped and the lines keep their numbers.
+    WriteFile(dir + "/script.lua", "#!/usr/bin/lua\nreturn 7");
+    EXPECT_EQ(m_Lua->RunFile(dir + "/script.lua", LuaState::NOT_RELOADABLE).LuaToNumber(), 7);
 }
 
 TEST_F(LuaStateTest, ArchiveScriptsAreReadThroughTheCurrentArchiveType)

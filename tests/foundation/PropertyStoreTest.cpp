@@ -10,6 +10,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "io/XmlText.h"
 
 using namespace TZ2;
 using namespace FileFixture;
@@ -137,6 +138,9 @@ TEST(PropertyStore, TextEndingInsideAUtf8SequenceIsReadWithinItsBuffer)
         PropertyStore store;
         EXPECT_FALSE(store.ParseFromBuffer(at));
         EXPECT_FALSE(PropertyStore::IsValidXMLBuffer(at));
+        // The entry every XML reader in the engine goes through, particle files included.
+        TiXmlDocument document;
+        EXPECT_FALSE(ParseXmlText(document, at, text.size(), true, TIXML_ENCODING_UTF8));
     }
     munmap(block, 2 * page);
 }

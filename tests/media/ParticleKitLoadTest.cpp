@@ -232,6 +232,9 @@ TEST(ParticleKitLoad, BadFilesAreRefused)
          OneLayer("", "<alpha><key at=\"0.5\" value=\"1\"/><key at=\"0.2\" value=\"0\"/></alpha>")},
         {"alpha above 1", OneLayer("", "<alpha><key at=\"0\" value=\"2\"/></alpha>")},
         {"other element among keys", OneLayer("", "<alpha><value at=\"0\" value=\"1\"/></alpha>")},
+        // The parser steps over a whole UTF-8 sequence: a text ending inside one must be read within its buffer.
+        {"ends inside a UTF-8 sequence in a name", "<particles version=\"1\"><emitter name=\"e\xF0"},
+        {"ends inside a UTF-8 sequence in text", "<particles version=\"1\">\xE6"},
     };
     Library library;
     for (const Case& c : cases)

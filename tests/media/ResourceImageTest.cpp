@@ -11,6 +11,7 @@
 #include "graphics/ImageLoader.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/PropertyStore.h"
+#include "platform/Platform.h"
 #include "resources/ResourceImage.h"
 #include "script/LuaState.h"
 #include "script/LuaVar.h"
@@ -210,6 +211,65 @@ TEST_F(ResourceImageTest, FailuresLeaveTheirCodes)
     ResourceImage noRenderer(nullptr, "strip.png", "", 1, 1, THREEWAY_NOT_SET);
     noRenderer.Load(nullptr);
     EXPECT_EQ(noRenderer.GetError(), RESOURCE_ERROR_PREREQUISITES);
+}
+
+namespace
+{
+std::vector<std::string> g_Diagnostics;
+void RecordDiagnostic(const std::string& text) { g_Diagnostics.push_back(text); }
+} // namespace
+
+// Absurd grid numbers once overflowed the grid arithmetic and divided by zero on
+// the loader thread; they fail the resource, naming the number, and say so once.
+TEST_F(ResourceImageTest, AbsurdNumbersFailWithTheirReason)
+{
+    ImageFiles::WriteFile("strip.png", PositionPicture(256, 64));
+    ImageFiles::WriteFile("junk.png", ImageFiles::Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    ImageFiles::Bytes cut = PositionPicture(256, 64);
+    cut.resize(cut.size() / 2);
+    ImageFiles::WriteFile("cut.png", cut);
+    const std::pair<const char*, const char*> cases[] = {
+        {"columncount=\"2147483647\"", "out of range: columncount 2147483647"},
+        {"columncount=\"-3\"", "out of range: columncount -3"},
+        {"framecount=\"2147483647\" rowcount=\"1\"", "out of range: framecount 2147483647"},
+        {"framecount=\"4\" rowcount=\"0\"", "out of range: rowcount 0"},
+        {"columncount=\"65536\" rowcount=\"65536\"", "out of range: framecount 4294967296"},
+        {"rowcount=\"2147483647\"", "out of range: rowcount 2147483647"},
+        {"x=\"200\" width=\"64\"", "source rectangle outside the picture"},
+        // The decoders' own reasons.
+        {"file=\"junk.png\"", "not a PNG or JPEG picture"},
+        {"file=\"cut.png\"", "Read Error"},
+    };
+    Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
+    for (const auto& c : cases)
+    {
+        g_Diagnostics.clear();
+        auto store = std::make_shared<PropertyStore>();
+        const std::string file = std::string(c.first).find("file=") == std::string::npos ? "file=\"strip.png\" " : "";
+        const std::string xml = "<root><Image id=\"strip\" " + file + c.first + "/></root>";
+        ASSERT_TRUE(store->ParseFromBuffer(xml.c_str())) << xml;
+        auto resource = std::make_shared<ResourceImage>(m_Renderer.get());
+        resource->SetId("STRIP");
+        resource->SetProperties(store->GetNode("strip").get());
+        resource->Load(nullptr);
+        EXPECT_EQ(resource->GetError(), RESOURCE_ERROR_INVALID_FORMAT) << c.first;
+        EXPECT_EQ(resource->GetErrorReason(), c.second) << c.first;
+        EXPECT_TRUE(resource->GetImages().empty()) << c.first;
+        ASSERT_EQ(g_Diagnostics.size(), 1u) << c.first;
+        EXPECT_EQ(g_Diagnostics[0], "Resource \"STRIP\" (file \"" + resource->GetFile() + "\") failed: " + c.second + "\n");
+    }
+    // The same numbers from a script.
+    std::shared_ptr<LuaState> lua = LuaState::Create();
+    g_Diagnostics.clear();
+    auto resource = std::make_shared<ResourceImage>(m_Renderer.get());
+    resource->Setup(lua->RunFromString("return {file = 'strip.png', columnCount = 2147483647}", LuaState::NOT_RELOADABLE));
+    resource->Load(nullptr);
+    EXPECT_EQ(resource->GetErrorReason(), "out of range: columncount 2147483647");
+    EXPECT_EQ(g_Diagnostics.size(), 1u);
+    // A grid within range still loads.
+    resource = Load("file=\"strip.png\" columncount=\"4\" rowcount=\"2\"");
+    EXPECT_EQ(resource->GetError(), RESOURCE_ERROR_NONE);
+    Platform::SetOutputDebugStringCallback(nullptr);
 }
 
 TEST_F(ResourceImageTest, MasksGiveTheAlpha)

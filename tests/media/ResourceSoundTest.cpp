@@ -108,16 +108,22 @@ TEST_F(ResourceSoundTest, SoundLoadsAndFailures)
     EXPECT_TRUE(EndsWith(tone->ToString(), "\"tone.ogg\" Loaded. Object: 1000 ms; Volume: 1.0; ")) << tone->ToString();
 
     std::ofstream("text.ogg") << "This is no sound at all.\n";
+    std::ofstream("fake.ogg") << "OggS but nothing of a Vorbis stream follows";
+    std::ofstream("fake.wav").write("RIFF\x04\x00\x00\x00WAVEfmt ", 16);
     struct Case
     {
         const char* file;
         eResourceError error;
         const char* text;
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing.wav", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]"},
-        {"", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]"},
-        {"text.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]"},
+        {"missing.wav", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]", ""},
+        {"", RESOURCE_ERROR_FILE_NOT_FOUND, " Error: File not found. [3]", ""},
+        {"text.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]", "not an Ogg Vorbis or WAV file"},
+        {"fake.ogg", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]", "Vorbis: not Vorbis data"},
+        {"fake.wav", RESOURCE_ERROR_UNSPECIFIED, " Error: Unspecified. [0]",
+         "damaged or unsupported WAV file (8- or 16-bit PCM only)"},
     };
     for (const Case& c : cases)
     {
@@ -125,11 +131,31 @@ TEST_F(ResourceSoundTest, SoundLoadsAndFailures)
         resource.Load(nullptr);
         EXPECT_TRUE(resource.IsFinished()) << c.file;
         EXPECT_EQ(resource.GetError(), c.error) << c.file;
+        EXPECT_EQ(resource.GetErrorReason(), c.reason) << c.file;
         EXPECT_TRUE(EndsWith(resource.ToStringForResource(), c.text)) << resource.ToStringForResource();
         // The sound object stays; it plays nothing.
         ASSERT_TRUE(resource.GetSound()) << c.file;
         EXPECT_EQ(resource.GetSound()->GetLength(), 0) << c.file;
         EXPECT_TRUE(EndsWith(resource.ToString(), " Object: 0 ms; Volume: 0.2; ")) << resource.ToString();
+    }
+
+    // Numbers a sound cannot play with fail the resource, naming the key.
+    const std::pair<const char*, const char*> absurd[] = {
+        {"volume=\"-1\"", "out of range: volume -1"},
+        {"volume=\"100\"", "out of range: volume 100"},
+        {"panning=\"inf\"", "out of range: panning inf"},
+        {"pitch=\"0\"", "out of range: pitch 0"},
+        {"pitch=\"nan\"", "out of range: pitch nan"},
+    };
+    for (const auto& c : absurd)
+    {
+        std::shared_ptr<BaseObject> object = ResourceSound::Factory()->CreateObject(
+            Node(std::string("<Sound id=\"r\" file=\"tone.ogg\" ") + c.first + "/>").get());
+        auto resource = std::dynamic_pointer_cast<ResourceSound>(object);
+        ASSERT_TRUE(resource) << c.first;
+        resource->Load(nullptr);
+        EXPECT_EQ(resource->GetError(), RESOURCE_ERROR_INVALID_FORMAT) << c.first;
+        EXPECT_EQ(resource->GetErrorReason(), c.second) << c.first;
     }
 
     std::shared_ptr<Sound> held = tone->GetSound();
@@ -147,6 +173,8 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
     std::ofstream("points.xml") << "<root><Vector id=\"SyncPoints\"><Node value=\"2000\"/><Node name=\"no value\"/>"
                                    "<Node value=\"1000\"/></Vector></root>";
     std::ofstream("broken.xml") << "<root><Vector id=\"SyncPoints\"><Node value=\"2000\"/>";
+    std::ofstream("negative.xml") << "<root><Vector id=\"SyncPoints\"><Node value=\"2000\"/><Node value=\"-5\"/>"
+                                     "</Vector></root>";
     std::shared_ptr<SharedFactory> factory = ResourceStream::Factory();
     auto stream = [](const std::shared_ptr<BaseObject>& object) {
         return std::dynamic_pointer_cast<ResourceStream>(object);
@@ -177,6 +205,14 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
         {"missing music", std::make_shared<ResourceStream>("missing.ogg", "points.xml"),
          RESOURCE_ERROR_FILE_NOT_FOUND, {}, 1, 0},
         {"no music named", std::make_shared<ResourceStream>("", "points.xml"), RESOURCE_ERROR_FILE_NOT_FOUND, {}, 1, 0},
+        {"sync point before the start", std::make_shared<ResourceStream>("tone.ogg", "negative.xml"),
+         RESOURCE_ERROR_SUB_RESOURCE, {}, 1, 0},
+        {"volume not a number",
+         stream(factory->CreateObject(Node("<Stream id=\"r\" file=\"tone.ogg\" volume=\"nan\"/>").get())),
+         RESOURCE_ERROR_INVALID_FORMAT, {}, 1, 0},
+        {"panning beyond a side",
+         stream(factory->CreateObject(Table("{file = 'tone.ogg', panning = 3}"))),
+         RESOURCE_ERROR_INVALID_FORMAT, {}, 1, 0},
     };
     for (const Case& c : cases)
     {

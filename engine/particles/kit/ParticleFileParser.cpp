@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "io/XmlText.h"
 #include "particles/kit/PngTexture.h"
 #include "particles/kit/ShapeTexture.h"
 
@@ -282,8 +283,7 @@ bool ParticleFileParser::Parse(FileContent& content)
         return false;
     }
     TiXmlDocument document;
-    document.Parse(m_Text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
+    if (!ParseXmlText(document, m_Text.data(), m_Text.size(), true, TIXML_ENCODING_UTF8))
     {
         m_Error = "line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
         return false;

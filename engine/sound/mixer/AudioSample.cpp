@@ -15,7 +15,10 @@ std::unique_ptr<AudioSample> AudioSample::Decode(std::unique_ptr<iByteSource> so
     // Channel positions and lengths are ints; longer sounds belong in streams.
     const int64_t expected = decoder->GetLength();
     if (expected > std::numeric_limits<int>::max() / 2)
+    {
+        AudioDecodeErrorText() = "too big for a sample";
         return nullptr;
+    }
 
     std::unique_ptr<AudioSample> sample(new AudioSample());
     sample->m_Channels = decoder->GetChannels();
@@ -33,10 +36,16 @@ std::unique_ptr<AudioSample> AudioSample::Decode(std::unique_ptr<iByteSource> so
             break;
         length += got;
         if (length > std::numeric_limits<int>::max() / 2)
+        {
+            AudioDecodeErrorText() = "too big for a sample";
             return nullptr;
+        }
     }
     if (length == 0)
+    {
+        AudioDecodeErrorText() = "no sound in the file";
         return nullptr;
+    }
     sample->m_Pcm.resize(static_cast<size_t>(length) * channels);
     sample->m_Pcm.shrink_to_fit();
     sample->m_Length = length;

@@ -1,6 +1,7 @@
 #include "sound/mixer/OggDecoder.h"
 
 #include <cstring>
+#include <string>
 
 #include "sound/mixer/ByteSource.h"
 
@@ -42,16 +43,39 @@ OggDecoder::~OggDecoder()
         ov_clear(&m_File);
 }
 
+namespace
+{
+std::string VorbisErrorText(int code)
+{
+    switch (code)
+    {
+    case OV_EREAD: return "Vorbis: read error";
+    case OV_ENOTVORBIS: return "Vorbis: not Vorbis data";
+    case OV_EVERSION: return "Vorbis: version mismatch";
+    case OV_EBADHEADER: return "Vorbis: invalid header";
+    case OV_EFAULT: return "Vorbis: internal fault";
+    default: return "Vorbis: error " + std::to_string(code);
+    }
+}
+} // namespace
+
 std::unique_ptr<OggDecoder> OggDecoder::Open(std::unique_ptr<iByteSource> source)
 {
     std::unique_ptr<OggDecoder> ogg(new OggDecoder(std::move(source)));
-    if (ov_open_callbacks(ogg->m_Source.get(), &ogg->m_File, nullptr, 0, g_Callbacks) != 0)
+    const int opened = ov_open_callbacks(ogg->m_Source.get(), &ogg->m_File, nullptr, 0, g_Callbacks);
+    if (opened != 0)
+    {
+        AudioDecodeErrorText() = VorbisErrorText(opened);
         return nullptr;
+    }
     ogg->m_Opened = true;
     const vorbis_info* info = ov_info(&ogg->m_File, -1);
     const ogg_int64_t frames = ov_pcm_total(&ogg->m_File, -1);
     if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || frames < 0)
+    {
+        AudioDecodeErrorText() = "Vorbis: unsupported channels or rate, or unknown length";
         return nullptr;
+    }
     ogg->m_Channels = info->channels;
     ogg->m_Rate = static_cast<int>(info->rate);
     ogg->m_Frames = frames;

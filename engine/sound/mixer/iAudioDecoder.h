@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace TZ2
 {
@@ -30,4 +31,8 @@ public:
     // signature; null for anything else, or when the file is damaged.
     static std::unique_ptr<iAudioDecoder> Open(std::unique_ptr<iByteSource> source);
 };
+
+// Why the last sound this thread opened or decoded failed (the decoding
+// library's message where it gives one); loaders set it, resources report it.
+std::string& AudioDecodeErrorText();
 } // namespace TZ2

@@ -143,15 +143,18 @@ TEST_F(OnlineScoreTest, FailedRepliesEndTheRequestAsFailed)
     {
         const char* what;
         TestHttpServer::Reply reply;
+        // Part of the reason the request keeps; every failure has one.
+        const char* reason;
     } cases[] = {
-        {"404", TestHttpServer::Body(404, INFO_REPLY)},
-        {"500", TestHttpServer::Body(500, INFO_REPLY)},
-        {"redirect", TestHttpServer::Redirect()},
-        {"body over the cap, announced", TestHttpServer::Large(URLConnection::MAX_REPLY_SIZE + 1, true)},
-        {"body over the cap, unannounced", TestHttpServer::Large(4 * URLConnection::MAX_REPLY_SIZE, false)},
-        {"empty body", TestHttpServer::Body(200, "")},
-        {"no XML", TestHttpServer::Body(200, "<info><Integer id=\"count\" value=\"12\"/>")},
-        {"no count", TestHttpServer::Body(200, "<info><Integer id=\"place\" value=\"3\"/></info>")},
+        {"404", TestHttpServer::Body(404, INFO_REPLY), "HTTP status 404"},
+        {"500", TestHttpServer::Body(500, INFO_REPLY), "HTTP status 500"},
+        {"redirect", TestHttpServer::Redirect(), "HTTP status 3"},
+        {"body over the cap, announced", TestHttpServer::Large(URLConnection::MAX_REPLY_SIZE + 1, true), ""},
+        {"body over the cap, unannounced", TestHttpServer::Large(4 * URLConnection::MAX_REPLY_SIZE, false), ""},
+        {"empty body", TestHttpServer::Body(200, ""), "empty reply"},
+        {"no XML", TestHttpServer::Body(200, "<info><Integer id=\"count\" value=\"12\"/>"), "the reply could not be read"},
+        {"no count", TestHttpServer::Body(200, "<info><Integer id=\"place\" value=\"3\"/></info>"),
+         "the reply could not be read"},
     };
     for (const Case& c : cases)
     {
@@ -162,6 +165,8 @@ TEST_F(OnlineScoreTest, FailedRepliesEndTheRequestAsFailed)
         ExpectFailedAndEnded(info);
         EXPECT_EQ(info.GetCount(), -1);
         EXPECT_EQ(server.RequestLines().size(), 1u) << "a redirect is not followed";
+        EXPECT_FALSE(info.GetFailureText().empty());
+        EXPECT_NE(info.GetFailureText().find(c.reason), std::string::npos) << info.GetFailureText();
     }
 
     TestHttpServer server({TestHttpServer::Body(200, "<highscores><Entry/></highscores>")});
@@ -200,6 +205,7 @@ TEST_F(OnlineScoreTest, StalledServerTimesOutAndTheWorkerEnds)
     EXPECT_LT(MillisecondsSince(start), 4000);
     EXPECT_TRUE(info.IsDone());
     EXPECT_TRUE(info.IsFailed());
+    EXPECT_NE(info.GetFailureText().find("timed out"), std::string::npos) << info.GetFailureText();
     EXPECT_TRUE(server.WaitForClientCloses(1, 2000));
 }
 
