@@ -128,8 +128,8 @@ TEST_F(LoadTest, PartnersComeFromTheirFileWhenItHasThem)
 TEST_F(LoadTest, TheGamesMusicStartsAtOnceWhateverPlayedBefore)
 {
     StartFrontEnd(STORE, "<Node name=\"soundmanager\"/>");
-    if (!SoundManager::g_AudioAvailable)
-        GTEST_SKIP() << "no audio device, not even the dummy one";
+    // The test main selects SDL's dummy audio driver, so audio is always there.
+    ASSERT_TRUE(SoundManager::g_AudioAvailable) << "no audio device, not even the dummy one";
     auto music = std::make_shared<ResourceSection>("music", false);
     for (const char* name : {"game", "map"})
     {
