@@ -40,24 +40,9 @@ protected:
     std::string SavedPath() const { return m_Data + "/Quillmoor/quarrix"; }
     std::string ListPath() const { return SavedPath() + "/players/players.plrs.!"; }
 
-    static std::string ReadBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void WriteBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    static std::string Unscrambled(std::string bytes)
-    {
-        TZ2::Cipher(reinterpret_cast<unsigned char*>(&bytes[0]), 0, static_cast<long long>(bytes.size()));
-        return bytes;
-    }
+    static std::string ReadBytes(const std::string& path) { return TestSupport::ReadBytes(path); }
+    static void WriteBytes(const std::string& path, const std::string& bytes) { TestSupport::WriteBytes(path, bytes); }
+    static std::string Unscrambled(const std::string& bytes) { return TestSupport::Scrambled(bytes); }
 
     static std::vector<std::string> Names(const TZ2::PlayerManager& manager)
     {

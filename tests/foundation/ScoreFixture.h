@@ -59,25 +59,9 @@ protected:
 
     std::string ScoresPath() const { return m_Data + "/Quillmoor/quarrix/players/scores.xml.!"; }
 
-    static std::string ReadBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void WriteBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    // Scrambling is its own inverse.
-    static std::string Scrambled(std::string bytes)
-    {
-        TZ2::Cipher(reinterpret_cast<unsigned char*>(&bytes[0]), 0, static_cast<long long>(bytes.size()));
-        return bytes;
-    }
+    static std::string ReadBytes(const std::string& path) { return TestSupport::ReadBytes(path); }
+    static void WriteBytes(const std::string& path, const std::string& bytes) { TestSupport::WriteBytes(path, bytes); }
+    static std::string Scrambled(const std::string& bytes) { return TestSupport::Scrambled(bytes); }
 
     std::shared_ptr<TZ2::LuaState> m_Lua;
     std::string m_Data;

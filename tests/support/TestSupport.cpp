@@ -1,7 +1,11 @@
 #include "support/TestSupport.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include "io/Cipher.h"
 
 namespace TestSupport
 {
@@ -32,4 +36,26 @@ ScopedManualClock::ScopedManualClock(uint32_t start) : m_Clock(std::make_shared<
 }
 
 ScopedManualClock::~ScopedManualClock() { TZ2::Platform::InstallClock(nullptr); }
+} // namespace TestSupport
+
+namespace TestSupport
+{
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Scrambled(std::string bytes)
+{
+    TZ2::Cipher(reinterpret_cast<unsigned char*>(bytes.data()), 0, static_cast<long long>(bytes.size()));
+    return bytes;
+}
 } // namespace TestSupport

@@ -14,6 +14,12 @@ std::string BinaryDir();
 // A fresh, empty folder below the build tree for one test's files.
 std::string MakeScratchDir(const std::string& name);
 
+// A whole file's bytes, and writing them back.
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+// The engine's scrambling of saved files; it is its own inverse.
+std::string Scrambled(std::string bytes);
+
 // The headless back end installed by the test main.
 TZ2::Platform::HeadlessPlatform& Headless();
 
