@@ -453,19 +453,6 @@ void GameBoardBase::CheckForPowerupBonus(int, int) {}
 int GameBoardBase::GetNextBlockType(int, int) { return BLOCK_EMPTY; }
 void GameBoardBase::SetLevelParameters() {}
 void GameBoardBase::CheckForBonusLevel() {}
-bool GameBoardBase::AllBlocksHaveReachedDestination() { return true; }
-void GameBoardBase::UpdateMovement() {}
-void GameBoardBase::CheckForBlockFall(int, int) {}
-void GameBoardBase::SetBlocksFalling(bool) {}
-void GameBoardBase::OnTempBlockDoneFalling(BlockSprite*) {}
-void GameBoardBase::SetBlocksShifting() {}
-int GameBoardBase::CheckMaxShiftLeft(int, int) { return 0; }
-int GameBoardBase::CheckMaxShiftRight(int, int) { return 0; }
-void GameBoardBase::OnTempBlockDoneShifting(BlockSprite*) {}
-bool GameBoardBase::RelapseOneRow() { return false; }
-bool GameBoardBase::ShiftOneColumn() { return false; }
-bool GameBoardBase::CanMoveLeft(int, int, int) { return false; }
-bool GameBoardBase::CanMoveRight(int, int, int) { return false; }
 void GameBoardBase::ResetGrid(bool) {}
 void GameBoardBase::ClearCustomModifiers() {}
 void GameBoardBase::PlinxAllBlocksOnGameOver() {}

@@ -90,20 +90,28 @@ public:
     virtual void CheckForBonusLevel();
     // Counts a line; true when the level is complete.
     virtual bool NextLine();
+    // True when no block of the field is still on its way to its cell.
     virtual bool AllBlocksHaveReachedDestination();
-    virtual void UpdateMovement();
-    // A block that fell one row has arrived at its cell.
+    // Ends the fall and slide flags once every block has arrived, and closes
+    // columns again; true when it did.
+    virtual bool UpdateMovement();
+    // A block that fell one row of a step fall has arrived at its cell.
     virtual void CheckForBlockFall(int row, int column);
-    virtual void SetBlocksFalling(bool powerup);
+    // Drops every block above a hole at once (the flag is for derived boards);
+    // true when something falls.
+    virtual bool SetBlocksFalling(bool powerup);
     virtual void OnTempBlockDoneFalling(BlockSprite* block);
-    virtual void SetBlocksShifting();
+    // Closes emptied columns toward the centre; true when something slides.
+    virtual bool SetBlocksShifting();
     virtual int CheckMaxShiftLeft(int column, int distance);
     virtual int CheckMaxShiftRight(int column, int distance);
     virtual void OnTempBlockDoneShifting(BlockSprite* block);
+    // One row of the step fall over the whole board; true when something fell.
     virtual bool RelapseOneRow();
+    // One column of the step shift; true when something moved.
     virtual bool ShiftOneColumn();
-    virtual bool CanMoveLeft(int row, int column, int distance);
-    virtual bool CanMoveRight(int row, int column, int distance);
+    virtual bool CanMoveLeft(int row, int column, int margin);
+    virtual bool CanMoveRight(int row, int column, int margin);
     // The destination sprite takes the source's look and moves from the
     // source cell to its own; the grid value moves with it.
     virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay);
@@ -163,6 +171,19 @@ public:
     virtual void ShowTypicalBlockBreaking(BlockSprite* block);
     // The name of this board's heartbeat animation; a mode board may give its own prefix.
     virtual std::string GetHeartBeatName() const;
+
+    // ---- Falls and slides ----
+    // One block's drop by rows (downward toward row 0, else upward) on a
+    // temporary sprite; the grid moves at once.
+    void AnimateBlockFalling(int row, int column, int rows, bool downward);
+    // One column's slide by distance columns on temporary sprites.
+    void AnimateColumnShifting(int column, int distance, bool leftward);
+    // The step shift of the stack at the row and the run of stacks beyond it.
+    void MoveLeft(int row, int column, int margin);
+    void MoveRight(int row, int column, int margin);
+    const std::vector<TZ2::SmartPtr<BlockSprite>>& GetTempBlocks() const { return m_TempBlocks; }
+    bool IsFalling() const { return m_BlocksFalling; }
+    bool IsShifting() const { return m_BlocksShifting; }
     // Whether a beat is scheduled and has neither fired nor been stopped.
     bool IsHeartBeatPending() const;
 
@@ -240,6 +261,12 @@ protected:
     void RefreshHover();
     // A particle effect of the library at a block's centre, on the board.
     void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
+    // The cell a temporary sprite stood for takes its look again and shows;
+    // the temporary sprite goes.
+    void RestoreFromTempBlock(BlockSprite* temp);
+    // One stack of the step shift moves one column in the direction, cell by
+    // cell while the neighbour is free.
+    void StepStack(int row, int column, int direction);
     // Breaks every icicle piece from the row down in the column.
     void BreakIcicleColumn(int row, int column);
 

@@ -25,8 +25,16 @@ class PlayBoard : public GameBoardBase
 {
 public:
     // ---- The later rules, recorded ----
-    void SetBlocksFalling(bool powerup) override { Record(std::string("SetBlocksFalling ") + (powerup ? "true" : "false")); }
-    void UpdateMovement() override { ++m_MovementUpdates; }
+    bool SetBlocksFalling(bool powerup) override
+    {
+        Record(std::string("SetBlocksFalling ") + (powerup ? "true" : "false"));
+        return false;
+    }
+    bool UpdateMovement() override
+    {
+        ++m_MovementUpdates;
+        return false;
+    }
     void ChangeGameState(int state) override
     {
         Record("ChangeGameState " + std::to_string(state));
