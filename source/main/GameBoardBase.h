@@ -182,6 +182,35 @@ public:
     void MoveLeft(int row, int column, int margin);
     void MoveRight(int row, int column, int margin);
     const std::vector<TZ2::SmartPtr<BlockSprite>>& GetTempBlocks() const { return m_TempBlocks; }
+
+    // ---- Power-ups ----
+    // The patterns: each marks the cells its power-up reaches from the cell.
+    void ColorBombToRemove(int row, int column, int colour);
+    void ColorSwapperToRemove(int row, int column, int colour);
+    void SuperBombToRemove(int row, int column);
+    void WarpBombToRemove(int row, int column);
+    // Hands the sprites of the marked blocks, the clicked one excepted, to the
+    // scene, which throws copies of them onto its other board.
+    void WarpRemovableBlocks(int row, int column);
+    // Exchanges blocks at random; while blocks move it retries every 75 ms.
+    void ScrambleBoard();
+    // Holds the feed for 7 s; a second one restarts the time.
+    void StartHourglassPowerup();
+    void StopHourglassPowerup();
+    bool IsHourglassActive() const { return m_HourglassActive; }
+    // Kind 80 (super bomb) or 40 (colour bomb) shakes the board in 35 ms
+    // steps; another kind only puts it back at rest.
+    void ShakeBoard(int kind);
+    void ChangeBlockToToughBlock(int row, int column);
+    // A random block that is no bomb becomes tough; false when none is found.
+    bool AddToughBlock();
+    // The power-ups' particle effects at the cell.
+    void ShowColorBombExplosion(int row, int column);
+    void ShowColorSwapperExplosion(int row, int column);
+    void ShowHourglassExplosion(int row, int column);
+    void ShowScramblerExplosion(int row, int column);
+    void ShowWarpBombExplosion(int row, int column);
+    void ShowGravityBombExplosion(int row, int column);
     bool IsFalling() const { return m_BlocksFalling; }
     bool IsShifting() const { return m_BlocksShifting; }
     // Whether a beat is scheduled and has neither fired nor been stopped.
@@ -267,6 +296,16 @@ protected:
     // One stack of the step shift moves one column in the direction, cell by
     // cell while the neighbour is free.
     void StepStack(int row, int column, int direction);
+    // A power-up's effect of the library at a cell, on the board.
+    void PlayEffectOnCell(int row, int column, const char* name);
+    // Marks every cell of the row (and with the flag of the column) that holds
+    // a block other than a non-falling one.
+    void MarkRowBlocks(int row, int column, bool withColumn);
+    // The name of this board's hourglass timer and scramble retry animations.
+    std::string GetHourglassTimerName() const;
+    std::string GetScrambleName() const;
+    // Whether the player has already completed the node being played.
+    bool IsCurrentNodeCompleted() const;
     // Breaks every icicle piece from the row down in the column.
     void BreakIcicleColumn(int row, int column);
 

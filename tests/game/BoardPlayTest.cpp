@@ -207,6 +207,8 @@ TEST_F(BoardPlayTest, ClickOutcomesTable)
         m_Board->ClearGrid();
         m_Board->m_Slots.clear();
         m_Board->m_PowerupRows = c.powerupRows;
+        // The hourglass case would mute the sounds of the cases after it.
+        m_Board->StopHourglassPowerup();
         m_Scene->ClearCalls();
         m_Scene->m_BadClickCount = 0;
         Fill(c.grid);
