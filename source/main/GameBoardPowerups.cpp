@@ -139,7 +139,10 @@ void GameBoardBase::ColorSwapperToRemove(int row, int column, int colour)
     PowerupPatterns::ColorSwapper(*this, *this, GetField(), row, column, colour);
 }
 
-void GameBoardBase::SuperBombToRemove(int row, int column) { PowerupPatterns::SuperBomb(*this, GetField(), row, column); }
+void GameBoardBase::SuperBombToRemove(int row, int column)
+{
+    PowerupPatterns::SuperBomb(*this, GetField(), row, column);
+}
 
 void GameBoardBase::WarpBombToRemove(int row, int column) { PowerupPatterns::WarpBomb(*this, GetField(), row, column); }
 
