@@ -1,4 +1,5 @@
 // The click, score and feed rules on literal grids, without sprites, clock or scene.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,59 @@ TEST(BoardRulesTest, MarkToRemoveTable)
         MarkToRemove(access, access.GetField(), c.row, c.column, c.colour);
         EXPECT_EQ(Marks(model), c.marks) << c.name << " (bare model)";
     }
+}
+
+// The bare model walks its own list of cells instead of recursing through the
+// accessors: on seeded grids of every kind of cell, with marks already set
+// (they stop a walk), starts anywhere (the feed row, empty cells, a colour
+// that is not the cell's), bonus fields, fields narrower than the grid and
+// grids too big for its local list, it leaves exactly the marks the
+// accessors' walk leaves.
+TEST(BoardRulesTest, BareModelWalkMarksWhatTheAccessorWalkMarks)
+{
+    std::mt19937 random(44);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<int> kinds = {E, E, E, 0, 0, 0, 2, 2, 4, 40, 42, 98, 100, 92, 82, 146};
+    int boards = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        const bool big = round % 10 == 0;
+        const int rows = big ? 20 + pick(20) : 1 + pick(16);
+        const int columns = big ? 14 + pick(10) : 1 + pick(12);
+        BoardModel before;
+        before.Allocate(rows, columns);
+        before.SetBonusLevel(pick(4) == 0);
+        // Mostly one colour in some rounds, so that walks run long.
+        const bool oneColour = pick(3) == 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+            {
+                before.SetValue(r, c, oneColour && pick(5) != 0 ? 0 : kinds[static_cast<size_t>(pick(16))]);
+                if (pick(12) == 0)
+                    before.SetRemoveFlag(r, c, 1 + pick(2));
+            }
+        Field field = ModelAccess(before).GetField();
+        if (pick(5) == 0)
+            field.columns = pick(columns + 1);
+        const int row = pick(rows);
+        const int column = pick(columns);
+        const int colour = pick(4) == 0 ? kinds[static_cast<size_t>(pick(16))] : before.GetValue(row, column);
+
+        BoardModel expected = before;
+        ModelAccess reference(expected);
+        iGridAccess& grid = reference;
+        const iCellStates& cells = reference;
+        MarkToRemove(grid, cells, field, row, column, colour);
+
+        BoardModel actual = before;
+        ModelAccess bare(actual);
+        MarkToRemove(bare, field, row, column, colour);
+        ASSERT_EQ(Marks(actual), Marks(expected))
+            << "round " << round << ": " << rows << " x " << columns << ", start " << row << "," << column
+            << ", colour " << colour << ", field columns " << field.columns;
+        boards += CountMarked(bare, rows, columns) > 3;
+    }
+    EXPECT_GT(boards, 100) << "the seeded boards should give many long walks";
 }
 
 TEST(BoardRulesTest, PatternsMarkRowsColumnsColoursAndDiscs)
