@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -65,6 +66,34 @@ void BM_GroupSearchFullBoard(benchmark::State& state)
     state.counters["marked per search"] = static_cast<double>(marked) / static_cast<double>(searches ? searches : 1);
 }
 BENCHMARK(BM_GroupSearchFullBoard)->Arg(1)->Arg(3)->ArgNames({"colours"});
+
+// One search over a one-colour field of N cells, 20 columns wide: the walk
+// and the count and clear of the marks should cost the same per cell at
+// every size.
+void BM_GroupSearchSizes(benchmark::State& state)
+{
+    const int columns = 20;
+    const int rows = static_cast<int>(state.range(0)) / columns;
+    BoardModel model;
+    model.Allocate(rows, columns);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            model.SetValue(row, column, 0);
+    BoardRules::ModelAccess access(model);
+    const BoardRules::Field field = access.GetField();
+    long marked = 0;
+    for (auto _ : state)
+    {
+        BoardRules::MarkToRemove(access, field, field.bottom, 0, 0);
+        marked += BoardRules::CountMarked(access, rows, columns);
+        BoardRules::ClearMarks(access, rows, columns);
+    }
+    const double cells = static_cast<double>(rows) * columns;
+    state.counters["per_cell"] = benchmark::Counter(cells * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["marked"] = static_cast<double>(marked) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_GroupSearchSizes)->Arg(500)->Arg(5000)->Arg(50000)->ArgNames({"cells"})->Unit(benchmark::kMicrosecond);
 
 // The engine parts a board needs, without window, sound or clock.
 class BoardWorld
@@ -216,6 +245,28 @@ void BM_RespondToClickFourteenGroup(benchmark::State& state)
     state.counters["clicks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RespondToClickFourteenGroup)->Unit(benchmark::kMicrosecond);
+
+// The opponent's biggest-group search on the board itself: a hover marking
+// from every field cell through the board's accessors, on a full field of one
+// colour (every search takes the whole field) and a seeded one of three.
+void BM_FindBiggestGroup(benchmark::State& state)
+{
+    BoardWorld world;
+    BenchBoard* board = MakeBoard(world);
+    board->Play(50);
+    const BoardModel full = FullModel(state.range(0) == 1);
+    std::vector<int> layout(static_cast<size_t>(ROWS * COLUMNS), BLOCK_EMPTY);
+    for (int row = 0; row < ROWS; ++row)
+        for (int column = 0; column < COLUMNS; ++column)
+            layout[static_cast<size_t>(row * COLUMNS + column)] = full.GetValue(row, column);
+    board->Restore(layout);
+    Point_t<int> point;
+    int biggest = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(biggest = board->FindBiggestGroup(point));
+    state.counters["biggest"] = biggest;
+}
+BENCHMARK(BM_FindBiggestGroup)->Arg(1)->Arg(3)->ArgNames({"colours"})->Unit(benchmark::kMicrosecond);
 
 // A heartbeat whose countdown reaches 0 with a full feed row on a field that
 // is full but for its top two rows: the push, the hover refresh at the

@@ -71,6 +71,30 @@ void ShowOverlayFrame(Sprite* overlay, int frame)
 
 // The frame count of an overlay strip, 1 when it has no picture.
 int StripFrames(const Sprite* overlay) { return std::max(overlay->GetFrameCount(), 1); }
+
+void HideOverlay(Sprite* overlay)
+{
+    if (overlay->IsVisible())
+        overlay->SetVisible(false);
+}
+
+// Whether taking the anchor would leave this sprite's anchor and pivot as they
+// are: both top-left, which stays (0, 0) at any size.
+bool KeepsTopLeftAnchor(const Sprite& sprite, const AnchorPoint& anchor)
+{
+    const AnchorPoint& own = sprite.GetAnchorPoint();
+    const AnchorPoint& pivot = sprite.GetPivotPoint();
+    const Point_t<float> origin(0, 0);
+    return anchor.type == ANCHOR_TOP_LEFT && own.type == ANCHOR_TOP_LEFT && own.point == origin &&
+           (!sprite.LinkAnchorAndPivot() || (pivot.type == ANCHOR_TOP_LEFT && pivot.point == origin));
+}
+
+// Alpha is set only when it changes; the packed colour follows the channels.
+void TakeAlpha(Sprite* sprite, float alpha)
+{
+    if (sprite->GetColor().a != alpha)
+        sprite->SetAlpha(alpha);
+}
 } // namespace
 
 BlockSprite::BlockSprite(int palette, GameBoardBase* board) : m_ParentGameBoard(board)
@@ -154,10 +178,11 @@ void BlockSprite::SetPalette(int palette)
 
 void BlockSprite::SetType(int type)
 {
-    m_ScrambleOverlay->SetVisible(false);
-    m_WarpOverlay->SetVisible(false);
-    m_GravityOverlay->SetVisible(false);
-    m_IceOverlay->SetVisible(false);
+    // A row push sets the type of every block: hidden overlays are not hidden again.
+    HideOverlay(m_ScrambleOverlay.get());
+    HideOverlay(m_WarpOverlay.get());
+    HideOverlay(m_GravityOverlay.get());
+    HideOverlay(m_IceOverlay.get());
     SetSlimed(false, 0, true);
     m_Highlighted = false;
     m_Type = type;
@@ -350,7 +375,7 @@ void BlockSprite::SetSlimed(bool slimed, int direction, bool animate)
     m_SlimeAnimation.reset();
     if (!slimed)
     {
-        m_SlimeOverlay->SetVisible(false);
+        HideOverlay(m_SlimeOverlay.get());
         return;
     }
     m_Type = BLOCK_SLIMED;
@@ -450,13 +475,18 @@ void BlockSprite::SetAttributes(BlockSprite* other)
 {
     if (!other)
         return;
-    SetAnchorPoint(other->GetAnchorPoint());
+    // Every block of the field takes its neighbour's look on a row push, so
+    // what would change nothing is skipped.
+    if (!KeepsTopLeftAnchor(*this, other->GetAnchorPoint()))
+        SetAnchorPoint(other->GetAnchorPoint());
     SetType(other->GetType());
     if (other->IsFrozen())
         m_IceOverlay->SetVisible(true);
-    SetSlimed(other->GetType() == BLOCK_SLIMED, 0, false);
-    SetAlpha(other->GetColor().a);
-    m_Fuse->SetAlpha(other->m_Fuse->GetColor().a);
+    // SetType has just cleared the slime.
+    if (other->GetType() == BLOCK_SLIMED)
+        SetSlimed(true, 0, false);
+    TakeAlpha(this, other->GetColor().a);
+    TakeAlpha(m_Fuse.get(), other->m_Fuse->GetColor().a);
 }
 
 float BlockSprite::GetScreenScaleX() const { return m_ParentGameBoard ? m_ParentGameBoard->GetScaleX() : 1.0f; }

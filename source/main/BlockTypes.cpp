@@ -7,12 +7,10 @@ bool IsARowBomb(int type) { return type == BLOCK_ROW_BOMB; }
 bool IsARowColumnBomb(int type) { return type == BLOCK_ROW_COLUMN_BOMB; }
 bool IsAScrambleBomb(int type) { return type == BLOCK_SCRAMBLE_BOMB; }
 bool IsAGravityBomb(int type) { return type == BLOCK_GRAVITY_BOMB; }
-bool IsANonFallBlock(int type) { return type == BLOCK_NON_FALLING; }
 bool IsAToughBlock(int type) { return type == BLOCK_TOUGH; }
 bool IsARainbowBomb(int type) { return type == BLOCK_RAINBOW_BOMB; }
 bool IsAColorSwap(int type) { return type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB; }
 bool IsAWarpBomb(int type) { return type == BLOCK_WARP_BOMB; }
-bool IsAnIcicleBlock(int type) { return type == BLOCK_ICICLE || type == BLOCK_ICICLE_TIP; }
 
 bool IsAPowerup(int type)
 {

@@ -34,13 +34,14 @@ bool IsARowBomb(int type);
 bool IsARowColumnBomb(int type);
 bool IsAScrambleBomb(int type);
 bool IsAGravityBomb(int type);
-bool IsANonFallBlock(int type);
+// Inline, as the row push asks it of every cell.
+inline bool IsANonFallBlock(int type) { return type == BLOCK_NON_FALLING; }
 bool IsAToughBlock(int type);
 bool IsARainbowBomb(int type);
 bool IsAColorSwap(int type);
 bool IsAWarpBomb(int type);
-// The icicle piece and its tip.
-bool IsAnIcicleBlock(int type);
+// The icicle piece and its tip; inline, as the row push asks it of every cell.
+inline bool IsAnIcicleBlock(int type) { return type == BLOCK_ICICLE || type == BLOCK_ICICLE_TIP; }
 // What a click counts as a power-up: the bombs, swappers, hourglass,
 // scrambler, and also the non-falling and tough blocks; not the gravity bomb.
 bool IsAPowerup(int type);

@@ -74,6 +74,10 @@ public:
         if (IsInGrid(row, column))
             m_RemoveFlags[Index(row, column)] = flag;
     }
+    // The types and remove flags row by row (index row * Columns() + column),
+    // for walks that keep inside the grid themselves.
+    const int* CellData() const { return m_Grid.data(); }
+    int* RemoveFlagData() { return m_RemoveFlags.data(); }
     int GetCellMark(int row, int column) const;
     void SetCellMark(int row, int column, int mark);
 

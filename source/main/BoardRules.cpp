@@ -1,6 +1,7 @@
 #include "main/BoardRules.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "main/BlockTypes.h"
 
@@ -45,6 +46,85 @@ void Walk(Grid& grid, const Cells& cells, const Field& field, int row, int colum
     if (value == BLOCK_EMPTY)
         grid.ClearRemoveFlag(row, column);
 }
+
+// The same walk on a bare model without slimed cells, over the flat arrays
+// with its own list of cells. What the recursion leaves marked is every
+// non-empty cell the start reaches without entering a cell flagged before it
+// began, whatever the order of the visits; empty cells are flagged only while
+// their part of the walk runs. So this walk flags each cell when it first
+// reaches it, visits it once, and unflags the empty ones at the end. False,
+// with nothing touched, when the start or the field is not inside the grid.
+bool WalkFlat(BoardModel& model, const Field& field, int row, int column, int colour)
+{
+    const int columns = model.Columns();
+    if (!model.IsInGrid(row, column) || field.bottom < 0 || field.top >= model.Rows() || field.columns > columns)
+        return false;
+    const int* const value = model.CellData();
+    int* const flag = model.RemoveFlagData();
+
+    // Every cell enters the list at most once; a 16 x 12 board fits the local one.
+    struct Cell
+    {
+        int row;
+        int column;
+    };
+    const size_t cells = static_cast<size_t>(model.Rows()) * static_cast<size_t>(columns);
+    const size_t LOCAL_CELLS = 256;
+    Cell local[LOCAL_CELLS];
+    std::vector<Cell> heap;
+    Cell* visited = local;
+    if (cells > LOCAL_CELLS)
+    {
+        heap.resize(cells);
+        visited = heap.data();
+    }
+    size_t reached = 0;
+    const auto reach = [&](int r, int c) {
+        int& mark = flag[r * columns + c];
+        if (mark == 0)
+        {
+            mark = 1;
+            visited[reached++] = Cell{r, c};
+        }
+    };
+    flag[row * columns + column] = 1;
+    visited[reached++] = Cell{row, column};
+    for (size_t next = 0; next < reached; ++next)
+    {
+        const int r = visited[next].row;
+        const int c = visited[next].column;
+        const int* const cell = value + r * columns + c;
+        if (*cell != BLOCK_EMPTY)
+        {
+            if (r > field.bottom && BlocksMatch(colour, cell[-columns]))
+                reach(r - 1, c);
+            if (c > 0 && BlocksMatch(colour, cell[-1]))
+                reach(r, c - 1);
+            if (c < field.columns - 1 && BlocksMatch(colour, cell[1]))
+                reach(r, c + 1);
+        }
+        if (r == field.bottom)
+        {
+            if (c < field.columns - 1 && cell[1] == BLOCK_EMPTY)
+                reach(r, c + 1);
+            if (c > 0 && cell[-1] == BLOCK_EMPTY)
+                reach(r, c - 1);
+        }
+        if (r < field.top)
+        {
+            const int above = cell[columns];
+            if (above == BLOCK_EMPTY || BlocksMatch(colour, above))
+                reach(r + 1, c);
+        }
+    }
+    for (size_t i = 0; i < reached; ++i)
+    {
+        const int index = visited[i].row * columns + visited[i].column;
+        if (value[index] == BLOCK_EMPTY)
+            flag[index] = 0;
+    }
+    return true;
+}
 } // namespace
 
 void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column, int colour)
@@ -54,7 +134,8 @@ void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& fiel
 
 void MarkToRemove(ModelAccess& model, const Field& field, int row, int column, int colour)
 {
-    Walk(model, model, field, row, column, colour);
+    if (!model.m_Slimed.empty() || !WalkFlat(model.Model(), field, row, column, colour))
+        Walk(model, model, field, row, column, colour);
 }
 
 void MarkRowAndColumn(iGridAccess& grid, const Field& field, int row, int column, bool withColumn)
@@ -96,6 +177,8 @@ void MarkDisc(iGridAccess& grid, const Field& field, int row, int column, int ra
 
 int CountMarked(ModelAccess& model, int rows, int columns)
 {
+    if (rows == model.Model().Rows() && columns == model.Model().Columns())
+        return model.Model().CountRemovableBlocks();
     int count = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
@@ -105,6 +188,11 @@ int CountMarked(ModelAccess& model, int rows, int columns)
 
 void ClearMarks(ModelAccess& model, int rows, int columns)
 {
+    if (rows == model.Model().Rows() && columns == model.Model().Columns())
+    {
+        model.Model().ResetRemovableBlocks();
+        return;
+    }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             model.Model().SetRemoveFlag(r, c, 0);
@@ -157,8 +245,9 @@ bool IsSafeToAddRow(iGridAccess& grid, const Field& field)
 {
     for (int c = 0; c < field.columns; ++c)
     {
+        // From the top down: a stack's room is above it.
         bool hasRoom = false;
-        for (int r = field.bottom; r <= field.top && !hasRoom; ++r)
+        for (int r = field.top; r >= field.bottom && !hasRoom; --r)
             hasRoom = grid.GetGridValue(r, c) == BLOCK_EMPTY;
         if (!hasRoom)
             return false;

@@ -1,6 +1,8 @@
 // The block sprite on the real animation tree, in the recording play scene's
 // group, with frames on the manual clock.
 #include <cmath>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -581,6 +583,81 @@ TEST_F(BlockSpriteTest, AttributesCopyTheLookButNotTheCellOrPlace)
     copy->SetAttributes(source);
     EXPECT_TRUE(copy->IsSlimed());
     EXPECT_EQ(copy->GetCurrentFrame(), 146);
+}
+
+// The copy skips the steps that would change nothing (a top-left anchor onto
+// a top-left anchor, an alpha already equal, clearing slime that the type
+// change has just cleared): over seeded pairs of looks it leaves a block as
+// every step of the copy applied in full leaves its twin.
+TEST_F(BlockSpriteTest, TakingALookLeavesWhatTheFullCopyLeaves)
+{
+    struct Look
+    {
+        int type;
+        bool frozen;
+        bool highlighted;
+        bool slimeRunning;
+        float alpha;
+        float fuseAlpha;
+        bool centred;
+    };
+    const std::vector<int> types = {-1, 2, 4, 44, 88, 90, 100, 146};
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto draw = [&]() {
+        return Look{types[static_cast<size_t>(pick(8))], pick(3) == 0, pick(3) == 0, pick(5) == 0,
+                    pick(2) == 0 ? 1.0f : 0.5f, pick(2) == 0 ? 1.0f : 0.25f, pick(3) == 0};
+    };
+    const auto make = [&](const Look& look) {
+        BlockSprite* block = MakeBlock();
+        block->SetType(look.type);
+        if (look.slimeRunning)
+            block->SetSlimed(true, 1, true);
+        block->SetFrozen(look.frozen);
+        block->Highlight(look.highlighted);
+        block->SetAlpha(look.alpha);
+        block->GetFuse()->SetAlpha(look.fuseAlpha);
+        if (look.centred)
+            block->SetAnchorPoint(ANCHOR_CENTER);
+        return block;
+    };
+    const auto state = [](BlockSprite* block) {
+        std::ostringstream out;
+        const AnchorPoint& anchor = block->GetAnchorPoint();
+        const AnchorPoint& pivot = block->GetPivotPoint();
+        out << block->GetType() << " frame " << block->GetCurrentFrame() << " visible " << block->IsVisible()
+            << block->GetBlockImage()->IsVisible() << " overlays " << block->GetFuse()->IsVisible()
+            << block->GetScrambleOverlay()->IsVisible() << block->GetGravityOverlay()->IsVisible()
+            << block->GetWarpOverlay()->IsVisible() << block->GetIceOverlay()->IsVisible()
+            << block->GetSlimeOverlay()->IsVisible() << " lit " << block->IsHighlighted() << " slimed "
+            << block->IsSlimed() << bool(Animate::GetGroup(block->AnimationName("::SetSlimed"))) << " anchor "
+            << anchor.type << " " << anchor.point.x << "," << anchor.point.y << " pivot " << pivot.type << " "
+            << pivot.point.x << "," << pivot.point.y << " linked " << block->LinkAnchorAndPivot() << " colour "
+            << std::hex << block->GetColor().packed << " fuse " << block->GetFuse()->GetColor().packed << std::dec
+            << " size " << block->GetWidth() << "x" << block->GetHeight();
+        return out.str();
+    };
+    for (int round = 0; round < 60; ++round)
+    {
+        const Look from = draw();
+        const Look to = draw();
+        BlockSprite* source = make(from);
+        BlockSprite* copy = make(to);
+        BlockSprite* twin = make(to);
+        ASSERT_EQ(state(copy), state(twin));
+
+        copy->SetAttributes(source);
+        twin->SetAnchorPoint(source->GetAnchorPoint());
+        twin->SetType(source->GetType());
+        if (source->IsFrozen())
+            twin->GetIceOverlay()->SetVisible(true);
+        twin->SetSlimed(source->GetType() == 146, 0, false);
+        twin->SetAlpha(source->GetColor().a);
+        twin->GetFuse()->SetAlpha(source->GetFuse()->GetColor().a);
+        EXPECT_EQ(state(copy), state(twin)) << "round " << round << ": from " << state(source);
+        Run(40);
+        EXPECT_EQ(state(copy), state(twin)) << "round " << round << ", a frame later";
+    }
 }
 
 TEST_F(BlockSpriteTest, AnimationNamesCarryTheWholeAddressInLowerCaseHex)

@@ -1,4 +1,6 @@
 // The click, score and feed rules on literal grids, without sprites, clock or scene.
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,110 @@ TEST(BoardRulesTest, MarkToRemoveTable)
         MarkToRemove(access, access.GetField(), c.row, c.column, c.colour);
         EXPECT_EQ(Marks(model), c.marks) << c.name << " (bare model)";
     }
+}
+
+// The group walk as a plain recursion over a model, each cell's type, flag
+// and slime asked anew every time the walk comes to it: what the board's
+// walks must leave marked.
+void ReferenceWalk(ModelAccess& access, const Field& field, int row, int column, int colour)
+{
+    BoardModel& model = access.Model();
+    if (access.IsSlimed(row, column))
+        return;
+    model.SetRemoveFlag(row, column, 1);
+    const int value = model.GetValue(row, column);
+    const auto visit = [&](int r, int c, bool go) {
+        if (go && !model.GetRemoveFlag(r, c))
+            ReferenceWalk(access, field, r, c, colour);
+    };
+    if (value != E)
+    {
+        visit(row - 1, column, row > field.bottom && BlocksMatch(colour, model.GetValue(row - 1, column)));
+        visit(row, column - 1, column > 0 && BlocksMatch(colour, model.GetValue(row, column - 1)));
+        visit(row, column + 1, column < field.columns - 1 && BlocksMatch(colour, model.GetValue(row, column + 1)));
+    }
+    if (row == field.bottom)
+    {
+        visit(row, column + 1, column < field.columns - 1 && model.GetValue(row, column + 1) == E);
+        visit(row, column - 1, column > 0 && model.GetValue(row, column - 1) == E);
+    }
+    const int above = model.GetValue(row + 1, column);
+    visit(row + 1, column, row < field.top && (above == E || BlocksMatch(colour, above)));
+    if (value == E)
+        model.SetRemoveFlag(row, column, 0);
+}
+
+// The bare model's walk keeps its own list of cells instead of recursing: on
+// seeded grids of every kind of cell, with marks already set (they stop a
+// walk) and slimed cells, starts anywhere (the feed row, empty cells, outside
+// the grid, a colour that is not the cell's), bonus fields, fields narrower
+// than the grid and grids too big for its local list, it and the walk through
+// the accessors leave exactly the marks of the recursion.
+TEST(BoardRulesTest, GroupWalksMarkWhatTheRecursionMarks)
+{
+    std::mt19937 random(44);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<int> kinds = {E, E, E, 0, 0, 0, 2, 2, 4, 40, 42, 98, 100, 92, 82, 146};
+    int longWalks = 0;
+    for (int round = 0; round < 600; ++round)
+    {
+        const bool big = round % 10 == 0;
+        const int rows = big ? 20 + pick(20) : 1 + pick(16);
+        const int columns = big ? 14 + pick(10) : 1 + pick(12);
+        BoardModel before;
+        before.Allocate(rows, columns);
+        before.SetBonusLevel(pick(4) == 0);
+        // Mostly one colour in some rounds, so that walks run long.
+        const bool oneColour = pick(3) == 0;
+        std::vector<std::pair<int, int>> slimed;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+            {
+                before.SetValue(r, c, oneColour && pick(5) != 0 ? 0 : kinds[static_cast<size_t>(pick(16))]);
+                if (pick(12) == 0)
+                    before.SetRemoveFlag(r, c, 1 + pick(2));
+                if (pick(15) == 0)
+                    slimed.emplace_back(r, c);
+            }
+        Field field = ModelAccess(before).GetField();
+        if (pick(5) == 0)
+            field.columns = pick(columns + 1);
+        const bool outside = pick(20) == 0;
+        const int row = outside ? pick(3 * rows) - rows : pick(rows);
+        const int column = outside ? pick(3 * columns) - columns : pick(columns);
+        const int colour = pick(4) == 0 ? kinds[static_cast<size_t>(pick(16))] : before.GetValue(row, column);
+        std::ostringstream name;
+        name << "round " << round << ": " << rows << " x " << columns << ", start " << row << "," << column
+             << ", colour " << colour << ", field columns " << field.columns;
+
+        // Without slime the bare model walks its flat arrays; with it, the accessors.
+        for (const bool withSlime : {false, true})
+        {
+            BoardModel expected = before;
+            ModelAccess reference(expected);
+            if (withSlime)
+                reference.m_Slimed = slimed;
+            ReferenceWalk(reference, field, row, column, colour);
+
+            BoardModel bare = before;
+            ModelAccess bareAccess(bare);
+            if (withSlime)
+                bareAccess.m_Slimed = slimed;
+            MarkToRemove(bareAccess, field, row, column, colour);
+            ASSERT_EQ(Marks(bare), Marks(expected)) << name.str() << (withSlime ? ", slimed" : "") << ", bare model";
+
+            BoardModel accessed = before;
+            ModelAccess access(accessed);
+            if (withSlime)
+                access.m_Slimed = slimed;
+            iGridAccess& grid = access;
+            const iCellStates& cells = access;
+            MarkToRemove(grid, cells, field, row, column, colour);
+            ASSERT_EQ(Marks(accessed), Marks(expected)) << name.str() << (withSlime ? ", slimed" : "") << ", accessors";
+            longWalks += bare.CountRemovableBlocks() - before.CountRemovableBlocks() > 3;
+        }
+    }
+    EXPECT_GT(longWalks, 200) << "the seeded boards should give many long walks";
 }
 
 TEST(BoardRulesTest, PatternsMarkRowsColumnsColoursAndDiscs)
