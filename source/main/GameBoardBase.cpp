@@ -447,20 +447,6 @@ void GameBoardBase::PlayPuzzleDropInSound()
 
 void GameBoardBase::SetupBlockCovers() {}
 void GameBoardBase::CheckForPowerupBonus(int, int) {}
-bool GameBoardBase::AllBlocksHaveReachedDestination() { return true; }
-void GameBoardBase::UpdateMovement() {}
-void GameBoardBase::CheckForBlockFall(int, int) {}
-void GameBoardBase::SetBlocksFalling(bool) {}
-void GameBoardBase::OnTempBlockDoneFalling(BlockSprite*) {}
-void GameBoardBase::SetBlocksShifting() {}
-int GameBoardBase::CheckMaxShiftLeft(int, int) { return 0; }
-int GameBoardBase::CheckMaxShiftRight(int, int) { return 0; }
-void GameBoardBase::OnTempBlockDoneShifting(BlockSprite*) {}
-bool GameBoardBase::RelapseOneRow() { return false; }
-bool GameBoardBase::ShiftOneColumn() { return false; }
-bool GameBoardBase::CanMoveLeft(int, int, int) { return false; }
-bool GameBoardBase::CanMoveRight(int, int, int) { return false; }
-void GameBoardBase::ShowToughBlockBreaking(BlockSprite*) {}
 
 // ---- Clicks and the hover highlight ----
 
@@ -472,8 +458,6 @@ const int STATE_LEVEL_COMPLETE = 8;
 const int HEART_BEAT_TIME = 36;  // ms
 const uint32_t QUICK_CLICK_TIME = 499;  // ms
 const int SECONDARY_BELOW_ROW = 6;
-const int SUPER_BOMB_REACH = 19;  // squared cells
-const int WARP_BOMB_REACH = 7;
 const int GROUP_SEARCH_PICKS = 1000;
 
 const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
@@ -581,24 +565,21 @@ int GameBoardBase::HighlightBlocksAt(const Point_t<float>& point, int type)
     const BoardRules::Field field = GetField();
     const int cell = GetGridValue(row, column);
     if (type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB)
-        BoardRules::MarkColour(*this, *this, field, type - BLOCK_COLOR_BOMB);
+        ColorBombToRemove(row, column, type - BLOCK_COLOR_BOMB);
     else if (type == BLOCK_SUPER_BOMB)
-        BoardRules::MarkDisc(*this, field, row, column, SUPER_BOMB_REACH);
+        SuperBombToRemove(row, column);
     else if (type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB)
         BoardRules::MarkRowAndColumn(*this, field, row, column, type == BLOCK_ROW_COLUMN_BOMB);
     else if (type == BLOCK_RAINBOW_BOMB)
     {
         if (!IsPlainColour(cell))
             return -1;
-        BoardRules::MarkColour(*this, *this, field, cell);
+        ColorBombToRemove(row, column, cell);
     }
     else if (type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB)
-    {
-        BoardRules::MarkColour(*this, *this, field, type - BLOCK_COLOR_SWAP);
-        SetRemoveFlag(row, column);
-    }
+        ColorSwapperToRemove(row, column, type - BLOCK_COLOR_SWAP);
     else if (type == BLOCK_WARP_BOMB)
-        BoardRules::MarkDisc(*this, field, row, column, WARP_BOMB_REACH);
+        WarpBombToRemove(row, column);
     else if (type == -1 || type == BLOCK_NON_FALLING || type == BLOCK_TOUGH)
         return -1;
     else if (IsSlimed(row, column) || IsAnIcicleBlock(type))
@@ -646,23 +627,6 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
 }
 
 bool GameBoardBase::SimulateClick(Point_t<float> point) { return RespondToClick(point); }
-
-bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>&, int type)
-{
-    if (m_ParentScene)
-        m_ParentScene->CountClick();
-    if (type == -1)
-    {
-        PlaySoundNode(SOUND_BAD_CLICK, true);
-        if (m_ParentScene)
-            m_ParentScene->CountBadClick();
-        m_LastGoodClickTime = 0;
-        return false;
-    }
-    // The power-up rows belong to the power-up rules; here every other type is no power-up.
-    m_PlaceablePowerup = -1;
-    return false;
-}
 
 int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)
 {

@@ -91,20 +91,28 @@ public:
     virtual void CheckForBonusLevel();
     // Counts a line; true when the level is complete.
     virtual bool NextLine();
+    // True when no block of the field is still on its way to its cell.
     virtual bool AllBlocksHaveReachedDestination();
-    virtual void UpdateMovement();
-    // A block that fell one row has arrived at its cell.
+    // Ends the fall and slide flags once every block has arrived, and closes
+    // columns again; true when it did.
+    virtual bool UpdateMovement();
+    // A block that fell one row of a step fall has arrived at its cell.
     virtual void CheckForBlockFall(int row, int column);
-    virtual void SetBlocksFalling(bool powerup);
+    // Drops every block above a hole at once (the flag is for derived boards);
+    // true when something falls.
+    virtual bool SetBlocksFalling(bool powerup);
     virtual void OnTempBlockDoneFalling(BlockSprite* block);
-    virtual void SetBlocksShifting();
+    // Closes emptied columns toward the centre; true when something slides.
+    virtual bool SetBlocksShifting();
     virtual int CheckMaxShiftLeft(int column, int distance);
     virtual int CheckMaxShiftRight(int column, int distance);
     virtual void OnTempBlockDoneShifting(BlockSprite* block);
+    // One row of the step fall over the whole board; true when something fell.
     virtual bool RelapseOneRow();
+    // One column of the step shift; true when something moved.
     virtual bool ShiftOneColumn();
-    virtual bool CanMoveLeft(int row, int column, int distance);
-    virtual bool CanMoveRight(int row, int column, int distance);
+    virtual bool CanMoveLeft(int row, int column, int margin);
+    virtual bool CanMoveRight(int row, int column, int margin);
     // The destination sprite takes the source's look and moves from the
     // source cell to its own; the grid value moves with it.
     virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay);
@@ -148,8 +156,6 @@ public:
     // Adds a colour when the lines done are one of the quest's colour lines.
     virtual void CheckForColorIncrease(int linesDone);
     virtual void ShowCleanSweepBroom();
-    // The name of this board's hourglass timer animation.
-    std::string GetHourglassTimerName() const;
 
     // ---- Hover, feed and danger helpers of the click and feed rules ----
     // The hover highlight: marks what a click at the point would take and
@@ -173,6 +179,48 @@ public:
     virtual void ShowTypicalBlockBreaking(BlockSprite* block);
     // The name of this board's heartbeat animation; a mode board may give its own prefix.
     virtual std::string GetHeartBeatName() const;
+
+    // ---- Falls and slides ----
+    // One block's drop by rows (downward toward row 0, else upward) on a
+    // temporary sprite; the grid moves at once.
+    void AnimateBlockFalling(int row, int column, int rows, bool downward);
+    // One column's slide by distance columns on temporary sprites.
+    void AnimateColumnShifting(int column, int distance, bool leftward);
+    // The step shift of the stack at the row and the run of stacks beyond it.
+    void MoveLeft(int row, int column, int margin);
+    void MoveRight(int row, int column, int margin);
+    const std::vector<TZ2::SmartPtr<BlockSprite>>& GetTempBlocks() const { return m_TempBlocks; }
+
+    // ---- Power-ups ----
+    // The patterns: each marks the cells its power-up reaches from the cell.
+    void ColorBombToRemove(int row, int column, int colour);
+    void ColorSwapperToRemove(int row, int column, int colour);
+    void SuperBombToRemove(int row, int column);
+    void WarpBombToRemove(int row, int column);
+    // Hands the sprites of the marked blocks, the clicked one excepted, to the
+    // scene, which throws copies of them onto its other board.
+    void WarpRemovableBlocks(int row, int column);
+    // Exchanges blocks at random; while blocks move it retries every 75 ms.
+    void ScrambleBoard();
+    // Holds the feed for 7 s; a second one restarts the time.
+    void StartHourglassPowerup();
+    void StopHourglassPowerup();
+    bool IsHourglassActive() const { return m_HourglassActive; }
+    // Kind 80 (super bomb) or 40 (colour bomb) shakes the board in 35 ms
+    // steps; another kind only puts it back at rest.
+    void ShakeBoard(int kind);
+    void ChangeBlockToToughBlock(int row, int column);
+    // A random block that is no bomb becomes tough; false when none is found.
+    bool AddToughBlock();
+    // The power-ups' particle effects at the cell.
+    void ShowColorBombExplosion(int row, int column);
+    void ShowColorSwapperExplosion(int row, int column);
+    void ShowHourglassExplosion(int row, int column);
+    void ShowScramblerExplosion(int row, int column);
+    void ShowWarpBombExplosion(int row, int column);
+    void ShowGravityBombExplosion(int row, int column);
+    bool IsFalling() const { return m_BlocksFalling; }
+    bool IsShifting() const { return m_BlocksShifting; }
     // Whether a beat is scheduled and has neither fired nor been stopped.
     bool IsHeartBeatPending() const;
 
@@ -250,6 +298,22 @@ protected:
     void RefreshHover();
     // A particle effect of the library at a block's centre, on the board.
     void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
+    // The cell a temporary sprite stood for takes its look again and shows;
+    // the temporary sprite goes.
+    void RestoreFromTempBlock(BlockSprite* temp);
+    // One stack of the step shift moves one column in the direction, cell by
+    // cell while the neighbour is free.
+    void StepStack(int row, int column, int direction);
+    // A power-up's effect of the library at a cell, on the board.
+    void PlayEffectOnCell(int row, int column, const char* name);
+    // Marks every cell of the row (and with the flag of the column) that holds
+    // a block other than a non-falling one.
+    void MarkRowBlocks(int row, int column, bool withColumn);
+    // The name of this board's hourglass timer and scramble retry animations.
+    std::string GetHourglassTimerName() const;
+    std::string GetScrambleName() const;
+    // Whether the player has already completed the node being played.
+    bool IsCurrentNodeCompleted() const;
     // Breaks every icicle piece from the row down in the column.
     void BreakIcicleColumn(int row, int column);
     // Speed-ups and colour increases after a counted line while lines remain.

@@ -12,7 +12,6 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "utils/GameConstants.h"
-#include "utils/Identity.h"
 
 using namespace TZ2;
 
@@ -72,8 +71,6 @@ private:
     Modifier::Ptr m_Last;
 };
 } // namespace
-
-std::string GameBoardBase::GetHourglassTimerName() const { return "GameBoardBase::HourglassTimer" + IdentityOf(this); }
 
 void GameBoardBase::ChangeGameState(int state)
 {

@@ -28,6 +28,7 @@
 #include "sound/SoundManager.h"
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
+#include "utils/NumberLabel.h"
 
 using namespace TZ2;
 
@@ -147,7 +148,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogPuzzleNameInput"),
     Pending("DialogCopyCostume"),
     Plain("BlockCover", &BlockCover::Factory),
-    Pending("NumberLabel"),
+    Plain("NumberLabel", &NumberLabel::Factory),
     Pending("ExpandableButtonSprite"),
     // The pachinko ball comes from the physics world's own loader; data that
     // names it through the object factory gets a plain sprite.

@@ -42,6 +42,16 @@ extern const char* const PARTICLE_SUPERBOMBBLOCK;
 extern const char* const PARTICLE_COLORBOMB;
 extern const char* const PARTICLE_SUPER_BOMB;
 extern const char* const PARTICLE_ATTACK_BLOCKS;
+// The power-ups' effects, the tray's count fonts, and the tough block's chime.
+extern const char* const PARTICLE_COLORSWAP;
+extern const char* const PARTICLE_TIMEWARP;
+extern const char* const PARTICLE_SCRAMBLEBLOCKS;
+extern const char* const PARTICLE_THROWBLOCKS;
+extern const char* const PARTICLE_ANTIGRAVITY;
+extern const char* const PARTICLE_XBLOCKEXPLOSION;
+extern const char* const FONT_TRAY_POWERUP_COUNT;
+extern const char* const FONT_TRAY_POWERUP_COUNT_GREY;
+extern const char* const SOUND_CASINOGENERIC_TOTALBLOSSOM;
 
 extern const char* const SECTION_MUSIC;
 extern const char* const SECTION_SPLASH;

@@ -38,6 +38,7 @@ public:
     int FeedCountdown() const { return this->m_FeedCountdown; }
     int BlocksSincePowerup() const { return this->m_BlocksSincePowerup; }
     bool HeartBeatStopped() const { return this->m_HeartBeatStopped; }
+    bool HourglassActive() const { return this->m_HourglassActive; }
     void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
     void SetFalling(bool falling) { this->m_BlocksFalling = falling; }
     void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
@@ -283,22 +284,19 @@ TEST_F(BoardLevelTest, PlayingTwiceStartsOneHeartBeatAndPauseStopsIt)
 
 TEST_F(BoardLevelTest, PausingKeepsTheRestOfTheHourglass)
 {
-    // The hourglass timer is a 7,000 ms chain under the board's timer name.
     Board* board = MakeBoard<Board>();
     board->InitializeNewGame();
     board->ChangeGameState(6);
-    bool ended = false;
-    std::shared_ptr<ModifierGroup> timer = Animate::Animation(board->GetHourglassTimerName());
-    timer->Then(Animate::Delay(7000))->Then(Animate::Call(board, std::function<void()>([&ended] { ended = true; })));
+    board->StartHourglassPowerup();
     Run(3000, 10);
     board->ChangeGameState(15);
     Run(10000, 10);
-    EXPECT_FALSE(ended);
+    EXPECT_TRUE(board->HourglassActive());
     board->ChangeGameState(6);
     Run(3990, 10);
-    EXPECT_FALSE(ended);
+    EXPECT_TRUE(board->HourglassActive());
     Run(10, 10);
-    EXPECT_TRUE(ended);
+    EXPECT_FALSE(board->HourglassActive());
 }
 
 TEST_F(BoardLevelTest, TheBlocksEnterFromBelowOverTheirRows)

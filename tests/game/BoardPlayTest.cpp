@@ -25,8 +25,16 @@ class PlayBoard : public GameBoardBase
 {
 public:
     // ---- The later rules, recorded ----
-    void SetBlocksFalling(bool powerup) override { Record(std::string("SetBlocksFalling ") + (powerup ? "true" : "false")); }
-    void UpdateMovement() override { ++m_MovementUpdates; }
+    bool SetBlocksFalling(bool powerup) override
+    {
+        Record(std::string("SetBlocksFalling ") + (powerup ? "true" : "false"));
+        return false;
+    }
+    bool UpdateMovement() override
+    {
+        ++m_MovementUpdates;
+        return false;
+    }
     void ChangeGameState(int state) override
     {
         Record("ChangeGameState " + std::to_string(state));
@@ -199,6 +207,8 @@ TEST_F(BoardPlayTest, ClickOutcomesTable)
         m_Board->ClearGrid();
         m_Board->m_Slots.clear();
         m_Board->m_PowerupRows = c.powerupRows;
+        // The hourglass case would mute the sounds of the cases after it.
+        m_Board->StopHourglassPowerup();
         m_Scene->ClearCalls();
         m_Scene->m_BadClickCount = 0;
         Fill(c.grid);

@@ -119,7 +119,7 @@ const char* const STRINGS[] = {
     "GAME_TITLE",         "GAME_HIGHSCORE_NAME",   "HIGHSCORES_VERSION", "PLAYERS_VERSION",
     "CTEXT_QUESTION_QUIT", "CTEXT_QUIT_HEADER",    "CTEXT_YES",          "CTEXT_NO",
     "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL", "CTEXT_LOADING",
-    "CTEXT_PARTNERS",
+    "CTEXT_PARTNERS", "CTEXT_DIGIT_GROUPING_SYMBOL",
 };
 
 // Tuning values the code reads, by the table they must be in.
