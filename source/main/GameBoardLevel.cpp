@@ -121,15 +121,17 @@ int GameBoardBase::CheckForPowerup()
 
 int GameBoardBase::GetNextBlockType(int, int)
 {
-    LevelRules::DrawCounters counters;
     int type;
-    if (m_IsQuestLevel)
-    {
+    LevelRules::DrawCounters counters;
+    const auto readCounters = [&] {
         counters.blocksSincePowerup = m_BlocksSincePowerup;
         counters.missCounter = m_PowerupMissCounter;
         counters.powerupsFed = m_PowerupsFed;
         counters.lastColourBomb = m_LastColorBombColor;
         counters.lastColourSwap = m_LastColorSwapColor;
+    };
+    if (m_IsQuestLevel)
+    {
         LevelRules::QuestFrequencies frequencies;
         frequencies.superBomb = m_SuperBombFrequency;
         frequencies.colourBomb = m_ColorBombFrequency;
@@ -141,18 +143,15 @@ int GameBoardBase::GetNextBlockType(int, int)
         frequencies.warpBomb = m_WarpBombFrequency;
         frequencies.colourSwap = m_ColorSwapFrequency;
         frequencies.toughBlock = m_ToughBlockFrequency;
+        readCounters();
         type = LevelRules::QuestBlock(*m_Random, m_NumColors, frequencies, m_IsAI, counters);
     }
     else
     {
+        // The colour is drawn before the power-up draw, which may reset the count.
         const int colour = LevelRules::DrawColour(*m_Random, m_NumColors);
         const int powerup = CheckForPowerup();
-        // The draw may have reset the count.
-        counters.blocksSincePowerup = m_BlocksSincePowerup;
-        counters.missCounter = m_PowerupMissCounter;
-        counters.powerupsFed = m_PowerupsFed;
-        counters.lastColourBomb = m_LastColorBombColor;
-        counters.lastColourSwap = m_LastColorSwapColor;
+        readCounters();
         type = LevelRules::QuickPlayBlock(*m_Random, m_NumColors, colour, powerup, counters);
     }
     m_BlocksSincePowerup = counters.blocksSincePowerup;
