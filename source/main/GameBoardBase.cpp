@@ -256,6 +256,7 @@ std::vector<Point_t<int>> GameBoardBase::GetEmptyGridLocations() const
 
 bool GameBoardBase::ClearGrid()
 {
+    DiscardTempBlocks();
     const bool wasEmpty = m_Model.IsEmpty();
     for (int row = 0; row < m_Rows; ++row)
         for (int column = 0; column < m_Columns; ++column)

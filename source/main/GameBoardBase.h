@@ -206,6 +206,8 @@ public:
     void StartHourglassPowerup();
     void StopHourglassPowerup();
     bool IsHourglassActive() const { return m_HourglassActive; }
+    // The hourglass timer's animation, which the pause holds and play resumes.
+    std::string GetHourglassTimerName() const;
     // Kind 80 (super bomb) or 40 (colour bomb) shakes the board in 35 ms
     // steps; another kind only puts it back at rest.
     void ShakeBoard(int kind);
@@ -301,6 +303,9 @@ protected:
     // The cell a temporary sprite stood for takes its look again and shows;
     // the temporary sprite goes.
     void RestoreFromTempBlock(BlockSprite* temp);
+    // Drops every fall and slide in flight, so that none lands on a grid
+    // that was cleared meanwhile.
+    void DiscardTempBlocks();
     // One stack of the step shift moves one column in the direction, cell by
     // cell while the neighbour is free.
     void StepStack(int row, int column, int direction);
@@ -309,8 +314,7 @@ protected:
     // Marks every cell of the row (and with the flag of the column) that holds
     // a block other than a non-falling one.
     void MarkRowBlocks(int row, int column, bool withColumn);
-    // The name of this board's hourglass timer and scramble retry animations.
-    std::string GetHourglassTimerName() const;
+    // The name of this board's scramble retry animation.
     std::string GetScrambleName() const;
     // Whether the player has already completed the node being played.
     bool IsCurrentNodeCompleted() const;

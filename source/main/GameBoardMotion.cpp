@@ -99,7 +99,22 @@ void GameBoardBase::AnimateBlockFalling(int row, int column, int rows, bool down
     }
     const float distance = static_cast<float>(rows * direction) * GetBlockHeight();
     group->Then(Animate::MotionY(temp.get(), distance, rows * MOVE_TIME_PER_CELL, true, DISTRIBUTION_EASE_IN))
-        ->Then(Animate::Call(this, &GameBoardBase::OnTempBlockDoneFalling, temp.get()));
+        ->Then(Animate::Call(temp.get(), [this, block = temp.get()]() { OnTempBlockDoneFalling(block); }));
+}
+
+void GameBoardBase::DiscardTempBlocks()
+{
+    // Their landings are bound to them and go with them.
+    for (const SmartPtr<BlockSprite>& temp : m_TempBlocks)
+    {
+        if (BlockSprite* cell = GetBlockSprite(temp->GetRow(), temp->GetColumn()))
+            cell->SetMoving(false);
+        temp->SetVisible(false);
+        temp->SetObsolete(true);
+    }
+    m_TempBlocks.clear();
+    m_BlocksFalling = false;
+    m_BlocksShifting = false;
 }
 
 void GameBoardBase::RestoreFromTempBlock(BlockSprite* temp)
@@ -188,7 +203,7 @@ void GameBoardBase::AnimateColumnShifting(int column, int distance, bool leftwar
             continue;
         }
         group->Then(Animate::MotionX(temp.get(), offset, distance * MOVE_TIME_PER_CELL, true, DISTRIBUTION_EASE_IN))
-            ->Then(Animate::Call(this, &GameBoardBase::OnTempBlockDoneShifting, temp.get()));
+            ->Then(Animate::Call(temp.get(), [this, block = temp.get()]() { OnTempBlockDoneShifting(block); }));
     }
 }
 

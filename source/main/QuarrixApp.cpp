@@ -13,6 +13,7 @@
 #include "framework/SceneTransitionSlide.h"
 #include "framework/TaskManager.h"
 #include "io/PropertyNode.h"
+#include "main/PowerupTraySprite.h"
 #include "main/QuarrixPlayer.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
@@ -63,7 +64,7 @@ GameFactoryEntry Shared(const char* name, std::shared_ptr<SharedFactory> (*make)
 
 // The game's names in registration order, after the engine's.
 const GameFactoryEntry FACTORY_TABLE[] = {
-    Pending("PowerupTraySprite"),
+    Plain("PowerupTraySprite", &PowerupTraySprite::Factory),
     Plain("FadeBlackTransition", &SceneTransitionFadeBlack::Factory),
     Plain("TransitionSlide", &SceneTransitionSlide::Factory),
     Plain("SceneSplash", &SceneSplash::Factory),

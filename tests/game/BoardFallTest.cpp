@@ -194,3 +194,24 @@ TEST_F(BoardFallTest, StepFallCarriesItsSpeedFromRowToRowAndThenStepShifts)
     EXPECT_EQ(m_Board->GetGridValue(1, 6), 4 + 2 * (8 % 3));
     EXPECT_EQ(m_Board->GetGridValue(1, 10), E);
 }
+
+TEST_F(BoardFallTest, ClearingTheGridDropsTheFallsInFlight)
+{
+    FillBottom();
+    for (int row = 1; row <= 3; ++row)
+        Set(row, 0, 0);
+    Set(4, 0, 2);
+    Click(1, 0);
+    ASSERT_EQ(m_Board->GetTempBlocks().size(), 1u);
+    m_Driver.Frame(100);
+
+    m_Board->ClearGrid();
+    EXPECT_TRUE(m_Board->GetTempBlocks().empty());
+    EXPECT_FALSE(m_Board->BlocksMoving());
+    EXPECT_FALSE(m_Board->GetBlockSprite(1, 0)->IsMoving());
+    for (int ms = 0; ms < 300; ms += 10)
+        m_Driver.Frame(10);
+    EXPECT_EQ(m_Board->GetGridValue(1, 0), E) << "nothing lands on the cleared grid";
+    EXPECT_FALSE(m_Board->GetBlockSprite(1, 0)->IsVisible());
+    EXPECT_EQ(Sounds("SOUND_BLOCK_DROPPED"), 0);
+}

@@ -54,7 +54,7 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad",
                                        "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
-                                       "RevolvingPegSprite",  "BlockCover",    "NumberLabel"};
+                                       "RevolvingPegSprite",  "BlockCover",    "NumberLabel",   "PowerupTraySprite"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -32,6 +32,11 @@ quarrix_sound_file(music/loop_sync.xml [=[<?xml version="1.0" encoding="utf-8" ?
 </root>
 ]=])
 
+# A tough block broken for coins: a short bright two-note chime.
+quarrix_sound(sounds/total_blossom.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.09 pluck E6 fade 0 0.09 0.02
+       : synth 0.22 pluck B6 fade 0 0.22 0.18 gain -n -4)
+
 # A dialog opens: a soft rising chirp; it closes: the same falling.
 quarrix_sound(sounds/dialog_show.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.12 sine 520:880 fade q 0.01 0.12 0.05 gain -n -8)

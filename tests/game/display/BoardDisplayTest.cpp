@@ -1,5 +1,6 @@
 // A board of the game's own block art drawn in a real window: the cells show
 // their colours where the geometry puts them, and empty cells stay empty.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include "framework/Application.h"
 #include "game/BoardFixture.h"
 #include "graphics/Color.h"
+#include "io/BasicProperties.h"
 #include "main/BlockSprite.h"
+#include "main/BlockTypes.h"
+#include "main/PowerupTraySprite.h"
+#include "resources/ResourceFont.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceSection.h"
 #include "sprite/display/DisplayFixture.h"
@@ -27,6 +32,7 @@ protected:
         UseDataDir(QUARRIX_DATA_DIR);
         g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
         g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
+        g_App->m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
         m_Resources = std::make_shared<ResourceManager>(nullptr);
         g_App->m_ResourceManager = m_Resources;
         m_Resources->GetListFiles().push_back("resources/game.xml");
@@ -107,7 +113,7 @@ TEST_F(BoardDisplay, APaletteZeroBoardShowsItsColoursInTheirCells)
     EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }
 
-TEST_F(BoardDisplay, AClickedGroupLeavesItsCellsEmptyAndTheRestInPlace)
+TEST_F(BoardDisplay, AClickedGroupIsRemovedAndTheBlocksAboveItFallIntoItsCells)
 {
     UseDisplay();
     if (HasFatalFailure())
@@ -124,10 +130,12 @@ TEST_F(BoardDisplay, AClickedGroupLeavesItsCellsEmptyAndTheRestInPlace)
             board->GetBlockSprite(row, column)->SetType(type);
             board->GetBlockSprite(row, column)->SetVisible(true);
         }
-    // The red group is 3 x 3 plus column 0 of rows 4 to 6: 12 cells.
+    // The red group is 3 x 3 plus column 0 of rows 4 to 6: 12 cells. The
+    // blocks above it in columns 1 and 2 fall three rows, 210 ms.
     EXPECT_TRUE(board->RespondToClick(board->GetScreenCoordinatesFromRowColumn(2, 1, true)));
-    for (int frame = 0; frame < 5; ++frame)
+    for (int frame = 0; frame < 15; ++frame)
         m_Driver.Frame(20);
+    EXPECT_FALSE(board->BlocksMoving());
     DrawTree(m_Driver, Color(0xFF000000u));
     const Shot shot;
     shot.Save("game-board-after-click");
@@ -136,7 +144,7 @@ TEST_F(BoardDisplay, AClickedGroupLeavesItsCellsEmptyAndTheRestInPlace)
         for (int column = 0; column <= 4; ++column)
         {
             SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
-            const bool removed = (row <= 3 && column <= 2) || column == 0;
+            const bool removed = column == 0 || (row >= 4 && column <= 2);
             const Point_t<float> cell = board->GetScreenCoordinatesFromRowColumn(row, column, false);
             const int x = static_cast<int>(cell.x);
             const int y = static_cast<int>(cell.y);
@@ -146,5 +154,61 @@ TEST_F(BoardDisplay, AClickedGroupLeavesItsCellsEmptyAndTheRestInPlace)
             else
                 EXPECT_GT(shot.Lit(x + 4, y + 4, x + 28, y + 28), 24 * 24 / 2);
         }
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
+}
+
+TEST_F(BoardDisplay, TraySlotsShowTheirPowerupWithTheCountOrGreyedOut)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    g_App->m_BasicProperties = std::make_shared<BasicProperties>();
+    g_App->m_BasicProperties->m_StringProperties["CTEXT_DIGIT_GROUPING_SYMBOL"] = ",";
+    struct Slot
+    {
+        int type;
+        int count;
+        bool active;
+    };
+    // A usable row bomb with 2, a super bomb with 1,200, none left of the
+    // hourglass, and a scrambler that cannot be used with 5.
+    const Slot slots[] = {{BLOCK_ROW_BOMB, 2, true}, {BLOCK_SUPER_BOMB, 1200, true},
+                          {BLOCK_HOURGLASS, 0, true}, {BLOCK_SCRAMBLE_BOMB, 5, false}};
+    int x = 100;
+    for (const Slot& slot : slots)
+    {
+        SmartPtr<PowerupTraySprite> sprite(new PowerupTraySprite(0));
+        sprite->SetType(slot.type);
+        sprite->SetInventoryCount(slot.count);
+        if (!slot.active)
+            sprite->SetActive(false);
+        sprite->SetLocation(static_cast<float>(x), 100);
+        m_Scene->AddChild(sprite.get());
+        x += 100;
+    }
+    DrawTree(m_Driver, Color(0xFF000000u));
+    const Shot shot;
+    shot.Save("game-tray-slots");
+
+    // Each block is drawn; the counts show under and right of the block but
+    // not for the hourglass with none left.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(shot.Lit(100 * (i + 1) + 4, 104, 100 * (i + 1) + 28, 128), 24 * 24 / 2) << i;
+    EXPECT_GT(shot.Lit(127, 116, 160, 140), 20) << "2";
+    EXPECT_GT(shot.Lit(227, 116, 290, 140), 40) << "1,200";
+    EXPECT_EQ(shot.Lit(327, 133, 380, 150), 0) << "no count for none";
+    EXPECT_GT(shot.Lit(427, 116, 460, 140), 20) << "5";
+    // The usable count is white; the greyed one is grey and dimmed. Beside
+    // the block only the digits are drawn.
+    const auto brightest = [&shot](int left, int right) {
+        int best = 0;
+        for (int y = 116; y < 140; ++y)
+            for (int xx = left; xx < right; ++xx)
+                best = std::max(best, shot.At(xx, y).r);
+        return best;
+    };
+    EXPECT_GT(brightest(133, 160), 230);
+    EXPECT_LT(brightest(433, 460), 160);
+    EXPECT_GT(brightest(433, 460), 40);
     EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }

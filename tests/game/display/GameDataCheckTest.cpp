@@ -22,6 +22,7 @@
 #include "Box2D/SpinBar.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneManager.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "io/BasicProperties.h"
@@ -42,6 +43,7 @@
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneSplash.h"
 #include "framework/SceneTransitionFadeBlack.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "resources/ResourceImage.h"
@@ -138,6 +140,12 @@ struct NamedResource
 };
 bool IsSound(ResourceManager& r, const char* name, const char* section) { return bool(r.GetSound(name, section)); }
 bool IsStream(ResourceManager& r, const char* name, const char* section) { return bool(r.GetStream(name, section)); }
+// A font that loaded and draws the digits.
+bool IsFont(ResourceManager& r, const char* name, const char* section)
+{
+    std::shared_ptr<BitmapFont> font = r.GetFont(name, section);
+    return font && font->GetStringWidth("0123456789", 0.0f, FONT_WIDTH_ADVANCE) > 0.0f;
+}
 // A particle library that loaded and has an emitter to play.
 bool IsParticles(ResourceManager& r, const char* name, const char* section)
 {
@@ -389,6 +397,15 @@ private:
             {"scenegamebase", "PARTICLE_COLORBOMB", &IsParticles},
             {"scenegamebase", "PARTICLE_SUPERBOMBBLOCK", &IsParticles},
             {"scenegamebase", "PARTICLE_SUPER_BOMB", &IsParticles},
+            {"scenegamebase", "PARTICLE_COLORSWAP", &IsParticles},
+            {"scenegamebase", "PARTICLE_TIMEWARP", &IsParticles},
+            {"scenegamebase", "PARTICLE_SCRAMBLEBLOCKS", &IsParticles},
+            {"scenegamebase", "PARTICLE_THROWBLOCKS", &IsParticles},
+            {"scenegamebase", "PARTICLE_ANTIGRAVITY", &IsParticles},
+            {"scenegamebase", "PARTICLE_XBLOCKEXPLOSION", &IsParticles},
+            {"scenegamebase", "FONT_TRAY_POWERUP_COUNT", &IsFont},
+            {"scenegamebase", "FONT_TRAY_POWERUP_COUNT_GREY", &IsFont},
+            {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
             {"scenegamebase", "PARTICLE_GAME_OVER_BLOCK_PLINX", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP_BROOM", &IsParticles},
