@@ -470,3 +470,36 @@ TEST_F(BoardLevelTest, AllClearSweepsTwoCarriersAcrossTheField)
         left += std::find(before.begin(), before.end(), child) == before.end();
     EXPECT_EQ(left, 0);
 }
+
+TEST_F(BoardLevelTest, AFillReachedDuringARealFallWaitsForTheLanding)
+{
+    // A block over a 3-cell hole falls for 210 ms; the level completes at once.
+    Board* board = MakeBoard<Board>();
+    board->InitializeNewGame();
+    board->FillRows(1, 1, 0);
+    board->Fill({{E, E, E, E, E, E, E, E, E, E, E, E},
+                 {2, E, E, E, E, E, E, E, E, E, E, E},
+                 {E, E, E, E, E, E, E, E, E, E, E, E},
+                 {E, E, E, E, E, E, E, E, E, E, E, E},
+                 {E, E, E, E, E, E, E, E, E, E, E, E},
+                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                 {E, E, E, E, E, E, E, E, E, E, E, E}});
+    board->ChangeGameState(6);
+    board->SetBlocksFalling(false);
+    ASSERT_TRUE(board->BlocksMoving());
+    board->LevelComplete(false);
+    Run(200, 10);
+    EXPECT_EQ(m_Scene->Count("AddBoardFinishing"), 0);
+    EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_BLOCK_DROPPED true"), 0);
+    Run(10, 10);
+    EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_BLOCK_DROPPED true"), 1);
+    EXPECT_FALSE(board->BlocksMoving());
+    Run(80, 10);
+    EXPECT_EQ(m_Scene->Count("AddBoardFinishing"), 0);
+    Run(10, 10);
+    EXPECT_EQ(m_Scene->Count("AddBoardFinishing"), 1) << "the poll at 300 ms";
+    Run(10, 10);
+    EXPECT_EQ(board->GetGridValue(2, 0), 2) << "the landed block stays";
+    EXPECT_EQ(board->GetBlockSprite(2, 0)->GetType(), 2);
+    EXPECT_EQ(board->GetBlockSprite(15, 0)->GetType(), BLOCK_BONUS);
+}
