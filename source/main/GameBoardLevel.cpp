@@ -1,10 +1,12 @@
 // The level's parameters, its speed and colour progression, and the draw of
 // fed blocks; the rules themselves are LevelRules'.
 #include <algorithm>
+#include <string>
 
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/LevelRules.h"
+#include "platform/Platform.h"
 
 namespace
 {
@@ -64,7 +66,12 @@ void GameBoardBase::SetLevelParameters()
             m_ParentScene->SetLevelSprite(m_Level);
     }
     // The colour count becomes block types: outside 1 to 20 it would draw bombs or nothing.
-    m_NumColors = std::clamp(m_NumColors, 1, MAX_COLOURS);
+    const int colours = std::clamp(m_NumColors, 1, MAX_COLOURS);
+    if (colours != m_NumColors)
+        TZ2::Platform::OutputDebugString("GameBoardBase: the level's colour count " + std::to_string(m_NumColors) +
+                                         " (node " + std::to_string(m_GameData.m_NodeNumber) +
+                                         ") is outside 1 to 20; the level plays with " + std::to_string(colours) + "\n");
+    m_NumColors = colours;
     m_LinesAtLastSpeedUp = m_LinesLeft;
     m_FeedCountdown = m_Speed;
 }

@@ -57,7 +57,7 @@ public:
     explicit Sequence(const std::string& name) : m_Group(Animate::Animation(name))
     {
         if (!m_Group)
-            Platform::OutputDebugString("GameBoardBase: no current main scene to run \"" + name + "\" in");
+            Platform::OutputDebugString("GameBoardBase: no current main scene to run \"" + name + "\" in\n");
     }
     explicit operator bool() const { return m_Group != nullptr; }
     Modifier::Ptr Then(Modifier::Ptr step)
