@@ -17,8 +17,6 @@
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardClassic.h"
-#include "modifier/Animate.h"
-#include "modifier/ModifierGroup.h"
 
 using namespace TZ2;
 
