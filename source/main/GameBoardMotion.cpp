@@ -92,7 +92,8 @@ void GameBoardBase::AnimateBlockFalling(int row, int column, int rows, bool down
     std::shared_ptr<ModifierGroup> group = Animate::Animation(FALL_ANIMATION);
     if (!group)
     {
-        Platform::OutputDebugString("GameBoardBase: no current main scene to animate a fall in; the block lands at once");
+        Platform::OutputDebugString(
+            "GameBoardBase: no current main scene to animate a fall in; the block lands at once");
         temp->SetLocation(destination->GetX(), destination->GetY());
         RestoreFromTempBlock(temp.get());
         return;

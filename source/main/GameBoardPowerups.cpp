@@ -1,5 +1,6 @@
 // The board's power-ups: what a click on each does besides the removal, the
 // scrambler, the hourglass, the warp, the board shake and the tough blocks.
+#include <utility>
 #include <vector>
 
 #include "framework/Application.h"
@@ -138,7 +139,10 @@ void GameBoardBase::ColorSwapperToRemove(int row, int column, int colour)
     PowerupPatterns::ColorSwapper(*this, *this, GetField(), row, column, colour);
 }
 
-void GameBoardBase::SuperBombToRemove(int row, int column) { PowerupPatterns::SuperBomb(*this, GetField(), row, column); }
+void GameBoardBase::SuperBombToRemove(int row, int column)
+{
+    PowerupPatterns::SuperBomb(*this, GetField(), row, column);
+}
 
 void GameBoardBase::WarpBombToRemove(int row, int column) { PowerupPatterns::WarpBomb(*this, GetField(), row, column); }
 
@@ -325,9 +329,11 @@ void GameBoardBase::ShowToughBlockBreaking(BlockSprite* block)
     std::shared_ptr<Sound> sound;
     if (g_App && g_App->m_ResourceManager)
         sound = g_App->m_ResourceManager->GetSound(SOUND_CASINOGENERIC_TOTALBLOSSOM, SECTION_DEFAULT);
+    // Said once: every tough block of the game would say it again.
+    static bool reported = false;
     if (sound)
         sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
+    else if (!std::exchange(reported, true))
         Platform::OutputDebugString(std::string("GameBoardBase: sound \"") + SOUND_CASINOGENERIC_TOTALBLOSSOM +
                                     "\" of section \"" + SECTION_DEFAULT + "\" is missing");
 }

@@ -47,7 +47,10 @@ std::shared_ptr<BitmapFont> CountFont(const char* name)
 }
 } // namespace
 
-std::shared_ptr<TZ2::Factory> PowerupTraySprite::Factory() { return std::make_shared<NodeFactory<PowerupTraySprite>>(); }
+std::shared_ptr<TZ2::Factory> PowerupTraySprite::Factory()
+{
+    return std::make_shared<NodeFactory<PowerupTraySprite>>();
+}
 
 PowerupTraySprite::PowerupTraySprite(int palette) : BlockSprite(palette, nullptr), iHitMask(-1.0f)
 {

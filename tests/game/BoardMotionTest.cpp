@@ -195,9 +195,11 @@ TEST(BoardMotionTest, StepShiftChecksEveryCellOfTheStackAndTheRunBeyond)
     const std::vector<Case> cases = {
         {"a free stack moves either way", {"....", ".a..", ".a..", "...."}, 1, 1, true, true},
         {"an icicle above the stack's height does not matter", {"I...", ".a..", ".a..", "...."}, 1, 1, true, true},
-        {"an icicle left of a stacked cell keeps it from moving left", {"....", "Ia..", ".a..", "...."}, 1, 1, false, true},
+        {"an icicle left of a stacked cell keeps it from moving left",
+         {"....", "Ia..", ".a..", "...."}, 1, 1, false, true},
         {"a non-falling block in the stack keeps it", {"....", ".N..", ".a..", "...."}, 1, 1, false, false},
-        {"an icicle beside the run to the right stops the left move", {".Ia.", "..a.", ".aa.", "...."}, 1, 1, false, true},
+        {"an icicle beside the run to the right stops the left move",
+         {".Ia.", "..a.", ".aa.", "...."}, 1, 1, false, true},
         {"a stack walked down from the top row", {".a..", ".a..", "I...", "...."}, 3, 1, true, true},
         {"walked down, the icicle beside its lower cell stops it", {".a..", "Ia..", "....", "...."}, 3, 1, false, true},
     };

@@ -13,7 +13,10 @@
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/PowerupTraySprite.h"
+#include "particles/ParticleManager.h"
+#include "particles/kit/Library.h"
 #include "resources/ResourceFont.h"
+#include "resources/ResourceParticle.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceSection.h"
 #include "sprite/display/DisplayFixture.h"
@@ -33,11 +36,25 @@ protected:
         g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
         g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
         g_App->m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
+        g_App->m_ObjectFactory->SetSharedFactory("Particle", ResourceParticle::Factory());
+        m_Particles = std::make_shared<ParticleManager>();
+        ASSERT_TRUE(m_Particles->Initialize(SuiteWindow::s_Renderer));
+        m_Particles->GetLibrary()->SetSeed(5);
+        g_App->m_ParticleManager = m_Particles;
         m_Resources = std::make_shared<ResourceManager>(nullptr);
         g_App->m_ResourceManager = m_Resources;
         m_Resources->GetListFiles().push_back("resources/game.xml");
         m_Resources->ParseResourceFiles();
     }
+    void TearDown() override
+    {
+        if (g_App)
+            g_App->m_ParticleManager.reset();
+        BoardFixture::TearDown();
+        m_Particles.reset();
+    }
+
+    std::shared_ptr<ParticleManager> m_Particles;
 };
 
 class BoardDisplay : public DisplayFixture<GameDataBoardFixture>
@@ -131,9 +148,10 @@ TEST_F(BoardDisplay, AClickedGroupIsRemovedAndTheBlocksAboveItFallIntoItsCells)
             board->GetBlockSprite(row, column)->SetVisible(true);
         }
     // The red group is 3 x 3 plus column 0 of rows 4 to 6: 12 cells. The
-    // blocks above it in columns 1 and 2 fall three rows, 210 ms.
+    // blocks above it in columns 1 and 2 fall three rows, 210 ms; the pops
+    // are over after a second.
     EXPECT_TRUE(board->RespondToClick(board->GetScreenCoordinatesFromRowColumn(2, 1, true)));
-    for (int frame = 0; frame < 15; ++frame)
+    for (int frame = 0; frame < 60; ++frame)
         m_Driver.Frame(20);
     EXPECT_FALSE(board->BlocksMoving());
     DrawTree(m_Driver, Color(0xFF000000u));
@@ -210,5 +228,35 @@ TEST_F(BoardDisplay, TraySlotsShowTheirPowerupWithTheCountOrGreyedOut)
     EXPECT_GT(brightest(133, 160), 230);
     EXPECT_LT(brightest(433, 460), 160);
     EXPECT_GT(brightest(433, 460), 40);
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
+}
+
+TEST_F(BoardDisplay, EachPowerupEffectBurstsAtItsCell)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    GameBoardBase* board = MakeBoard(0, 200, 100);
+    // One effect per cell along row 8, three columns apart, in two rows.
+    board->ShowColorSwapperExplosion(10, 1);
+    board->ShowHourglassExplosion(10, 5);
+    board->ShowScramblerExplosion(10, 9);
+    board->ShowWarpBombExplosion(4, 1);
+    board->ShowGravityBombExplosion(4, 5);
+    board->ShowToughBlockBreaking(board->GetBlockSprite(4, 9));
+    for (int frame = 0; frame < 6; ++frame)
+        m_Driver.Frame(25);
+    DrawTree(m_Driver, Color(0xFF000000u));
+    const Shot shot;
+    shot.Save("game-powerup-effects");
+    for (int row : {10, 4})
+        for (int column : {1, 5, 9})
+        {
+            const Point_t<float> c = board->GetScreenCoordinatesFromRowColumn(row, column, true);
+            const int x = static_cast<int>(c.x);
+            const int y = static_cast<int>(c.y);
+            EXPECT_GT(shot.Lit(x - 40, y - 40, x + 40, y + 40), 100) << row << ", " << column;
+        }
+    // The tough block off a quest level breaks with the super bomb's pop.
     EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }
