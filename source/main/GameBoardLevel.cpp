@@ -70,7 +70,8 @@ void GameBoardBase::SetLevelParameters()
     if (colours != m_NumColors)
         TZ2::Platform::OutputDebugString("GameBoardBase: the level's colour count " + std::to_string(m_NumColors) +
                                          " (node " + std::to_string(m_GameData.m_NodeNumber) +
-                                         ") is outside 1 to 20; the level plays with " + std::to_string(colours) + "\n");
+                                         ") is outside 1 to 20; the level plays with " + std::to_string(colours) +
+                                         "\n");
     m_NumColors = colours;
     m_LinesAtLastSpeedUp = m_LinesLeft;
     m_FeedCountdown = m_Speed;

@@ -277,7 +277,8 @@ void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool flag)
         {
             if (GetGridValue(row, column) != BLOCK_EMPTY)
                 continue;
-            Modifier::Ptr step = fill.Then(Animate::Call(this, &GameBoardBase::AnimateBonusBlock, GetBlockSprite(row, column)));
+            BlockSprite* block = GetBlockSprite(row, column);
+            Modifier::Ptr step = fill.Then(Animate::Call(this, &GameBoardBase::AnimateBonusBlock, block));
             if (rowEmpty && column == m_Columns - 1)
             {
                 const Point_t<float> centre = GetScreenCoordinatesFromRowColumn(row, column, true);
@@ -350,9 +351,11 @@ void GameBoardBase::ShowAllClearBling()
     if (!bling)
         return;
     Modifier::Ptr start = bling.Then(Animate::Delay(BLING_DELAY));
-    Modifier::Ptr up = start->Then(Animate::MotionY(carriers[0].get(), highY, BLING_SWEEP_TIME, false, DISTRIBUTION_EASE_IN_OUT));
+    Modifier::Ptr up =
+        start->Then(Animate::MotionY(carriers[0].get(), highY, BLING_SWEEP_TIME, false, DISTRIBUTION_EASE_IN_OUT));
     up->Then(Animate::Delay(BLING_LINGER))->Then(Animate::Obsolete(carriers[0].get()));
-    Modifier::Ptr down = up->Also(Animate::MotionY(carriers[1].get(), lowY, BLING_SWEEP_TIME, false, DISTRIBUTION_EASE_IN_OUT));
+    Modifier::Ptr down =
+        up->Also(Animate::MotionY(carriers[1].get(), lowY, BLING_SWEEP_TIME, false, DISTRIBUTION_EASE_IN_OUT));
     down->Then(Animate::Delay(BLING_LINGER))->Then(Animate::Obsolete(carriers[1].get()));
     up->Also(Animate::Call(this, &GameBoardBase::ShowCleanSweepBroom));
 }

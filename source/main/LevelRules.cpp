@@ -87,8 +87,8 @@ Step QuickPlayLine(Progress& p, bool twoBoards)
 Step QuestSpeedUp(Progress& p, const int (&speedUpLines)[4], int linesDone)
 {
     Step step;
-    const bool atSpeedUpLine =
-        std::any_of(std::begin(speedUpLines), std::end(speedUpLines), [&](int line) { return line > 0 && line == linesDone; });
+    const auto reached = [linesDone](int line) { return line > 0 && line == linesDone; };
+    const bool atSpeedUpLine = std::any_of(std::begin(speedUpLines), std::end(speedUpLines), reached);
     if (atSpeedUpLine && p.speed > 1)
     {
         --p.speed;
@@ -104,8 +104,8 @@ Step QuestSpeedUp(Progress& p, const int (&speedUpLines)[4], int linesDone)
 
 bool QuestColourIncrease(int& colours, const int (&colourLines)[3], int linesDone)
 {
-    const bool atColourLine =
-        std::any_of(std::begin(colourLines), std::end(colourLines), [&](int line) { return line > 0 && line == linesDone; });
+    const auto reached = [linesDone](int line) { return line > 0 && line == linesDone; };
+    const bool atColourLine = std::any_of(std::begin(colourLines), std::end(colourLines), reached);
     if (atColourLine)
         ++colours;
     return atColourLine;
