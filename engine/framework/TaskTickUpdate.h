@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
 
 #include "core/SmartPtr.h"
 #include "core/iTask.h"
@@ -28,8 +27,9 @@ public:
     static void TickUpdateNode(GameNode* node, int ms);
 
 private:
-    typedef std::unordered_set<const GameNode*> Ticked;
-    static void TickUpdateNode(GameNode* node, int ms, Ticked& ticked);
+    // The nodes updated so far and the child lists being walked, kept for one walk.
+    struct Walk;
+    static void TickUpdateNode(GameNode* node, int ms, Walk& walk);
 
     SmartPtr<GameNode> m_Root;
     std::shared_ptr<AnimTree> m_AnimTree;

@@ -179,6 +179,7 @@ void GameBoardBase::AssignBlockCovers(BlockCover* bottom, BlockCover* top)
         bottom->SetGameBoard(this);
     if (top)
         top->SetGameBoard(this);
+    SetupBlockCovers();
 }
 
 BlockCover* GameBoardBase::GetBlockCover(bool second) const
@@ -445,23 +446,8 @@ void GameBoardBase::PlayPuzzleDropInSound()
 // ---- Operations that the rules of clicks, scores, the feed, falls, power-ups,
 // level parameters and end sequences fill in; neutral until then. ----
 
-void GameBoardBase::InitializeNewGame() {}
 void GameBoardBase::SetupBlockCovers() {}
-void GameBoardBase::StartGame() {}
-void GameBoardBase::ChangeGameState(int state) { m_GameState = state; }
-int GameBoardBase::CheckForPowerup() { return -1; }
 void GameBoardBase::CheckForPowerupBonus(int, int) {}
-int GameBoardBase::GetNextBlockType(int, int) { return BLOCK_EMPTY; }
-void GameBoardBase::SetLevelParameters() {}
-void GameBoardBase::CheckForBonusLevel() {}
-void GameBoardBase::ResetGrid(bool) {}
-void GameBoardBase::ClearCustomModifiers() {}
-void GameBoardBase::PlinxAllBlocksOnGameOver() {}
-void GameBoardBase::PlinxRowOnGameOver(int) {}
-void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool) {}
-void GameBoardBase::AnimateBonusBlock(BlockSprite*) {}
-void GameBoardBase::ShowAllClearBling() {}
-void GameBoardBase::AnimateBlockComingInAtStartOfLevel(BlockSprite*, int, int) {}
 
 // ---- Clicks and the hover highlight ----
 
@@ -1194,7 +1180,10 @@ void GameBoardBase::MoveBlocksUpOneRow()
 bool GameBoardBase::NextLine()
 {
     DecrementLinesLeft();
-    return m_LinesLeft <= 0;
+    if (m_LinesLeft <= 0)
+        return true;
+    AdvanceLevelProgress();
+    return false;
 }
 
 void GameBoardBase::DecrementLinesLeft()

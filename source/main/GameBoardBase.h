@@ -87,6 +87,7 @@ public:
     virtual int CalculateBigChunkBonus(int base);
     virtual void RemoveBlocks(int type);
     virtual void SetLevelParameters();
+    // A hook nothing calls: no level is a bonus level unless a caller makes it one.
     virtual void CheckForBonusLevel();
     // Counts a line; true when the level is complete.
     virtual bool NextLine();
@@ -148,6 +149,13 @@ public:
     virtual void ShowAllClearBling();
     virtual void AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int row, int column);
     virtual void PushUpRowFromSpaceBar();
+
+    // ---- Level progression and end sequences ----
+    // The quest speed-up after a counted line, by the lines done so far.
+    virtual void CheckForSpeedUp(int linesDone);
+    // Adds a colour when the lines done are one of the quest's colour lines.
+    virtual void CheckForColorIncrease(int linesDone);
+    virtual void ShowCleanSweepBroom();
 
     // ---- Hover, feed and danger helpers of the click and feed rules ----
     // The hover highlight: marks what a click at the point would take and
@@ -312,6 +320,9 @@ protected:
     bool IsCurrentNodeCompleted() const;
     // Breaks every icicle piece from the row down in the column.
     void BreakIcicleColumn(int row, int column);
+    // Speed-ups and colour increases after a counted line while lines remain.
+    void AdvanceLevelProgress();
+    bool IsTwoBoardGame() const;
 
     SceneGameBase* m_ParentScene = nullptr;
     int m_Palette = -1;

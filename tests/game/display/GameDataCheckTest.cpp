@@ -125,7 +125,10 @@ const char* const STRINGS[] = {
 };
 
 // Tuning values the code reads, by the table they must be in.
-const char* const INTEGER_TUNING[] = {"DIALOG_FADE_TIME"};
+const char* const INTEGER_TUNING[] = {
+    "DIALOG_FADE_TIME",         "CLASSIC_LEVEL_TOUGHBLOCK",    "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_ROWBOMB",
+    "CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_WARPBOMB",   "CLASSIC_LEVEL_COLORSWAP",
+};
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
 
 // Resources the code asks for by name.
@@ -403,6 +406,9 @@ private:
             {"scenegamebase", "FONT_TRAY_POWERUP_COUNT", &IsFont},
             {"scenegamebase", "FONT_TRAY_POWERUP_COUNT_GREY", &IsFont},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            {"scenegamebase", "PARTICLE_GAME_OVER_BLOCK_PLINX", &IsParticles},
+            {"scenegamebase", "PARTICLE_CLEANSWEEP", &IsParticles},
+            {"scenegamebase", "PARTICLE_CLEANSWEEP_BROOM", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

@@ -1,0 +1,278 @@
+#include "main/LevelRules.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "main/BlockTypes.h"
+
+namespace LevelRules
+{
+namespace
+{
+// Levels 1 to 12 of a single board; later levels follow a formula.
+const LevelRow SINGLE_BOARD[] = {
+    {25, 12, 3, 5, 0},  {30, 10, 3, 6, 6},  {30, 8, 3, 7, 15},  {30, 9, 4, 6, 0},
+    {35, 8, 4, 7, 7},   {50, 7, 4, 8, 10},  {50, 6, 4, 8, 12},  {75, 6, 4, 8, 15},
+    {75, 5, 4, 6, 20},  {100, 5, 4, 6, 20}, {100, 4, 4, 8, 20}, {100, 4, 4, 8, 25},
+};
+// Levels 1 to 14 of a two-board game.
+const LevelRow TWO_BOARDS[] = {
+    {15, 13, 3, 5, 0}, {20, 12, 3, 6, 0}, {22, 10, 3, 7, 0}, {25, 11, 4, 6, 0}, {30, 10, 4, 6, 0},
+    {40, 9, 4, 6, 0},  {45, 8, 4, 6, 0},  {50, 8, 4, 6, 0},  {55, 7, 4, 5, 0},  {60, 7, 4, 5, 0},
+    {60, 6, 4, 6, 0},  {65, 5, 4, 6, 0},  {70, 5, 4, 7, 0},  {70, 4, 4, 7, 0},
+};
+const int SINGLE_ROWS = static_cast<int>(sizeof(SINGLE_BOARD) / sizeof(SINGLE_BOARD[0]));
+const int TWO_BOARD_ROWS = static_cast<int>(sizeof(TWO_BOARDS) / sizeof(TWO_BOARDS[0]));
+const int MAX_COLOURS_ADDED = 5;  // a colour is added only up to 6 in all
+const int ALMOST_COMPLETE_LINES = 3;
+const int COLOUR_REDRAWS = 101;
+const int POWERUP_GAP = 11;       // plain blocks before a quick-play power-up may come
+const int POWERUP_CERTAIN = 100;  // beyond this many a due power-up comes for certain
+const int QUEST_DRAW = 10000;
+
+// a × level + b without overflow for any level a profile may hold.
+int LinearLines(int a, int level, int b)
+{
+    const int64_t lines = static_cast<int64_t>(a) * level + b;
+    return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
+}
+
+// r(n) = 0 for a positive bound.
+bool Zero(iRandomSource& random, int bound) { return random.GetInt(0, bound) == 0; }
+} // namespace
+
+LevelRow SingleBoardLevel(int level)
+{
+    level = std::max(level, 1);
+    if (level <= SINGLE_ROWS)
+        return SINGLE_BOARD[level - 1];
+    return {LinearLines(50, level, -500), 4, 5, 8, LinearLines(2, level, -17)};
+}
+
+LevelRow TwoBoardLevel(int level)
+{
+    level = std::max(level, 1);
+    if (level <= TWO_BOARD_ROWS)
+        return TWO_BOARDS[level - 1];
+    return {LinearLines(25, level, -285), level <= 17 ? 5 : 4, 5, 7, 0};
+}
+
+int SpeedUpInterval(bool twoBoards) { return twoBoards ? 10 : 20; }
+
+Step QuickPlayLine(Progress& p, bool twoBoards)
+{
+    Step step;
+    const bool intervalDone = p.linesAtLastSpeedUp - p.linesLeft > p.speedUpInterval;
+    const bool canSpeedUp = p.speed > 2 || (p.speed == 2 && p.level > 12 && p.linesLeft <= 39);
+    if (intervalDone && canSpeedUp)
+    {
+        --p.speed;
+        p.linesAtLastSpeedUp = p.linesLeft;
+    }
+    else if (p.linesLeft <= ALMOST_COMPLETE_LINES && p.linesAtLastSpeedUp > 0 && p.speed > 1)
+    {
+        step.almostComplete = true;
+        p.linesAtLastSpeedUp = 0;
+        --p.speed;
+    }
+    if (!twoBoards && p.linesLeft == p.colourLine && p.colours <= MAX_COLOURS_ADDED)
+    {
+        ++p.colours;
+        step.colourAdded = true;
+    }
+    return step;
+}
+
+Step QuestSpeedUp(Progress& p, const int (&speedUpLines)[4], int linesDone)
+{
+    Step step;
+    const auto reached = [linesDone](int line) { return line > 0 && line == linesDone; };
+    const bool atSpeedUpLine = std::any_of(std::begin(speedUpLines), std::end(speedUpLines), reached);
+    if (atSpeedUpLine && p.speed > 1)
+    {
+        --p.speed;
+    }
+    else if (p.linesLeft <= ALMOST_COMPLETE_LINES && p.linesAtLastSpeedUp >= 1 && p.speed > 1)
+    {
+        step.almostComplete = true;
+        p.linesAtLastSpeedUp = 0;
+        --p.speed;
+    }
+    return step;
+}
+
+bool QuestColourIncrease(int& colours, const int (&colourLines)[3], int linesDone)
+{
+    const auto reached = [linesDone](int line) { return line > 0 && line == linesDone; };
+    const bool atColourLine = std::any_of(std::begin(colourLines), std::end(colourLines), reached);
+    if (atColourLine)
+        ++colours;
+    return atColourLine;
+}
+
+int QuickPlayPowerup(iRandomSource& random, int level, int speed, int& b, const BlockCounter& count)
+{
+    const int chance = speed * 20 + 40;
+    if (b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN))
+    {
+        b = 0;
+        if (level > 1 && Zero(random, 6))
+            return BLOCK_SCRAMBLE_BOMB;
+        if (level > 2 && !Zero(random, 4))
+            return BLOCK_COLOR_BOMB;
+        return BLOCK_SUPER_BOMB;
+    }
+    if (level > 10 && level < 110 && Zero(random, 110 - level))
+        return BLOCK_TOUGH;
+    if (level <= 6 || b <= POWERUP_GAP)
+        return -1;
+    if (!Zero(random, chance) || !Zero(random, 2))
+        return -1;
+    if (count(BLOCK_ROW_COLUMN_BOMB) <= 1 && level >= 9)
+    {
+        b = 0;
+        return BLOCK_ROW_COLUMN_BOMB;
+    }
+    if (count(BLOCK_ROW_BOMB) > 1)
+        return -1;
+    b = 0;
+    return BLOCK_ROW_BOMB;
+}
+
+int ClassicPowerup(iRandomSource& random, int level, int speed, bool twoBoards, const ClassicLevels& k, int& b,
+                   const BlockCounter& count)
+{
+    const int chance = (speed + 2) * 20;
+    const bool due = b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN);
+    if (!due)
+    {
+        if (level >= k.toughBlock)
+            return 110 - level >= 1 && Zero(random, 110 - level) ? static_cast<int>(BLOCK_TOUGH) : -1;
+        if (level >= k.hourglass && b >= 4 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
+            return BLOCK_HOURGLASS;
+        return -1;
+    }
+    b = 0;
+    if (level > 1 && Zero(random, 7))
+        return BLOCK_SCRAMBLE_BOMB;
+    if (level < 3 || Zero(random, 5))
+    {
+        if (twoBoards && level >= k.warpBomb && Zero(random, 2))
+            return BLOCK_WARP_BOMB;
+        return BLOCK_SUPER_BOMB;
+    }
+    if (!Zero(random, 8))
+    {
+        if (level >= k.rowBomb && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
+            return BLOCK_ROW_BOMB;
+        if (level >= k.rowColumnBomb && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
+            return BLOCK_ROW_COLUMN_BOMB;
+    }
+    if (twoBoards && level >= k.colourSwap && Zero(random, 2))
+        return BLOCK_COLOR_SWAP;
+    return BLOCK_COLOR_BOMB;
+}
+
+int DrawColour(iRandomSource& random, int colours) { return 2 * random.GetInt(0, colours); }
+
+int DrawColourUnlike(iRandomSource& random, int colours, int first, int& last)
+{
+    int colour = first;
+    for (int redraw = 0; colour == last && redraw < COLOUR_REDRAWS; ++redraw)
+        colour = DrawColour(random, colours);
+    last = colour;
+    return colour;
+}
+
+int QuickPlayBlock(iRandomSource& random, int colours, int colour, int powerup, DrawCounters& c)
+{
+    switch (powerup)
+    {
+    case -1:
+        ++c.blocksSincePowerup;
+        return colour;
+    case BLOCK_COLOR_BOMB:
+        ++c.powerupsFed;
+        return BLOCK_COLOR_BOMB + DrawColourUnlike(random, colours, colour, c.lastColourBomb);
+    case BLOCK_COLOR_SWAP:
+        ++c.powerupsFed;
+        return BLOCK_COLOR_SWAP + DrawColourUnlike(random, colours, colour, c.lastColourSwap);
+    case BLOCK_SUPER_BOMB:
+    case BLOCK_ROW_BOMB:
+    case BLOCK_ROW_COLUMN_BOMB:
+    case BLOCK_WARP_BOMB:
+        ++c.powerupsFed;
+        return powerup;
+    case BLOCK_TOUGH:
+        ++c.blocksSincePowerup;
+        return powerup;
+    case BLOCK_HOURGLASS:
+    case BLOCK_SCRAMBLE_BOMB:
+    case BLOCK_GRAVITY_BOMB:
+        return powerup;
+    default:
+        return colour;
+    }
+}
+
+int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bool opponent, DrawCounters& c)
+{
+    const int colour = DrawColour(random, colours);
+
+    // The rarest power-up sets when misses start to count; a super bomb the
+    // level does not set counts as 1000.
+    int rarest = f.superBomb >= 1 && f.superBomb <= 999 ? f.superBomb : 1000;
+    for (int frequency : {f.colourBomb, f.rowBomb, f.rowColumnBomb, f.hourglass, f.gravityBomb, f.scramble,
+                          f.warpBomb, f.colourSwap})
+        if (frequency > 0)
+            rarest = std::min(rarest, frequency);
+    if (c.blocksSincePowerup > 1000 - rarest)
+        ++c.missCounter;
+
+    const auto passes = [&](int frequency) {
+        return frequency > 0 && random.GetInt(0, QUEST_DRAW) <= c.missCounter * 5 + frequency * 10;
+    };
+    const auto fed = [&](int type, bool counted) {
+        c.blocksSincePowerup = 0;
+        c.missCounter = 0;
+        if (counted)
+            ++c.powerupsFed;
+        return type;
+    };
+
+    if (f.toughBlock > 0 && random.GetInt(0, QUEST_DRAW) <= f.toughBlock * 10)
+    {
+        ++c.blocksSincePowerup;
+        return BLOCK_TOUGH;
+    }
+    if (c.blocksSincePowerup <= 3)
+    {
+        ++c.blocksSincePowerup;
+        return colour;
+    }
+    if (passes(f.gravityBomb))
+        return fed(BLOCK_GRAVITY_BOMB, false);
+    if (passes(f.superBomb))
+        return fed(BLOCK_SUPER_BOMB, true);
+    if (passes(f.colourBomb))
+        return fed(BLOCK_COLOR_BOMB + DrawColourUnlike(random, colours, colour, c.lastColourBomb), true);
+    if (passes(f.hourglass))
+        return fed(BLOCK_HOURGLASS, false);
+    if (passes(f.rowColumnBomb))
+        return fed(BLOCK_ROW_COLUMN_BOMB, true);
+    if (passes(f.rowBomb))
+        return fed(BLOCK_ROW_BOMB, true);
+    if (passes(f.scramble))
+        return fed(BLOCK_SCRAMBLE_BOMB, false);
+    if (!opponent)
+    {
+        if (passes(f.warpBomb))
+            return fed(BLOCK_WARP_BOMB, true);
+        if (passes(f.colourSwap))
+            return fed(BLOCK_COLOR_SWAP + DrawColourUnlike(random, colours, colour, c.lastColourSwap), true);
+    }
+    ++c.blocksSincePowerup;
+    return colour;
+}
+} // namespace LevelRules

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+
+#include "main/BoardModel.h"
+
+// The rules of a level's set-up, its speed and colour progression and the
+// draw of fed blocks, without sprites, clock or scene: the board hands them
+// its members and its random source, and tests call them on literal values.
+namespace LevelRules
+{
+// One row of a quick-play level table. The colour line is the lines-left
+// count at which a colour is added (0: none during the level).
+struct LevelRow
+{
+    int lines = 0;
+    int speed = 0;
+    int colours = 0;
+    int startRows = 0;
+    int colourLine = 0;
+};
+
+// The rows of the single-board and two-board tables; a level below 1 (a
+// damaged profile's) reads row 1.
+LevelRow SingleBoardLevel(int level);
+LevelRow TwoBoardLevel(int level);
+// Lines done between two speed-ups in quick play.
+int SpeedUpInterval(bool twoBoards);
+
+// Speed and colour counters of a running level.
+struct Progress
+{
+    int level = 1;
+    int linesLeft = 0;
+    int speed = 0;
+    int colours = 0;
+    int linesAtLastSpeedUp = 0;
+    int speedUpInterval = 0;
+    int colourLine = 0;
+};
+
+// What one counted line changed.
+struct Step
+{
+    bool almostComplete = false;  // "SOUND_LEVEL_ALMOST_COMPLETE" is due
+    bool colourAdded = false;
+};
+
+// Quick play, after a counted line while lines remain.
+Step QuickPlayLine(Progress& progress, bool twoBoards);
+// The quest speed-up for the lines done so far.
+Step QuestSpeedUp(Progress& progress, const int (&speedUpLines)[4], int linesDone);
+// Adds a colour when the lines done are one of the colour lines.
+bool QuestColourIncrease(int& colours, const int (&colourLines)[3], int linesDone);
+
+// How many cells of a block type the grid holds.
+using BlockCounter = std::function<int(int type)>;
+
+// The base board's quick-play power-up draw: a power-up type or -1.
+// blocksSincePowerup is reset as the draw says.
+int QuickPlayPowerup(iRandomSource& random, int level, int speed, int& blocksSincePowerup, const BlockCounter& count);
+
+// The six levels from which the classic quick-play draw allows a power-up.
+struct ClassicLevels
+{
+    int toughBlock = 0;
+    int hourglass = 0;
+    int rowBomb = 0;
+    int rowColumnBomb = 0;
+    int warpBomb = 0;
+    int colourSwap = 0;
+};
+
+// The classic board's quick-play draw.
+int ClassicPowerup(iRandomSource& random, int level, int speed, bool twoBoards, const ClassicLevels& levels,
+                   int& blocksSincePowerup, const BlockCounter& count);
+
+// A plain colour: 2 × a number in [0, colours).
+int DrawColour(iRandomSource& random, int colours);
+// A colour other than the last one, redrawn from the first at most 101
+// times; the result becomes the last.
+int DrawColourUnlike(iRandomSource& random, int colours, int first, int& last);
+
+// The draw counters a fed block changes.
+struct DrawCounters
+{
+    int blocksSincePowerup = 0;
+    int missCounter = 0;
+    int powerupsFed = 0;
+    int lastColourBomb = -1;
+    int lastColourSwap = -1;
+};
+
+// Turns a colour and the power-up draw's answer into the fed block.
+int QuickPlayBlock(iRandomSource& random, int colours, int colour, int powerup, DrawCounters& counters);
+
+// Draw frequencies of a quest level, in tenths of a percent.
+struct QuestFrequencies
+{
+    int superBomb = 0;
+    int colourBomb = 0;
+    int rowBomb = 0;
+    int rowColumnBomb = 0;
+    int hourglass = 0;
+    int gravityBomb = 0;
+    int scramble = 0;
+    int warpBomb = 0;
+    int colourSwap = 0;
+    int toughBlock = 0;
+};
+
+// A quest level's fed block; the opponent's board never gets warp bombs or swappers.
+int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& frequencies, bool opponent,
+               DrawCounters& counters);
+} // namespace LevelRules
