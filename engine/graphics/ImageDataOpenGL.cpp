@@ -15,6 +15,15 @@ std::unique_ptr<uint32_t[]> NewPixels(unsigned width, unsigned height)
 {
     return std::unique_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(width) * height]());
 }
+
+bool AllOpaque(const uint32_t* pixels, size_t count)
+{
+    // One pass without early exit, so that it vectorises.
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        all &= pixels[i];
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
 } // namespace
 
 ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth,
@@ -88,6 +97,7 @@ void ImageDataOpenGL::BindTexture()
         glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
         glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        m_NearestSampling = false;
         UploadPixels(true);
         m_Changed = false;
         return;
@@ -100,8 +110,20 @@ void ImageDataOpenGL::BindTexture()
     }
 }
 
+void ImageDataOpenGL::SetNearestSampling(bool nearest)
+{
+    if (nearest == m_NearestSampling || !m_TextureID)
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, filter);
+    m_NearestSampling = nearest;
+}
+
 void ImageDataOpenGL::UploadPixels(bool allocate)
 {
+    m_OnlyOpaqueTexels =
+        m_Pixels && AllOpaque(m_Pixels.get(), static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight));
     if (allocate)
         glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, m_TextureWidth, m_TextureHeight, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());

@@ -37,6 +37,13 @@ public:
     // Makes the texture current on the rectangle target, creating and
     // uploading it first or uploading changed pixels. Main thread, with a context.
     void BindTexture();
+    // Nearest or linear sampling of the bound texture; GL is told only of a
+    // change. A new texture samples linearly.
+    void SetNearestSampling(bool nearest);
+    bool IsNearestSampling() const { return m_NearestSampling; }
+    // Whether every texel of the texture, padding included, was opaque when
+    // the pixels were last uploaded. Main thread.
+    bool HasOnlyOpaqueTexels() const { return m_OnlyOpaqueTexels; }
 
 protected:
     bool DoLock(eLockType type) override;
@@ -48,5 +55,7 @@ protected:
     std::shared_ptr<GLTextureID> m_TextureID;
     bool m_Changed;
     std::unique_ptr<uint32_t[]> m_Pixels;
+    bool m_NearestSampling = false;
+    bool m_OnlyOpaqueTexels = false;
 };
 } // namespace TZ2

@@ -123,6 +123,11 @@ public:
     // Whether the game's screens are laid out for a wide display; set at start-up, not read here.
     void SetWideScreenContent(bool wide) { m_WideScreenContent = wide; }
     bool IsWideScreenContent() const { return m_WideScreenContent; }
+    // Nearest sampling where texels land 1:1 on pixels and no blending of
+    // opaque textures (see VertexBufferSlice): the same pixels for less work.
+    // On by default; off only to compare.
+    void SetPixelExactShortcuts(bool on) { m_PixelExactShortcuts = on; }
+    bool HasPixelExactShortcuts() const { return m_PixelExactShortcuts; }
 
     const std::shared_ptr<iRenderTarget>& GetBackBuffer() const { return m_BackBuffer; }
     const std::shared_ptr<Graphics>& GetBackBufferGraphics() const { return m_BackBufferGraphics; }
@@ -148,6 +153,7 @@ protected:
     std::shared_ptr<IndexBuffer> m_IndexBuffer;
     int m_VertexCapacity;
     bool m_WideScreenContent = false;
+    bool m_PixelExactShortcuts = true;
     std::shared_ptr<iRenderTarget> m_CurrentRenderTarget;
     std::shared_ptr<ImageData> m_CurrentImage;
     std::shared_ptr<Graphics> m_BackBufferGraphics;

@@ -7,6 +7,7 @@
 
 namespace TZ2
 {
+class ImageDataOpenGL;
 class IndexBufferOpenGL;
 class VertexBufferOpenGL;
 
@@ -73,7 +74,8 @@ protected:
     void CreateSharedBuffers();
 
 private:
-    void SetUpTexturing(ImageData* data);
+    // The slice's texture bound and uploaded, with its sampling; null without one.
+    ImageDataOpenGL* SetUpTexturing(const VertexBufferSlice& slice);
 
     float m_ViewWidth;
     float m_ViewHeight;
