@@ -28,16 +28,27 @@ bool AllOpaque(const uint32_t* pixels, size_t count)
 
 ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth,
                                  unsigned imageHeight, unsigned textureWidth, unsigned textureHeight, bool managed,
-                                 bool noBuffer)
+                                 bool noBuffer, bool pictureUnset)
     : ImageData(manager, name, static_cast<int>(imageWidth), static_cast<int>(imageHeight),
                 static_cast<int>(textureWidth), static_cast<int>(textureHeight), managed),
       m_Changed(true)
 {
-    if (!noBuffer)
+    if (noBuffer)
+        return;
+    m_Pitch = static_cast<int>(textureWidth) * 4;
+    if (!pictureUnset || imageWidth > textureWidth || imageHeight > textureHeight)
     {
         m_Pixels = NewPixels(textureWidth, textureHeight);
-        m_Pitch = static_cast<int>(textureWidth) * 4;
+        return;
     }
+    // Zeroing pixels that are about to be written costs a pass over memory
+    // the size of the picture.
+    m_Pixels.reset(new uint32_t[static_cast<size_t>(textureWidth) * textureHeight]);
+    for (unsigned y = 0; y < imageHeight; ++y)
+        std::fill_n(m_Pixels.get() + static_cast<size_t>(y) * textureWidth + imageWidth, textureWidth - imageWidth,
+                    0u);
+    std::fill_n(m_Pixels.get() + static_cast<size_t>(imageHeight) * textureWidth,
+                static_cast<size_t>(textureHeight - imageHeight) * textureWidth, 0u);
 }
 
 ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,

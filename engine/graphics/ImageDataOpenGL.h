@@ -13,9 +13,12 @@ class GLTextureID;
 class ImageDataOpenGL : public ImageData
 {
 public:
-    // Without noBuffer, owns a zeroed texture-sized pixel buffer.
+    // Without noBuffer, owns a zeroed texture-sized pixel buffer; with
+    // pictureUnset only what lies outside the picture is zeroed, for a caller
+    // that writes every pixel of the picture before the data is used.
     ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth, unsigned imageHeight,
-                    unsigned textureWidth, unsigned textureHeight, bool managed, bool noBuffer);
+                    unsigned textureWidth, unsigned textureHeight, bool managed, bool noBuffer,
+                    bool pictureUnset = false);
     // A managed copy of source: its sizes, flags and pixels.
     ImageDataOpenGL(ImageManager* manager, const std::string& name, const std::shared_ptr<ImageData>& source,
                     bool noBuffer);

@@ -78,6 +78,13 @@ public:
     virtual void RenderVertexBufferSlice(const VertexBufferSlice& slice) = 0;
     virtual std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height,
                                                               bool clear, bool unused) = 0;
+    // Managed image data, not cleared, whose picture's pixels are not even
+    // zeroed: the caller writes every one of them before the data is used
+    // (a decoder filling it). Here the same as CreateImageDataManaged.
+    virtual std::shared_ptr<ImageData> CreateImageDataManagedToFill(const std::string& name, int width, int height)
+    {
+        return CreateImageDataManaged(name, width, height, false, false);
+    }
     virtual std::shared_ptr<ImageData> CreateImageDataUnmanaged(const std::string& name, int width, int height,
                                                                 bool usesAlpha, bool clear) = 0;
     virtual std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() = 0;

@@ -363,6 +363,18 @@ std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataManaged(const std::str
     return data;
 }
 
+std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataManagedToFill(const std::string& name, int width,
+                                                                        int height)
+{
+    if (!CheckMaxTextureSize(width, height) || width < 0 || height < 0)
+        return std::shared_ptr<ImageData>();
+    int textureWidth = width;
+    int textureHeight = height;
+    GetRequiredWidthAndHeight(textureWidth, textureHeight);
+    return std::make_shared<ImageDataOpenGL>(m_ImageManager, name, width, height, textureWidth, textureHeight, true,
+                                             false, true);
+}
+
 std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataUnmanaged(const std::string& name, int width, int height,
                                                                     bool usesAlpha, bool clear)
 {
