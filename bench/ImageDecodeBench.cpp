@@ -185,17 +185,33 @@ void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files)
         {
             ImageLoader loader(file, nullptr, 0);
             int width = 0, height = 0;
-            if (!loader.Preload() || !loader.GetImageSize(width, height) || !loader.Load())
+            if (!loader.Preload() || !loader.GetImageSize(width, height))
             {
                 state.SkipWithError("decoding failed");
                 return;
             }
-            std::shared_ptr<ImageData> data = renderer.CreateImageDataManaged(file, width, height, false, false);
+            // As an image resource of one frame does it: PNGs straight into
+            // the image's pixels, other pictures through the loader's rows.
             bool alphaFound = false;
-            if (!loader.CopyFileToImage(0, 0, width, height, data, 0, 0, false, false, 0x00FFFFFF, alphaFound, true))
+            std::shared_ptr<ImageData> data;
+            if (loader.CanDecodePngInto())
             {
-                state.SkipWithError("copying failed");
-                return;
+                data = renderer.CreateImageDataManagedToFill(file, width, height);
+                if (!loader.DecodePngInto(data.get(), 1, 1, false, 0x00FFFFFF, true, alphaFound))
+                {
+                    state.SkipWithError("decoding failed");
+                    return;
+                }
+            }
+            else
+            {
+                data = renderer.CreateImageDataManaged(file, width, height, false, false);
+                if (!loader.Load() ||
+                    !loader.CopyFileToImage(0, 0, width, height, data, 0, 0, false, false, 0x00FFFFFF, alphaFound, true))
+                {
+                    state.SkipWithError("decoding failed");
+                    return;
+                }
             }
             benchmark::DoNotOptimize(data->GetPixelData());
             pixels += static_cast<int64_t>(width) * height;

@@ -24,6 +24,15 @@ const PointFlags FILL_FLAGS = POINTPROPERTY_POSITION | POINTPROPERTY_RGBA;
 
 bool HasArea(const Rectangle_t<float>& r) { return r.width > 0 && r.height > 0; }
 
+// How far a coordinate may lie from a whole pixel or texel and still count as
+// on it: far below what moves a sample's weights, far above float rounding
+// (a texel coordinate is a fraction of the texture size multiplied back).
+constexpr float ON_GRID = 1.0f / 1024;
+
+bool IsWhole(float value) { return std::fabs(value - std::nearbyint(value)) <= ON_GRID; }
+
+bool SameLength(float a, float b) { return std::fabs(std::fabs(a) - std::fabs(b)) <= ON_GRID; }
+
 // A matrix without rotation, scale or skew.
 bool IsPureTranslation(const Matrix3x3& m) { return m.m00 == 1 && m.m11 == 1 && m.m01 == 0 && m.m10 == 0; }
 
@@ -288,6 +297,11 @@ void Graphics::Draw()
 
     m_WorkQuad.MultiplyColorAndAlpha(color);
 
+    unsigned hints = 0;
+    const ImageData* data = frame->GetImageData().get();
+    if (data && MapsTexelsOntoPixels(m_WorkQuad, *data))
+        hints |= HINT_NEAREST_SAMPLING;
+
     bool alphaBlend = true;
     if (color.a >= 1)
     {
@@ -295,11 +309,8 @@ void Graphics::Draw()
         {
         case BLEND_ALPHA:
         case BLEND_COPY:
-        {
-            const ImageData* data = frame->GetImageData().get();
             alphaBlend = data && data->UsesAlpha();
             break;
-        }
         case BLEND_COPY_COLOR:
             alphaBlend = false;
             break;
@@ -308,7 +319,15 @@ void Graphics::Draw()
             break;
         }
     }
-    AddClipped(clipState, frame, alphaBlend, IMAGE_FLAGS);
+    if (alphaBlend && data && m_BlendMode == BLEND_ALPHA)
+    {
+        bool opaqueColours = true;
+        for (int k = 0; k < 4; ++k)
+            opaqueColours &= (m_WorkQuad[k].color.packed >> 24) == 0xFF;
+        if (opaqueColours)
+            hints |= HINT_BLEND_ONLY_IF_TRANSLUCENT;
+    }
+    AddClipped(clipState, frame, alphaBlend, IMAGE_FLAGS, hints);
 }
 
 void Graphics::Draw(float x, float y)
@@ -355,18 +374,41 @@ void Graphics::FillShape()
         AddClipped(clipState, std::shared_ptr<ImageFrame>(), true, FILL_FLAGS);
 }
 
-void Graphics::AddClipped(int clipState, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend, PointFlags flags)
+void Graphics::AddClipped(int clipState, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend, PointFlags flags,
+                          unsigned hints)
 {
     if (clipState == CLIPSTATE_INSIDE)
     {
-        AddDrawOperation(m_WorkQuad, frame, alphaBlend);
+        AddDrawOperation(m_WorkQuad, frame, alphaBlend, hints);
         return;
     }
+    // Clipping cuts pieces out of the same mapping of texels onto pixels.
     Math::ClipQuad(m_WorkQuad, *m_ClipStack[m_ClipStack.size() - 1], m_WorkFans, flags);
     if (m_WorkFans.box)
-        AddDrawOperation(*m_WorkFans.box, frame, alphaBlend);
+        AddDrawOperation(*m_WorkFans.box, frame, alphaBlend, hints);
     else
-        AddDrawOperation(m_WorkFans, frame, alphaBlend);
+        AddDrawOperation(m_WorkFans, frame, alphaBlend, hints);
+}
+
+bool Graphics::MapsTexelsOntoPixels(const Quad& quad, const ImageData& data)
+{
+    // In texels the way the renderer computes them from the 0..1 coordinates.
+    const float width = static_cast<float>(data.GetTextureWidth());
+    const float height = static_cast<float>(data.GetTextureHeight());
+    for (int k = 0; k < 4; ++k)
+    {
+        const VertexPoint& a = quad[k];
+        const VertexPoint& b = quad[(k + 1) & 3];
+        if (!IsWhole(a.x) || !IsWhole(a.y) || !IsWhole(width * a.u) || !IsWhole(height * a.v))
+            return false;
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        if (std::fabs(dx) > ON_GRID && std::fabs(dy) > ON_GRID)
+            return false;
+        if (!SameLength(width * b.u - width * a.u, dx) || !SameLength(height * b.v - height * a.v, dy))
+            return false;
+    }
+    return true;
 }
 
 void Graphics::DrawOutline(bool inner)
@@ -419,7 +461,8 @@ void Graphics::Clear()
     slice->m_ClearColor = GetFinalColor();
 }
 
-void Graphics::AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend)
+void Graphics::AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend,
+                                unsigned hints)
 {
     if (!HasArea(quad.GetBoundingRect()))
         return;
@@ -429,6 +472,8 @@ void Graphics::AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFra
     SetSliceImage(*slice, frame);
     slice->m_BlendMode = m_BlendMode;
     slice->m_AlphaBlend = alphaBlend;
+    slice->m_NearestSampling = frame && (hints & HINT_NEAREST_SAMPLING);
+    slice->m_BlendOnlyIfTranslucent = frame && (hints & HINT_BLEND_ONLY_IF_TRANSLUCENT);
     slice->m_Kind = VertexBufferSlice::KIND_TRIANGLES;
     slice->m_Primitive = VertexBufferSlice::PRIMITIVE_LIST;
     Vertex* vertices = slice->GetCurrentVertices();
@@ -448,7 +493,7 @@ void Graphics::AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFra
 }
 
 void Graphics::AddDrawOperation(const ClippedGeometry& fans, const std::shared_ptr<ImageFrame>& frame,
-                                bool alphaBlend)
+                                bool alphaBlend, unsigned hints)
 {
     unsigned vertexCount = 0;
     unsigned indexCount = 0;
@@ -466,6 +511,8 @@ void Graphics::AddDrawOperation(const ClippedGeometry& fans, const std::shared_p
     SetSliceImage(*slice, frame);
     slice->m_BlendMode = m_BlendMode;
     slice->m_AlphaBlend = alphaBlend;
+    slice->m_NearestSampling = frame && (hints & HINT_NEAREST_SAMPLING);
+    slice->m_BlendOnlyIfTranslucent = frame && (hints & HINT_BLEND_ONLY_IF_TRANSLUCENT);
     slice->m_Kind = VertexBufferSlice::KIND_TRIANGLES;
     slice->m_Primitive = VertexBufferSlice::PRIMITIVE_LIST;
     Vertex* vertices = slice->GetCurrentVertices();
@@ -500,6 +547,10 @@ VertexBufferSlice* Graphics::Take(unsigned vertices, unsigned indices)
         slice.Empty();
         return nullptr;
     }
+    // Only drawings that know their texels ask for these; a reused slot
+    // must not pass an earlier batch's on.
+    slice.m_NearestSampling = false;
+    slice.m_BlendOnlyIfTranslucent = false;
     ++m_UsedSlices;
     return &slice;
 }

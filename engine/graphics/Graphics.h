@@ -92,8 +92,23 @@ public:
     // Draws the batch's slices into the target; true when a scene was drawn.
     bool EndBatch();
 
-    void AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend);
-    void AddDrawOperation(const ClippedGeometry& fans, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend);
+    // What a drawing may tell the renderer beside its blending (the flags of
+    // the same names in VertexBufferSlice).
+    enum eDrawHint
+    {
+        HINT_NEAREST_SAMPLING = 1,
+        HINT_BLEND_ONLY_IF_TRANSLUCENT = 2,
+    };
+    void AddDrawOperation(const Quad& quad, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend,
+                          unsigned hints = 0);
+    void AddDrawOperation(const ClippedGeometry& fans, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend,
+                          unsigned hints = 0);
+
+    // Whether every texel of the quad lands on exactly one whole pixel of the
+    // target: corners on whole pixels and on texel boundaries of data's
+    // texture, every edge along an axis and as long in texels as in pixels.
+    // Linear and nearest sampling then read the same texel for every pixel.
+    static bool MapsTexelsOntoPixels(const Quad& quad, const ImageData& data);
 
     const std::shared_ptr<Renderer>& GetRenderer() const { return m_Renderer; }
     const std::shared_ptr<iRenderTarget>& GetTarget() const { return m_Target; }
@@ -116,7 +131,8 @@ private:
     VertexBufferSlice* Take(unsigned vertices, unsigned indices);
     void PushClipShape(const ClipShapePtr& shape);
     // Clips the work quad against the top clip and adds what is left.
-    void AddClipped(int clipState, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend, PointFlags flags);
+    void AddClipped(int clipState, const std::shared_ptr<ImageFrame>& frame, bool alphaBlend, PointFlags flags,
+                    unsigned hints = 0);
     // The line slice of DrawOutline and DrawLine.
     void AddLines(int primitive, const Point_t<float>* points, int count);
 

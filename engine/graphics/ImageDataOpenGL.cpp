@@ -15,20 +15,40 @@ std::unique_ptr<uint32_t[]> NewPixels(unsigned width, unsigned height)
 {
     return std::unique_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(width) * height]());
 }
+
+bool AllOpaque(const uint32_t* pixels, size_t count)
+{
+    // One pass without early exit, so that it vectorises.
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        all &= pixels[i];
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
 } // namespace
 
 ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth,
                                  unsigned imageHeight, unsigned textureWidth, unsigned textureHeight, bool managed,
-                                 bool noBuffer)
+                                 bool noBuffer, bool pictureUnset)
     : ImageData(manager, name, static_cast<int>(imageWidth), static_cast<int>(imageHeight),
                 static_cast<int>(textureWidth), static_cast<int>(textureHeight), managed),
       m_Changed(true)
 {
-    if (!noBuffer)
+    if (noBuffer)
+        return;
+    m_Pitch = static_cast<int>(textureWidth) * 4;
+    if (!pictureUnset || imageWidth > textureWidth || imageHeight > textureHeight)
     {
         m_Pixels = NewPixels(textureWidth, textureHeight);
-        m_Pitch = static_cast<int>(textureWidth) * 4;
+        return;
     }
+    // Zeroing pixels that are about to be written costs a pass over memory
+    // the size of the picture.
+    m_Pixels.reset(new uint32_t[static_cast<size_t>(textureWidth) * textureHeight]);
+    for (unsigned y = 0; y < imageHeight; ++y)
+        std::fill_n(m_Pixels.get() + static_cast<size_t>(y) * textureWidth + imageWidth, textureWidth - imageWidth,
+                    0u);
+    std::fill_n(m_Pixels.get() + static_cast<size_t>(imageHeight) * textureWidth,
+                static_cast<size_t>(textureHeight - imageHeight) * textureWidth, 0u);
 }
 
 ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
@@ -88,6 +108,7 @@ void ImageDataOpenGL::BindTexture()
         glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
         glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        m_NearestSampling = false;
         UploadPixels(true);
         m_Changed = false;
         return;
@@ -100,8 +121,20 @@ void ImageDataOpenGL::BindTexture()
     }
 }
 
+void ImageDataOpenGL::SetNearestSampling(bool nearest)
+{
+    if (nearest == m_NearestSampling || !m_TextureID)
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, filter);
+    m_NearestSampling = nearest;
+}
+
 void ImageDataOpenGL::UploadPixels(bool allocate)
 {
+    m_OnlyOpaqueTexels =
+        m_Pixels && AllOpaque(m_Pixels.get(), static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight));
     if (allocate)
         glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, m_TextureWidth, m_TextureHeight, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());

@@ -13,9 +13,12 @@ class GLTextureID;
 class ImageDataOpenGL : public ImageData
 {
 public:
-    // Without noBuffer, owns a zeroed texture-sized pixel buffer.
+    // Without noBuffer, owns a zeroed texture-sized pixel buffer; with
+    // pictureUnset only what lies outside the picture is zeroed, for a caller
+    // that writes every pixel of the picture before the data is used.
     ImageDataOpenGL(ImageManager* manager, const std::string& name, unsigned imageWidth, unsigned imageHeight,
-                    unsigned textureWidth, unsigned textureHeight, bool managed, bool noBuffer);
+                    unsigned textureWidth, unsigned textureHeight, bool managed, bool noBuffer,
+                    bool pictureUnset = false);
     // A managed copy of source: its sizes, flags and pixels.
     ImageDataOpenGL(ImageManager* manager, const std::string& name, const std::shared_ptr<ImageData>& source,
                     bool noBuffer);
@@ -37,6 +40,13 @@ public:
     // Makes the texture current on the rectangle target, creating and
     // uploading it first or uploading changed pixels. Main thread, with a context.
     void BindTexture();
+    // Nearest or linear sampling of the bound texture; GL is told only of a
+    // change. A new texture samples linearly.
+    void SetNearestSampling(bool nearest);
+    bool IsNearestSampling() const { return m_NearestSampling; }
+    // Whether every texel of the texture, padding included, was opaque when
+    // the pixels were last uploaded. Main thread.
+    bool HasOnlyOpaqueTexels() const { return m_OnlyOpaqueTexels; }
 
 protected:
     bool DoLock(eLockType type) override;
@@ -48,5 +58,7 @@ protected:
     std::shared_ptr<GLTextureID> m_TextureID;
     bool m_Changed;
     std::unique_ptr<uint32_t[]> m_Pixels;
+    bool m_NearestSampling = false;
+    bool m_OnlyOpaqueTexels = false;
 };
 } // namespace TZ2

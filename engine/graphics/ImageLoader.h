@@ -74,6 +74,19 @@ public:
     bool CopyFromJ2k(int srcX, int srcY, int width, int height, ImageData* data, int dstX, int dstY, bool fromMask,
                      unsigned int colour, bool& alphaFound);
 
+    // Whether DecodePngInto can run: a PNG that is preloaded but not loaded.
+    bool CanDecodePngInto();
+    // Decodes the PNG straight into the rows of data, from (0, 0), with no
+    // rows of the loader's own in between, then unloads (a later Load decodes
+    // again). The pixels, alphaFound and the opaque inner pixels are what
+    // CopyFileToImage without padding gives for each frame of a grid of
+    // columns x rows equal frames that covers the picture. False when the
+    // grid does not divide the picture, the picture does not fit the data,
+    // the data cannot be locked or decoding fails (GetErrorText says why;
+    // rows decoded so far stay written).
+    bool DecodePngInto(ImageData* data, int columns, int rows, bool fromMask, unsigned int colour, bool opaqueInner,
+                       bool& alphaFound);
+
     // Mask data of the whole picture, owned by the caller; null unless a PNG is loaded.
     MaskData* CreateMaskFromPng(eMaskType type);
     // Mask data of width x height with the source rectangle at (dstX, dstY);
@@ -106,5 +119,10 @@ private:
 
     // Keeps the decoder's message of a failed stage before its state goes.
     void KeepErrorText(const char* otherwise);
+    // libpng's part of DecodePngInto, under its own setjmp: the picture's
+    // rows as finished 0xAARRGGBB pixels at rowPointers, and found[r * columns
+    // + c] set for each frame of the grid with a pixel that is not opaque.
+    bool ReadPngInto(unsigned char** rowPointers, bool fromMask, unsigned int colour, int columns, int frameWidth,
+                     int frameHeight, unsigned char* found);
 };
 } // namespace TZ2

@@ -3,8 +3,10 @@
 // inside the library afterwards.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "graphics/ImageLoaderFormats.h"
+#include "graphics/ImageUtils.h"
 
 namespace TZ2
 {
@@ -180,6 +182,136 @@ bool ImageLoader::CopyFromPng(int srcX, int srcY, int width, int height, ImageDa
     if (opaque != 0xFF)
         alphaFound = true;
     return true;
+}
+
+namespace
+{
+// One decoded row of B, G, R, A bytes made final: with a mask, the colour and
+// the mask's channel (byte `first` of the pixel) as alpha. Marks the frames
+// of the row's grid row that hold a pixel that is not opaque.
+void FinishRow(uint32_t* row, int columns, int frameWidth, bool fromMask, int first, uint32_t rgb,
+               unsigned char* found)
+{
+    for (int c = 0; c < columns; ++c)
+    {
+        uint32_t* p = row + static_cast<size_t>(c) * frameWidth;
+        uint32_t all = 0xFF000000u;
+        if (fromMask)
+        {
+            const int shift = first * 8;
+            for (int i = 0; i < frameWidth; ++i)
+            {
+                p[i] = rgb | (((p[i] >> shift) & 0xFF) << 24);
+                all &= p[i];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < frameWidth; ++i)
+                all &= p[i];
+        }
+        if (all < 0xFF000000u)
+            found[c] = 1;
+    }
+}
+} // namespace
+
+bool ImageLoader::CanDecodePngInto() { return !m_Loaded && Preload() && m_Png; }
+
+bool ImageLoader::ReadPngInto(unsigned char** rowPointers, bool fromMask, unsigned int colour, int columns,
+                              int frameWidth, int frameHeight, unsigned char* found)
+{
+    PngData* data = m_Png.get();
+    if (!data || !data->png || !data->info)
+        return false;
+    if (setjmp(png_jmpbuf(data->png)))
+        return false;
+    // The transformations of LoadPng, and every pixel made four bytes: grey
+    // spread to colour, opaque alpha added where the picture has none, which
+    // is what the copies of decoded rows make of them.
+    const int colourType = png_get_color_type(data->png, data->info);
+    const bool hasAlpha =
+        (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(data->png, data->info, PNG_INFO_tRNS) != 0;
+    png_set_expand(data->png);
+    png_set_strip_16(data->png);
+    if (!(colourType & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(data->png);
+    if (!hasAlpha)
+        png_set_filler(data->png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(data->png);
+    const int passes = png_set_interlace_handling(data->png);
+    png_read_update_info(data->png, data->info);
+    const size_t width = png_get_image_width(data->png, data->info);
+    const size_t height = png_get_image_height(data->png, data->info);
+    if (png_get_bit_depth(data->png, data->info) != 8 || png_get_channels(data->png, data->info) != 4 ||
+        png_get_rowbytes(data->png, data->info) != width * 4 || height == 0 ||
+        width != static_cast<size_t>(columns) * frameWidth || height % static_cast<size_t>(frameHeight) != 0)
+        return false;
+    // A mask's channel: alpha where the picture has it, else red (or grey).
+    const int first = hasAlpha ? 3 : 2;
+    const uint32_t rgb = colour & 0x00FFFFFF;
+    if (passes > 1)
+    {
+        png_read_image(data->png, rowPointers);
+        for (size_t y = 0; y < height; ++y)
+            FinishRow(reinterpret_cast<uint32_t*>(rowPointers[y]), columns, frameWidth, fromMask, first, rgb,
+                      found + y / frameHeight * columns);
+    }
+    else
+    {
+        // Each row is finished while it is still in the cache.
+        for (size_t y = 0; y < height; ++y)
+        {
+            png_read_row(data->png, rowPointers[y], nullptr);
+            FinishRow(reinterpret_cast<uint32_t*>(rowPointers[y]), columns, frameWidth, fromMask, first, rgb,
+                      found + y / frameHeight * columns);
+        }
+    }
+    png_read_end(data->png, nullptr);
+    return true;
+}
+
+bool ImageLoader::DecodePngInto(ImageData* image, int columns, int rows, bool fromMask, unsigned int colour,
+                                bool opaqueInner, bool& alphaFound)
+{
+    if (!CanDecodePngInto() || !image || columns < 1 || rows < 1)
+        return false;
+    const int width = m_Png->width, height = m_Png->height;
+    if (width % columns != 0 || height % rows != 0 || !image->Lock(LOCK_WRITE))
+        return false;
+    if (!DataRectFits(image, 0, 0, width, height))
+    {
+        image->Unlock();
+        return false;
+    }
+    const int frameWidth = width / columns, frameHeight = height / rows;
+    unsigned char* base = reinterpret_cast<unsigned char*>(image->GetPixelData());
+    std::vector<unsigned char*> rowPointers(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rowPointers[static_cast<size_t>(y)] = base + static_cast<std::ptrdiff_t>(y) * image->GetPitch();
+    std::vector<unsigned char> found(static_cast<size_t>(columns) * rows, 0);
+    const bool read =
+        ReadPngInto(rowPointers.data(), fromMask, colour, columns, frameWidth, frameHeight, found.data());
+    if (!read)
+        KeepErrorText("the picture could not be decoded");
+    // The stream is used up either way; a later Load starts again.
+    Unload();
+    if (read)
+    {
+        for (int r = 0; r < rows; ++r)
+        {
+            for (int c = 0; c < columns; ++c)
+            {
+                if (!found[static_cast<size_t>(r) * columns + c])
+                    continue;
+                alphaFound = true;
+                if (opaqueInner)
+                    ImageUtils::CopyOpaqueInnerPixels(image, c * frameWidth, r * frameHeight, frameWidth,
+                                                      frameHeight);
+            }
+        }
+    }
+    return image->Unlock() && read;
 }
 
 MaskData* ImageLoader::CreateMaskFromPng(int srcX, int srcY, int width, int height, eMaskType type, int dstX,

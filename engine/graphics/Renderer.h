@@ -78,6 +78,13 @@ public:
     virtual void RenderVertexBufferSlice(const VertexBufferSlice& slice) = 0;
     virtual std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height,
                                                               bool clear, bool unused) = 0;
+    // Managed image data, not cleared, whose picture's pixels are not even
+    // zeroed: the caller writes every one of them before the data is used
+    // (a decoder filling it). Here the same as CreateImageDataManaged.
+    virtual std::shared_ptr<ImageData> CreateImageDataManagedToFill(const std::string& name, int width, int height)
+    {
+        return CreateImageDataManaged(name, width, height, false, false);
+    }
     virtual std::shared_ptr<ImageData> CreateImageDataUnmanaged(const std::string& name, int width, int height,
                                                                 bool usesAlpha, bool clear) = 0;
     virtual std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() = 0;
@@ -123,6 +130,11 @@ public:
     // Whether the game's screens are laid out for a wide display; set at start-up, not read here.
     void SetWideScreenContent(bool wide) { m_WideScreenContent = wide; }
     bool IsWideScreenContent() const { return m_WideScreenContent; }
+    // Nearest sampling where texels land 1:1 on pixels and no blending of
+    // opaque textures (see VertexBufferSlice): the same pixels for less work.
+    // On by default; off only to compare.
+    void SetPixelExactShortcuts(bool on) { m_PixelExactShortcuts = on; }
+    bool HasPixelExactShortcuts() const { return m_PixelExactShortcuts; }
 
     const std::shared_ptr<iRenderTarget>& GetBackBuffer() const { return m_BackBuffer; }
     const std::shared_ptr<Graphics>& GetBackBufferGraphics() const { return m_BackBufferGraphics; }
@@ -148,6 +160,7 @@ protected:
     std::shared_ptr<IndexBuffer> m_IndexBuffer;
     int m_VertexCapacity;
     bool m_WideScreenContent = false;
+    bool m_PixelExactShortcuts = true;
     std::shared_ptr<iRenderTarget> m_CurrentRenderTarget;
     std::shared_ptr<ImageData> m_CurrentImage;
     std::shared_ptr<Graphics> m_BackBufferGraphics;

@@ -245,18 +245,19 @@ void RendererOpenGL::Clear(const Color& color, eClear which)
     glClear(mask);
 }
 
-void RendererOpenGL::SetUpTexturing(ImageData* image)
+ImageDataOpenGL* RendererOpenGL::SetUpTexturing(const VertexBufferSlice& slice)
 {
-    ImageDataOpenGL* data = dynamic_cast<ImageDataOpenGL*>(image);
+    ImageDataOpenGL* data = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get());
     if (!data)
     {
         m_Texturing = false;
         glDisable(m_TextureTarget);
-        return;
+        return nullptr;
     }
     m_Texturing = true;
     glEnable(m_TextureTarget);
     data->BindTexture();
+    data->SetNearestSampling(m_PixelExactShortcuts && slice.m_NearestSampling);
     if (data->IsMaskOnly())
     {
         // Colour from the vertices, alpha from the texture times the vertex alpha.
@@ -271,6 +272,7 @@ void RendererOpenGL::SetUpTexturing(ImageData* image)
     {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
+    return data;
 }
 
 void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
@@ -282,9 +284,12 @@ void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
     }
     if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES && slice.m_Kind != VertexBufferSlice::KIND_LINES)
         return;
-    SetRenderUseAlphaBlend(slice.m_AlphaBlend);
+    // Binding uploads changed pixels, which tells whether any texel is translucent.
+    const ImageDataOpenGL* texture = SetUpTexturing(slice);
+    const bool opaque = m_PixelExactShortcuts && slice.m_BlendOnlyIfTranslucent && texture &&
+                        texture->HasOnlyOpaqueTexels();
+    SetRenderUseAlphaBlend(slice.m_AlphaBlend && !opaque);
     SetRenderBlendMode(slice.m_BlendMode);
-    SetUpTexturing(slice.m_ImageData.get());
 
     if (slice.m_VertexStart < 0 || slice.m_VertexCount < 0 ||
         static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
@@ -356,6 +361,18 @@ std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataManaged(const std::str
     if (clear)
         data->ClearImageArea();
     return data;
+}
+
+std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataManagedToFill(const std::string& name, int width,
+                                                                        int height)
+{
+    if (!CheckMaxTextureSize(width, height) || width < 0 || height < 0)
+        return std::shared_ptr<ImageData>();
+    int textureWidth = width;
+    int textureHeight = height;
+    GetRequiredWidthAndHeight(textureWidth, textureHeight);
+    return std::make_shared<ImageDataOpenGL>(m_ImageManager, name, width, height, textureWidth, textureHeight, true,
+                                             false, true);
 }
 
 std::shared_ptr<ImageData> RendererOpenGL::CreateImageDataUnmanaged(const std::string& name, int width, int height,

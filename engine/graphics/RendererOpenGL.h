@@ -7,6 +7,7 @@
 
 namespace TZ2
 {
+class ImageDataOpenGL;
 class IndexBufferOpenGL;
 class VertexBufferOpenGL;
 
@@ -43,6 +44,7 @@ public:
     // Null when a side is above 1024 or negative.
     std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height, bool clear,
                                                       bool unused) override;
+    std::shared_ptr<ImageData> CreateImageDataManagedToFill(const std::string& name, int width, int height) override;
     std::shared_ptr<ImageData> CreateImageDataUnmanaged(const std::string& name, int width, int height,
                                                         bool usesAlpha, bool clear) override;
     std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() override { return std::shared_ptr<ImageData>(); }
@@ -73,7 +75,8 @@ protected:
     void CreateSharedBuffers();
 
 private:
-    void SetUpTexturing(ImageData* data);
+    // The slice's texture bound and uploaded, with its sampling; null without one.
+    ImageDataOpenGL* SetUpTexturing(const VertexBufferSlice& slice);
 
     float m_ViewWidth;
     float m_ViewHeight;

@@ -7,7 +7,7 @@ namespace TZ2
 {
 VertexBufferSlice::VertexBufferSlice()
     : m_Kind(KIND_TRIANGLES), m_Primitive(PRIMITIVE_LIST), m_BlendMode(BLEND_ALPHA), m_AlphaBlend(true),
-      m_ClearColor(Color::White), m_VertexStart(0), m_VertexCount(0), m_IndexStart(0), m_IndexCount(0),
+      m_NearestSampling(false), m_BlendOnlyIfTranslucent(false), m_ClearColor(Color::White), m_VertexStart(0), m_VertexCount(0), m_IndexStart(0), m_IndexCount(0),
       m_VertexBuffer(nullptr), m_IndexBuffer(nullptr)
 {
 }
@@ -70,6 +70,7 @@ bool VertexBufferSlice::IsBatchableWith(const VertexBufferSlice& next) const
     if (m_Kind == KIND_CLEAR)
         return m_ClearColor == next.m_ClearColor;
     return m_ImageData == next.m_ImageData && m_BlendMode == next.m_BlendMode && m_AlphaBlend == next.m_AlphaBlend &&
+           m_NearestSampling == next.m_NearestSampling && m_BlendOnlyIfTranslucent == next.m_BlendOnlyIfTranslucent &&
            m_Primitive == PRIMITIVE_LIST && next.m_Primitive == PRIMITIVE_LIST;
 }
 } // namespace TZ2

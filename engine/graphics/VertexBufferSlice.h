@@ -54,6 +54,12 @@ public:
     std::shared_ptr<ImageData> m_ImageData;
     eBlendMode m_BlendMode;
     bool m_AlphaBlend;
+    // The texels land 1:1 on whole pixels, so nearest sampling gives what
+    // linear sampling gives, at less cost.
+    bool m_NearestSampling;
+    // Normal blending of opaque vertex colours: without a translucent texel
+    // in the texture, blending changes nothing and may be left off.
+    bool m_BlendOnlyIfTranslucent;
     Color m_ClearColor;
     int m_VertexStart;
     int m_VertexCount;

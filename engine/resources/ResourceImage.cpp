@@ -291,17 +291,6 @@ void ResourceImage::LoadData(ResourceManager* manager)
         textureHeight = frameTextureHeight;
     }
 
-    if (!decoder->Load())
-        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder->GetErrorText());
-
-    std::shared_ptr<ImageData> shared;
-    if (!m_SeparateFrames)
-    {
-        shared = m_Renderer->CreateImageDataManaged(name, textureWidth, textureHeight, false, false);
-        if (!shared || !shared->Lock(LOCK_WRITE))
-            return SetError(RESOURCE_ERROR_OUT_OF_MEMORY);
-    }
-
     const int frameWidth = sourceWidth / columns, frameHeight = sourceHeight / rows;
     const int stepX = m_AtlasFile.empty() ? textureWidth / columns : frameWidth;
     const int stepY = m_AtlasFile.empty() ? textureHeight / rows : frameHeight;
@@ -310,11 +299,36 @@ void ResourceImage::LoadData(ResourceManager* manager)
     const bool opaqueInner = bothFiles ? false : m_UseAlphaChannel != THREEWAY_NO;
     const Point_t<float> offset(static_cast<float>(m_OffsetX), static_cast<float>(m_OffsetY));
 
+    // A grid that covers the whole picture in one texture, frame for frame in
+    // place, is decoded straight into the texture's pixels, unless another
+    // resource shares the loader and may want its decoded rows.
+    const bool straight = !m_SeparateFrames && !padding && m_AtlasFile.empty() && m_SourceX == 0 &&
+                          m_SourceY == 0 && frameWidth * columns == width && frameHeight * rows == height &&
+                          m_FrameCount == columns * rows && m_Decoder.use_count() == 1 &&
+                          decoder->CanDecodePngInto();
+    if (!straight && !decoder->Load())
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder->GetErrorText());
+
+    std::shared_ptr<ImageData> shared;
+    if (!m_SeparateFrames)
+    {
+        shared = straight ? m_Renderer->CreateImageDataManagedToFill(name, textureWidth, textureHeight)
+                          : m_Renderer->CreateImageDataManaged(name, textureWidth, textureHeight, false, false);
+        if (!shared || !shared->Lock(LOCK_WRITE))
+            return SetError(RESOURCE_ERROR_OUT_OF_MEMORY);
+    }
+
     Image::Frames frames;
     TZVector<ImageCopyCoords> copies;
     TZVector<std::shared_ptr<ImageData>> datas;
     bool anyAlpha = false;
     bool copied = true;
+    if (straight &&
+        !decoder->DecodePngInto(shared.get(), columns, rows, fromMask, MASK_COLOUR, opaqueInner, anyAlpha))
+    {
+        shared->Unlock();
+        return SetError(RESOURCE_ERROR_INVALID_FORMAT, decoder->GetErrorText());
+    }
     for (int j = 0, i = 0; j < rows; ++j)
     {
         for (int k = 0; k < columns && i < m_FrameCount; ++k, ++i)
@@ -337,6 +351,8 @@ void ResourceImage::LoadData(ResourceManager* manager)
                 data, Rectangle_t<int>(copy.dstX, copy.dstY, copy.width, copy.height), offset));
             copies.push_back(copy);
             datas.push_back(data);
+            if (straight)
+                continue;
             bool alphaFound = false;
             copied &= decoder->CopyFileToImage(copy.srcX, copy.srcY, copy.width, copy.height, data, copy.dstX,
                                                copy.dstY, padding, fromMask, MASK_COLOUR, alphaFound, opaqueInner);

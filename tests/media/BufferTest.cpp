@@ -211,6 +211,10 @@ TEST(VertexBufferSlice, Batching)
     otherBlend.m_BlendMode = BLEND_ADD;
     VertexBufferSlice noAlpha = quad;
     noAlpha.m_AlphaBlend = false;
+    VertexBufferSlice nearest = quad;
+    nearest.m_NearestSampling = true;
+    VertexBufferSlice opaqueColours = quad;
+    opaqueColours.m_BlendOnlyIfTranslucent = true;
     VertexBufferSlice line = quad;
     line.m_Kind = VertexBufferSlice::KIND_LINES;
     VertexBufferSlice elsewhere = quad;
@@ -227,6 +231,9 @@ TEST(VertexBufferSlice, Batching)
         {"other texture", quad, triangles(other, 0), false},
         {"other blend mode", quad, otherBlend, false},
         {"other alpha-blend flag", quad, noAlpha, false},
+        {"other sampling", quad, nearest, false},
+        {"nearest sampling both", nearest, nearest, true},
+        {"one may skip blending, the other not", quad, opaqueColours, false},
         {"other kind", quad, line, false},
         {"other index buffer", quad, elsewhere, false},
         {"strip", triangles(image, 1), triangles(image, 1), false},

@@ -395,6 +395,111 @@ TEST_F(GraphicsFixture, AlphaBlendingByAlphaModeAndFlags)
     }
 }
 
+TEST_F(GraphicsFixture, NearestSamplingOnlyWhereTexelsLandOnWholePixels)
+{
+    // A 20x17 frame at (5, 3) of a 37x29 atlas: texel coordinates are fractions
+    // of sizes that are not powers of two.
+    std::shared_ptr<ImageFrame> cell = Frame(37, 29, 0, 0, Rectangle_t<int>(5, 3, 20, 17));
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<ImageFrame> frame;
+        float x, y;
+        float scale, rotation, skew;
+        bool flipH;
+        Rectangle_t<float> tile;
+        Point_t<float> parent;
+        bool clipped;
+        bool nearest;
+    };
+    const Rectangle_t<float> whole(0, 0, 1, 1);
+    const Point_t<float> none(0, 0);
+    const Case cases[] = {
+        {"whole pixels", red, 100, 100, 1, 0, 0, false, whole, none, false, true},
+        {"atlas frame", cell, 101, 57, 1, 0, 0, false, whole, none, false, true},
+        {"flipped", cell, 101, 57, 1, 0, 0, true, whole, none, false, true},
+        {"moved by a whole parent", red, 100, 100, 1, 0, 0, false, whole, Point_t<float>(-7, 12), false, true},
+        {"clipped through its middle", red, 100, 100, 1, 0, 0, false, whole, none, true, true},
+        {"half pixel across", red, 100.5f, 100, 1, 0, 0, false, whole, none, false, false},
+        {"quarter pixel down", red, 100, 100.25f, 1, 0, 0, false, whole, none, false, false},
+        {"moved by a half-pixel parent", red, 100, 100, 1, 0, 0, false, whole, Point_t<float>(0.5f, 0), false, false},
+        {"scaled", red, 100, 100, 2, 0, 0, false, whole, none, false, false},
+        {"scaled a little", cell, 100, 100, 1.01f, 0, 0, false, whole, none, false, false},
+        {"rotated", red, 100, 100, 1, 30 * PI_F / 180, 0, false, whole, none, false, false},
+        {"turned a quarter", red, 100, 100, 1, PI_F / 2, 0, false, whole, none, false, false},
+        {"skewed", red, 100, 100, 1, 0, 0.5f, false, whole, none, false, false},
+        {"texels stretched by the tile", red, 100, 100, 1, 0, 0, false, Rectangle_t<float>(0, 0, 0.5f, 1), none,
+         false, false},
+        {"tile off the texel grid", red, 100, 100, 1, 0, 0, false, Rectangle_t<float>(0.01f, 0, 1, 1), none, false,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        TestDrawable d(c.frame, c.x, c.y);
+        d.SetScale(c.scale);
+        d.SetRotation(c.rotation);
+        d.SetSkewX(c.skew);
+        d.SetFlipImageHorizontal(c.flipH);
+        d.SetTileRect(c.tile);
+        if (c.parent != none)
+            g->PushTranslation(c.parent.x, c.parent.y);
+        if (c.clipped)
+            g->PushClip(Rectangle_t<float>(110.5f, 0, 500, 500));
+        const std::vector<VertexBufferSlice> drawn = DrawAlone(d);
+        if (c.clipped)
+            g->PopClip();
+        if (c.parent != none)
+            g->PopTransformation();
+        ASSERT_EQ(drawn.size(), 1u) << c.what;
+        EXPECT_EQ(drawn[0].m_NearestSampling, c.nearest) << c.what;
+    }
+}
+
+TEST_F(GraphicsFixture, BlendingMayBeSkippedOnlyForNormalDrawingOfOpaqueColours)
+{
+    auto opaqueData = std::make_shared<ImageDataOpenGL>(nullptr, "opaque", 32, 32, 32, 32, true, true);
+    opaqueData->SetUsesAlpha(false);
+    auto opaque = std::make_shared<ImageFrame>(opaqueData);
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<ImageFrame> frame;
+        eBlendMode mode;
+        Color colour;
+        bool blendOnlyIfTranslucent;
+    };
+    const Case cases[] = {
+        {"normal", red, BLEND_ALPHA, Color::White, true},
+        {"normal, tinted", red, BLEND_ALPHA, Color(0.5f, 0.2f, 1), true},
+        {"normal, half transparent", red, BLEND_ALPHA, Color(0.5f, 1, 1, 1), false},
+        {"additive", red, BLEND_ADDITIVE, Color::White, false},
+        {"multiply", red, BLEND_MULTIPLY, Color::White, false},
+        {"blending already off", opaque, BLEND_ALPHA, Color::White, false},
+    };
+    for (const Case& c : cases)
+    {
+        TestDrawable d(c.frame, 100, 100);
+        d.SetBlendMode(c.mode);
+        d.SetColorAndAlpha(c.colour);
+        d.SetGraphicsSettingsFlag(GS_USE_ALPHA, true);
+        const std::vector<VertexBufferSlice> drawn = DrawAlone(d);
+        ASSERT_EQ(drawn.size(), 1u) << c.what;
+        EXPECT_EQ(drawn[0].m_BlendOnlyIfTranslucent, c.blendOnlyIfTranslucent) << c.what;
+    }
+
+    // A slot reused by a fill in the next batch passes neither shortcut on.
+    TestDrawable sprite(red, 100, 100);
+    ASSERT_TRUE(DrawAlone(sprite)[0].m_NearestSampling);
+    renderer->Reset();
+    g->BeginBatch();
+    g->ResetSettings();
+    g->FillRect(Rectangle_t<float>(0, 0, 10, 10));
+    g->EndBatch();
+    ASSERT_EQ(renderer->Drawn().size(), 1u);
+    EXPECT_FALSE(renderer->Drawn()[0].m_NearestSampling);
+    EXPECT_FALSE(renderer->Drawn()[0].m_BlendOnlyIfTranslucent);
+}
+
 TEST_F(GraphicsFixture, ClipStack)
 {
     g->BeginBatch();

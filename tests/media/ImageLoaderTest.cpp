@@ -81,6 +81,61 @@ png_color Rgb(int r, int g, int b)
     c.blue = static_cast<png_byte>(b);
     return c;
 }
+
+// A picture of every PNG colour type and depth, with its pixels as the
+// loader gives them and whether a pixel is not opaque.
+struct PngCase
+{
+    const char* name;
+    ImageFiles::PngPicture picture;
+    std::vector<uint32_t> expected;
+    bool alphaFound;
+};
+
+std::vector<PngCase> PngCases()
+{
+    std::vector<PngCase> cases;
+    auto add = [&](const char* name, int width, int colourType, int depth, Bytes rows, std::vector<uint32_t> expected,
+                   bool found) {
+        PngCase c{name, {}, expected, found};
+        c.picture.width = width;
+        c.picture.height = 1;
+        c.picture.colourType = colourType;
+        c.picture.bitDepth = depth;
+        c.picture.rows = rows;
+        cases.push_back(c);
+        return &cases.back();
+    };
+    add("rgb", 2, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 255, 0, 1}, {0xFF0A141E, 0xFFFF0001}, false);
+    add("rgba", 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 128, 1, 2, 3, 255}, {0x800A141E, 0xFF010203}, true);
+    add("opaque rgba", 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 255}, {0xFF010203}, false);
+    add("grey", 2, PNG_COLOR_TYPE_GRAY, 8, {64, 255}, {0xFF404040, 0xFFFFFFFF}, false);
+    add("grey+alpha", 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50}, {0x32646464}, true);
+    add("rgba 16", 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, {0xDE12569A},
+        true);
+    add("grey 16", 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0x12}, {0xFFABABAB}, false);
+    add("grey 1", 3, PNG_COLOR_TYPE_GRAY, 1, {0xA0}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, false);
+    add("grey 2", 2, PNG_COLOR_TYPE_GRAY, 2, {0x60}, {0xFF555555, 0xFFAAAAAA}, false);
+    add("grey 4", 2, PNG_COLOR_TYPE_GRAY, 4, {0x1F}, {0xFF111111, 0xFFFFFFFF}, false);
+    const std::vector<png_color> palette = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(12, 34, 56)};
+    add("palette", 2, PNG_COLOR_TYPE_PALETTE, 8, {3, 1}, {0xFF0C2238, 0xFF00FF00}, false)->picture.palette = palette;
+    PngCase* withAlpha = add("palette with tRNS", 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 3}, {0x40FF0000, 0xFF0C2238}, true);
+    withAlpha->picture.palette = palette;
+    withAlpha->picture.paletteAlpha = {0x40};
+    add("palette 4", 2, PNG_COLOR_TYPE_PALETTE, 4, {0x32}, {0xFF0C2238, 0xFF0000FF}, false)->picture.palette = palette;
+    add("palette 2", 4, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF0C2238}, false)
+        ->picture.palette = palette;
+    add("palette 1", 2, PNG_COLOR_TYPE_PALETTE, 1, {0x40}, {0xFFFF0000, 0xFF00FF00}, false)->picture.palette = {
+        palette[0], palette[1]};
+    PngCase* keyed = add("grey with tRNS", 2, PNG_COLOR_TYPE_GRAY, 8, {64, 200}, {0x00404040, 0xFFC8C8C8}, true);
+    keyed->picture.hasTransparentColour = true;
+    keyed->picture.transparentColour.gray = 64;
+    PngCase* interlaced = add("interlaced", 3, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                           {0xFF010203, 0xFF040506, 0xFF070809}, false);
+    interlaced->picture.interlaced = true;
+
+    return cases;
+}
 } // namespace
 
 TEST(ImageLoader, RecognisesTypesByHeaderAndExtension)
@@ -154,60 +209,102 @@ TEST(ImageLoader, TheHeaderDecidesNotTheName)
 TEST(ImageLoader, DecodesEveryPngColourTypeAndDepth)
 {
     const std::string dir = TestSupport::MakeScratchDir("ImageLoaderPng");
-    struct Case
-    {
-        const char* name;
-        ImageFiles::PngPicture picture;
-        std::vector<uint32_t> expected;
-        bool alphaFound;
-    };
-    std::vector<Case> cases;
-    auto add = [&](const char* name, int width, int colourType, int depth, Bytes rows, std::vector<uint32_t> expected,
-                   bool found) {
-        Case c{name, {}, expected, found};
-        c.picture.width = width;
-        c.picture.height = 1;
-        c.picture.colourType = colourType;
-        c.picture.bitDepth = depth;
-        c.picture.rows = rows;
-        cases.push_back(c);
-        return &cases.back();
-    };
-    add("rgb", 2, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 255, 0, 1}, {0xFF0A141E, 0xFFFF0001}, false);
-    add("rgba", 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 128, 1, 2, 3, 255}, {0x800A141E, 0xFF010203}, true);
-    add("opaque rgba", 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 255}, {0xFF010203}, false);
-    add("grey", 2, PNG_COLOR_TYPE_GRAY, 8, {64, 255}, {0xFF404040, 0xFFFFFFFF}, false);
-    add("grey+alpha", 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50}, {0x32646464}, true);
-    add("rgba 16", 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, {0xDE12569A},
-        true);
-    add("grey 16", 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0x12}, {0xFFABABAB}, false);
-    add("grey 1", 3, PNG_COLOR_TYPE_GRAY, 1, {0xA0}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, false);
-    add("grey 2", 2, PNG_COLOR_TYPE_GRAY, 2, {0x60}, {0xFF555555, 0xFFAAAAAA}, false);
-    add("grey 4", 2, PNG_COLOR_TYPE_GRAY, 4, {0x1F}, {0xFF111111, 0xFFFFFFFF}, false);
-    const std::vector<png_color> palette = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(12, 34, 56)};
-    add("palette", 2, PNG_COLOR_TYPE_PALETTE, 8, {3, 1}, {0xFF0C2238, 0xFF00FF00}, false)->picture.palette = palette;
-    Case* withAlpha = add("palette with tRNS", 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 3}, {0x40FF0000, 0xFF0C2238}, true);
-    withAlpha->picture.palette = palette;
-    withAlpha->picture.paletteAlpha = {0x40};
-    add("palette 4", 2, PNG_COLOR_TYPE_PALETTE, 4, {0x32}, {0xFF0C2238, 0xFF0000FF}, false)->picture.palette = palette;
-    add("palette 2", 4, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF0C2238}, false)
-        ->picture.palette = palette;
-    add("palette 1", 2, PNG_COLOR_TYPE_PALETTE, 1, {0x40}, {0xFFFF0000, 0xFF00FF00}, false)->picture.palette = {
-        palette[0], palette[1]};
-    Case* keyed = add("grey with tRNS", 2, PNG_COLOR_TYPE_GRAY, 8, {64, 200}, {0x00404040, 0xFFC8C8C8}, true);
-    keyed->picture.hasTransparentColour = true;
-    keyed->picture.transparentColour.gray = 64;
-    Case* interlaced = add("interlaced", 3, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9},
-                           {0xFF010203, 0xFF040506, 0xFF070809}, false);
-    interlaced->picture.interlaced = true;
-
-    for (const Case& c : cases)
+    const std::vector<PngCase> cases = PngCases();
+    for (const PngCase& c : cases)
     {
         Decoded decoded = DecodeBothWays(dir, std::string(c.name) + ".png", ImageFiles::EncodePng(c.picture));
         ASSERT_TRUE(decoded.loaded) << c.name;
         EXPECT_EQ(decoded.pixels, c.expected) << c.name;
         EXPECT_EQ(decoded.alphaFound, c.alphaFound) << c.name;
     }
+}
+
+TEST(ImageLoader, DecodingStraightIntoImageDataGivesWhatCopiesGive)
+{
+    for (const PngCase& c : PngCases())
+    {
+        const Bytes bytes = ImageFiles::EncodePng(c.picture);
+        for (bool fromMask : {false, true})
+        {
+            const std::string what = std::string(c.name) + (fromMask ? " as a mask" : "");
+            ExactBuffer copiedBuffer(bytes), straightBuffer(bytes);
+            ImageLoader copied("copied.png", copiedBuffer.data.get(), copiedBuffer.size);
+            const Decoded expected = Decode(copied, fromMask);
+            ASSERT_TRUE(expected.loaded) << what;
+
+            ImageLoader straight("straight.png", straightBuffer.data.get(), straightBuffer.size);
+            ASSERT_TRUE(straight.CanDecodePngInto()) << what;
+            // Pixels left unwritten would keep this.
+            auto data = NewData(expected.width, expected.height, 0xDEADBEEF);
+            bool alphaFound = false;
+            ASSERT_TRUE(straight.DecodePngInto(data.get(), 1, 1, fromMask, 0x00FFFFFF, false, alphaFound)) << what;
+            EXPECT_EQ(std::vector<uint32_t>(data->GetPixelData(), data->GetPixelData() + expected.pixels.size()),
+                      expected.pixels)
+                << what;
+            EXPECT_EQ(alphaFound, expected.alphaFound) << what;
+            EXPECT_FALSE(data->IsLocked()) << what;
+            // The stream is used up, not the loader: it decodes again.
+            EXPECT_FALSE(straight.IsLoaded()) << what;
+            EXPECT_EQ(Decode(straight, fromMask).pixels, expected.pixels) << what;
+        }
+    }
+}
+
+TEST(ImageLoader, StraightDecodingOfAGridTreatsEachFrameAsItsCopyWould)
+{
+    // 4 x 2 frames of 3 x 3 pixels. Frame 0 has a transparent pixel inside,
+    // frame 3 a translucent one, frame 6 a transparent corner; the rest is opaque.
+    const int width = 12, height = 6;
+    std::vector<uint32_t> pixels(width * height);
+    for (int i = 0; i < width * height; ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x030507);
+    pixels[1 * width + 1] = 0x00000000;
+    pixels[1 * width + 10] = 0x80123456;
+    pixels[3 * width + 6] = 0x00FFFFFF;
+    const Bytes bytes = ImageFiles::EncodeArgb(width, height, pixels);
+
+    ExactBuffer copiedBuffer(bytes);
+    ImageLoader copied("copied.png", copiedBuffer.data.get(), copiedBuffer.size);
+    ASSERT_TRUE(copied.Load());
+    auto expected = NewData(width, height, 0xDEADBEEF);
+    bool expectedFound = false;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            ASSERT_TRUE(copied.CopyFileToImage(c * 3, r * 3, 3, 3, expected, c * 3, r * 3, false, false, 0x00FFFFFF,
+                                               expectedFound, true));
+
+    // In a larger texture whose pixels are not zeroed first: only the part
+    // outside the picture is.
+    ExactBuffer straightBuffer(bytes);
+    ImageLoader straight("straight.png", straightBuffer.data.get(), straightBuffer.size);
+    ImageDataOpenGL data(nullptr, "grid", width, height, 16, 8, true, false, true);
+    bool found = false;
+    ASSERT_TRUE(straight.DecodePngInto(&data, 4, 2, false, 0x00FFFFFF, true, found));
+    EXPECT_EQ(found, expectedFound);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(data.GetPixelData()[y * 16 + x],
+                      x < width && y < height ? expected->GetPixelData()[y * width + x] : 0u)
+                << x << "," << y;
+
+    // Refused: a grid that does not divide the picture, data too small, a
+    // loader that has decoded its rows already.
+    ImageLoader again("again.png", straightBuffer.data.get(), straightBuffer.size);
+    EXPECT_FALSE(again.DecodePngInto(&data, 5, 2, false, 0x00FFFFFF, true, found));
+    auto narrow = NewData(width - 1, height);
+    EXPECT_FALSE(again.DecodePngInto(narrow.get(), 1, 1, false, 0x00FFFFFF, true, found));
+    EXPECT_FALSE(narrow->IsLocked());
+    ASSERT_TRUE(again.Load());
+    EXPECT_FALSE(again.CanDecodePngInto());
+    EXPECT_FALSE(again.DecodePngInto(&data, 1, 1, false, 0x00FFFFFF, true, found));
+
+    // A damaged file fails with libpng's reason.
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    ExactBuffer cutBuffer(cut);
+    ImageLoader damaged("damaged.png", cutBuffer.data.get(), cutBuffer.size);
+    EXPECT_FALSE(damaged.DecodePngInto(&data, 1, 1, false, 0x00FFFFFF, true, found));
+    EXPECT_FALSE(damaged.GetErrorText().empty());
+    EXPECT_FALSE(data.IsLocked());
 }
 
 TEST(ImageLoader, MaskCopiesTakeTheFirstChannelAsAlpha)

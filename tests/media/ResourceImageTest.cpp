@@ -149,6 +149,27 @@ TEST_F(ResourceImageTest, GridsAndTextureLayouts)
     }
 }
 
+TEST_F(ResourceImageTest, APictureInALargerTextureHasZerosAroundIt)
+{
+    // Decoded straight into a texture whose picture part is not cleared first.
+    ImageFiles::WriteFile("grid.png", PositionPicture(300, 200));
+    m_Renderer->SetRequiresPowerOfTwoTextures(true);
+    auto resource = Load("file=\"grid.png\" framecount=\"6\" rowcount=\"2\"");
+    m_Renderer->SetRequiresPowerOfTwoTextures(false);
+    ASSERT_EQ(resource->GetError(), RESOURCE_ERROR_NONE);
+    std::shared_ptr<Image> image = ImageOf(resource);
+    ASSERT_EQ(image->GetFrameCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        ExpectShows(*image->GetFrame(i), (i % 3) * 100, (i / 3) * 100, "frame " + std::to_string(i));
+    ImageData& data = *image->GetFrame(0)->GetImageData();
+    ASSERT_EQ(data.GetTextureWidth(), 512);
+    ASSERT_EQ(data.GetTextureHeight(), 256);
+    const uint32_t* pixels = data.GetPixelData();
+    for (int y = 0; y < 256; ++y)
+        for (int x = y < 200 ? 300 : 0; x < 512; ++x)
+            ASSERT_EQ(pixels[y * 512 + x], 0u) << x << "," << y;
+}
+
 TEST_F(ResourceImageTest, PaddingRepeatsEachFramesEdge)
 {
     ImageFiles::WriteFile("strip.png", PositionPicture(256, 64));

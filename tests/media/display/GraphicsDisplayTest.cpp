@@ -1,15 +1,19 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "framework/Application.h"
+#include "graphics/FontDrawSettings.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"
+#include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/OpenGL.h"
 #include "math/Clipping.h"
+#include "media/FontTestSupport.h"
 #include "media/TestDrawable.h"
 #include "media/display/RenderFixture.h"
 
@@ -19,7 +23,7 @@ namespace
 {
 const float PI_F = 3.14159265358979323846f;
 
-// Counts the draw calls a batch makes.
+// Counts the draw calls a batch makes, and how each texture was last drawn.
 class CountingRenderer : public RendererOpenGL
 {
 public:
@@ -28,8 +32,18 @@ public:
     {
         ++calls;
         RendererOpenGL::RenderVertexBufferSlice(slice);
+        // A clear slice may hold whatever image its slot held before.
+        const auto* data = dynamic_cast<const ImageDataOpenGL*>(slice.m_ImageData.get());
+        if (data && slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
+            drawn[data] = How{data->IsNearestSampling(), IsAlphaBlending()};
     }
+    struct How
+    {
+        bool nearest;
+        bool blended;
+    };
     int calls = 0;
+    std::map<const ImageData*, How> drawn;
 };
 
 // The whole back buffer, rows from the top.
@@ -60,6 +74,29 @@ public:
 
 private:
     std::vector<uint8_t> m_Pixels;
+
+public:
+    // The first few pixels in which two frames differ, and how many.
+    static ::testing::AssertionResult Same(const Frame& a, const Frame& b)
+    {
+        int differences = 0;
+        std::ostringstream first;
+        for (int y = 0; y < RenderFixture::HEIGHT; ++y)
+        {
+            for (int x = 0; x < RenderFixture::WIDTH; ++x)
+            {
+                const Rgba p = a.At(x, y), q = b.At(x, y);
+                if (p.r == q.r && p.g == q.g && p.b == q.b)
+                    continue;
+                if (++differences <= 5)
+                    first << " (" << x << ", " << y << "): " << p << " against " << q << ";";
+            }
+        }
+        if (differences == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differences << " pixels differ:" << first.str() << " frames in "
+                                             << a.Save("shortcuts-off") << " and " << b.Save("shortcuts-on");
+    }
 };
 
 // Compares colour channels within 2; the back buffer's alpha is not looked at.
@@ -463,4 +500,112 @@ TEST_F(GraphicsDisplay, AFrameWithoutDrawingIsNotReported)
     EXPECT_FALSE(g->EndBatch());
     EXPECT_EQ(Counter().calls, 0);
     EXPECT_EQ(Renderer().GetRenderTarget(), Renderer().GetBackBuffer());
+}
+
+TEST_F(GraphicsDisplay, PixelExactShortcutsChangeNoPixel)
+{
+    const Gradient gradient{32, 8};
+    // Opaque gradients, one per drawing so that each texture tells how it was drawn.
+    std::shared_ptr<ImageFrame> whole = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> flipped = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> halfPixel = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> scaled = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> rotated = GradientFrame(gradient);
+    std::shared_ptr<ImageFrame> faded = GradientFrame(gradient);
+    // A 20x17 frame at (5, 3) of a 37x29 atlas: texel coordinates that are
+    // fractions of sizes other than powers of two.
+    std::shared_ptr<ImageData> atlasData = Renderer().CreateImageDataManaged("atlas", 37, 29, false, false);
+    ASSERT_TRUE(atlasData->Lock(LOCK_WRITE));
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x)
+            atlasData->GetPixelData()[y * atlasData->GetPitch() / 4 + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 7) << 16 | static_cast<uint32_t>(y * 9) << 8 |
+                static_cast<uint32_t>((x * y) & 0xFF);
+    atlasData->Unlock();
+    auto atlas = std::make_shared<ImageFrame>(atlasData, Rectangle_t<int>(5, 3, 20, 17), Point_t<float>(0, 0));
+    // Translucent: alpha falls with x.
+    std::shared_ptr<ImageData> glassData = Renderer().CreateImageDataManaged("glass", 24, 24, false, false);
+    ASSERT_TRUE(glassData->Lock(LOCK_WRITE));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            glassData->GetPixelData()[y * glassData->GetPitch() / 4 + x] =
+                static_cast<uint32_t>(255 - x * 10) << 24 | 0x00FF8020u;
+    glassData->Unlock();
+    auto glass = std::make_shared<ImageFrame>(glassData);
+    std::shared_ptr<BitmapFont> font = FontTest::LoadFont(RendererPtr().get(), QUARRIX_TEST_FONT_DIR);
+    ASSERT_NE(font, nullptr);
+
+    auto drawScene = [&](bool shortcuts) {
+        Renderer().SetPixelExactShortcuts(shortcuts);
+        Counter().drawn.clear();
+        g->BeginBatch();
+        ClearTo(*g, Color(0.25f, 0.5f, 0.75f));
+        TestDrawable(whole, 40, 40).Render(*g);
+        TestDrawable mirror(flipped, 80, 40);
+        mirror.SetFlipImageHorizontal(true);
+        mirror.Render(*g);
+        TestDrawable(atlas, 120, 40).Render(*g);
+        TestDrawable(halfPixel, 160.5f, 40).Render(*g);
+        TestDrawable bigger(scaled, 200, 40);
+        bigger.SetScale(1.5f);
+        bigger.Render(*g);
+        TestDrawable turned(rotated, 280, 60);
+        turned.SetRotation(30 * PI_F / 180);
+        turned.Render(*g);
+        TestDrawable(glass, 340, 40).Render(*g);
+        TestDrawable half(faded, 380, 40);
+        half.SetAlpha(0.5f);
+        half.Render(*g);
+        g->ResetSettings();
+        FontDrawSettings text;
+        text.m_Lines.push_back(FontLine("Quarrix 12,480", Point_t<float>(40, 120)));
+        font->Render(*g, text);
+        EXPECT_TRUE(g->EndBatch());
+        return Frame();
+    };
+    const Frame off = drawScene(false);
+    const std::map<const ImageData*, CountingRenderer::How> drawnOff = Counter().drawn;
+    const Frame on = drawScene(true);
+    const std::map<const ImageData*, CountingRenderer::How> drawnOn = Counter().drawn;
+    Renderer().SetPixelExactShortcuts(true);
+
+    EXPECT_TRUE(Frame::Same(off, on));
+
+    // Without the shortcuts everything is sampled linearly and blended.
+    for (const auto& entry : drawnOff)
+    {
+        EXPECT_FALSE(entry.second.nearest) << entry.first->GetName();
+        EXPECT_TRUE(entry.second.blended) << entry.first->GetName();
+    }
+    struct Expected
+    {
+        const char* what;
+        std::shared_ptr<ImageFrame> frame;
+        bool nearest;
+        bool blended;
+    };
+    const Expected expected[] = {
+        {"whole pixels", whole, true, false}, {"flipped", flipped, true, false},
+        {"atlas frame", atlas, true, false},  {"half pixel", halfPixel, false, false},
+        {"scaled", scaled, false, false},     {"rotated", rotated, false, false},
+        {"translucent", glass, true, true},   {"half transparent", faded, true, true},
+    };
+    for (const Expected& e : expected)
+    {
+        const auto found = drawnOn.find(e.frame->GetImageData().get());
+        ASSERT_NE(found, drawnOn.end()) << e.what;
+        EXPECT_EQ(found->second.nearest, e.nearest) << e.what;
+        EXPECT_EQ(found->second.blended, e.blended) << e.what;
+    }
+    // The text's glyphs stand on whole pixels and have soft edges.
+    const ImageData* sheet = font->GetLayers()[0]->GetImage()->GetFrame(0)->GetImageData().get();
+    ASSERT_NE(drawnOn.find(sheet), drawnOn.end());
+    EXPECT_TRUE(drawnOn.at(sheet).nearest);
+    EXPECT_TRUE(drawnOn.at(sheet).blended);
+
+    // Still filtered: half a pixel across reads between two texels.
+    Golden golden(on, "PixelExactShortcutsChangeNoPixel");
+    for (int x = 2; x < 30; x += 9)
+        for (int y = 2; y < 30; y += 9)
+            golden.Expect(160 + x, 40 + y, gradient.At(static_cast<float>(x), y + 0.5f), "half pixel");
 }
