@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,12 +28,21 @@ public:
 
 inline void InstallQuietPlatform() { TZ2::Platform::InstallBackend(std::make_unique<QuietPlatform>()); }
 
-// A new folder below /tmp; the name says which target made it.
+// A new folder below /tmp, removed when the fuzzer ends normally; the name
+// says which target made it.
 inline std::string MakeScratchFolder(const std::string& target)
 {
+    static std::vector<std::string> made;
     std::string pattern = "/tmp/" + target + "-XXXXXX";
     if (!mkdtemp(&pattern[0]))
         std::abort();
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& folder : made)
+                std::filesystem::remove_all(folder, ignored);
+        });
+    made.push_back(pattern);
     return pattern;
 }
 

@@ -2,12 +2,13 @@
 // folder holding the application test data and small media files, and the
 // application starts from it as far as the frame loop and releases everything
 // again. The window is headless and the renderer makes its buffers without GL;
-// no frame runs and nothing is saved, so inputs do not pile up files.
+// no frame runs, and what the settings write is removed after each input.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "framework/Application.h"
 #include "framework/GameWindowHeadless.h"
@@ -108,7 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         app->Run();
         TZ2::g_App.reset();
     }
-    // A "filearchive" command sets how every later file is read.
-    TZ2::FileArchive::SetArchiveType(setup.archiveType);
+    // A "filearchive" command sets how every later file is read; without an
+    // application SetArchiveType changes nothing.
+    TZ2::FileArchive::g_CurrentArchiveType = setup.archiveType;
+    // The settings of each game id the inputs name would pile up.
+    std::error_code ignored;
+    std::filesystem::remove_all(setup.root + "/config", ignored);
+    std::filesystem::remove_all(setup.root + "/share", ignored);
     return 0;
 }
