@@ -51,8 +51,9 @@ struct Setup
         app->m_ObjectFactory->SetSharedFactory("Image", TZ2::ResourceImage::Factory(renderer.get()));
         app->m_ObjectFactory->SetSharedFactory("Font", TZ2::ResourceFont::Factory(renderer.get()));
         app->m_ObjectFactory->SetSharedFactory("Script", TZ2::ResourceScript::Factory(TZ2::LuaState::Create()));
+        // Particle textures go into the renderer's atlases, which stay in memory until a frame uploads them.
         app->m_ParticleManager = std::make_shared<TZ2::ParticleManager>();
-        app->m_ParticleManager->Initialize(app->m_Renderer);
+        app->m_ParticleManager->Initialize(renderer);
         // Without its thread the manager loads queued sections on the caller's.
         manager = std::make_shared<TZ2::ResourceManager>(nullptr);
         manager->Stop();
