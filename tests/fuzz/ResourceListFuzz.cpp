@@ -4,7 +4,7 @@
 // files the lists name are small real ones in a data folder of the target's
 // own: the seed lists name these, so what is fuzzed is the numbers and options
 // of each entry and the lists' own shape. Whatever loads must be consistent: a
-// finished resource either failed with a reason or produced something.
+// finished resource either failed or produced something.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
