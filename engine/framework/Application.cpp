@@ -403,6 +403,13 @@ void Application::CommandInputHandler(PropertyNode&, const std::string&)
 
 void Application::CommandSettingsManager(PropertyNode&, const std::string&)
 {
+    // The settings are a script table: without the interpreter there is nothing to hold them.
+    if (!m_Lua)
+    {
+        Platform::OutputDebugString("Warning: the start-up command \"settingsmanager\" comes before any \"lua\" "
+                                    "command and is skipped\n");
+        return;
+    }
     CreateGameSettings();
     if (!m_GameSettings)
         return;

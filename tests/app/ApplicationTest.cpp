@@ -354,6 +354,17 @@ TEST_F(Commands, ListEntriesWithoutTheirNameAreSkippedWithALine)
     EXPECT_EQ(app.m_GameId, "after") << "start-up goes on";
 }
 
+TEST_F(Commands, SettingsBeforeAnyInterpreterAreSkippedWithALine)
+{
+    // The settings are a script table; this manifest used to end the process.
+    TestApp& app = Parse("<Node name=\"settingsmanager\"/><Node name=\"lua\"/><Node name=\"application\" gameid=\"after\"/>");
+    EXPECT_FALSE(app.m_GameSettings);
+    EXPECT_TRUE(app.m_Lua);
+    EXPECT_EQ(Output(), "Warning: the start-up command \"settingsmanager\" comes before any \"lua\" command and is "
+                        "skipped\n");
+    EXPECT_EQ(app.m_GameId, "after") << "start-up goes on";
+}
+
 TEST_F(Commands, TheMinimumFrameTimeComesFromMaxFps)
 {
     struct Case

@@ -1,4 +1,8 @@
-// Opening a data archive and loading its entries, plain and scrambled.
+// Opening a data archive and loading its entries, plain and scrambled. The
+// zip reader seeks and reads the file for every directory entry it walks, and
+// each lookup by name walks from the first entry, so the work grows with the
+// square of the entries: only the first MAX_ENTRIES are loaded, and the seed
+// archives hold a few small files (a few hundred bytes each).
 #include <cstdint>
 #include <string>
 #include <sys/mman.h>
@@ -9,6 +13,8 @@
 
 namespace
 {
+const int MAX_ENTRIES = 8;
+
 // The archive reader opens files by name: the input lives in an anonymous memory file.
 int ArchiveFile()
 {
@@ -25,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TZ2::FileArchive archive("/proc/self/fd/" + std::to_string(fd), TZ2::ARCHIVETYPE_ZIP);
 
     TZ2::TZVector<std::string> names;
-    for (bool more = archive.SeekFirstFile(); more && names.size() < 64; more = archive.SeekNextFile())
+    for (bool more = archive.SeekFirstFile(); more && names.size() < MAX_ENTRIES; more = archive.SeekNextFile())
         names.push_back(archive.GetCurrentFileInfo().name);
     for (const std::string& name : names)
     {

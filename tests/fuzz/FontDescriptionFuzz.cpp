@@ -12,8 +12,13 @@
 #include "io/PropertyStore.h"
 #include "math/Quad.h"
 
+#include "FuzzSupport.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Each refused description says why; a run would write thousands of lines.
+    static const bool quiet = (FuzzSupport::InstallQuietPlatform(), true);
+    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     TZ2::PropertyStore store;
     if (!store.ParseFromBuffer(text.c_str()))

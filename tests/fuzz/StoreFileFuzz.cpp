@@ -1,37 +1,26 @@
 // Stores and sync-point lists read from files: the plain file (line ends made
 // "\n" before parsing), and the scrambled ".!" twin a missing plain file falls
-// back to. Message boxes of the headless back end only count.
+// back to. The platform keeps the message boxes and lines of broken stores to
+// itself.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "io/Cipher.h"
 #include "io/PropertyStore.h"
 #include "sound/SoundStream.h"
+
+#include "FuzzSupport.h"
 
 namespace
 {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/storefilefuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made)
-            std::abort();
-        return std::string(made);
+        FuzzSupport::InstallQuietPlatform();
+        return FuzzSupport::MakeScratchFolder("storefilefuzz");
     }();
     return folder;
-}
-
-void Write(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 } // namespace
 
@@ -39,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string plain = Folder() + "/plain.xml";
-    Write(plain, text);
+    FuzzSupport::WriteFile(plain, text);
     TZ2::PropertyStore store;
     store.LoadStore(plain);
 
@@ -52,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string scrambled = text;
     TZ2::Cipher(reinterpret_cast<unsigned char*>(&scrambled[0]), 0, static_cast<int64_t>(scrambled.size()));
     const std::string twin = Folder() + "/twin.xml";
-    Write(twin + ".!", scrambled);
+    FuzzSupport::WriteFile(twin + ".!", scrambled);
     TZ2::PropertyStore fallback;
     fallback.LoadStore(twin);
     return 0;

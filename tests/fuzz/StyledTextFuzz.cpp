@@ -1,6 +1,11 @@
 // Styled-text mark-up: any text laid out by a styled label with a box font,
 // once with each wrap style, and again after escaping, which must show the
-// text as one run of words without running a tag.
+// text as one run of words without running a tag. Each word is a label of its
+// own, measured as it is placed, so a long input costs thousands of labels:
+// only the first MAX_TEXT bytes are laid out (scripts/test and scripts/fuzz
+// also keep inputs that short), which reaches every tag at hundreds of inputs
+// a second instead of a few dozen.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +18,8 @@
 
 namespace
 {
+const size_t MAX_TEXT = 1024;
+
 std::shared_ptr<TZ2::BitmapFont> MakeFont()
 {
     std::string glyphs;
@@ -34,7 +41,7 @@ std::shared_ptr<TZ2::BitmapFont> MakeFont()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::shared_ptr<TZ2::BitmapFont> font = MakeFont();
-    const TZ2::UTF8String text(std::string(reinterpret_cast<const char*>(data), size));
+    const TZ2::UTF8String text(std::string(reinterpret_cast<const char*>(data), std::min(size, MAX_TEXT)));
     for (int wrap : {TZ2::WRAP_AUTO_WIDTH, TZ2::WRAP_WORD, TZ2::WRAP_TRUNCATE})
     {
         TZ2::SmartPtr<TZ2::LabelStyle> label(new TZ2::LabelStyle(font, 0, 0, 120, 0, wrap));

@@ -4,14 +4,11 @@
 // the process on a shape or body it cannot take; nothing a world file says
 // may get there.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Box2D/Body.h"
 #include "Box2D/World.h"
@@ -20,29 +17,18 @@
 #include "framework/GameTree.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
-#include "platform/Platform.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessPlatform.h"
+
+#include "FuzzSupport.h"
 
 namespace
 {
-// Every refused object says so; a run would write thousands of lines.
-class QuietPlatform : public TZ2::Platform::HeadlessPlatform
-{
-public:
-    void WriteDiagnostic(const std::string&) override {}
-};
-
 // A data folder of its own, and the world settings the game reads.
 std::string Prepare()
 {
-    char folder[] = "/tmp/world-fuzz-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    const std::string data = folder;
-    mkdir((data + "/properties").c_str(), 0755);
-    mkdir((data + "/properties/Pachinko").c_str(), 0755);
-    TZ2::Platform::InstallBackend(std::make_unique<QuietPlatform>());
+    const std::string data = FuzzSupport::MakeScratchFolder("world-fuzz");
+    std::filesystem::create_directories(data + "/properties/Pachinko");
+    // Every refused object says so; a run would write thousands of lines.
+    FuzzSupport::InstallQuietPlatform();
     g_WorldSpeed = 1000.0f;
     g_BallRadius = 9.0f;
     g_GeoRestitution = 0.5f;
@@ -50,37 +36,14 @@ std::string Prepare()
     g_BallSpeedMax = 10.0f;
     return data;
 }
-
-// The world files are read relative to the current folder; the fuzzer reads
-// its corpus relative to its own.
-class InFolder
-{
-public:
-    explicit InFolder(const std::string& folder)
-    {
-        if (!getcwd(m_Previous, sizeof(m_Previous)) || chdir(folder.c_str()) != 0)
-            std::abort();
-    }
-    ~InFolder()
-    {
-        if (chdir(m_Previous) != 0)
-            std::abort();
-    }
-
-private:
-    char m_Previous[4096];
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string folder = Prepare();
-    InFolder inData(folder);
-    FILE* file = std::fopen("properties/Pachinko/fuzz.xml", "wb");
-    if (!file)
-        std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    // The world files are read relative to the current folder.
+    FuzzSupport::InFolder inData(folder);
+    FuzzSupport::WriteFile("properties/Pachinko/fuzz.xml", std::string(reinterpret_cast<const char*>(data), size));
 
     TZ2::SmartPtr<World> world(new World(nullptr, TZ2::Point_t<float>(0.0f, 10.0f)));
     {
