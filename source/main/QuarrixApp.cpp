@@ -21,7 +21,11 @@
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
+#include "scenes/SceneTransitionTip.h"
+#include "scenes/TransitionBackground.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "script/LuaVar.h"
@@ -68,8 +72,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("TransitionSlide", &SceneTransitionSlide::Factory),
     Plain("SceneSplash", &SceneSplash::Factory),
     Plain("SceneLoad", &SceneLoad::Factory),
-    Pending("SceneSelection"),
-    Pending("SceneQuickPlay"),
+    Plain("SceneSelection", &SceneSelection::Factory),
+    Plain("SceneQuickPlay", &SceneQuickPlay::Factory),
     Pending("SceneMap"),
     Pending("SceneGameBase"),
     Pending("SceneGameCityBoss"),
@@ -89,8 +93,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameMoonBoss"),
     Pending("SceneLandMap"),
     Pending("SceneWorldMap"),
-    Pending("SceneTransitionTip"),
-    Pending("TransitionBackground"),
+    Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
+    Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
     Pending("SceneGamePuzzleEditor"),
     Pending("OutfitSprite"),

@@ -20,7 +20,11 @@
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
+#include "scenes/SceneTransitionTip.h"
+#include "scenes/TransitionBackground.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -54,7 +58,8 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad",
                                        "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
-                                       "RevolvingPegSprite",  "BlockCover",    "NumberLabel"};
+                                       "RevolvingPegSprite",  "BlockCover",      "NumberLabel",   "SceneSelection",
+                                       "SceneQuickPlay",      "SceneTransitionTip", "TransitionBackground"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -120,6 +125,10 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         // A plain sprite, not the physics ball.
         {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
         {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
+        {"SceneSelection", [](BaseObject* o) { return dynamic_cast<SceneSelection*>(o) != nullptr; }},
+        {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
+        {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
+        {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {
