@@ -19,6 +19,7 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
@@ -75,7 +76,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneSelection", &SceneSelection::Factory),
     Plain("SceneQuickPlay", &SceneQuickPlay::Factory),
     Pending("SceneMap"),
-    Pending("SceneGameBase"),
+    Plain("SceneGameBase", &SceneGameBase::Factory),
     Pending("SceneGameCityBoss"),
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),

@@ -18,6 +18,7 @@
 #include "main/QuarrixPlayer.h"
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
@@ -59,7 +60,7 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
                                        "RevolvingPegSprite",  "BlockCover",      "NumberLabel",   "SceneSelection",
-                                       "SceneQuickPlay",      "SceneTransitionTip", "TransitionBackground"};
+                                       "SceneQuickPlay",      "SceneTransitionTip", "TransitionBackground", "SceneGameBase"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -125,6 +126,8 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         // A plain sprite, not the physics ball.
         {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
         {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
+        // The play scene's base; the play scenes of the modes build on it.
+        {"SceneGameBase", [](BaseObject* o) { return o && typeid(*o) == typeid(SceneGameBase); }},
         {"SceneSelection", [](BaseObject* o) { return dynamic_cast<SceneSelection*>(o) != nullptr; }},
         {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
