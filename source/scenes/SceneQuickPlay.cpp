@@ -108,8 +108,14 @@ GameNode* SceneQuickPlay::Child(const char* name) const
 {
     GameNode* node = name ? GetChild(name, true) : nullptr;
     if (name && !node)
-        Platform::OutputDebugStringFormat("Quick play '%s': no child \"%s\"\n", GetName().c_str(), name);
+        ReportMissing(name, "child");
     return node;
+}
+
+void SceneQuickPlay::ReportMissing(const char* name, const char* kind) const
+{
+    if (m_Missing.insert(name).second)
+        Platform::OutputDebugStringFormat("Quick play '%s': no %s \"%s\"\n", GetName().c_str(), kind, name);
 }
 
 NumberLabel* SceneQuickPlay::Label(int index) const
@@ -118,8 +124,7 @@ NumberLabel* SceneQuickPlay::Label(int index) const
         return nullptr;
     NumberLabel* label = dynamic_cast<NumberLabel*>(GetChild(MODES[index].label, true));
     if (!label)
-        Platform::OutputDebugStringFormat("Quick play '%s': no number label \"%s\"\n", GetName().c_str(),
-                                          MODES[index].label);
+        ReportMissing(MODES[index].label, "number label");
     return label;
 }
 

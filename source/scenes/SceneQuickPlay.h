@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/WeakPtr.h"
@@ -90,8 +91,9 @@ public:
 private:
     // Starts the mode's play scene at the level its label shows.
     static void Play(TZ2::BaseObject* target, int index);
-    // The named child, or null with one line naming it.
+    // The named child, or null; a missing child is named once.
     TZ2::GameNode* Child(const char* name) const;
+    void ReportMissing(const char* name, const char* kind) const;
     NumberLabel* Label(int index) const;
     void EnableArrow(const char* name, bool enabled) const;
     // An arrow command of the mode: up or down by one, written to the profile.
@@ -99,4 +101,6 @@ private:
 
     TZ2::WeakPtr<TZ2::GameNode> m_BackButton;
     TZ2::WeakPtr<TZ2::GameNode> m_PlayButtons[MODE_COUNT];
+    // Children already reported missing: the scene looks them up again at every show.
+    mutable std::set<std::string> m_Missing;
 };

@@ -389,3 +389,34 @@ TEST_F(QuickPlayTest, APlaySceneTheDataLacksOrThatIsNoPlaySceneIsRefusedAndNothi
         EndApp();
     }
 }
+
+TEST_F(QuickPlayTest, ADescriptionWithoutItsNodesNamesEachOnceAndStillRuns)
+{
+    StartFrontEnd(Store("<SceneQuickPlay id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\"><Vector "
+                        "id=\"scenecomponents\"><Button name=\"BUTTON_PLAY_CLASSIC\" width=\"100\" height=\"40\" />"
+                        "</Vector></SceneQuickPlay>"));
+    g_App->m_ObjectFactory->SetFactory("TestPlayScene", std::make_shared<NodeFactory<RecordingPlayScene>>());
+    g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+    m_Profile = std::make_shared<QuarrixPlayer>("Ann");
+    g_App->m_PlayerManager->AddPlayer(m_Profile);
+    m_QuickPlay = dynamic_cast<SceneQuickPlay*>(Enter("SCENE_QUICKPLAY"));
+    ASSERT_TRUE(m_QuickPlay);
+    m_QuickPlay->InitializeLevelLabels();
+    m_QuickPlay->HandleCommand("CLASSIC_UP", nullptr);
+    EXPECT_EQ(m_Profile->m_CurrentClassicLevel, 1) << "no label, no level";
+    const std::string said = Output();
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("no child \"BUTTON_BACK\""), 1) << said;
+    EXPECT_EQ(count("no child \"LOCK_CLASSIC\""), 1) << said;
+    EXPECT_EQ(count("no number label \"LABEL_CLASSIC_LEVEL\""), 1) << said;
+    EXPECT_EQ(count("no child \"BUTTON_PLAY_CLASSIC\""), 0);
+    ClickOn("BUTTON_PLAY_CLASSIC");
+    auto* game = dynamic_cast<RecordingPlayScene*>(Manager().GetScene("SCENE_GAME_CLASSIC"));
+    ASSERT_TRUE(game) << "a mode without its level starts at the scene's own";
+    EXPECT_EQ(game->m_StartLevel, 1);
+}
