@@ -20,9 +20,14 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
+#include "scenes/SceneTransitionTip.h"
+#include "scenes/TransitionBackground.h"
 #include "script/LuaState.h"
 #include "script/LuaTableRef.h"
 #include "script/LuaVar.h"
@@ -69,10 +74,10 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("TransitionSlide", &SceneTransitionSlide::Factory),
     Plain("SceneSplash", &SceneSplash::Factory),
     Plain("SceneLoad", &SceneLoad::Factory),
-    Pending("SceneSelection"),
-    Pending("SceneQuickPlay"),
+    Plain("SceneSelection", &SceneSelection::Factory),
+    Plain("SceneQuickPlay", &SceneQuickPlay::Factory),
     Pending("SceneMap"),
-    Pending("SceneGameBase"),
+    Plain("SceneGameBase", &SceneGameBase::Factory),
     Pending("SceneGameCityBoss"),
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),
@@ -90,8 +95,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameMoonBoss"),
     Pending("SceneLandMap"),
     Pending("SceneWorldMap"),
-    Pending("SceneTransitionTip"),
-    Pending("TransitionBackground"),
+    Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
+    Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
     Pending("SceneGamePuzzleEditor"),
     Pending("OutfitSprite"),

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 
@@ -62,6 +63,8 @@ const int* MapNodeData::Integer(int k) const
         return &m_SpeedUpLines[k - named - colors];
     return nullptr;
 }
+
+std::shared_ptr<TZ2::Factory> SceneGameBase::Factory() { return std::make_shared<TZ2::NodeFactory<SceneGameBase>>(); }
 
 SceneGameBase::SceneGameBase() = default;
 

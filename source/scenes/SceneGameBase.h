@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/UTF8String.h"
@@ -63,6 +64,8 @@ struct MapNodeData
 class SceneGameBase : public SceneQuarrix
 {
 public:
+    static std::shared_ptr<TZ2::Factory> Factory();
+
     // Bound to the application's scene manager, which must exist.
     SceneGameBase();
     ~SceneGameBase() override;

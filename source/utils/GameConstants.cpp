@@ -49,3 +49,13 @@ const char* const SECTION_PRELOADING = "preloading";
 const char* const MUSIC_GAME = "MUSIC_GAME";
 
 TZ2::TZVector<TZ2::UTF8String> g_vLandMapResourceSectionNames;
+
+const char* const SCENE_QUICKPLAY = "SCENE_QUICKPLAY";
+const char* const SCENE_WORLD_MAP = "SCENE_WORLD_MAP";
+const char* const TRANSITION_TIP = "TRANSITION_TIP";
+const char* const TRANSITION_TIP_NODELAY = "TRANSITION_TIP_NODELAY";
+const char* const TRANSITION_BACKGROUND = "TRANSITION_BACKGROUND";
+const char* const SECTION_SCENE_SELECTION = "sceneselection";
+const char* const SECTION_SCENE_QUICKPLAY = "scenequickplay";
+const char* const SECTION_SCENE_WORLD_MAP = "sceneworldmap";
+const char* const MUSIC_SELECTION = "MUSIC_SELECTION";

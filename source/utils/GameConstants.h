@@ -63,3 +63,14 @@ extern const char* const MUSIC_GAME;
 // The resource section of each land's map scene, by land number minus one;
 // filled by the application.
 extern TZ2::TZVector<TZ2::UTF8String> g_vLandMapResourceSectionNames;
+
+// The main menu, quick play and the screen changes between them.
+extern const char* const SCENE_QUICKPLAY;
+extern const char* const SCENE_WORLD_MAP;
+extern const char* const TRANSITION_TIP;
+extern const char* const TRANSITION_TIP_NODELAY;
+extern const char* const TRANSITION_BACKGROUND;
+extern const char* const SECTION_SCENE_SELECTION;
+extern const char* const SECTION_SCENE_QUICKPLAY;
+extern const char* const SECTION_SCENE_WORLD_MAP;
+extern const char* const MUSIC_SELECTION;

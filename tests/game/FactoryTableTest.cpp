@@ -18,9 +18,14 @@
 #include "main/QuarrixPlayer.h"
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
+#include "scenes/SceneTransitionTip.h"
+#include "scenes/TransitionBackground.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -54,7 +59,9 @@ const std::set<std::string> SHARED_NAMES = {"QuarrixPlayer", "QuarrixScore", "Pa
 const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide", "SceneSplash", "SceneLoad",
                                        "SceneQuarrix",        "SceneContainer",  "DialogQuarrix", "DialogYesNo",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
-                                       "RevolvingPegSprite",  "BlockCover",    "NumberLabel",   "PowerupTraySprite"};
+                                       "RevolvingPegSprite",  "BlockCover",      "NumberLabel",   "PowerupTraySprite",
+                                       "SceneSelection",      "SceneQuickPlay",  "SceneTransitionTip", "TransitionBackground",
+                                       "SceneGameBase"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -120,6 +127,12 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         // A plain sprite, not the physics ball.
         {"BallNormal", [](BaseObject* o) { return o && typeid(*o) == typeid(Sprite); }},
         {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
+        // The play scene's base; the play scenes of the modes build on it.
+        {"SceneGameBase", [](BaseObject* o) { return o && typeid(*o) == typeid(SceneGameBase); }},
+        {"SceneSelection", [](BaseObject* o) { return dynamic_cast<SceneSelection*>(o) != nullptr; }},
+        {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
+        {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
+        {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -2,11 +2,14 @@
 # Runs the game as a player starts it, on the X display in DISPLAY, from a copy
 # of its data folder: the splash pictures show one after the other, then the
 # loading scene, whose bar starts empty and grows while a slow section loads,
-# then the main menu. Until the menu exists the copy adds a stand-in for it (a
-# plain scene with a purple backdrop), a branding file with shorter times, and
-# the slow section: many names of one noise picture of which only a sliver is
-# kept, so that decoding takes long but memory stays small. Every wait is
-# bounded; the screenshots stay in the artefacts folder.
+# then the main menu; a click on quick play shows the tip transition, then
+# quick play, where the classic level goes up twice and the classic button
+# starts the play scene. Until the play scene exists the copy adds a stand-in
+# for it (a plain play scene with a purple backdrop). The copy also has a
+# branding file with shorter times, and the slow section: many names of one
+# noise picture of which only a sliver is kept, so that decoding takes long but
+# memory stays small. Every wait is bounded; the screenshots stay in the
+# artefacts folder.
 #
 #   game_run.sh <quarrix executable> <folder for the screenshots>
 set -uo pipefail
@@ -70,6 +73,8 @@ SLOW_PICTURES=300
   echo '<?xml version="1.0" encoding="utf-8" ?>'
   echo '<root><Vector id="Sections">'
   echo '<Section name="standin"><Image id="standin" file="images/testrun/standin.png" /></Section>'
+  # The section the classic play scene waits for besides the common one.
+  echo '<Section name="scenegameclassic" />'
   echo '<Section name="slow">'
   for i in $(seq 1 $SLOW_PICTURES); do
     ln -s noise.png "$data/images/testrun/noise$i.png" || exit 1
@@ -82,13 +87,13 @@ cat >"$data/properties/standin.xml" <<'XML' || fail "cannot write the stand-in s
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
 	<Node id="scenes">
-		<SceneContainer id="SCENE_SELECTION" width="1024" height="768">
+		<SceneGameBase id="SCENE_GAME_CLASSIC" width="1024" height="768">
 			<Vector id="scenecomponents">
 				<Sprite name="STANDIN" x="0" y="0" image="standin" section="standin" />
 				<Label name="TITLE" x="512" y="384" width="1024" height="72" anchorpoint="center" font="title"
 					section="default" alignh="center" textid="GAME_TITLE" />
 			</Vector>
-		</SceneContainer>
+		</SceneGameBase>
 	</Node>
 </root>
 XML
@@ -106,6 +111,11 @@ SECOND_PICTURE="232 120 28"
 LOAD_BACKDROP="26 34 56"
 BAR="60 200 120"
 STANDIN="122 31 162"
+QUICKPLAY_BUTTON="218 132 37"         # the menu's quick-play button, below its gloss
+TIP_PANEL="48 57 99"                  # the tip transition's panel, near its bottom
+CLASSIC_BUTTON="34 126 207"           # quick play's classic button
+ARROW_ON="42 153 142"                 # a level arrow, enabled
+ARROW_OFF="130 130 135"               # and disabled
 PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
 BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
 
@@ -184,13 +194,49 @@ done
 [ "$first" -lt 200 ] || fail "the bar did not start empty: $first pixels of it showed at first"
 [ -n "$grown" ] || fail "the bar did not grow while loading: widths $widths"
 
-# ---- The main menu's stand-in after the loading. ----
-wait_for_colour "the main menu's stand-in" $PROBE_X $PROBE_Y "$STANDIN" "$work/menu.png" 90
-cp "$work/menu.png" "$artefacts/game-menu-standin.png"
+click() { # <x> <y>: a player's click at a window position
+  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
+  sleep 0.3
+  xdotool mousemove $((origin_x + 1000)) $((origin_y + 10))
+}
 
-# SIGTERM is the player's request to quit; the stand-in is a plain scene, so it quits at once.
+# ---- The main menu after the loading; quick play is free once the logo has dropped. ----
+wait_for_colour "the main menu" 400 415 "$QUICKPLAY_BUTTON" "$work/menu.png" 90
+sleep 1
+timeout 5 import -window root "$work/menu.png" || fail "no screenshot of the menu"
+cp "$work/menu.png" "$artefacts/game-menu.png"
+
+# ---- Quick play, behind the tip transition. ----
+click 512 402
+wait_for_colour "the tip transition" 192 434 "$TIP_PANEL" "$work/tip.png" 10
+cp "$work/tip.png" "$artefacts/game-tip-transition.png"
+wait_for_colour "quick play" 60 176 "$CLASSIC_BUTTON" "$work/quickplay.png" 30
+sleep 0.5
+timeout 5 import -window root "$work/quickplay.png" || fail "no screenshot of quick play"
+cp "$work/quickplay.png" "$artefacts/game-quickplay.png"
+near "$(pixel_at "$work/quickplay.png" 52 360)" "$ARROW_OFF" || fail "classic's down arrow is not off at level 1"
+convert "$work/quickplay.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level1.png"
+
+# ---- Classic up twice, then the classic button: the play scene's stand-in. ----
+click 214 350
+click 214 350
+sleep 0.5
+timeout 5 import -window root "$work/level3.png" || fail "no screenshot of quick play at level 3"
+cp "$work/level3.png" "$artefacts/game-quickplay-level3.png"
+near "$(pixel_at "$work/level3.png" 52 360)" "$ARROW_ON" || fail "classic's down arrow is not on after two steps up"
+convert "$work/level3.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level3crop.png"
+[ "$(compare -metric AE "$work/level1.png" "$work/level3crop.png" null: 2>&1)" != "0" ] ||
+  fail "the classic level shows the same number after two steps up"
+click 140 162
+wait_for_colour "the play scene's stand-in" $PROBE_X $PROBE_Y "$STANDIN" "$work/play.png" 30
+cp "$work/play.png" "$artefacts/game-play-standin.png"
+
+# SIGTERM is the player's request to quit: the play scene asks first, and yes ends the game.
 kill -TERM "$pid"
-timeout 15 tail --pid="$pid" -f /dev/null || fail "the game did not end after SIGTERM"
+sleep 1.5
+timeout 5 import -window root "$work/quit.png" && cp "$work/quit.png" "$artefacts/game-quit-question.png"
+click 392 456
+timeout 15 tail --pid="$pid" -f /dev/null || fail "the game did not end after SIGTERM and yes"
 wait "$pid"
 status=$?
 pid=
@@ -199,4 +245,4 @@ pattern='Type not found|stack traceback|Lua error|no image|no resource section|G
 if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
   fail "the output reports an error"
 fi
-echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu's stand-in, quit."
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, the tip, quick play, classic at 3, the play scene's stand-in, quit."

@@ -27,6 +27,7 @@
 #include "graphics/ImageFrame.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
+#include "io/GameSettings.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
@@ -41,6 +42,14 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
+#include "scenes/SceneTransitionTip.h"
+#include "scenes/TransitionBackground.h"
+#include "script/LuaTableRef.h"
+#include "sprite/Button.h"
+#include "sprite/ButtonURL.h"
+#include "utils/NumberLabel.h"
 #include "scenes/SceneSplash.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "graphics/BitmapFont.h"
@@ -77,7 +86,8 @@ public:
 };
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
-const char* const SECTIONS[] = {"default", "music", "splash", "preloading", "scenegamebase"};
+const char* const SECTIONS[] = {"default",        "music",          "splash",       "preloading",
+                                "sceneselection", "scenequickplay", "scenegamebase"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -105,6 +115,21 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
     pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
     pictures.push_back({"scenegamebase", "GAMEBOARD_LINE", 1, 384, 3});
+    // Buttons: normal, hover, pressed and disabled.
+    pictures.push_back({"sceneselection", "selection_button_quest", 4, 280, 60});
+    pictures.push_back({"sceneselection", "selection_button_quickplay", 4, 280, 60});
+    pictures.push_back({"sceneselection", "selection_button_menu", 4, 220, 48});
+    pictures.push_back({"sceneselection", "selection_button_quit", 4, 160, 44});
+    pictures.push_back({"sceneselection", "selection_button_debug", 4, 120, 36});
+    for (const char* mode : {"classic", "relapse", "strategy", "continuous"})
+        pictures.push_back({"scenequickplay", std::string("quickplay_play_") + mode, 4, 200, 52});
+    pictures.push_back({"scenequickplay", "quickplay_arrow_down", 4, 40, 40});
+    pictures.push_back({"scenequickplay", "quickplay_arrow_up", 4, 40, 40});
+    pictures.push_back({"scenequickplay", "quickplay_button_back", 4, 160, 44});
+    pictures.push_back({"scenequickplay", "quickplay_console", 1, 200, 52});
+    pictures.push_back({"scenequickplay", "quickplay_lock", 1, 200, 52});
+    pictures.push_back({"default", "tip_panel", 1, 680, 200});
+    pictures.push_back({"default", "transition_background", 1, 1024, 768});
     return pictures;
 }
 
@@ -122,12 +147,18 @@ const char* const STRINGS[] = {
     "CTEXT_QUESTION_QUIT", "CTEXT_QUIT_HEADER",    "CTEXT_YES",          "CTEXT_NO",
     "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL", "CTEXT_LOADING",
     "CTEXT_PARTNERS", "CTEXT_DIGIT_GROUPING_SYMBOL",
+    "TEXT_HINTS_TIPS_MESSAGE_LAND_1_1", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_2", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_3",
+    "TEXT_HINTS_TIPS_MESSAGE_LAND_1_4", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_5",
+    "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_1", "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_2",
+    "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_3", "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_4",
+    "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_5",
 };
 
 // Tuning values the code reads, by the table they must be in.
 const char* const INTEGER_TUNING[] = {
     "DIALOG_FADE_TIME",         "CLASSIC_LEVEL_TOUGHBLOCK",    "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_ROWBOMB",
     "CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_WARPBOMB",   "CLASSIC_LEVEL_COLORSWAP",
+    "NUMBER_TRANSITION_HINTS_LAND_1", "NUMBER_TRANSITION_HINTS_AFTER_LAND_1",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
 
@@ -327,6 +358,19 @@ private:
              {"BACKDROP", "BAR_FRAME", "PROGRESS_BAR", "LABEL", "PARTNER_ENGINE"}},
             {"TRANSITION_SPLASH", fade, {}},
             {"TRANSITION_LOADED", fade, {"LOADING_LABEL"}},
+            {"SCENE_SELECTION", [](GameNode* node) { return dynamic_cast<SceneSelection*>(node) != nullptr; },
+             {"BUTTON_PLAY_QUEST", "BUTTON_PLAY_QUICKPLAY", "BUTTON_CREDITS", "BUTTON_EXTRAS", "LABEL_PLAYERNAME",
+              "BUTTON_CHANGENAME", "BUTTON_HOWTOPLAY", "BUTTON_SETTINGS", "BUTTON_HIGHSCORES", "BUTTON_QUIT", "LOGO"}},
+            {"SCENE_QUICKPLAY", [](GameNode* node) { return dynamic_cast<SceneQuickPlay*>(node) != nullptr; },
+             {"BUTTON_BACK"}},
+            {"TRANSITION_TIP", [](GameNode* node) { return dynamic_cast<SceneTransitionTip*>(node) != nullptr; },
+             {"CONTENTS", "TEXT", "LOADING"}},
+            {"TRANSITION_TIP_NODELAY",
+             [](GameNode* node) { return dynamic_cast<SceneTransitionTip*>(node) != nullptr; },
+             {"CONTENTS", "TEXT", "LOADING"}},
+            {"TRANSITION_BACKGROUND",
+             [](GameNode* node) { return dynamic_cast<TransitionBackground*>(node) != nullptr; },
+             {"BACKGROUND", "LOADING"}},
         };
         for (const Description& description : scenes)
         {
@@ -341,10 +385,66 @@ private:
             scene->Initialize();
             ExpectChildren(scene, description.children);
         }
+        CheckMenus();
         // The loading scene shows the loading, so the way into it must not wait for it.
         SmartPtr<GameNode> way = m_DataManager->ConstructScene("TRANSITION_SPLASH");
         if (auto* transition = dynamic_cast<SceneTransition*>(way.get()); !transition || transition->GetWait())
             Problem("TRANSITION_SPLASH waits for loading");
+    }
+
+    // What the menus' code looks up beyond plain children: the more-games
+    // button's class, quick play's nodes of every mode with their kinds and
+    // commands, the transitions' times and the menu's script functions.
+    void CheckMenus()
+    {
+        SmartPtr<GameNode> menu = m_DataManager->ConstructScene("SCENE_SELECTION");
+        if (auto* scene = dynamic_cast<Scene*>(menu.get()))
+        {
+            scene->Initialize();
+            if (!dynamic_cast<ButtonURL*>(scene->GetChild("BUTTON_MORE_GAMES", true)) &&
+                m_GameSettings && m_GameSettings->ShowMoreGamesButton())
+                Problem("SCENE_SELECTION: BUTTON_MORE_GAMES is no URL button");
+            if (!dynamic_cast<Label*>(scene->GetChild("LABEL_PLAYERNAME", true)))
+                Problem("SCENE_SELECTION: LABEL_PLAYERNAME is no label");
+        }
+        SmartPtr<GameNode> quickPlay = m_DataManager->ConstructScene("SCENE_QUICKPLAY");
+        if (auto* scene = dynamic_cast<Scene*>(quickPlay.get()))
+        {
+            scene->Initialize();
+            for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
+            {
+                for (const char* name : {mode.playButton, mode.lock, mode.console, mode.description})
+                    if (name && !scene->GetChild(name, true))
+                        Problem(std::string("SCENE_QUICKPLAY: no child ") + name);
+                if (!dynamic_cast<Button*>(scene->GetChild(mode.playButton, true)))
+                    Problem(std::string("SCENE_QUICKPLAY: ") + mode.playButton + " is no button");
+                if (mode.label && !dynamic_cast<NumberLabel*>(scene->GetChild(mode.label, true)))
+                    Problem(std::string("SCENE_QUICKPLAY: ") + mode.label + " is no number label");
+                const std::pair<const char*, const char*> arrows[] = {{mode.up, mode.upCommand},
+                                                                      {mode.down, mode.downCommand}};
+                for (const auto& arrow : arrows)
+                {
+                    if (!arrow.first)
+                        continue;
+                    auto* button = dynamic_cast<Button*>(scene->GetChild(arrow.first, true));
+                    if (!button || button->GetCommand() != arrow.second)
+                        Problem(std::string("SCENE_QUICKPLAY: ") + arrow.first + " is no button sending " +
+                                arrow.second);
+                }
+            }
+        }
+        const std::pair<const char*, int> tips[] = {{"TRANSITION_TIP", 4000}, {"TRANSITION_TIP_NODELAY", 0}};
+        for (const auto& tip : tips)
+        {
+            SmartPtr<GameNode> node = m_DataManager->ConstructScene(tip.first);
+            auto* transition = dynamic_cast<SceneTransitionTip*>(node.get());
+            if (!transition || transition->GetTimeLeft() != tip.second)
+                Problem(std::string(tip.first) + ": no tip transition of " + std::to_string(tip.second) + " ms");
+        }
+        for (const char* function :
+             {SceneSelection::LUA_PREPARE_LOGO, SceneSelection::LUA_DROP_LOGO, SceneSelection::LUA_START_AMBIENTS})
+            if (!GetLua(function).IsFunction())
+                Problem(std::string("the scripts define no function ") + function);
     }
 
     void CheckDialogs()
