@@ -160,6 +160,7 @@ TEST_F(ModeBoardTest, ContinuousNewGameAndItsFirstBlock)
         EXPECT_EQ(m_Scene->CallsStartingWith("SetLevelSprite").size(), 0u) << "the level display is not touched";
 
         board->ChangeGameState(PLAYING);
+        board->ChangeGameState(PLAYING);  // one beat chain all the same
         Run(30 * BEAT - 1, 1);
         EXPECT_EQ(board->FeedPosition(), 0);
         Run(1, 1);
@@ -322,17 +323,20 @@ TEST_F(ModeBoardTest, ContinuousFeedAndCountOverMinutes)
     int lastFeedPosition = 0;
     int clicks = 0;
     int maxColours = 3;
-    const int frame = 12;
+    int sinceClick = 0;
     const int minutes = 6;
-    for (int ms = 0; ms < minutes * 60000 && board->GetGameState() == PLAYING; ms += frame)
+    // One frame per beat, so that every push is seen.
+    for (int ms = 0; ms < minutes * 60000 && board->GetGameState() == PLAYING; ms += BEAT)
     {
-        m_Driver.Frame(frame);
+        m_Driver.Frame(BEAT);
         if (board->FeedPosition() < lastFeedPosition)
             ++pushes;
         lastFeedPosition = board->FeedPosition();
         maxColours = std::max(maxColours, board->Colours());
-        if (ms % 240 != 0 || board->BlocksMoving())
+        sinceClick += BEAT;
+        if (sinceClick < 250 || board->BlocksMoving())
             continue;
+        sinceClick = 0;
         Point_t<int> cell;
         if (board->FindBiggestGroup(cell) > 0)
         {
@@ -412,6 +416,10 @@ TEST_F(ModeBoardTest, CountdownPauseDoesNotStopTheClock)
 TEST_F(ModeBoardTest, CountdownFeedsAndPushesOnlyWhileTheTopRowIsEmpty)
 {
     Countdown* board = NewCountdown();
+    const uint32_t start = board->GetStartTime();
+    Run(4 * BEAT, 1);
+    board->ChangeGameState(PLAYING);  // neither a second beat chain nor a new start
+    EXPECT_EQ(board->GetStartTime(), start);
     board->FillRows(1, 10, 0);
     const int columns = board->GetColumns();
     // A block every 4 beats, with a sound; the push follows the full row at the next feed tick, silently.
