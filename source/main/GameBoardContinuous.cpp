@@ -105,8 +105,6 @@ void GameBoardContinuous::HeartBeat()
         SetupNextHeartBeat();
     if (m_GameState != STATE_PLAYING)
         return;
-    int top, bottom;
-    GetTopAndBottomRow(top, bottom);
     UpdateMovement();
     bool feed = false;
     if (m_HourglassActive && m_FeedCountdown == 1)

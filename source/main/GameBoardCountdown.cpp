@@ -121,8 +121,6 @@ void GameBoardCountdown::HeartBeat()
         SetupNextHeartBeat();
     if (m_GameState != STATE_PLAYING)
         return;
-    int top, bottom;
-    GetTopAndBottomRow(top, bottom);
     UpdateMovement();
 
     const int elapsed = ModeRules::CountdownElapsedSeconds(TZ2::Platform::GetMilliseconds(), m_StartTime);
