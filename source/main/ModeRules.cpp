@@ -125,8 +125,8 @@ int CountdownPowerup(iRandomSource& random, int rowsPushed, DrawState& state)
 {
     if (state.blocksSincePowerup < POWERUP_GAP)
         return -1;
-    const int chance =
-        (state.blocksFed / COUNTDOWN_BLOCKS_PER_STEP - state.powerupsFed + 1) * COUNTDOWN_STEP + COUNTDOWN_BLOCKS_PER_STEP;
+    const int steps = state.blocksFed / COUNTDOWN_BLOCKS_PER_STEP - state.powerupsFed + 1;
+    const int chance = steps * COUNTDOWN_STEP + COUNTDOWN_BLOCKS_PER_STEP;
     if (random.GetInt(0, COUNTDOWN_DRAW) >= chance)
         return -1;
     state.blocksSincePowerup = 0;
