@@ -1,0 +1,178 @@
+#include "main/GameBoardContinuous.h"
+
+#include "main/BlockCover.h"
+#include "main/BlockTypes.h"
+#include "utils/GameData.h"
+#include "utils/Identity.h"
+
+namespace
+{
+const int STATE_PLAYING = 6;
+const int NEW_GAME_START_ROWS = 8;
+const int NEW_GAME_COLOURS = 3;
+const int NEW_GAME_SPEED = 9;
+const int NEW_GAME_SPEED_TWO_BOARDS = 12;
+const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
+} // namespace
+
+GameBoardContinuous::GameBoardContinuous() = default;
+
+GameBoardContinuous::~GameBoardContinuous() = default;
+
+void GameBoardContinuous::Setup(const TZ2::LuaVar&) {}
+
+void GameBoardContinuous::SetupBlockCovers()
+{
+    if (m_BlockCover1)
+    {
+        m_BlockCover1->SetEnabled(!m_IsAI);
+        m_BlockCover1->SetVisible(true);
+    }
+    if (m_BlockCover2)
+    {
+        m_BlockCover2->SetEnabled(false);
+        m_BlockCover2->SetVisible(false);
+    }
+}
+
+ModeRules::ContinuousKeys GameBoardContinuous::ReadKeys()
+{
+    ModeRules::ContinuousKeys keys;
+    keys.fourColours = TuningInt("CONTINUOUS_LINES_4_COLORS");
+    keys.fiveColours = TuningInt("CONTINUOUS_LINES_5_COLORS");
+    keys.sixColours = TuningInt("CONTINUOUS_LINES_6_COLORS");
+    keys.speedIncrease = TuningInt("CONTINUOUS_LINES_SPEEDINCREASE");
+    keys.scramble = TuningInt("CONTINUOUS_LINES_SCRAMBLE");
+    keys.colourBomb = TuningInt("CONTINUOUS_LINES_COLORBOMB");
+    keys.colourSwap = TuningInt("CONTINUOUS_LINES_COLORSWAP");
+    keys.warpBomb = TuningInt("CONTINUOUS_LINES_WARPBOMB");
+    keys.rowBomb = TuningInt("CONTINUOUS_LINES_ROWBOMB");
+    keys.rowColumnBomb = TuningInt("CONTINUOUS_LINES_ROWCOLUMNBOMB");
+    keys.hourglass = TuningInt("CONTINUOUS_LINES_HOURGLASS");
+    keys.toughBlock = TuningInt("CONTINUOUS_LINES_TOUGHBLOCK");
+    return keys;
+}
+
+int GameBoardContinuous::CheckForPowerup()
+{
+    if (m_IsQuestLevel)
+        return GameBoardBase::CheckForPowerup();
+    ModeRules::DrawState state;
+    state.blocksSincePowerup = m_BlocksSincePowerup;
+    state.powerupsFed = m_PowerupsFed;
+    state.blocksFed = m_BlocksFed;
+    const int type = ModeRules::ContinuousPowerup(*m_Random, m_Level, m_Speed, m_LinesLeft, IsTwoBoardGame(),
+                                                  ReadKeys(), state, [this](int t) { return CountBlock(t); });
+    m_BlocksSincePowerup = state.blocksSincePowerup;
+    return type;
+}
+
+bool GameBoardContinuous::FillingLastRow() { return false; }
+
+void GameBoardContinuous::SetLevelParameters()
+{
+    if (m_IsQuestLevel)
+    {
+        GameBoardBase::SetLevelParameters();
+        return;
+    }
+    m_Level = 1;
+    m_IsBonusLevel = false;
+    m_NumColors = NEW_GAME_COLOURS;
+    m_LinesLeft = 0;
+    // The first block waits as long as the last game's speed (the board's own on a new board).
+    m_FeedCountdown = m_Speed;
+    m_StartRows = NEW_GAME_START_ROWS;
+    m_Speed = IsTwoBoardGame() ? NEW_GAME_SPEED_TWO_BOARDS : NEW_GAME_SPEED;
+    ResetRemovableBlocks();
+    HighlightBlocks();
+}
+
+bool GameBoardContinuous::NextLine()
+{
+    DecrementLinesLeft();
+    return true;
+}
+
+std::string GameBoardContinuous::GetHeartBeatName() const
+{
+    return "GameBoardContinuous::HeartBeat" + IdentityOf(this);
+}
+
+void GameBoardContinuous::HeartBeat()
+{
+    if (!m_HeartBeatStopped || BlocksMoving())
+        SetupNextHeartBeat();
+    if (m_GameState != STATE_PLAYING)
+        return;
+    UpdateMovement();
+    bool feed = false;
+    if (m_HourglassActive && m_FeedCountdown == 1)
+    {
+        m_FeedCountdown = 0;
+        feed = true;
+    }
+    else if (!m_HourglassActive || m_CoverHeld >= 1)
+    {
+        // A countdown that starts at 0 or below also counts as running out, so
+        // that a zero speed cannot stop the feed for good.
+        feed = m_FeedCountdown-- <= 1;
+    }
+    if (feed)
+    {
+        FeedStep();
+        m_FeedCountdown = m_Speed;
+    }
+    if (!BlocksMoving())
+        RefreshHover();
+}
+
+void GameBoardContinuous::FeedStep()
+{
+    m_CoverHeld = 0;
+    const bool safe = IsSafeToAddRow();
+    if (m_FeedPosition < m_Columns)
+    {
+        AddBlock();
+        return;
+    }
+    if (BlocksMoving())
+        return;
+    if (!safe)
+    {
+        GameOver();
+        const int top = m_Rows - 1;
+        for (int column = 0; column < m_Columns; ++column)
+            if (GetGridValue(top, column) != BLOCK_EMPTY)
+                SetRemoveFlag(top, column);
+        return;
+    }
+    MoveBlocksUpOneRow();
+    if (!IsSafeToAddRow())
+    {
+        if (!m_IsAI)
+            PlaySoundNode(SOUND_WARNING_BLOCKS_AT_TOP, true);
+        ShakeColumnsTouchingTop();
+    }
+    RefreshHover();
+    NextLine();
+    AdvanceProgression();
+}
+
+void GameBoardContinuous::AdvanceProgression()
+{
+    if (m_IsQuestLevel)
+    {
+        CheckForSpeedUp(m_LinesLeft);
+        CheckForColorIncrease(m_LinesLeft);
+        return;
+    }
+    ModeRules::ContinuousProgress progress;
+    progress.level = m_Level;
+    progress.speed = m_Speed;
+    progress.colours = m_NumColors;
+    ModeRules::ContinuousLine(progress, m_LinesLeft, ReadKeys(), IsTwoBoardGame());
+    m_Level = progress.level;
+    m_Speed = progress.speed;
+    m_NumColors = progress.colours;
+}

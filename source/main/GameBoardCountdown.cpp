@@ -1,0 +1,201 @@
+#include "main/GameBoardCountdown.h"
+
+#include <algorithm>
+
+#include "main/BlockCover.h"
+#include "main/BlockSprite.h"
+#include "main/BlockTypes.h"
+#include "main/BoardRules.h"
+#include "main/ModeRules.h"
+#include "platform/Platform.h"
+#include "utils/Identity.h"
+
+namespace
+{
+const int STATE_PLAYING = 6;
+const int NEW_GAME_COLOURS = 3;
+const int LATE_COLOURS = 4;
+const int FEED_SPEED = 4;
+const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
+const char* const SOUND_LEVEL_ALMOST_COMPLETE = "SOUND_LEVEL_ALMOST_COMPLETE";
+
+bool IsPlainColour(int type) { return type >= 0 && type < BLOCK_COLOR_BOMB; }
+} // namespace
+
+GameBoardCountdown::GameBoardCountdown() = default;
+
+GameBoardCountdown::~GameBoardCountdown() = default;
+
+void GameBoardCountdown::Setup(const TZ2::LuaVar&) {}
+
+void GameBoardCountdown::SetupBlockCovers()
+{
+    if (m_BlockCover1)
+    {
+        m_BlockCover1->SetEnabled(!m_IsAI);
+        m_BlockCover1->SetVisible(true);
+    }
+    if (m_BlockCover2)
+    {
+        m_BlockCover2->SetEnabled(false);
+        m_BlockCover2->SetVisible(false);
+    }
+}
+
+void GameBoardCountdown::ChangeGameState(int state)
+{
+    if (state == STATE_PLAYING && m_NewGame)
+    {
+        m_StartTime = TZ2::Platform::GetMilliseconds();
+        m_LinesLeft = 0;
+    }
+    GameBoardBase::ChangeGameState(state);
+}
+
+int GameBoardCountdown::UpdateGameInResponseToClick(const TZ2::Point_t<float>& point, int type, bool powerup)
+{
+    const int count = GameBoardBase::UpdateGameInResponseToClick(point, type, powerup);
+    // Only a plain group earns its bomb: a power-up's clicked type is no colour.
+    if (!powerup)
+        CheckForPowerupBonus(type, count);
+    return count;
+}
+
+void GameBoardCountdown::CheckForPowerupBonus(int type, int count)
+{
+    if (!IsPlainColour(type) || count <= ModeRules::CountdownBonusThreshold(m_NumColors))
+        return;
+    if (m_ParentScene)
+        m_ParentScene->AddTraySprite(type + BLOCK_COLOR_BOMB);
+}
+
+int GameBoardCountdown::CheckForPowerup()
+{
+    ModeRules::DrawState state;
+    state.blocksSincePowerup = m_BlocksSincePowerup;
+    state.powerupsFed = m_PowerupsFed;
+    state.blocksFed = m_BlocksFed;
+    const int type = ModeRules::CountdownPowerup(*m_Random, m_LinesLeft, state);
+    m_BlocksSincePowerup = state.blocksSincePowerup;
+    return type;
+}
+
+int GameBoardCountdown::CalculateAllClearBonusScore() { return ModeRules::CountdownAllClearBonus(m_NumColors); }
+
+bool GameBoardCountdown::FillingLastRow() { return false; }
+
+int GameBoardCountdown::CalculateBigChunkBonus(int base) { return base; }
+
+void GameBoardCountdown::SetLevelParameters()
+{
+    m_Level = 1;
+    m_IsBonusLevel = false;
+    m_NumColors = NEW_GAME_COLOURS;
+    m_LinesLeft = 0;
+    m_FeedCountdown = FEED_SPEED;
+    m_StartRows = m_Rows;
+    m_Speed = FEED_SPEED;
+    ResetRemovableBlocks();
+    HighlightBlocks();
+}
+
+bool GameBoardCountdown::NextLine() { return true; }
+
+std::string GameBoardCountdown::GetHeartBeatName() const
+{
+    return "GameBoardCountdown::HeartBeat" + IdentityOf(this);
+}
+
+bool GameBoardCountdown::TopRowEmpty()
+{
+    const int top = m_Rows - 1;
+    for (int column = 0; column < m_Columns; ++column)
+        if (GetGridValue(top, column) != BLOCK_EMPTY)
+            return false;
+    return true;
+}
+
+void GameBoardCountdown::HeartBeat()
+{
+    if (!m_HeartBeatStopped || BlocksMoving())
+        SetupNextHeartBeat();
+    if (m_GameState != STATE_PLAYING)
+        return;
+    UpdateMovement();
+
+    const int elapsed = ModeRules::CountdownElapsedSeconds(TZ2::Platform::GetMilliseconds(), m_StartTime);
+    // A beat late by more than the time left (a long pause) shows 0, not a negative count.
+    const int remaining = std::max(ModeRules::COUNTDOWN_SECONDS - elapsed, 0);
+    if (m_ParentScene && remaining != m_ParentScene->GetLinesLeft())
+    {
+        m_ParentScene->SetLinesLeftSprite(remaining);
+        if (remaining <= ModeRules::COUNTDOWN_ALMOST_COMPLETE_SECONDS)
+            PlaySoundNode(SOUND_LEVEL_ALMOST_COMPLETE, true);
+    }
+    if (elapsed >= ModeRules::COUNTDOWN_SECONDS)
+    {
+        LevelComplete(false);
+        return;
+    }
+
+    // The hourglass does not hold this board's feed. A countdown that starts
+    // at 0 or below also counts as running out.
+    if (--m_FeedCountdown <= 0)
+    {
+        if (TopRowEmpty())
+        {
+            if (m_FeedPosition < m_Columns)
+            {
+                AddBlock();
+                PlaySoundNode(SOUND_NEW_BLOCK, true);
+                if (m_CoverHeld > 0)
+                    AdvanceLine(false);
+            }
+            else if (!BlocksMoving())
+            {
+                PushRow(remaining);
+            }
+        }
+        m_FeedCountdown = m_Speed;
+    }
+    if (!BlocksMoving())
+        RefreshHover();
+}
+
+void GameBoardCountdown::PushRow(int remaining)
+{
+    for (int column = 0; column < m_Columns; ++column)
+    {
+        if (GetGridValue(0, column) == BLOCK_EMPTY)
+            continue;
+        for (int row = m_Rows - 1; row > 0; --row)
+        {
+            if (BoardRules::StaysOnPush(GetGridValue(row, column)))
+                continue;
+            // Blocks that stay put are passed over, so that none is copied upward.
+            const int source = BoardRules::PushSource(m_Model, row, column);
+            const int value = GetGridValue(source, column);
+            SetGridValue(row, column, value);
+            BlockSprite* block = GetBlockSprite(row, column);
+            BlockSprite* below = GetBlockSprite(source, column);
+            if (block && below)
+                block->SetAttributes(below);
+            if (block)
+                block->SetVisible(value != BLOCK_EMPTY);
+        }
+    }
+    RefreshHover();
+    for (int column = 0; column < m_Columns; ++column)
+    {
+        SetGridValue(0, column, BLOCK_EMPTY);
+        if (BlockSprite* block = GetBlockSprite(0, column))
+        {
+            block->SetType(BLOCK_EMPTY);
+            block->SetVisible(false);
+        }
+    }
+    m_FeedPosition = 0;
+    ++m_LinesLeft;
+    if (remaining <= ModeRules::COUNTDOWN_FOURTH_COLOUR_SECONDS)
+        m_NumColors = LATE_COLOURS;
+}
