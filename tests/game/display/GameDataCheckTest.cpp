@@ -77,7 +77,7 @@ public:
 };
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
-const char* const SECTIONS[] = {"default", "music", "splash", "preloading", "scenegamebase"};
+const char* const SECTIONS[] = {"default", "music", "splash", "preloading", "scenegamebase", "scenegamepuzzle"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -105,6 +105,23 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
     pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
     pictures.push_back({"scenegamebase", "GAMEBOARD_LINE", 1, 384, 3});
+    // The hint outline: corners, and sides a block less the corners long.
+    pictures.push_back({"scenegamepuzzle", "hintCornerLL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerLR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerUL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerUR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintTopHorizon", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintBottomHorizon", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintVerticalLeft", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintVerticalRight", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectUL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectUR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectLL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectLR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintLeftEdge", 1, 12, 20});
+    pictures.push_back({"scenegamepuzzle", "hintRightEdge", 1, 12, 20});
+    pictures.push_back({"scenegamepuzzle", "hintTopEdge", 1, 20, 12});
+    pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
     return pictures;
 }
 
@@ -409,6 +426,7 @@ private:
             {"scenegamebase", "PARTICLE_GAME_OVER_BLOCK_PLINX", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP_BROOM", &IsParticles},
+            {"scenegamepuzzle", "SOUND_PUZZLE_DROP_IN", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
