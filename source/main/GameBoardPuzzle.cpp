@@ -379,6 +379,45 @@ bool GameBoardPuzzle::ParsePuzzleDataBuffer(const char* bytes, size_t count, con
     return true;
 }
 
+void GameBoardPuzzle::RemoveAllComments(TZVector<UTF8String>& lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        std::string line = lines[i];
+        PuzzleFile::CleanLine(line);
+        lines[i] = UTF8String(line);
+    }
+}
+
+void GameBoardPuzzle::ParseVersionNumber(const TZVector<UTF8String>& lines, int& index)
+{
+    if (index >= 0 && index < lines.size())
+        m_PuzzleVersion = PuzzleFile::ReadVersion(lines[index]);
+    ++index;
+}
+
+void GameBoardPuzzle::ParsePuzzleName(const TZVector<UTF8String>&, int& index)
+{
+    // Nothing keeps the name.
+    ++index;
+}
+
+void GameBoardPuzzle::ParsePaletteNumber(const TZVector<UTF8String>& lines, int& index)
+{
+    if (index >= 0 && index < lines.size())
+    {
+        int palette = PuzzleFile::ReadPalette(lines[index]);
+        if (palette < 0 || palette > 8)
+        {
+            std::fprintf(stderr, "puzzle palette %d out of 0 to 8, clamped\n", palette);
+            palette = palette < 0 ? 0 : 8;
+        }
+        if (m_ParentScene)
+            m_ParentScene->SetPaletteNumber(palette);
+    }
+    ++index;
+}
+
 void GameBoardPuzzle::ClearInitialPuzzleState() { m_InitialPuzzleGrid = PuzzleFile::EmptyGrid(); }
 
 // ---- Moves and undo ----

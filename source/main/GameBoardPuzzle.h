@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TZVector.h"
+#include "core/UTF8String.h"
 #include "main/GameBoardBase.h"
 #include "main/PuzzleFile.h"
 
@@ -58,6 +60,14 @@ public:
     void LoadPuzzleLevelData();
     // Reads the bytes as a puzzle file; the source names it in messages.
     bool ParsePuzzleDataBuffer(const char* bytes, size_t count, const std::string& source = "buffer");
+    // The reading steps one at a time, on lines already split: cleaning every
+    // line, then the header lines at the index, each advancing it by one. An
+    // index past the lines reads nothing and still advances.
+    static void RemoveAllComments(TZ2::TZVector<TZ2::UTF8String>& lines);
+    void ParseVersionNumber(const TZ2::TZVector<TZ2::UTF8String>& lines, int& index);
+    void ParsePuzzleName(const TZ2::TZVector<TZ2::UTF8String>& lines, int& index);
+    // Hands the palette, clamped into 0 to 8, to the play scene.
+    void ParsePaletteNumber(const TZ2::TZVector<TZ2::UTF8String>& lines, int& index);
     // The quest land whose node's puzzle a quest level reads.
     void SetLandNumber(int land) { m_LandNumber = land; }
     // The name of the file LoadPuzzleLevelData reads; empty for none.

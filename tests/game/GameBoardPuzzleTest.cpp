@@ -320,6 +320,27 @@ TEST_F(GameBoardPuzzleTest, HintDemonstratesTheStoredMovesAndStartsAgain)
     EXPECT_EQ("", m_Board->GetOutlineImage(0, 0, 0));
 }
 
+TEST_F(GameBoardPuzzleTest, HeaderStepsOnSplitLines)
+{
+    TZVector<UTF8String> lines;
+    for (const char* line : {"<3.5> ; v\r", " \"Name\" \r", "#4"})
+        lines.push_back(UTF8String(line));
+    GameBoardPuzzle::RemoveAllComments(lines);
+    EXPECT_EQ("<3.5>", std::string(lines[0]));
+    EXPECT_EQ("\"Name\"", std::string(lines[1]));
+    int index = 0;
+    m_Board->ParseVersionNumber(lines, index);
+    m_Board->ParsePuzzleName(lines, index);
+    m_Board->ParsePaletteNumber(lines, index);
+    EXPECT_EQ(3, index);
+    EXPECT_FLOAT_EQ(3.5f, m_Board->GetPuzzleVersion());
+    EXPECT_EQ(4, m_Scene->m_Palette);
+    // Past the lines nothing is read.
+    m_Board->ParsePaletteNumber(lines, index);
+    EXPECT_EQ(4, index);
+    EXPECT_EQ(4, m_Scene->m_Palette);
+}
+
 TEST(PuzzleRules, OutlineOfAnLShapedGroup)
 {
     const auto flagged = [](int r, int c) { return (r == 0 && c == 0) || (r == 1 && c == 0) || (r == 0 && c == 1); };
