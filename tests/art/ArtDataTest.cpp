@@ -212,3 +212,35 @@ TEST(ArtData, DialogFramePiecesRepeatAndJoinWithoutSeams)
     EXPECT_EQ(tl.At(0, 0)[3], 0);
     EXPECT_EQ(br.At(br.width - 1, br.height - 1)[3], 0);
 }
+
+TEST(ArtData, HintOutlinePiecesMeetAtTheirSides)
+{
+    // Each piece's line reaches exactly the sides its arms name, through the
+    // centre, so corners and sides join into one line around the group.
+    const std::map<std::string, std::string> arms = {
+        {"hintCornerLL", "up right"},      {"hintCornerLR", "up left"},         {"hintCornerUL", "down right"},
+        {"hintCornerUR", "down left"},     {"hintTopHorizon", "left right"},   {"hintBottomHorizon", "left right"},
+        {"hintVerticalLeft", "up down"},   {"hintVerticalRight", "up down"},   {"hintIntersectUL", "up left"},
+        {"hintIntersectUR", "up right"},   {"hintIntersectLL", "down left"},   {"hintIntersectLR", "down right"},
+        {"hintLeftEdge", "up down"},       {"hintRightEdge", "up down"},       {"hintTopEdge", "left right"},
+        {"hintBottomEdge", "left right"}};
+    for (const auto& piece : arms)
+    {
+        SCOPED_TRACE(piece.first);
+        const Rgba image = ReadRgba(DATA + "images/game/puzzle/" + piece.first + ".png");
+        const int w = image.width, h = image.height;
+        EXPECT_GT(image.At(w / 2, h / 2)[3], 200);
+        const std::pair<const char*, const uint8_t*> sides[] = {{"up", image.At(w / 2, 0)},
+                                                                {"down", image.At(w / 2, h - 1)},
+                                                                {"left", image.At(0, h / 2)},
+                                                                {"right", image.At(w - 1, h / 2)}};
+        for (const auto& side : sides)
+        {
+            const bool arm = piece.second.find(side.first) != std::string::npos;
+            if (arm)
+                EXPECT_GT(side.second[3], 200) << side.first;
+            else
+                EXPECT_LT(side.second[3], 60) << side.first;
+        }
+    }
+}

@@ -118,6 +118,8 @@ TEST(Artgen, AFaultyDescriptionStopsItWithOneMessageNamingTheFault)
          "<art>" + types + "<block type='0' look='cloud' /></blocktypes><palette id='0' />" +
              "<blocks out='a.png' types='t' palette='0' size='8' columns='2' rows='2' /></art>",
          "no block look is called 'cloud'"},
+        {"outline arm", "<art><outline out='a.png' width='12' height='12' arms='up sideways' colour='FFFFFF' /></art>",
+         "unknown arm \"sideways\""},
         {"missing palette",
          "<art>" + types + "<block type='0' count='2' look='plain' /></blocktypes><palette id='0' />" +
              "<blocks out='a.png' types='t' palette='3' size='8' columns='4' rows='1' /></art>",

@@ -5,7 +5,8 @@ namespace Art
 namespace
 {
 const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Button,
-                                    &g_Switch,  &g_Icons,   &g_Background, &g_Splash};
+                                    &g_Switch,  &g_Icons,   &g_Background, &g_Splash,
+                                    &g_Outline};
 }
 
 const Family* FindFamily(const std::string& name)

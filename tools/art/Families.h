@@ -34,4 +34,5 @@ extern const Family g_Switch;
 extern const Family g_Icons;
 extern const Family g_Background;
 extern const Family g_Splash;
+extern const Family g_Outline;
 } // namespace Art

@@ -73,3 +73,8 @@ quarrix_sound(music/map.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck D3 fade 0 0.5 0.05
        : synth 0.5 pluck F#3 fade 0 0.5 0.05
        : synth 0.5 pluck B3 fade 0 0.5 0.05)
+
+# The puzzle layout dropping into place: a soft falling whoosh ending in a low knock.
+quarrix_sound(sounds/puzzle_drop_in.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 pinknoise fade q 0.02 0.25 0.2 lowpass 2500 gain -n -12
+       : synth 0.12 sine 140:70 fade q 0.002 0.12 0.1 gain -n -4)

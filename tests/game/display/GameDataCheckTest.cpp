@@ -86,8 +86,8 @@ public:
 };
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
-const char* const SECTIONS[] = {"default",        "music",          "splash",       "preloading",
-                                "sceneselection", "scenequickplay", "scenegamebase"};
+const char* const SECTIONS[] = {"default",        "music",          "splash",        "preloading",
+                                "sceneselection", "scenequickplay", "scenegamebase", "scenegamepuzzle"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -130,6 +130,23 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenequickplay", "quickplay_lock", 1, 200, 52});
     pictures.push_back({"default", "tip_panel", 1, 680, 200});
     pictures.push_back({"default", "transition_background", 1, 1024, 768});
+    // The hint outline: corners, and sides a block less the corners long.
+    pictures.push_back({"scenegamepuzzle", "hintCornerLL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerLR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerUL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintCornerUR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintTopHorizon", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintBottomHorizon", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintVerticalLeft", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintVerticalRight", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectUL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectUR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectLL", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintIntersectLR", 1, 12, 12});
+    pictures.push_back({"scenegamepuzzle", "hintLeftEdge", 1, 12, 20});
+    pictures.push_back({"scenegamepuzzle", "hintRightEdge", 1, 12, 20});
+    pictures.push_back({"scenegamepuzzle", "hintTopEdge", 1, 20, 12});
+    pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
     return pictures;
 }
 
@@ -513,6 +530,7 @@ private:
             {"scenegamebase", "PARTICLE_GAME_OVER_BLOCK_PLINX", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP_BROOM", &IsParticles},
+            {"scenegamepuzzle", "SOUND_PUZZLE_DROP_IN", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
