@@ -9,7 +9,7 @@
 
 #include "framework/Application.h"
 #include "framework/GameTree.h"
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"

@@ -11,7 +11,7 @@
 
 #include "BusyEffect.h"
 #include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsSettings.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/IndexBuffer.h"
 #include "graphics/OpenGL.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MessageData.h"
+#include "message/MessageData.h"
 
 namespace TZ2
 {

@@ -10,7 +10,7 @@
 #include "framework/GameWindow.h"
 #include "framework/GameWindowSDL.h"
 #include "framework/KeyboardMessageData.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "framework/MouseMessageData.h"
 #include "framework/ScrollMessageData.h"
 #include "platform/Platform.h"

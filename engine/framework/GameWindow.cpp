@@ -4,8 +4,8 @@
 
 #include "framework/CustomCursor.h"
 #include "framework/GameWindowSDL.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 #include "platform/Platform.h"
 
 namespace TZ2

@@ -1,6 +1,6 @@
 #include "framework/GameWindowHeadless.h"
 
-#include "framework/Message.h"
+#include "message/Message.h"
 
 namespace TZ2
 {

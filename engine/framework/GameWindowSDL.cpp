@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "framework/CustomCursor.h"
-#include "framework/Message.h"
+#include "message/Message.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
 #include "platform/Platform.h"

@@ -6,8 +6,8 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/iTask.h"
-#include "framework/Message.h"
-#include "framework/iMessageListener.h"
+#include "message/Message.h"
+#include "message/iMessageListener.h"
 
 namespace TZ2
 {

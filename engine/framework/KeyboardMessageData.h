@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/KeyStroke.h"
-#include "framework/MessageData.h"
+#include "message/MessageData.h"
 
 namespace TZ2
 {

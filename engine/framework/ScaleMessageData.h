@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MessageData.h"
+#include "message/MessageData.h"
 #include "math/Point.h"
 
 namespace TZ2

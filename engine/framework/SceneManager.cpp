@@ -6,7 +6,7 @@
 #include "framework/Application.h"
 #include "framework/CancelMessage.h"
 #include "framework/GameTree.h"
-#include "framework/Message.h"
+#include "message/Message.h"
 #include "framework/SceneTransition.h"
 #include "io/DataManager.h"
 #include "modifier/Animate.h"

@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "framework/GameTree.h"
 #include "framework/GameWindow.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "modifier/Animate.h"

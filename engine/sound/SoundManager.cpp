@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "framework/Application.h"
-#include "framework/Message.h"
-#include "framework/MessageData.h"
+#include "message/Message.h"
+#include "message/MessageData.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaState.h"

@@ -7,7 +7,7 @@
 #include "core/iGuiMethod.h"
 #include "framework/MouseCursorCounter.h"
 #include "framework/iInputListener.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/FontCharPositions.h"
 #include "math/Point.h"
 #include "math/Region.h"

@@ -15,7 +15,7 @@
 #include "core/iTask.h"
 #include "framework/Application.h"
 #include "framework/GameWindowHeadless.h"
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/FileUtils.h"
 #include "io/PropertyNode.h"

@@ -17,7 +17,7 @@
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "framework/KeyboardMessageData.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneTransition.h"

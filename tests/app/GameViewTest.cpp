@@ -11,8 +11,8 @@
 #include "framework/GameView.h"
 #include "framework/GameWindowHeadless.h"
 #include "framework/GameWindowSDL.h"
-#include "framework/MessageSender.h"
-#include "framework/iMessageListener.h"
+#include "message/MessageSender.h"
+#include "message/iMessageListener.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;

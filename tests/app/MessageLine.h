@@ -5,7 +5,7 @@
 
 #include "framework/CancelMessage.h"
 #include "framework/KeyboardMessageData.h"
-#include "framework/Message.h"
+#include "message/Message.h"
 #include "framework/MouseMessageData.h"
 #include "framework/ScrollMessageData.h"
 

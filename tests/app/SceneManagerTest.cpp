@@ -3,8 +3,8 @@
 #include "app/SceneFixture.h"
 #include "framework/CancelMessage.h"
 #include "framework/GameTree.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 
 using namespace TZ2;
 using namespace AppTest;

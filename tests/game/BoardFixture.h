@@ -11,7 +11,7 @@
 #include "resources/ResourceManager.h"
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "scene/EngineFixture.h"
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"

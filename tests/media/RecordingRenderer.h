@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/VertexBufferSlice.h"

@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "framework/CustomCursor.h"
 #include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"

@@ -10,7 +10,7 @@
 #include "framework/GameTree.h"
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"

@@ -10,10 +10,10 @@
 #include "framework/CancelMessage.h"
 #include "framework/GameNode.h"
 #include "framework/KeyStroke.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
-#include "framework/TransactionVector.h"
-#include "framework/iMessageListener.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
+#include "core/TransactionVector.h"
+#include "message/iMessageListener.h"
 
 using namespace TZ2;
 

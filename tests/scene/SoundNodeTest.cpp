@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "scene/SoundNodeFixture.h"
 
 using namespace TZ2;

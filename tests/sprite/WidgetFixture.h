@@ -6,7 +6,7 @@
 
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"
 #include "sprite/SpriteFixture.h"

@@ -5,7 +5,7 @@
 
 #include "framework/GameTree.h"
 #include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
 #include "graphics/OpenGL.h"

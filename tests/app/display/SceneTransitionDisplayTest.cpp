@@ -12,7 +12,7 @@
 #include "framework/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/TaskRender.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/OpenGL.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 
 namespace TZ2
 {

@@ -1,4 +1,4 @@
-#include "graphics/Color.h"
+#include "math/Color.h"
 
 #include "core/Keywords.h"
 #include "script/LuaVar.h"

@@ -1,4 +1,4 @@
-#include "framework/TaskManagerTimed.h"
+#include "core/TaskManagerTimed.h"
 
 #include "platform/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 
 #include "platform/Platform.h"
 

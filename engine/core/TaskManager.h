@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/iTask.h"
-#include "framework/TransactionVector.h"
+#include "core/TransactionVector.h"
 
 namespace TZ2
 {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/RefCountable.h"
-#include "framework/Message.h"
-#include "framework/TransactionVector.h"
-#include "framework/iMessageListener.h"
+#include "message/Message.h"
+#include "core/TransactionVector.h"
+#include "message/iMessageListener.h"
 
 namespace TZ2
 {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/MessageData.h"
+#include "message/MessageData.h"
 
 namespace TZ2
 {

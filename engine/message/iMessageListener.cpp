@@ -1,7 +1,7 @@
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 
 #include "framework/Application.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 
 namespace TZ2
 {

@@ -1,4 +1,4 @@
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 
 #include <vector>
 
