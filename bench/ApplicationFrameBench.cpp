@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "core/TaskManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"

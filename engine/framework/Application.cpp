@@ -10,12 +10,12 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/CheatManager.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
-#include "framework/Blueprint.h"
-#include "framework/GameNode.h"
+#include "node/Blueprint.h"
+#include "node/GameNode.h"
 #include "framework/SceneManager.h"
 #include "framework/SoundNode.h"
 #include "framework/TaskPurge.h"
@@ -125,6 +125,7 @@ Application::Application(const std::string& manifestPath)
 {
     m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
+    InstallContextSources();
 }
 
 Application::~Application()

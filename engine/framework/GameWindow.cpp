@@ -7,11 +7,19 @@
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "platform/Platform.h"
+#include "platform/PlatformWindow.h"
 
 namespace TZ2
 {
 namespace
 {
+// What the platform functions do with a window they are handed.
+const Platform::WindowOperations g_WindowOperations = {
+    [](const GameWindow* window, int& x, int& y) { window->MouseCoordsToWindow(x, y); },
+    [](const GameWindow* window) { return window->IsFullscreen(); },
+    [](GameWindow* window, bool fullscreen) { window->SetFullscreenTo(fullscreen); },
+};
+
 // Positions beyond this, or negative, come from outside the window.
 const float MOUSE_LIMIT = 60000.0f;
 
@@ -34,6 +42,7 @@ GameWindow::GameWindow(std::shared_ptr<MessageSender> bus)
 {
     m_DisplayWidth = Platform::GetDisplayWidth();
     m_DisplayHeight = Platform::GetDisplayHeight();
+    Platform::SetWindowOperations(&g_WindowOperations);
 }
 
 GameWindow::~GameWindow() = default;

@@ -1,6 +1,6 @@
 #include "framework/InputHandler.h"
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "framework/GameWindow.h"
 #include "framework/KeyboardMessageData.h"
 #include "framework/MouseMessageData.h"

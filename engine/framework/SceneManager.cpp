@@ -5,7 +5,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/CancelMessage.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "message/Message.h"
 #include "framework/SceneTransition.h"
 #include "io/DataManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/Keywords.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"

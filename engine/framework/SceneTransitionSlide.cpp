@@ -3,7 +3,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "framework/GameWindow.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"

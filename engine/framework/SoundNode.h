@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 namespace TZ2
 {

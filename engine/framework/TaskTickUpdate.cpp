@@ -1,7 +1,7 @@
 #include "framework/TaskTickUpdate.h"
 
 #include "core/TZVector.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/AnimTree.h"
 
 namespace TZ2

@@ -1,13 +1,14 @@
 #include "message/iMessageListener.h"
 
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "message/MessageSender.h"
 
 namespace TZ2
 {
 iMessageListener::~iMessageListener()
 {
-    if (g_App && g_App->m_MessageBus)
-        g_App->m_MessageBus->RemoveDestroyedListener(this);
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    if (std::shared_ptr<MessageSender> bus = context ? context->GetMessageBus() : nullptr)
+        bus->RemoveDestroyedListener(this);
 }
 } // namespace TZ2

@@ -5,7 +5,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/MouseMessageData.h"
 #include "framework/Scene.h"

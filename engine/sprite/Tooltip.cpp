@@ -3,7 +3,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/MouseMessageData.h"
 #include "io/AbstractProperty.h"

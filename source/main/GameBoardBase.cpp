@@ -1,7 +1,7 @@
 #include "main/GameBoardBase.h"
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Image.h"
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"

@@ -7,7 +7,7 @@
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
 #include "framework/SceneManager.h"

@@ -12,7 +12,7 @@
 #include "framework/Application.h"
 #include "core/ObjectFactory.h"
 #include "framework/CheatManager.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "framework/GameView.h"
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"

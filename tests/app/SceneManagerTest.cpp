@@ -2,7 +2,7 @@
 
 #include "app/SceneFixture.h"
 #include "framework/CancelMessage.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 

@@ -7,7 +7,7 @@
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
 #include "framework/CustomCursor.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"

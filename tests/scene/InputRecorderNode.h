@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "framework/KeyboardMessageData.h"
 #include "framework/MouseMessageData.h"
 #include "framework/ScaleMessageData.h"

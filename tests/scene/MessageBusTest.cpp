@@ -8,7 +8,7 @@
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
 #include "framework/CancelMessage.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "framework/KeyStroke.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"

@@ -16,7 +16,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/SoundNode.h"
 #include "framework/SoundNodeChannels.h"
 #include "media/AudioTestSupport.h"

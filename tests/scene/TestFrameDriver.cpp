@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/InputHandler.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"

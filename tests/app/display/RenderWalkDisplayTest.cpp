@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "message/MessageSender.h"
 #include "framework/TaskRender.h"

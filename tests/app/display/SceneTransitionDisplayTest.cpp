@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TransitionFixture.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "framework/TaskRender.h"
 #include "math/Color.h"

@@ -12,7 +12,7 @@
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/CancelMessage.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/GameWindow.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/ScriptObjects.h"
-#include "framework/Application.h"
-#include "framework/GameNode.h"
-#include "framework/GameTree.h"
-#include "framework/NodeTableLua.h"
+#include "core/FoundationContext.h"
+#include "node/GameNode.h"
+#include "node/GameTree.h"
+#include "node/NodeTableLua.h"
 #include "platform/Platform.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaProtected.h"
@@ -446,8 +446,9 @@ void GameNode::InitializeLua(const std::shared_ptr<LuaState>& given)
     std::shared_ptr<LuaState> lua = given;
     if (!lua || !lua->GetHandle())
         lua = m_LuaTable.GetLuaState();
-    if ((!lua || !lua->GetHandle()) && g_App)
-        lua = g_App->m_Lua;
+    std::shared_ptr<FoundationContext> context;
+    if ((!lua || !lua->GetHandle()) && (context = GetFoundationContext()))
+        lua = context->GetLuaState();
     lua_State* L = lua ? lua->GetHandle() : nullptr;
     if (!L)
         return;
@@ -480,15 +481,17 @@ void GameNode::InitializeLua(const std::shared_ptr<LuaState>& given)
 void GameNode::SetupMetatableForObject(const char* className, const char* baseClassName, const char* scriptPath,
                                        const char* globalName, const luaL_Reg* methods)
 {
-    if (!g_App || !g_App->m_Lua)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<LuaState> lua = context ? context->GetLuaState() : nullptr;
+    if (!lua)
         return;
-    lua_State* L = g_App->m_Lua->GetHandle();
+    lua_State* L = lua->GetHandle();
     // A node without a table of this interpreter has nothing to set it on.
     if (!L || m_LuaTable.GetState() != L || !m_LuaTable.IsTable())
         return;
     if (SetupMetatableForClass(L, className, baseClassName, scriptPath, globalName, methods) != 0)
         return;
-    LuaStackGuard guard(g_App->m_Lua);
+    LuaStackGuard guard(lua);
     m_LuaTable.PushOntoStack();
     luaL_getmetatable(L, className);
     lua_setmetatable(L, -2);

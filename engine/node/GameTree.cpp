@@ -1,4 +1,4 @@
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,12 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "core/SmartPtr.h"
-#include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "core/FoundationContext.h"
+#include "node/GameTree.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"
 #include "math/MathConstants.h"
 #include "math/VertexPoint.h"
-#include "modifier/AnimTree.h"
 #include "script/LuaTableRef.h"
 
 namespace TZ2
@@ -26,9 +25,11 @@ const ClipShapePtr g_NoClipShape;
 template <class D>
 SmartPtr<GameNode> CreateNode(const D& description)
 {
-    if (!g_App || !g_App->m_ObjectFactory)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<ObjectFactory> factory = context ? context->GetObjectFactory() : nullptr;
+    if (!factory)
         return SmartPtr<GameNode>();
-    return g_App->m_ObjectFactory->CreateObject(description);
+    return factory->CreateObject(description);
 }
 
 void GrowRegion(Region_t<float>& region, const Region_t<float>& other)
@@ -454,7 +455,7 @@ void GameNode::TickUpdate(int ms)
 
 void GameNode::RemoveAllModifiers()
 {
-    if (g_App && g_App->m_AnimTree)
-        g_App->m_AnimTree->OnRemoveObject(this);
+    if (std::shared_ptr<FoundationContext> context = GetFoundationContext())
+        context->OnRemoveNode(this);
 }
 } // namespace TZ2

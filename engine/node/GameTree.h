@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 namespace TZ2
 {

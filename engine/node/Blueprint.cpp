@@ -1,16 +1,18 @@
-#include "framework/Blueprint.h"
+#include "node/Blueprint.h"
 
-#include "framework/Application.h"
-#include "framework/GameNode.h"
+#include "core/FoundationContext.h"
+#include "node/GameNode.h"
 #include "io/DataManager.h"
 
 namespace TZ2
 {
 SmartPtr<GameNode> Blueprint::_Factory::CreateObject(AbstractProperty* property)
 {
-    if (!property || !g_App || !g_App->m_DataManager)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<DataManager> dataManager = context ? context->GetDataManager() : nullptr;
+    if (!property || !dataManager)
         return SmartPtr<GameNode>();
-    return g_App->m_DataManager->ConstructBlueprintObject(property->GetName());
+    return dataManager->ConstructBlueprintObject(property->GetName());
 }
 
 SmartPtr<GameNode> Blueprint::_Factory::CreateObject(const LuaVar&)
