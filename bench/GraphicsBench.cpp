@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "graphics/BitmapFont.h"
 #include "message/MessageSender.h"
 #include "graphics/Graphics.h"

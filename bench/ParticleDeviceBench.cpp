@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BusyEffect.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/Graphics.h"

@@ -6,6 +6,7 @@
 #include "core/FoundationContext.h"
 #include "core/SmartPtr.h"
 #include "framework/MouseCursorCounter.h"
+#include "resources/MediaContext.h"
 
 namespace TZ2
 {
@@ -47,7 +48,7 @@ class GameNode;
 // the order the manifest lists them), the frame tasks and listeners, the
 // game's preparation, the frame loop, saving, and the release of everything.
 // A step that clears the running flag skips every later step but the release.
-class Application : public FoundationContext
+class Application : public FoundationContext, public MediaContext
 {
 public:
     explicit Application(const std::string& manifestPath);
@@ -105,6 +106,10 @@ public:
     std::string GetGameId() const override;
     void MouseCoordsToLocal(int& x, int& y) const override;
     void OnRemoveNode(GameNode* node) override;
+    std::shared_ptr<Renderer> GetRenderer() const override;
+    std::shared_ptr<ResourceManager> GetResourceManager() const override;
+    std::shared_ptr<ParticleManager> GetParticleManager() const override;
+    std::shared_ptr<GameWindow> GetGameWindow() const override;
 
     std::shared_ptr<DataManager> m_DataManager;
     std::shared_ptr<HighScoreManager> m_HighScoreManager;

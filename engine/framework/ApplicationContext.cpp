@@ -1,6 +1,6 @@
 #include "framework/Application.h"
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "modifier/AnimTree.h"
 
 namespace TZ2
@@ -8,6 +8,7 @@ namespace TZ2
 void Application::InstallContextSources()
 {
     SetFoundationContextSource([]() -> std::shared_ptr<FoundationContext> { return g_App; });
+    SetMediaContextSource([]() -> std::shared_ptr<MediaContext> { return g_App; });
 }
 
 std::shared_ptr<DataManager> Application::GetDataManager() const { return m_DataManager; }
@@ -29,6 +30,14 @@ std::shared_ptr<MessageSender> Application::GetMessageBus() const { return m_Mes
 std::shared_ptr<LuaState> Application::GetLuaState() const { return m_Lua; }
 
 std::string Application::GetGameId() const { return m_GameId; }
+
+std::shared_ptr<Renderer> Application::GetRenderer() const { return m_Renderer; }
+
+std::shared_ptr<ResourceManager> Application::GetResourceManager() const { return m_ResourceManager; }
+
+std::shared_ptr<ParticleManager> Application::GetParticleManager() const { return m_ParticleManager; }
+
+std::shared_ptr<GameWindow> Application::GetGameWindow() const { return m_GameWindow; }
 
 void Application::MouseCoordsToLocal(int& x, int& y) const
 {

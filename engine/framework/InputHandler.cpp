@@ -1,7 +1,7 @@
 #include "framework/InputHandler.h"
 
 #include "node/GameNode.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/KeyboardMessageData.h"
 #include "framework/MouseMessageData.h"
 #include "framework/ScaleMessageData.h"

@@ -5,7 +5,7 @@
 #include "core/Keywords.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"

@@ -4,7 +4,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "math/Color.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"

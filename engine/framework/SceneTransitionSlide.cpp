@@ -4,7 +4,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameNode.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
 #include "io/AbstractProperty.h"

@@ -1,6 +1,6 @@
 #include "graphics/Renderer.h"
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "message/Message.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"

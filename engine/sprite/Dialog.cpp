@@ -6,7 +6,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/MouseMessageData.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"

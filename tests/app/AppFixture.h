@@ -14,7 +14,7 @@
 #include "core/ObjectFactory.h"
 #include "core/iTask.h"
 #include "framework/Application.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "core/TaskManager.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/FileUtils.h"

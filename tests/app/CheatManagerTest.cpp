@@ -14,7 +14,7 @@
 #include "framework/CheatManager.h"
 #include "node/GameNode.h"
 #include "framework/GameView.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "framework/KeyboardMessageData.h"
 #include "message/MessageSender.h"

@@ -10,7 +10,7 @@
 #include "node/Blueprint.h"
 #include "node/GameNode.h"
 #include "framework/SceneManager.h"
-#include "framework/SoundNode.h"
+#include "sound/SoundNode.h"
 #include "graphics/Mask.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"

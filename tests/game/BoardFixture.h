@@ -9,7 +9,7 @@
 #include "game/RecordingPlayScene.h"
 #include "main/GameBoardBase.h"
 #include "resources/ResourceManager.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/EngineFixture.h"

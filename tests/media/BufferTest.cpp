@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "message/MessageSender.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/IndexBufferOpenGL.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/RendererOpenGL.h"

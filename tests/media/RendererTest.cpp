@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "core/TaskManager.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/ImageDataBufferOpenGL.h"

@@ -23,7 +23,7 @@
 #include "app/MessageLine.h"
 #include "core/iTask.h"
 #include "framework/Application.h"
-#include "framework/GameWindowSDL.h"
+#include "window/GameWindowSDL.h"
 #include "message/MessageSender.h"
 #include "core/TaskManager.h"
 #include "message/iMessageListener.h"

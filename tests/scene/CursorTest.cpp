@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowHeadless.h"
 #include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/EngineFixture.h"

@@ -6,9 +6,9 @@
 
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
-#include "framework/CustomCursor.h"
+#include "window/CustomCursor.h"
 #include "node/GameTree.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "message/MessageSender.h"
 #include "scene/SoundNodeFixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/UTF8String.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/KeyboardMessageData.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "framework/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/SyntheticInput.h"

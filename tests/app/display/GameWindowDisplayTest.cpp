@@ -5,8 +5,8 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowSDL.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowSDL.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "message/iMessageListener.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "message/MessageSender.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"

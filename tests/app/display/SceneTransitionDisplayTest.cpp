@@ -10,7 +10,7 @@
 
 #include "app/TransitionFixture.h"
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/TaskRender.h"
 #include "math/Color.h"
 #include "graphics/Graphics.h"

@@ -13,7 +13,7 @@
 #include "dialogs/DialogYesNo.h"
 #include "framework/CancelMessage.h"
 #include "node/GameTree.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "framework/Scene.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "message/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/VertexBufferSlice.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "message/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "platform/sdl/SdlPlatform.h"

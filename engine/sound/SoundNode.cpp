@@ -1,4 +1,4 @@
-#include "framework/SoundNode.h"
+#include "sound/SoundNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "core/ScriptObjects.h"
-#include "framework/Application.h"
-#include "framework/GameWindow.h"
-#include "framework/SoundNodeChannels.h"
+#include "resources/MediaContext.h"
+#include "window/GameWindow.h"
+#include "sound/SoundNodeChannels.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "platform/Platform.h"
@@ -54,7 +54,8 @@ SoundNode::~SoundNode()
 
 void SoundNode::FindSound(const std::string& name, const std::string& section)
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    std::shared_ptr<ResourceManager> resources = context ? context->GetResourceManager() : nullptr;
     m_Sound = resources ? resources->GetSound(name, section) : std::shared_ptr<Sound>();
     if (!m_Sound)
         Platform::OutputDebugString("Sound \"" + name + "\" not found in section \"" + section + "\"\n", "SoundNode");
@@ -238,13 +239,15 @@ void SoundNode::SetPanArea(int minX, int maxX)
     if (!AudioAvailable())
         return;
     m_PanMinX = std::max(minX, 0);
-    const GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    std::shared_ptr<const GameWindow> window = context ? context->GetGameWindow() : nullptr;
     m_PanMaxX = window ? std::min(maxX, window->GetWidth()) : maxX;
 }
 
 float SoundNode::ConvertScreenPosToPan(float x)
 {
-    const GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    std::shared_ptr<const GameWindow> window = context ? context->GetGameWindow() : nullptr;
     if (!window || window->GetWidth() <= 0)
         return 0.0f;
     return x / static_cast<float>(window->GetWidth());

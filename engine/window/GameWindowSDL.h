@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

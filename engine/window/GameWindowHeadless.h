@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 
 namespace TZ2
 {

@@ -1,4 +1,4 @@
-#include "framework/CustomCursor.h"
+#include "window/CustomCursor.h"
 
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"

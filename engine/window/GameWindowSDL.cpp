@@ -1,4 +1,4 @@
-#include "framework/GameWindowSDL.h"
+#include "window/GameWindowSDL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "framework/CustomCursor.h"
+#include "window/CustomCursor.h"
 #include "message/Message.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"

@@ -1,4 +1,4 @@
-#include "framework/SoundNodeChannels.h"
+#include "sound/SoundNodeChannels.h"
 
 #include "sound/Sound.h"
 #include "sound/mixer/AudioMixer.h"

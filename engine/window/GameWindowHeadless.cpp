@@ -1,4 +1,4 @@
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 
 #include "message/Message.h"
 

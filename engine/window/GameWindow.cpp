@@ -1,9 +1,9 @@
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 
 #include <cmath>
 
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowSDL.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowSDL.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "platform/Platform.h"
