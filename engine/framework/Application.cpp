@@ -12,7 +12,7 @@
 #include "framework/CheatManager.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "node/Blueprint.h"
 #include "node/GameNode.h"

@@ -6,6 +6,7 @@
 #include "core/FoundationContext.h"
 #include "core/SmartPtr.h"
 #include "framework/MouseCursorCounter.h"
+#include "input/SceneContext.h"
 #include "resources/MediaContext.h"
 
 namespace TZ2
@@ -48,7 +49,7 @@ class GameNode;
 // the order the manifest lists them), the frame tasks and listeners, the
 // game's preparation, the frame loop, saving, and the release of everything.
 // A step that clears the running flag skips every later step but the release.
-class Application : public FoundationContext, public MediaContext
+class Application : public FoundationContext, public MediaContext, public SceneContext
 {
 public:
     explicit Application(const std::string& manifestPath);
@@ -110,6 +111,7 @@ public:
     std::shared_ptr<ResourceManager> GetResourceManager() const override;
     std::shared_ptr<ParticleManager> GetParticleManager() const override;
     std::shared_ptr<GameWindow> GetGameWindow() const override;
+    std::shared_ptr<InputHandler> GetInputHandler() const override;
 
     std::shared_ptr<DataManager> m_DataManager;
     std::shared_ptr<HighScoreManager> m_HighScoreManager;

@@ -9,6 +9,7 @@ void Application::InstallContextSources()
 {
     SetFoundationContextSource([]() -> std::shared_ptr<FoundationContext> { return g_App; });
     SetMediaContextSource([]() -> std::shared_ptr<MediaContext> { return g_App; });
+    SetSceneContextSource([]() -> std::shared_ptr<SceneContext> { return g_App; });
 }
 
 std::shared_ptr<DataManager> Application::GetDataManager() const { return m_DataManager; }
@@ -38,6 +39,8 @@ std::shared_ptr<ResourceManager> Application::GetResourceManager() const { retur
 std::shared_ptr<ParticleManager> Application::GetParticleManager() const { return m_ParticleManager; }
 
 std::shared_ptr<GameWindow> Application::GetGameWindow() const { return m_GameWindow; }
+
+std::shared_ptr<InputHandler> Application::GetInputHandler() const { return m_InputHandler; }
 
 void Application::MouseCoordsToLocal(int& x, int& y) const
 {

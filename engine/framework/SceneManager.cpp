@@ -4,7 +4,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/CancelMessage.h"
+#include "input/CancelMessage.h"
 #include "node/GameTree.h"
 #include "message/Message.h"
 #include "framework/SceneTransition.h"

@@ -7,7 +7,7 @@
 #include "framework/Application.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "graphics/Graphics.h"

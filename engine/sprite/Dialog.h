@@ -6,7 +6,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/iGuiMethod.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "math/Color.h"
 #include "math/Point.h"
 #include "script/NodeMethod.h"

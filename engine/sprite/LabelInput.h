@@ -6,7 +6,7 @@
 #include "core/UTF8String.h"
 #include "core/iGuiMethod.h"
 #include "framework/MouseCursorCounter.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "math/Color.h"
 #include "graphics/FontCharPositions.h"
 #include "math/Point.h"

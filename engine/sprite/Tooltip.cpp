@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "sprite/Dialog.h"

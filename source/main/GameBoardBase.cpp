@@ -11,7 +11,7 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 

@@ -8,7 +8,7 @@
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
 #include "node/GameTree.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "framework/SceneManager.h"
 #include "core/TaskManagerTimed.h"

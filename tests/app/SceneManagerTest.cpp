@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneFixture.h"
-#include "framework/CancelMessage.h"
+#include "input/CancelMessage.h"
 #include "node/GameTree.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"

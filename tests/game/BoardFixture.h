@@ -10,7 +10,7 @@
 #include "main/GameBoardBase.h"
 #include "resources/ResourceManager.h"
 #include "window/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/EngineFixture.h"
 #include "scene/SyntheticInput.h"

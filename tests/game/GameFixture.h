@@ -8,7 +8,7 @@
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
-#include "framework/CancelMessage.h"
+#include "input/CancelMessage.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "framework/SceneManager.h"

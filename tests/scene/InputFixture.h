@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "window/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/EngineFixture.h"
 #include "scene/SyntheticInput.h"

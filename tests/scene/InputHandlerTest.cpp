@@ -9,7 +9,7 @@
 #include "window/CustomCursor.h"
 #include "node/GameTree.h"
 #include "window/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"

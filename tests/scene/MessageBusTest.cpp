@@ -7,9 +7,9 @@
 
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
-#include "framework/CancelMessage.h"
+#include "input/CancelMessage.h"
 #include "node/GameNode.h"
-#include "framework/KeyStroke.h"
+#include "input/KeyStroke.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "core/TransactionVector.h"

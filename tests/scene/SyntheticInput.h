@@ -5,11 +5,11 @@
 
 #include "core/UTF8String.h"
 #include "window/GameWindow.h"
-#include "framework/KeyboardMessageData.h"
+#include "input/KeyboardMessageData.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
-#include "framework/MouseMessageData.h"
-#include "framework/ScrollMessageData.h"
+#include "input/MouseMessageData.h"
+#include "input/ScrollMessageData.h"
 #include "platform/Platform.h"
 
 // Sends input through the message bus the way the platform view does, so tests

@@ -4,7 +4,7 @@
 
 #include "framework/Application.h"
 #include "node/GameTree.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"
 #include "graphics/Graphics.h"

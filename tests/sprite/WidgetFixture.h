@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "window/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 #include "message/MessageSender.h"
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"

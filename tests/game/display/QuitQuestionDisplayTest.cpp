@@ -11,7 +11,7 @@
 
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogYesNo.h"
-#include "framework/CancelMessage.h"
+#include "input/CancelMessage.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
 #include "message/Message.h"

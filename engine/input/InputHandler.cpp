@@ -1,12 +1,12 @@
-#include "framework/InputHandler.h"
+#include "input/InputHandler.h"
 
 #include "node/GameNode.h"
 #include "window/GameWindow.h"
-#include "framework/KeyboardMessageData.h"
-#include "framework/MouseMessageData.h"
-#include "framework/ScaleMessageData.h"
-#include "framework/ScrollMessageData.h"
-#include "framework/iInputListener.h"
+#include "input/KeyboardMessageData.h"
+#include "input/MouseMessageData.h"
+#include "input/ScaleMessageData.h"
+#include "input/ScrollMessageData.h"
+#include "input/iInputListener.h"
 #include "platform/MutexLock.h"
 #include "platform/Platform.h"
 

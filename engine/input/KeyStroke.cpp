@@ -1,4 +1,4 @@
-#include "framework/KeyStroke.h"
+#include "input/KeyStroke.h"
 
 #include "core/CaseMapping.h"
 

@@ -1,7 +1,7 @@
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 
-#include "framework/Application.h"
-#include "framework/InputHandler.h"
+#include "input/SceneContext.h"
+#include "input/InputHandler.h"
 #include "script/LuaVar.h"
 
 namespace TZ2
@@ -21,8 +21,9 @@ iInputListener::iInputListener() : m_SelfInputActive(true), m_ChildrenInputActiv
 
 iInputListener::~iInputListener()
 {
-    if (g_App && g_App->m_InputHandler)
-        g_App->m_InputHandler->ListenerDestroyed(this);
+    std::shared_ptr<SceneContext> context = GetSceneContext();
+    if (std::shared_ptr<InputHandler> handler = context ? context->GetInputHandler() : nullptr)
+        handler->ListenerDestroyed(this);
 }
 
 void iInputListener::Reset()

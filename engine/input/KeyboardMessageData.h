@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KeyStroke.h"
+#include "input/KeyStroke.h"
 #include "message/MessageData.h"
 
 namespace TZ2
