@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
-#include "framework/TaskManager.h"
+#include "node/GameTree.h"
+#include "core/TaskManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"

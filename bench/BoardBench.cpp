@@ -8,7 +8,7 @@
 #include "core/ObjectFactory.h"
 #include "modifier/AnimTree.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/SceneManager.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/DataManager.h"

@@ -6,7 +6,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/SceneManager.h"
 #include "framework/TaskTickUpdate.h"
 #include "game/RecordingPlayScene.h"

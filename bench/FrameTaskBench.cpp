@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"
 #include "graphics/Graphics.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/SmartPtr.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/TaskTickUpdate.h"
 
 using namespace TZ2;

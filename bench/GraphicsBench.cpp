@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "graphics/BitmapFont.h"
-#include "framework/MessageSender.h"
+#include "message/MessageSender.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"

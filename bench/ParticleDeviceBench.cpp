@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BusyEffect.h"
-#include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsSettings.h"

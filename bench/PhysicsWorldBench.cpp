@@ -19,7 +19,7 @@
 #include "Box2D/WorldDefaults.h"
 #include "Box2D/WorldLoader.h"
 #include "core/SmartPtr.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/FileUtils.h"
 
 using namespace TZ2;

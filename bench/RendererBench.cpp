@@ -2,8 +2,8 @@
 // xvfb-run -a -s "-screen 0 1280x1024x24" or with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindow.h"
+#include "message/MessageSender.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/IndexBuffer.h"
 #include "graphics/OpenGL.h"

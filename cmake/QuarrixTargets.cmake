@@ -8,25 +8,19 @@ function(quarrix_warnings target)
   endif()
 endfunction()
 
-# quarrix_layer(<target> FOLDERS <dir>... [KEEP <regex>] [EXCLUDE <regex>...] [LINKS <lib>...])
-# A static library made of every source below the given engine folders. KEEP
-# keeps only the files matching its expression; EXCLUDE drops matching files.
+# quarrix_layer(<target> FOLDERS <dir>... [LINKS <lib>...])
+# A static library made of every source below the given engine folders: a
+# layer is made of whole folders.
 # A layer without sources yet is an interface library over the layers it links,
 # so the layers above can link it from the start.
 function(quarrix_layer target)
-  cmake_parse_arguments(ARG "" "KEEP" "FOLDERS;LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c"
       "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
     list(APPEND sources ${found})
-  endforeach()
-  if(ARG_KEEP)
-    list(FILTER sources INCLUDE REGEX "${ARG_KEEP}")
-  endif()
-  foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.(c|cpp)$")

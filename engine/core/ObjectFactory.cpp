@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "io/PropertyNode.h"
 #include "platform/Platform.h"
 #include "script/LuaVar.h"

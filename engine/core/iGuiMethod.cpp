@@ -1,6 +1,6 @@
 #include "core/iGuiMethod.h"
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "script/LuaVar.h"
 
 namespace TZ2

@@ -4,7 +4,7 @@
 
 #include "core/BaseObject.h"
 #include "core/WeakPtr.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 namespace TZ2
 {

@@ -10,18 +10,18 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/CheatManager.h"
-#include "framework/GameTree.h"
-#include "framework/GameWindow.h"
-#include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
-#include "framework/Blueprint.h"
-#include "framework/GameNode.h"
+#include "node/GameTree.h"
+#include "window/GameWindow.h"
+#include "input/InputHandler.h"
+#include "message/MessageSender.h"
+#include "node/Blueprint.h"
+#include "node/GameNode.h"
 #include "framework/SceneManager.h"
-#include "framework/SoundNode.h"
+#include "sound/SoundNode.h"
 #include "framework/TaskPurge.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"
-#include "framework/TaskManagerTimed.h"
+#include "core/TaskManagerTimed.h"
 #include "graphics/ImageManager.h"
 #include "graphics/Mask.h"
 #include "graphics/RendererOpenGL.h"
@@ -125,6 +125,7 @@ Application::Application(const std::string& manifestPath)
 {
     m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
+    InstallContextSources();
 }
 
 Application::~Application()

@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "core/FoundationContext.h"
 #include "core/SmartPtr.h"
 #include "framework/MouseCursorCounter.h"
+#include "input/SceneContext.h"
+#include "resources/MediaContext.h"
 
 namespace TZ2
 {
@@ -35,6 +38,7 @@ class GameTree;
 class AnimTree;
 class PropertyNode;
 class PropertyVector;
+class GameNode;
 
 // The one object that owns the engine's services. Every service is empty until
 // the start-up step that creates it has run; other code reads them directly
@@ -45,7 +49,7 @@ class PropertyVector;
 // the order the manifest lists them), the frame tasks and listeners, the
 // game's preparation, the frame loop, saving, and the release of everything.
 // A step that clears the running flag skips every later step but the release.
-class Application
+class Application : public FoundationContext, public MediaContext, public SceneContext
 {
 public:
     explicit Application(const std::string& manifestPath);
@@ -89,6 +93,25 @@ public:
     // Whether start-up got as far as the frame loop; false means it ended early.
     bool StartupCompleted() const { return m_StartupCompleted; }
     bool IsRunning() const { return m_Running; }
+
+    // The services as the lower layers see them: the members below, read when asked.
+    std::shared_ptr<DataManager> GetDataManager() const override;
+    std::shared_ptr<FileArchive> GetFileArchive() const override;
+    std::shared_ptr<ObjectFactory> GetObjectFactory() const override;
+    std::shared_ptr<BasicProperties> GetBasicProperties() const override;
+    std::shared_ptr<GameSettings> GetGameSettings() const override;
+    std::shared_ptr<PlayerManager> GetPlayerManager() const override;
+    std::shared_ptr<HighScoreManager> GetHighScoreManager() const override;
+    std::shared_ptr<MessageSender> GetMessageBus() const override;
+    std::shared_ptr<LuaState> GetLuaState() const override;
+    std::string GetGameId() const override;
+    void MouseCoordsToLocal(int& x, int& y) const override;
+    void OnRemoveNode(GameNode* node) override;
+    std::shared_ptr<Renderer> GetRenderer() const override;
+    std::shared_ptr<ResourceManager> GetResourceManager() const override;
+    std::shared_ptr<ParticleManager> GetParticleManager() const override;
+    std::shared_ptr<GameWindow> GetGameWindow() const override;
+    std::shared_ptr<InputHandler> GetInputHandler() const override;
 
     std::shared_ptr<DataManager> m_DataManager;
     std::shared_ptr<HighScoreManager> m_HighScoreManager;
@@ -141,6 +164,8 @@ protected:
     void FailStartup(const std::string& message);
     // The line for a manifest that is missing or cannot be read.
     std::string ManifestError() const;
+    // Lets the lower layers find the services of g_App through their own interfaces.
+    static void InstallContextSources();
 
 private:
     typedef void (Application::*CommandHandler)(PropertyNode& command, const std::string& name);

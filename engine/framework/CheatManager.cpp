@@ -2,8 +2,8 @@
 
 #include "core/CaseMapping.h"
 #include "core/UTF8String.h"
-#include "framework/InputHandler.h"
-#include "framework/KeyboardMessageData.h"
+#include "input/InputHandler.h"
+#include "input/KeyboardMessageData.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "platform/Platform.h"

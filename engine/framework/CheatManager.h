@@ -6,7 +6,7 @@
 
 #include "core/BaseObject.h"
 #include "core/WeakPtr.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 
 namespace TZ2
 {

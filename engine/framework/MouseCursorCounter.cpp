@@ -1,7 +1,7 @@
 #include "framework/MouseCursorCounter.h"
 
 #include "framework/Application.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 
 namespace TZ2
 {

@@ -4,9 +4,9 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/CancelMessage.h"
-#include "framework/GameTree.h"
-#include "framework/Message.h"
+#include "input/CancelMessage.h"
+#include "node/GameTree.h"
+#include "message/Message.h"
 #include "framework/SceneTransition.h"
 #include "io/DataManager.h"
 #include "modifier/Animate.h"

@@ -6,7 +6,7 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/iTask.h"
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 
 namespace TZ2
 {

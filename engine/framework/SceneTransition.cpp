@@ -4,8 +4,8 @@
 
 #include "core/Keywords.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
-#include "framework/GameWindow.h"
+#include "node/GameTree.h"
+#include "window/GameWindow.h"
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"

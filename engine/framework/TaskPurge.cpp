@@ -1,6 +1,6 @@
 #include "framework/TaskPurge.h"
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/AnimTree.h"
 #include "script/LuaState.h"
 

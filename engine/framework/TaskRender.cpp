@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Graphics.h"
 #include "graphics/Renderer.h"
 #include "math/MathConstants.h"

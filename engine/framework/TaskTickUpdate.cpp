@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/AnimTree.h"
 
 namespace TZ2

@@ -4,7 +4,7 @@
 
 #include "core/BaseObject.h"
 #include "core/UTF8String.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/FontCharPositions.h"
 
 namespace TZ2

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/TZVector.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/FontCharPositions.h"
 #include "graphics/FontLine.h"
 

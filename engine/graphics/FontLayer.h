@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "math/Point.h"
 
 namespace TZ2

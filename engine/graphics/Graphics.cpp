@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/Renderer.h"

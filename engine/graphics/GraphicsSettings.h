@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/BlendMode.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "math/AnchorPoint.h"
 #include "math/Matrix3x3.h"
 #include "math/Rectangle.h"

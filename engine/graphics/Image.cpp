@@ -1,7 +1,7 @@
 #include "graphics/Image.h"
 
 #include "core/Keywords.h"
-#include "framework/Application.h"
+#include "resources/MediaContext.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
@@ -128,7 +128,8 @@ void Image::RemoveFrame(ImageFrame* frame)
 
 std::shared_ptr<Graphics> Image::CreateGraphics()
 {
-    std::shared_ptr<Renderer> renderer = g_App ? g_App->m_Renderer : std::shared_ptr<Renderer>();
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    std::shared_ptr<Renderer> renderer = context ? context->GetRenderer() : std::shared_ptr<Renderer>();
     std::shared_ptr<iRenderTarget> target;
     if (!m_Frames.empty() && m_Frames[0])
         target = std::dynamic_pointer_cast<iRenderTarget>(m_Frames[0]->GetImageData());

@@ -1,6 +1,6 @@
 #include "graphics/ImageManager.h"
 
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "graphics/ImageData.h"
 #include "platform/MutexLock.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/Renderer.h"
 
-#include "framework/GameWindow.h"
-#include "framework/Message.h"
+#include "window/GameWindow.h"
+#include "message/Message.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"
 #include "graphics/IndexBuffer.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/BaseObject.h"
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 #include "graphics/BlendMode.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 
 namespace TZ2
 {

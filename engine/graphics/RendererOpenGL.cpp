@@ -1,6 +1,6 @@
 #include "graphics/RendererOpenGL.h"
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/GLTextureID.h"
 #include "graphics/ImageDataBufferOpenGL.h"

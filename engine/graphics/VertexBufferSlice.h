@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/BlendMode.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Vertex.h"
 
 namespace TZ2

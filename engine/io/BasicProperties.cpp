@@ -2,8 +2,8 @@
 
 #include "core/Keywords.h"
 #include "core/Utils.h"
-#include "framework/Application.h"
-#include "framework/GameNode.h"
+#include "core/FoundationContext.h"
+#include "node/GameNode.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"
 #include "platform/Platform.h"
@@ -65,9 +65,11 @@ const std::string& BasicProperties::GetString(const std::string& id)
 
 std::string Utils::GetDigitGroupingSymbol(const std::string& key)
 {
-    if (!g_App || !g_App->m_BasicProperties)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<BasicProperties> properties = context ? context->GetBasicProperties() : nullptr;
+    if (!properties)
         return std::string();
-    const std::string& symbol = g_App->m_BasicProperties->GetString(key);
+    const std::string& symbol = properties->GetString(key);
     // An en space cannot be written plainly in the string table.
     if (symbol == "_")
         return "\xE2\x80\x82";

@@ -2,8 +2,8 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
-#include "framework/GameNode.h"
+#include "core/FoundationContext.h"
+#include "node/GameNode.h"
 #include "io/PropertyStore.h"
 
 namespace TZ2
@@ -150,6 +150,7 @@ SmartPtr<GameNode> DataManager::ConstructBlueprintObject(const std::string& name
 
 DataManager* DataManager::GetApplicationDataManager()
 {
-    return g_App ? g_App->m_DataManager.get() : nullptr;
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    return context ? context->GetDataManager().get() : nullptr;
 }
 } // namespace TZ2

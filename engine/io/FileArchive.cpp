@@ -6,7 +6,7 @@
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/Cipher.h"
 #include "io/FileUtils.h"
 
@@ -250,8 +250,8 @@ namespace
 {
 std::shared_ptr<FileArchive> ApplicationArchive()
 {
-    std::shared_ptr<Application> app = g_App;
-    return app ? app->m_FileArchive : std::shared_ptr<FileArchive>();
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    return context ? context->GetFileArchive() : std::shared_ptr<FileArchive>();
 }
 } // namespace
 

@@ -17,7 +17,7 @@
 
 #include "core/UTF8Iterator.h"
 #include "core/Utils.h"
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/FileArchive.h"
 #include "platform/Platform.h"
 
@@ -491,9 +491,10 @@ std::string GetApplicationDataPath()
 
 std::string GetSavedDataPath()
 {
-    std::shared_ptr<Application> app = g_App;
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
     // The game id comes from the manifest and becomes a folder name: it may not leave the data folder.
-    std::string path = GetApplicationDataPath() + "/" + MakeValidFileName(app ? app->m_GameId : std::string(), true);
+    std::string path =
+        GetApplicationDataPath() + "/" + MakeValidFileName(context ? context->GetGameId() : std::string(), true);
     CreatePath(path);
     return path;
 }

@@ -1,6 +1,6 @@
 #include "io/GameSettings.h"
 
-#include "framework/Message.h"
+#include "message/Message.h"
 #include "io/Registry.h"
 #include "script/LuaState.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/UTF8String.h"
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 #include "script/LuaVar.h"
 
 namespace TZ2

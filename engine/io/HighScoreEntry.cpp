@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/AbstractPlayer.h"
 #include "io/HighScoreManager.h"
 #include "io/PlayerManager.h"
@@ -110,13 +110,15 @@ int HighScoreEntry::Compare(HighScoreEntry* other)
 
 bool HighScoreEntry::IsCurrentPlayerScore() const
 {
-    std::shared_ptr<Application> app = g_App;
-    if (!app || !app->m_PlayerManager || !app->m_HighScoreManager)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<PlayerManager> players = context ? context->GetPlayerManager() : nullptr;
+    std::shared_ptr<HighScoreManager> scores = context ? context->GetHighScoreManager() : nullptr;
+    if (!players || !scores)
         return false;
-    std::shared_ptr<AbstractPlayer> current = app->m_PlayerManager->GetCurrentPlayer();
-    if (app->m_PlayerManager->GetPlayers().empty() || !current)
+    std::shared_ptr<AbstractPlayer> current = players->GetCurrentPlayer();
+    if (players->GetPlayers().empty() || !current)
         return false;
     return static_cast<const std::string&>(current->GetName()) == static_cast<const std::string&>(m_Name) &&
-           m_Uid == app->m_HighScoreManager->GetUid();
+           m_Uid == scores->GetUid();
 }
 } // namespace TZ2

@@ -1,6 +1,6 @@
 #include "io/HighScoreManager.h"
 
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/FileUtils.h"
 #include "io/GameSettings.h"
 #include "io/HighScoreEntry.h"
@@ -148,8 +148,9 @@ void HighScoreManager::Load(PropertyNode* node)
 
 bool HighScoreManager::OnlineScoresAllowed()
 {
-    std::shared_ptr<Application> app = g_App;
-    return app && app->m_GameSettings && app->m_GameSettings->UseOnlineHighscores();
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<GameSettings> settings = context ? context->GetGameSettings() : nullptr;
+    return settings && settings->UseOnlineHighscores();
 }
 
 void HighScoreManager::Enqueue(const RequestPtr& request) { m_Queue.push_back(request); }

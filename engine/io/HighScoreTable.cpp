@@ -1,7 +1,7 @@
 #include "io/HighScoreTable.h"
 
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/HighScoreEntry.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
@@ -31,15 +31,16 @@ HighScoreTable::HighScoreTable(PropertyNode* node) : m_LastPlace(-1), m_Maximum(
     if (node->HasProperty(PROP_MAXENTRIES))
         m_Maximum = AbstractProperty::AsInt(node->GetProperty(PROP_MAXENTRIES).get());
     std::shared_ptr<PropertyVector> entries = node->GetVector(VECTOR_ENTRIES);
-    std::shared_ptr<Application> app = g_App;
-    if (!entries || !app || !app->m_ObjectFactory)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<ObjectFactory> factory = context ? context->GetObjectFactory() : nullptr;
+    if (!entries || !factory)
         return;
     for (const PropertyPtr& element : entries->GetElements())
     {
         if (!element || !element->IsNode())
             continue;
         // The element's type names the entry class, so the game's entries come back as its own.
-        EntryPtr entry = std::dynamic_pointer_cast<HighScoreEntry>(app->m_ObjectFactory->CreateSharedObject(element.get()));
+        EntryPtr entry = std::dynamic_pointer_cast<HighScoreEntry>(factory->CreateSharedObject(element.get()));
         if (entry)
             m_Entries.push_back(entry);
     }

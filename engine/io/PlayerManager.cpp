@@ -6,7 +6,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/AbstractPlayer.h"
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
@@ -226,11 +226,12 @@ void PlayerManager::Load(PropertyNode* node)
 
 PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode* record) const
 {
-    std::shared_ptr<Application> app = g_App;
-    if (!app || !app->m_ObjectFactory)
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    std::shared_ptr<ObjectFactory> factory = context ? context->GetObjectFactory() : nullptr;
+    if (!factory)
         return PlayerPtr();
     // The record's type names the profile class, so the game's profiles come back as its own.
-    return std::dynamic_pointer_cast<AbstractPlayer>(app->m_ObjectFactory->CreateSharedObject(record));
+    return std::dynamic_pointer_cast<AbstractPlayer>(factory->CreateSharedObject(record));
 }
 
 void PlayerManager::SavePlayerData(PlayerPtr player)

@@ -9,7 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
@@ -323,9 +323,9 @@ std::string PreferencesFile::GetDefaultPath()
         base = HomeFolder() + "/.config";
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    std::shared_ptr<Application> app = g_App;
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
     // The game id comes from the manifest: as a folder name it may not leave the config folder.
-    std::string folder = MakeValidFileName(app ? app->m_GameId : std::string(), true);
+    std::string folder = MakeValidFileName(context ? context->GetGameId() : std::string(), true);
     if (!folder.empty())
         base += "/" + folder;
     return base + "/preferences.xml";

@@ -4,7 +4,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "io/DataManager.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "core/BitFlags.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "math/Point.h"
 
 namespace TZ2

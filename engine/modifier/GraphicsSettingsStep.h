@@ -2,7 +2,7 @@
 
 #include "core/BaseObject.h"
 #include "core/SmartPtr.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "graphics/GraphicsSettings.h"
 
 namespace TZ2

@@ -8,7 +8,7 @@
 #include "core/TZVector.h"
 #include "core/ToStringable.h"
 #include "core/WeakPtr.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 namespace TZ2
 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "modifier/GraphicsSettingsStep.h"
 #include "modifier/ModifierFraction.h"
 

@@ -1,6 +1,6 @@
 #include "modifier/ModifierRelinkNode.h"
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 
 namespace TZ2
 {

@@ -1,8 +1,8 @@
 #include "modifier/ModifierSound.h"
 
 #include "framework/Application.h"
-#include "framework/SoundNode.h"
-#include "framework/SoundNodeChannels.h"
+#include "sound/SoundNode.h"
+#include "sound/SoundNodeChannels.h"
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "core/UTF8String.h"
-#include "framework/Application.h"
-#include "framework/GameWindow.h"
+#include "core/FoundationContext.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformBuildConfig.h"
+#include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace TZ2
@@ -37,7 +37,11 @@ std::atomic<OutputDebugStringCallback> g_DebugCallback{nullptr};
 
 // Main thread only, like the event pump that calls it.
 SystemEventHandler g_EventHandler;
+
+std::atomic<const WindowOperations*> g_WindowOperations{nullptr};
 } // namespace
+
+void SetWindowOperations(const WindowOperations* operations) { g_WindowOperations.store(operations); }
 
 void InstallBackend(std::unique_ptr<iPlatformBackend> backend)
 {
@@ -166,14 +170,15 @@ ManageLoop::~ManageLoop() {}
 void GetCursorPos(const GameWindow*, int& x, int& y)
 {
     GetBackend().GetMousePosition(x, y);
-    if (g_App && g_App->m_GameWindow)
-        g_App->m_GameWindow->MouseCoordsToLocal(x, y);
+    if (std::shared_ptr<FoundationContext> context = GetFoundationContext())
+        context->MouseCoordsToLocal(x, y);
 }
 
 void SetCursorPos(GameWindow* window, int x, int y)
 {
-    if (window)
-        window->MouseCoordsToWindow(x, y);
+    const WindowOperations* operations = g_WindowOperations.load();
+    if (window && operations)
+        operations->mouseCoordsToWindow(window, x, y);
     GetBackend().WarpMouse(x, y);
 }
 
@@ -206,8 +211,9 @@ int DisplayAssertDialog(GameWindow* window, const std::string& description, cons
                         const std::string& file, int line, const std::string& function)
 {
     // A modal box cannot be seen over a full-screen game.
-    if (window)
-        window->SetFullscreenTo(false);
+    const WindowOperations* operations = g_WindowOperations.load();
+    if (window && operations)
+        operations->setFullscreenTo(window, false);
     return GetBackend().ShowMessageBox(MessageBoxRequest::ForAssert(description, kind, file, line, function));
 }
 
@@ -235,8 +241,9 @@ bool IsOpenableAddress(const std::string& url)
 void OpenInBrowser(GameWindow* window, const std::string& url)
 {
     // The browser opens behind a full-screen game.
-    if (window && window->IsFullscreen())
-        window->SetFullscreenTo(false);
+    const WindowOperations* operations = g_WindowOperations.load();
+    if (window && operations && operations->isFullscreen(window))
+        operations->setFullscreenTo(window, false);
     std::string address = url;
     if (address.find("://") == std::string::npos)
         address = "http://" + address;

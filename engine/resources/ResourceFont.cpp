@@ -3,7 +3,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "graphics/BitmapFont.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/FontLayer.h"
 #include "graphics/Image.h"
 #include "io/AbstractProperty.h"

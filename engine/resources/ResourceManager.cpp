@@ -7,7 +7,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
 #include "platform/MutexLock.h"
@@ -235,7 +235,8 @@ void ResourceManager::LoadStores()
         std::shared_ptr<PropertyVector> sections = store ? store->GetVector(PROP_SECTIONS) : nullptr;
         if (!sections)
             continue;
-        ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+        std::shared_ptr<FoundationContext> context = GetFoundationContext();
+        ObjectFactory* factory = context ? context->GetObjectFactory().get() : nullptr;
         if (!factory)
             return;
         for (const PropertyPtr& element : sections->GetElements())

@@ -7,7 +7,7 @@
 
 #include "core/BaseObject.h"
 #include "core/TZVector.h"
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 #include "platform/TZThread.h"
 
 namespace TZ2

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/Keywords.h"
-#include "framework/Application.h"
+#include "resources/MediaContext.h"
 #include "io/FileUtils.h"
 #include "io/PropertyNode.h"
 #include "platform/Platform.h"
@@ -73,8 +73,9 @@ void ResourceObject::Preload(ResourceManager*) {}
 void ResourceObject::FreeResource()
 {
     // A freed resource of a queued section must be loaded again: wake the loader.
-    if (g_App && g_App->m_ResourceManager)
-        g_App->m_ResourceManager->Resume();
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    if (std::shared_ptr<ResourceManager> manager = context ? context->GetResourceManager() : nullptr)
+        manager->Resume();
     m_Finished = false;
     m_Error = RESOURCE_ERROR_NONE;
     m_ErrorReason.clear();

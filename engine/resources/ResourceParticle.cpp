@@ -1,7 +1,7 @@
 #include "resources/ResourceParticle.h"
 
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
+#include "resources/MediaContext.h"
 #include "io/FileUtils.h"
 #include "particles/ParticleLibrary.h"
 #include "particles/ParticleManager.h"
@@ -14,7 +14,8 @@ ResourceParticle::~ResourceParticle() = default;
 
 void ResourceParticle::Load(ResourceManager*)
 {
-    ParticleManager* manager = g_App ? g_App->m_ParticleManager.get() : nullptr;
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    ParticleManager* manager = context ? context->GetParticleManager().get() : nullptr;
     m_Library = std::make_shared<ParticleLibrary>(manager);
     if (!FileExists(m_File))
     {

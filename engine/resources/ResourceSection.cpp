@@ -2,7 +2,7 @@
 
 #include "core/Keywords.h"
 #include "core/Utils.h"
-#include "framework/Application.h"
+#include "core/FoundationContext.h"
 #include "io/PropertyNode.h"
 #include "resources/ResourceObject.h"
 #include "script/LuaIterator.h"
@@ -24,7 +24,8 @@ void ResourceSection::SetProperties(PropertyNode* node)
         m_Name = node->GetPropString(PROP_NAME);
     if (node->HasProperty(PROP_ON_DEMAND))
         m_OnDemand = node->GetPropBool(PROP_ON_DEMAND);
-    ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    ObjectFactory* factory = context ? context->GetObjectFactory().get() : nullptr;
     if (!factory)
         return;
     // Each child node is one resource: its type names the kind, its "id" the
@@ -48,7 +49,8 @@ void ResourceSection::Setup(const LuaVar& table)
     LuaVar onDemand = table.QueryVar(PROP_ON_DEMAND);
     if (onDemand.IsBoolean())
         m_OnDemand = onDemand.LuaToBoolean();
-    ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    std::shared_ptr<FoundationContext> context = GetFoundationContext();
+    ObjectFactory* factory = context ? context->GetObjectFactory().get() : nullptr;
     LuaVar items = table.QueryVar(PROP_ITEMS);
     if (!factory || !items.IsTable())
         return;

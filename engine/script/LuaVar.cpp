@@ -7,7 +7,7 @@
 
 #include "core/ScriptObjects.h"
 #include "core/Utils.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "script/LuaErrorReport.h"
 #include "script/LuaProtected.h"
 

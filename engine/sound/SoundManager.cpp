@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "framework/Application.h"
-#include "framework/Message.h"
-#include "framework/MessageData.h"
+#include "resources/MediaContext.h"
+#include "message/Message.h"
+#include "message/MessageData.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaState.h"
@@ -411,8 +411,9 @@ void SoundManager::LoopSound(const UTF8String& text)
     const std::string name = text.substr(0, colon);
     const std::string section = text.substr(colon + 1);
     std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(name, section);
+    std::shared_ptr<MediaContext> context = GetMediaContext();
+    if (std::shared_ptr<ResourceManager> resources = context ? context->GetResourceManager() : nullptr)
+        sound = resources->GetSound(name, section);
     if (!sound)
     {
         Platform::OutputDebugString("loopSound: no sound \"" + name + "\" in section \"" + section + "\"\n",

@@ -9,7 +9,7 @@
 #include "core/UTF8String.h"
 #include "core/iGuiMethod.h"
 #include "core/iTask.h"
-#include "framework/iMessageListener.h"
+#include "message/iMessageListener.h"
 #include "sound/mixer/AudioStream.h"
 
 namespace TZ2

@@ -6,9 +6,9 @@
 
 #include "core/TZVector.h"
 #include "core/iGuiMethod.h"
-#include "framework/KeyStroke.h"
+#include "input/KeyStroke.h"
 #include "framework/MouseCursorCounter.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "sprite/HitMask.h"
 #include "sprite/Sprite.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/SmartPtr.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "sprite/Button.h"
 
 namespace TZ2

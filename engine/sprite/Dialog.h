@@ -6,8 +6,8 @@
 
 #include "core/SmartPtr.h"
 #include "core/iGuiMethod.h"
-#include "framework/iInputListener.h"
-#include "graphics/Color.h"
+#include "input/iInputListener.h"
+#include "math/Color.h"
 #include "math/Point.h"
 #include "script/NodeMethod.h"
 #include "sprite/Sprite.h"

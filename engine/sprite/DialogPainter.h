@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "math/Rectangle.h"
 #include "sprite/AbstractPainter.h"
 

@@ -5,7 +5,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/AbstractProperty.h"
 #include "io/DataManager.h"
 #include "io/PropertyNode.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/UTF8String.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/FontCharPositions.h"
 #include "graphics/FontDrawSettings.h"
 #include "math/Rectangle.h"

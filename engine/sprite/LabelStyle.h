@@ -7,7 +7,7 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
 

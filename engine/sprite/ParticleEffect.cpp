@@ -6,7 +6,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Graphics.h"
 #include "io/PropertyNode.h"
 #include "math/Matrix3x3.h"

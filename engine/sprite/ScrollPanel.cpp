@@ -5,7 +5,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/ScrollMessageData.h"
+#include "input/ScrollMessageData.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"

@@ -6,7 +6,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "math/Math.h"

@@ -4,7 +4,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/iGuiMethod.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "math/Point.h"
 #include "sprite/Sprite.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/ObjectFactory.h"
 #include "core/Utils.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"

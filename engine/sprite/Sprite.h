@@ -5,7 +5,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "graphics/GraphicsSettings.h"
 #include "math/Fans.h"
 #include "math/Quad.h"

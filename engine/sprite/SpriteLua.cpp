@@ -8,7 +8,7 @@
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/NodeTableLua.h"
+#include "node/NodeTableLua.h"
 #include "graphics/Image.h"
 #include "modifier/Animate.h"
 #include "modifier/AnimTree.h"

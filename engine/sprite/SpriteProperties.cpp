@@ -4,7 +4,7 @@
 #include "core/Keywords.h"
 #include "core/ScriptObjects.h"
 #include "framework/Application.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Image.h"
 #include "io/BasicProperties.h"
 #include "io/PropertyNode.h"

@@ -4,7 +4,7 @@
 #include "core/ObjectFactory.h"
 #include "graphics/Image.h"
 #include "io/AbstractProperty.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "io/PropertyNode.h"
 
 namespace TZ2

@@ -6,7 +6,7 @@
 #include "core/SmartPtr.h"
 #include "core/WeakPtr.h"
 #include "core/iTask.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "math/Point.h"
 #include "sprite/Label.h"
 

@@ -7,7 +7,7 @@
 #include "Box2D/WorldDefaults.h"
 #include "core/Utils.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/BasicProperties.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"

@@ -10,7 +10,7 @@
 #include "Box2D/WorldCollisions.h"
 #include "Box2D/WorldDefaults.h"
 #include "Box2D/iWorldScene.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "platform/Platform.h"
 
 using TZ2::Platform::OutputDebugString;

@@ -9,7 +9,7 @@
 
 #include "core/TZVector.h"
 #include "core/WeakPtr.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 

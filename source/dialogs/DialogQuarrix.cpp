@@ -4,7 +4,7 @@
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "modifier/Animate.h"

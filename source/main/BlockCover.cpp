@@ -1,7 +1,7 @@
 #include "main/BlockCover.h"
 
 #include "core/ObjectFactory.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "main/GameBoardBase.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "main/GameBoardBase.h"
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Image.h"
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
@@ -11,7 +11,7 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 

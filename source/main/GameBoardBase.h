@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/SmartPtr.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
 #include "math/Point.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/FileUtils.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"

@@ -2,7 +2,7 @@
 // the sequences that end one: the collapse at game over, the bonus fill at
 // level complete and the sweep after an all clear.
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"

@@ -5,7 +5,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "math/Quad.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/SmartPtr.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "main/BlockSprite.h"
 #include "sprite/HitMask.h"
 

@@ -11,7 +11,7 @@
 #include "framework/SceneManager.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "framework/SceneTransitionSlide.h"
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "io/PropertyNode.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixPlayer.h"

@@ -5,7 +5,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Image.h"
 #include "io/AbstractProperty.h"
 #include "io/FileUtils.h"

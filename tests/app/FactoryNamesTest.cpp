@@ -7,10 +7,10 @@
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
-#include "framework/Blueprint.h"
-#include "framework/GameNode.h"
+#include "node/Blueprint.h"
+#include "node/GameNode.h"
 #include "framework/SceneManager.h"
-#include "framework/SoundNode.h"
+#include "sound/SoundNode.h"
 #include "graphics/Mask.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/TaskPurge.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"

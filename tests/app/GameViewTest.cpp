@@ -9,10 +9,10 @@
 #include "app/MessageLine.h"
 #include "framework/Application.h"
 #include "framework/GameView.h"
-#include "framework/GameWindowHeadless.h"
-#include "framework/GameWindowSDL.h"
-#include "framework/MessageSender.h"
-#include "framework/iMessageListener.h"
+#include "window/GameWindowHeadless.h"
+#include "window/GameWindowSDL.h"
+#include "message/MessageSender.h"
+#include "message/iMessageListener.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;

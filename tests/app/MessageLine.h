@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/CancelMessage.h"
-#include "framework/KeyboardMessageData.h"
-#include "framework/Message.h"
-#include "framework/MouseMessageData.h"
-#include "framework/ScrollMessageData.h"
+#include "input/CancelMessage.h"
+#include "input/KeyboardMessageData.h"
+#include "message/Message.h"
+#include "input/MouseMessageData.h"
+#include "input/ScrollMessageData.h"
 
 namespace AppTest
 {

@@ -9,7 +9,7 @@
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneTransition.h"
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "io/PropertyNode.h"
 #include "modifier/Modifier.h"
 #include "modifier/ModifierGroup.h"

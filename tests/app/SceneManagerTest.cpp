@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneFixture.h"
-#include "framework/CancelMessage.h"
-#include "framework/GameTree.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
+#include "input/CancelMessage.h"
+#include "node/GameTree.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 
 using namespace TZ2;
 using namespace AppTest;

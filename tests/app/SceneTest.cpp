@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneFixture.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/ModifierGroup.h"
 #include "sprite/Dialog.h"
 

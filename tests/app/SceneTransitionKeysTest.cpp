@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TransitionFixture.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/DataManager.h"
 #include "math/AnchorPoint.h"
 #include "modifier/Distributor.h"

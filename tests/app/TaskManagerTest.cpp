@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
-#include "framework/TaskManagerTimed.h"
+#include "core/TaskManagerTimed.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;

@@ -5,8 +5,8 @@
 
 #include "foundation/GameSettingsStandIn.h"
 #include "foundation/PreferencesFixture.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 #include "io/GameSettings.h"
 #include "io/Registry.h"
 

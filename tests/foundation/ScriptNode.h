@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "script/LuaTableRef.h"
 
 // A game node with a script table made the way the node's Lua set-up makes

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "framework/Application.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "graphics/RendererOpenGL.h"
 #include "io/FileArchive.h"
 #include "sound/mixer/AudioMixer.h"

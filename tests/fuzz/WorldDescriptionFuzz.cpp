@@ -14,7 +14,7 @@
 #include "Box2D/World.h"
 #include "Box2D/WorldDefaults.h"
 #include "Box2D/WorldLoader.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 

@@ -7,7 +7,7 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/SpinBar.h"
 #include "Box2D/WorldDefaults.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "game/PhysicsFixture.h"
 #include "graphics/Graphics.h"
 #include "media/RecordingRenderer.h"

@@ -10,7 +10,7 @@
 #include "Box2D/SpinBar.h"
 #include "Box2D/WorldCollisions.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "game/PhysicsFixture.h"
 
 using namespace TZ2;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/MouseMessageData.h"
+#include "input/MouseMessageData.h"
 #include "game/BoardFixture.h"
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"

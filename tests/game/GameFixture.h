@@ -8,11 +8,11 @@
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
-#include "framework/CancelMessage.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
+#include "input/CancelMessage.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 #include "framework/SceneManager.h"
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "main/QuarrixApp.h"
 #include "support/TestSupport.h"
 

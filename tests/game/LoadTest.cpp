@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "framework/Scene.h"
 #include "framework/SceneTransition.h"
 #include "game/FrontEndFixture.h"

@@ -2,7 +2,7 @@
 
 #include "Box2D/WorldDefaults.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "platform/Platform.h"
 
 using namespace TZ2;

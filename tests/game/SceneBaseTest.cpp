@@ -12,7 +12,7 @@
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
 #include "game/FrontEndFixture.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "io/BasicProperties.h"
 #include "io/PropertyStore.h"
 #include "modifier/Animate.h"

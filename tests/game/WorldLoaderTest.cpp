@@ -10,7 +10,7 @@
 #include "Box2D/SpinBar.h"
 #include "Box2D/WorldDefaults.h"
 #include "Box2D/WorldLoader.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "game/PhysicsFixture.h"
 #include "io/FileUtils.h"
 #include "io/PropertyNode.h"

@@ -5,7 +5,7 @@
 #include "Box2D/Ground.h"
 #include "Box2D/Peg.h"
 #include "Box2D/WorldDefaults.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "game/PhysicsFixture.h"
 
 using namespace TZ2;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "message/MessageSender.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/IndexBufferOpenGL.h"
 #include "graphics/RendererOpenGL.h"

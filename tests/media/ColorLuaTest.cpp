@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LuaFixture.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "script/LuaTableRef.h"
 
 using namespace TZ2;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/Color.h"
+#include "math/Color.h"
 
 using namespace TZ2;
 

@@ -9,7 +9,7 @@
 
 #include "core/Keywords.h"
 #include "graphics/BitmapFont.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "io/PropertyStore.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowHeadless.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "media/RecordingListener.h"

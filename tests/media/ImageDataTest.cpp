@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/ImageManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/GameWindowHeadless.h"
+#include "window/GameWindowHeadless.h"
 #include "media/RecordingListener.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
-#include "framework/iMessageListener.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
+#include "message/iMessageListener.h"
 
 // Remembers every message it receives, with the bool payload where there is one.
 class RecordingListener : public TZ2::iMessageListener

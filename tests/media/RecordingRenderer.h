@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "message/MessageSender.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/VertexBufferSlice.h"

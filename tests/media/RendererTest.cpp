@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/TaskManager.h"
+#include "window/GameWindowHeadless.h"
+#include "core/TaskManager.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/ImageDataBufferOpenGL.h"
 #include "graphics/ImageManager.h"

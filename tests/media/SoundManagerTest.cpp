@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "SoundFixture.h"
-#include "framework/Message.h"
-#include "framework/MessageData.h"
-#include "framework/MessageSender.h"
+#include "message/Message.h"
+#include "message/MessageData.h"
+#include "message/MessageSender.h"
 
 using namespace TZ2;
 

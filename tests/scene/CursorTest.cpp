@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowHeadless.h"
+#include "message/MessageSender.h"
 #include "framework/MouseCursorCounter.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"

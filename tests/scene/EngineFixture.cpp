@@ -4,7 +4,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/Blueprint.h"
+#include "node/Blueprint.h"
 #include "io/DataManager.h"
 #include "platform/Platform.h"
 #include "scene/TestFrameDriver.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SmartPtr.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/AnimTree.h"
 #include "script/LuaState.h"
 #include "script/LuaVar.h"

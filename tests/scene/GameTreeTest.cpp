@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SmartPtr.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "scene/TestNode.h"
 
 using namespace TZ2;

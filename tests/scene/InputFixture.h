@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "input/InputHandler.h"
+#include "message/MessageSender.h"
 #include "scene/EngineFixture.h"
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LuaFixture.h"
-#include "framework/iInputListener.h"
+#include "input/iInputListener.h"
 #include "script/LuaTableRef.h"
 
 using namespace TZ2;

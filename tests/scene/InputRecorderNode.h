@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNode.h"
-#include "framework/KeyboardMessageData.h"
-#include "framework/MouseMessageData.h"
-#include "framework/ScaleMessageData.h"
-#include "framework/ScrollMessageData.h"
-#include "framework/iInputListener.h"
+#include "node/GameNode.h"
+#include "input/KeyboardMessageData.h"
+#include "input/MouseMessageData.h"
+#include "input/ScaleMessageData.h"
+#include "input/ScrollMessageData.h"
+#include "input/iInputListener.h"
 
 // A node that takes input and writes "<name>:<event>" into a shared log for
 // every handler call, input-state reset and tick. Each handler consumes the input

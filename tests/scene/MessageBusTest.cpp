@@ -7,13 +7,13 @@
 
 #include "core/SmartPtr.h"
 #include "framework/Application.h"
-#include "framework/CancelMessage.h"
-#include "framework/GameNode.h"
-#include "framework/KeyStroke.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
-#include "framework/TransactionVector.h"
-#include "framework/iMessageListener.h"
+#include "input/CancelMessage.h"
+#include "node/GameNode.h"
+#include "input/KeyStroke.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
+#include "core/TransactionVector.h"
+#include "message/iMessageListener.h"
 
 using namespace TZ2;
 

@@ -6,7 +6,7 @@
 #include "core/SmartPtr.h"
 #include "core/Utils.h"
 #include "framework/Application.h"
-#include "framework/Blueprint.h"
+#include "node/Blueprint.h"
 #include "io/DataManager.h"
 #include "io/PropertyStore.h"
 #include "scene/EngineFixture.h"

@@ -16,9 +16,9 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
-#include "framework/SoundNode.h"
-#include "framework/SoundNodeChannels.h"
+#include "node/GameTree.h"
+#include "sound/SoundNode.h"
+#include "sound/SoundNodeChannels.h"
 #include "media/AudioTestSupport.h"
 #include "modifier/ModifierSound.h"
 #include "resources/ResourceManager.h"

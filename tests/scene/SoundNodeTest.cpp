@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "message/MessageSender.h"
 #include "scene/SoundNodeFixture.h"
 
 using namespace TZ2;

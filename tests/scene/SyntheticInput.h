@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/UTF8String.h"
-#include "framework/GameWindow.h"
-#include "framework/KeyboardMessageData.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
-#include "framework/MouseMessageData.h"
-#include "framework/ScrollMessageData.h"
+#include "window/GameWindow.h"
+#include "input/KeyboardMessageData.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
+#include "input/MouseMessageData.h"
+#include "input/ScrollMessageData.h"
 #include "platform/Platform.h"
 
 // Sends input through the message bus the way the platform view does, so tests

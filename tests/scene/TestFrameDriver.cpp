@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
-#include "framework/InputHandler.h"
+#include "node/GameTree.h"
+#include "input/InputHandler.h"
 #include "framework/TaskRender.h"
 #include "framework/TaskTickUpdate.h"
 #include "graphics/Graphics.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/iTask.h"
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 #include "platform/headless/ManualClock.h"
 
 namespace TZ2

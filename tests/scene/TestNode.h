@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNode.h"
+#include "node/GameNode.h"
 
 // A game node that reports what happens to it: its count, its ticks and its
 // destruction (into a shared log, so tests can check the order of releases).

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "math/PolygonF.h"
 #include "modifier/Animate.h"
 #include "modifier/AnimTree.h"

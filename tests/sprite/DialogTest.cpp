@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/WeakPtr.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/ImageFrame.h"
 #include "io/DataManager.h"
 #include "scene/InputRecorderNode.h"

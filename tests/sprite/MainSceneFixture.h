@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "modifier/AnimTree.h"

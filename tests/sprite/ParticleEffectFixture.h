@@ -12,7 +12,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/Renderer.h"
 #include "particles/ParticleLibrary.h"
 #include "particles/ParticleManager.h"

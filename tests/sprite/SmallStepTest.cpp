@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/Animate.h"
 #include "modifier/AnimTree.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 
 #include "core/ScriptObjects.h"
 #include "framework/Application.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "sprite/SpriteFixture.h"
 

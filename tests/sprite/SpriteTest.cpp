@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "graphics/ImageFrame.h"
 #include "math/Region.h"
 #include "sprite/SpriteFixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameWindowHeadless.h"
-#include "framework/InputHandler.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindowHeadless.h"
+#include "input/InputHandler.h"
+#include "message/MessageSender.h"
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"
 #include "sprite/SpriteFixture.h"

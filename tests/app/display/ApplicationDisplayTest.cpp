@@ -4,7 +4,7 @@
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
-#include "framework/GameWindow.h"
+#include "window/GameWindow.h"
 #include "graphics/Renderer.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -5,11 +5,11 @@
 #include <SDL_video.h>
 #include <gtest/gtest.h>
 
-#include "framework/CustomCursor.h"
-#include "framework/GameWindowSDL.h"
-#include "framework/Message.h"
-#include "framework/MessageSender.h"
-#include "framework/iMessageListener.h"
+#include "window/CustomCursor.h"
+#include "window/GameWindowSDL.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
+#include "message/iMessageListener.h"
 #include "graphics/Image.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameTree.h"
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "node/GameTree.h"
+#include "window/GameWindow.h"
+#include "message/MessageSender.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
 #include "graphics/OpenGL.h"

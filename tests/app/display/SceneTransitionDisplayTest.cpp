@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/TransitionFixture.h"
-#include "framework/GameTree.h"
-#include "framework/GameWindow.h"
+#include "node/GameTree.h"
+#include "window/GameWindow.h"
 #include "framework/TaskRender.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/OpenGL.h"

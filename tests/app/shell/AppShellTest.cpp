@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindowSDL.h"
+#include "window/GameWindowSDL.h"
 #include "support/TestSupport.h"
 
 extern char** environ;

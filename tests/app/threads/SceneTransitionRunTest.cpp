@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TransitionFixture.h"
-#include "framework/GameTree.h"
+#include "node/GameTree.h"
 #include "modifier/ModifierLocationLine.h"
 #include "scene/SyntheticInput.h"
 #include "sprite/Button.h"

@@ -7,7 +7,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "game/BoardFixture.h"
-#include "graphics/Color.h"
+#include "math/Color.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardPuzzle.h"
 #include "particles/ParticleManager.h"

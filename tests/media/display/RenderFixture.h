@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindow.h"
+#include "message/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "graphics/VertexBufferSlice.h"
 #include "media/display/SuiteWindow.h"

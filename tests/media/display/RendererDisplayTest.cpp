@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/Message.h"
+#include "message/Message.h"
 #include "graphics/GLTextureID.h"
 #include "graphics/ImageDataBufferOpenGL.h"
 #include "graphics/ImageDataOpenGL.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/GameWindow.h"
-#include "framework/MessageSender.h"
+#include "window/GameWindow.h"
+#include "message/MessageSender.h"
 #include "graphics/RendererOpenGL.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/TaskManager.h"
+#include "core/TaskManager.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageManager.h"
 
