@@ -121,6 +121,18 @@ void AnimTree::PurgeChildren(Modifier& m)
         PurgeList(m, m.m_Followers);
 }
 
+void AnimTree::RestoreParents(const List& list, int count, unsigned char* purged, const std::weak_ptr<Modifier>& self)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (purged[i] == 2)
+        {
+            list[i]->m_Parent = self;
+            purged[i] = 1;
+        }
+    }
+}
+
 void AnimTree::PurgeList(Modifier& owner, List& list)
 {
     // Removing entries one by one searches and shifts the list each time,
@@ -163,6 +175,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
         {
             if (!copied)
             {
+                RestoreParents(list, i, purged, self);
                 CopyEntries(list, entries);
                 copied = true;
             }
@@ -179,7 +192,16 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
         purgedFollowers = purgedFollowers || !entry.m_Followers.empty();
         // Compares the owners without locking the weak reference.
         if (entry.m_Parent.owner_before(self) || self.owner_before(entry.m_Parent))
+        {
             regular = false;
+        }
+        else if (!copied)
+        {
+            // Unlinked now, while its memory is at hand; nothing can look
+            // before the walk ends. Linked back before anything else runs.
+            entry.m_Parent.reset();
+            purged[i] = 2;
+        }
     }
     if (purgedCount == 0)
     {
@@ -195,6 +217,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     else if (!regular)
     {
         // The walk changed nothing, so the list is its own copy.
+        RestoreParents(list, n, purged, self);
         CopyEntries(list, entries);
     }
     if (!regular)
@@ -251,7 +274,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     int kept = 0;
     for (int i = 0; i < n; ++i)
     {
-        if (i + PrefetchAhead < n && purged[i + PrefetchAhead])
+        if (i + PrefetchAhead < n && purged[i + PrefetchAhead] == 1)
             PrefetchForPurge(list[i + PrefetchAhead]);
         if (!purged[i])
         {
@@ -260,7 +283,8 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
             ++kept;
             continue;
         }
-        list[i]->m_Parent.reset();
+        if (purged[i] == 1)
+            list[i]->m_Parent.reset();
         if (copied)
             list[i].reset();
         else
