@@ -1,7 +1,7 @@
 #include "modifier/AnimTree.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "framework/Application.h"
 #include "modifier/Animate.h"
@@ -121,68 +121,178 @@ void AnimTree::PurgeChildren(Modifier& m)
         PurgeList(m, m.m_Followers);
 }
 
+void AnimTree::RestoreParents(const List& list, int count, unsigned char* purged, const std::weak_ptr<Modifier>& self)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (purged[i] == 2)
+        {
+            list[i]->m_Parent = self;
+            purged[i] = 1;
+        }
+    }
+}
+
 void AnimTree::PurgeList(Modifier& owner, List& list)
 {
     // Removing entries one by one searches and shifts the list each time,
     // which made a purge of many ended steps quadratic. The entries are
     // decided in order, as before, and the list is rebuilt once at the end in
-    // the order the one-by-one removal leaves it. Walk a copy: purging an
-    // entry may destroy objects whose removal walks the tree.
-    const List entries(list);
+    // the order the one-by-one removal leaves it.
+    //
+    // Purging an entry's own lists may destroy objects whose removal walks
+    // the tree, so from the first entry that has lists of its own on, the
+    // walk goes over a copy that keeps the entries alive. Deciding an entry
+    // without lists changes nothing, so up to there the copy would equal the
+    // list, and a list of such entries (the common case) is never copied.
+    // Every pass asks for the memory of entries a few places ahead: with
+    // many steps they no longer fit in the caches.
+    const int n = list.size();
+    List entries;
+    bool copied = false;
     const std::weak_ptr<Modifier> self = owner.WeakSelf();
-    std::vector<bool> purged(static_cast<size_t>(entries.size()), false);
-    bool anyPurged = false;
-    bool regular = true;
-    for (int i = 0; i < entries.size(); ++i)
+    unsigned char localFlags[64];
+    std::unique_ptr<unsigned char[]> heapFlags;
+    unsigned char* purged = localFlags;
+    if (n > 64)
     {
-        Modifier& entry = *entries[i];
-        PurgeChildren(entry);
+        heapFlags.reset(new unsigned char[static_cast<size_t>(n)]);
+        purged = heapFlags.get();
+    }
+    int purgedCount = 0;
+    bool purgedFollowers = false;
+    bool regular = true;
+    for (int i = 0; i < n && i < PrefetchAhead; ++i)
+        PrefetchForPurge(list[i]);
+    for (int i = 0; i < n; ++i)
+    {
+        const List& walked = copied ? entries : list;
+        if (i + PrefetchAhead < n)
+            PrefetchForPurge(walked[i + PrefetchAhead]);
+        Modifier& entry = *walked[i];
+        const bool hasContents = entry.HasContents();
+        if (hasContents || !entry.m_Followers.empty())
+        {
+            if (!copied)
+            {
+                RestoreParents(list, i, purged, self);
+                CopyEntries(list, entries);
+                copied = true;
+            }
+            if (hasContents)
+                PurgeList(entry, dynamic_cast<ModifierGroup&>(entry).m_Contents);
+            if (!entry.m_Followers.empty())
+                PurgeList(entry, entry.m_Followers);
+        }
+        purged[i] = 0;
         if (!ShouldBePurged(entry))
             continue;
-        purged[static_cast<size_t>(i)] = true;
-        anyPurged = true;
+        purged[i] = 1;
+        ++purgedCount;
+        purgedFollowers = purgedFollowers || !entry.m_Followers.empty();
         // Compares the owners without locking the weak reference.
         if (entry.m_Parent.owner_before(self) || self.owner_before(entry.m_Parent))
+        {
             regular = false;
+        }
+        else if (!copied)
+        {
+            // Unlinked now, while its memory is at hand; nothing can look
+            // before the walk ends. Linked back before anything else runs.
+            entry.m_Parent.reset();
+            purged[i] = 2;
+        }
     }
-    if (!anyPurged)
+    if (purgedCount == 0)
+    {
+        ReleaseEntries(entries);
         return;
-    regular = regular && list.size() == entries.size();
-    for (int i = 0; regular && i < entries.size(); ++i)
-        regular = list[i] == entries[i];
+    }
+    if (copied)
+    {
+        regular = regular && list.size() == entries.size();
+        for (int i = 0; regular && i < n; ++i)
+            regular = list[i] == entries[i];
+    }
+    else if (!regular)
+    {
+        // The walk changed nothing, so the list is its own copy.
+        RestoreParents(list, n, purged, self);
+        CopyEntries(list, entries);
+    }
     if (!regular)
     {
         // Something relinked this list while it was purged, or an entry
         // names another parent: remove the entries one by one from wherever
         // they now are.
-        for (int i = 0; i < entries.size(); ++i)
+        for (int i = 0; i < n; ++i)
         {
-            if (purged[static_cast<size_t>(i)])
+            if (purged[i])
                 entries[i]->Remove();
         }
+        ReleaseEntries(entries);
         return;
     }
-    List kept;
-    for (int i = 0; i < entries.size(); ++i)
+    if (copied && !purgedFollowers)
     {
-        Modifier& entry = *entries[i];
-        if (!purged[static_cast<size_t>(i)])
+        // Purging later entries may have linked followers to a removed one.
+        for (int i = 0; !purgedFollowers && i < n; ++i)
+            purgedFollowers = purged[i] && !entries[i]->m_Followers.empty();
+    }
+    if (purgedFollowers)
+    {
+        List kept;
+        for (int i = 0; i < n; ++i)
         {
-            kept.push_back(entries[i]);
+            Modifier& entry = *entries[i];
+            if (!purged[i])
+            {
+                kept.push_back(entries[i]);
+                continue;
+            }
+            // A removed entry's followers move into its place, and live in
+            // this list only, so relinking the entry later cannot make them
+            // reachable twice.
+            for (const Ptr& follower : entry.m_Followers)
+            {
+                follower->m_Parent = self;
+                kept.push_back(follower);
+            }
+            entry.m_Followers.clear();
+            entry.m_Parent.reset();
+        }
+        list = kept;
+        ReleaseEntries(entries);
+        return;
+    }
+    // No removed entry has followers: the kept entries close up in place.
+    // The removed ones stay referenced (by the copy, or else moved aside)
+    // until the list is whole again, and are then released in list order.
+    List removed;
+    if (!copied)
+        removed.AllocNewBuffer(purgedCount);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i + PrefetchAhead < n && purged[i + PrefetchAhead] == 1)
+            PrefetchForPurge(list[i + PrefetchAhead]);
+        if (!purged[i])
+        {
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
             continue;
         }
-        // A removed entry's followers move into its place, and live in this
-        // list only, so relinking the entry later cannot make them reachable
-        // twice.
-        for (const Ptr& follower : entry.m_Followers)
-        {
-            follower->m_Parent = self;
-            kept.push_back(follower);
-        }
-        entry.m_Followers.clear();
-        entry.m_Parent.reset();
+        if (purged[i] == 1)
+            list[i]->m_Parent.reset();
+        if (copied)
+            list[i].reset();
+        else
+            *removed.push_new() = std::move(list[i]);
     }
-    list = kept;
+    list.resize(kept);
+    ReleaseEntries(removed);
+    ReleaseEntries(entries);
 }
 
 void AnimTree::FinishAllAnimations()

@@ -65,6 +65,9 @@ private:
     static void PurgeChildren(Modifier& m);
     // Purges the entries of one of owner's lists and the lists below them.
     static void PurgeList(Modifier& owner, List& list);
+    // Links the first count entries that the purge unlinked early (flag 2)
+    // back to their owner.
+    static void RestoreParents(const List& list, int count, unsigned char* purged, const std::weak_ptr<Modifier>& self);
 
     int m_FrameKey = 0;
     std::shared_ptr<LuaState> m_Lua;

@@ -12,7 +12,12 @@ namespace TZ2
 {
 Modifier::Modifier() = default;
 
-Modifier::~Modifier() = default;
+Modifier::~Modifier()
+{
+    // The followers go first, while every other field still lives, as they
+    // did when the list was the last field.
+    m_Followers.clear();
+}
 
 int Modifier::UpdateChildren(int ms, int key)
 {
@@ -276,10 +281,17 @@ void Modifier::ExchangeAnimTrees(const Ptr& other)
 int Modifier::UpdateModifierList(List& list, int ms, int key)
 {
     // Walk a copy: steps may link and remove entries of this list while they run.
-    const List entries(list);
+    List entries;
+    CopyEntries(list, entries);
     int result = ms;
-    for (const Ptr& m : entries)
+    const int n = entries.size();
+    for (int i = 0; i < n && i < PrefetchAhead; ++i)
+        PrefetchForUpdate(entries[i]);
+    for (int i = 0; i < n; ++i)
     {
+        if (i + PrefetchAhead < n)
+            PrefetchForUpdate(entries[i + PrefetchAhead]);
+        const Ptr& m = entries[i];
         if (m->m_FrameKey == key || m->m_Paused)
         {
             result = -1;
@@ -302,6 +314,7 @@ int Modifier::UpdateModifierList(List& list, int ms, int key)
         else
             result = -1;
     }
+    ReleaseEntries(entries);
     return result;
 }
 

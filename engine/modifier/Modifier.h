@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -123,20 +124,78 @@ protected:
     // builds, a diagnostic in release builds.
     static void ReportMisuse(const char* text);
 
+    // Passes over long lists (update, purge) wait mostly for each entry's
+    // memory once the steps no longer fit in the caches: these ask for an
+    // entry's memory a few entries ahead of the one being worked on.
+    static const int PrefetchAhead = 8;
+    // The reference counts next to a step made by std::make_shared, and the
+    // fields the passes read.
+    static void PrefetchCounts(const Ptr& m)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(m.get()) - sizeof(void*)), 1);
+    }
+    static void PrefetchForPurge(const Ptr& m)
+    {
+        __builtin_prefetch(m.get());
+        __builtin_prefetch(&m->m_Followers);
+    }
+    // Also the first lines of the step's own class, which its Tick reads.
+    static void PrefetchForUpdate(const Ptr& m)
+    {
+        PrefetchForPurge(m);
+        const uintptr_t own = reinterpret_cast<uintptr_t>(m.get()) + sizeof(Modifier);
+        __builtin_prefetch(reinterpret_cast<const void*>(own));
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 64));
+    }
+    // A copy of list that keeps its entries alive while they run.
+    static void CopyEntries(const List& list, List& copy)
+    {
+        const int n = list.size();
+        if (n < 1)
+            return;
+        copy.AllocNewBuffer(n);
+        for (int i = 0; i < n && i < PrefetchAhead; ++i)
+            PrefetchCounts(list[i]);
+        for (int i = 0; i < n; ++i)
+        {
+            if (i + PrefetchAhead < n)
+                PrefetchCounts(list[i + PrefetchAhead]);
+            copy.push_back(list[i]);
+        }
+    }
+    // Drops the references of a copy in order, as its destruction would.
+    static void ReleaseEntries(List& copy)
+    {
+        const int n = copy.size();
+        for (int i = 0; i < n && i < PrefetchAhead; ++i)
+        {
+            if (copy[i])
+                PrefetchCounts(copy[i]);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            if (i + PrefetchAhead < n && copy[i + PrefetchAhead])
+                PrefetchCounts(copy[i + PrefetchAhead]);
+            copy[i].reset();
+        }
+    }
+
     friend class ModifierGroup;
     friend class AnimTree;
 
-    std::string m_Name;
-    WeakPtr<GameNode> m_Client;
-    // Compared by address when the client goes away, also after it has gone.
-    const BaseObject* m_ClientObject = nullptr;
+    // The fields every pass reads come first, next to the reference counts
+    // of a step made by std::make_shared.
     unsigned m_Options = 0;
     unsigned m_State = 0;
     int m_FrameKey = -1;
     bool m_Obsolete = false;
     bool m_Paused = false;
-    std::weak_ptr<AnimTree> m_AnimTree;
     std::weak_ptr<Modifier> m_Parent;
     List m_Followers;
+    std::string m_Name;
+    WeakPtr<GameNode> m_Client;
+    // Compared by address when the client goes away, also after it has gone.
+    const BaseObject* m_ClientObject = nullptr;
+    std::weak_ptr<AnimTree> m_AnimTree;
 };
 } // namespace TZ2

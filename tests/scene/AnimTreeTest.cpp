@@ -101,6 +101,71 @@ TEST_F(AnimTreeTest, PurgeKeepsAStepLinkedWhileItRuns)
         EXPECT_EQ(entry->GetParent(), container);
 }
 
+// Ends at once; when destroyed it notes its name and what the list it was
+// purged from holds at that moment.
+class NotesWhenDestroyed : public Modifier
+{
+public:
+    NotesWhenDestroyed(const std::string& name, std::weak_ptr<ModifierGroup> list, std::string* log)
+        : m_List(std::move(list)), m_Log(log)
+    {
+        SetName(name);
+    }
+    ~NotesWhenDestroyed() override
+    {
+        std::shared_ptr<ModifierGroup> list = m_List.lock();
+        if (!list)
+            return;
+        *m_Log += GetName() + ":";
+        for (const Modifier::Ptr& entry : list->GetContents())
+            *m_Log += " " + entry->GetName();
+        *m_Log += "\n";
+    }
+    int Tick(int ms) override
+    {
+        SetEnded();
+        return ms;
+    }
+
+private:
+    std::weak_ptr<ModifierGroup> m_List;
+    std::string* m_Log;
+};
+
+TEST_F(AnimTreeTest, PurgeOfStepsWithoutFollowersClosesUpAndReleasesInListOrder)
+{
+    // More steps than one pass looks ahead, ended and running in turn.
+    std::shared_ptr<ModifierGroup> container = Container("steps");
+    std::string log;
+    std::string expectedKept;
+    std::string expectedLog;
+    for (int i = 0; i < 24; ++i)
+    {
+        const std::string name = std::to_string(i);
+        if (i % 3 == 0)
+        {
+            container->Then(Running(name));
+            expectedKept += expectedKept.empty() ? name : " " + name;
+        }
+        else
+        {
+            container->Then(std::make_shared<NotesWhenDestroyed>(name, container, &log));
+        }
+    }
+    for (int i = 0; i < 24; ++i)
+    {
+        if (i % 3 != 0)
+            expectedLog += std::to_string(i) + ": " + expectedKept + "\n";
+    }
+
+    Frame(16);
+    EXPECT_EQ(Names(container->GetContents()), expectedKept);
+    for (const Modifier::Ptr& entry : container->GetContents())
+        EXPECT_EQ(entry->GetParent(), container);
+    // Each removed step goes once the list is whole again, first to last.
+    EXPECT_EQ(log, expectedLog);
+}
+
 TEST_F(AnimTreeTest, CancelledGroupGoesWithItsContentsAndItsFollowersRunInItsPlace)
 {
     std::shared_ptr<ModifierGroup> group = Animate::Group("timer");
