@@ -51,6 +51,12 @@ protected:
     // Frames of the given length until the total has passed.
     void Run(int total, int frame = 10);
 
+    // Gives the board a fresh pair of covers (the bottom one hidden, the top
+    // one shown) and expects one board's covers: the bottom one shown and
+    // taking clicks unless the computer plays, the top one neither; then
+    // takes the covers away again, which must be safe.
+    void ExpectSingleBoardCovers(GameBoardBase* board, bool ai);
+
     std::shared_ptr<TZ2::MessageSender> m_Bus;
     std::shared_ptr<TZ2::GameWindowHeadless> m_Window;
     std::shared_ptr<TZ2::InputHandler> m_InputHandler;

@@ -13,7 +13,6 @@
 #include "game/BoardFixture.h"
 #include "game/ScriptedRandomSource.h"
 #include "io/BasicProperties.h"
-#include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardClassic.h"
@@ -234,21 +233,7 @@ TEST_F(BoardLevelTest, ClassicCoversShowTheBottomOneOnly)
     for (bool ai : {false, true})
     {
         SCOPED_TRACE(ai ? "computer's board" : "player's board");
-        Classic* board = MakeBoard<Classic>();
-        SmartPtr<BlockCover> bottom(new BlockCover());
-        SmartPtr<BlockCover> top(new BlockCover());
-        m_Scene->AddChild(bottom.get());
-        m_Scene->AddChild(top.get());
-        bottom->SetVisible(false);
-        top->SetVisible(true);
-        board->SetAI(ai);
-        board->AssignBlockCovers(bottom.get(), top.get());
-        EXPECT_TRUE(bottom->IsVisible());
-        EXPECT_EQ(bottom->IsEnabled(), !ai);
-        EXPECT_FALSE(top->IsVisible());
-        EXPECT_FALSE(top->IsEnabled());
-        // A missing cover is skipped.
-        board->AssignBlockCovers(nullptr, nullptr);
+        ExpectSingleBoardCovers(MakeBoard<Classic>(), ai);
     }
 }
 

@@ -294,21 +294,7 @@ TEST_F(ModeBoardTest, ContinuousCoversShowTheBottomOneOnly)
         Continuous* continuous = NewContinuous();
         Countdown* countdown = NewCountdown();
         for (GameBoardBase* board : {static_cast<GameBoardBase*>(continuous), static_cast<GameBoardBase*>(countdown)})
-        {
-            SmartPtr<BlockCover> bottom(new BlockCover());
-            SmartPtr<BlockCover> top(new BlockCover());
-            m_Scene->AddChild(bottom.get());
-            m_Scene->AddChild(top.get());
-            bottom->SetVisible(false);
-            top->SetVisible(true);
-            board->SetAI(ai);
-            board->AssignBlockCovers(bottom.get(), top.get());
-            EXPECT_TRUE(bottom->IsVisible());
-            EXPECT_EQ(bottom->IsEnabled(), !ai);
-            EXPECT_FALSE(top->IsVisible());
-            EXPECT_FALSE(top->IsEnabled());
-            board->AssignBlockCovers(nullptr, nullptr);
-        }
+            ExpectSingleBoardCovers(board, ai);
     }
 }
 
