@@ -23,22 +23,15 @@ namespace
 {
 const int E = BLOCK_EMPTY;
 
-// The members the tests read and set.
+// The members these tests read and set besides the common ones.
 template <class Base>
-class Open : public Base
+class Open : public OpenBoard<Base>
 {
 public:
-    int LinesLeft() const { return this->m_LinesLeft; }
-    int Speed() const { return this->m_Speed; }
-    int Colours() const { return this->m_NumColors; }
-    int StartRows() const { return this->m_StartRows; }
-    int FeedCountdown() const { return this->m_FeedCountdown; }
     int BlocksSincePowerup() const { return this->m_BlocksSincePowerup; }
     bool HeartBeatStopped() const { return this->m_HeartBeatStopped; }
     bool HourglassActive() const { return this->m_HourglassActive; }
-    void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
     void SetFalling(bool falling) { this->m_BlocksFalling = falling; }
-    void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
     void SetQuest(const MapNodeData& data)
     {
         this->SetQuestLevel(true);

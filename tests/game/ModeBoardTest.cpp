@@ -31,22 +31,15 @@ const int PAUSED = RecordingPlayScene::STATE_PAUSED;
 const std::string NEW_BLOCK = "PlaySoundNode SOUND_NEW_BLOCK true";
 const std::string ALMOST_COMPLETE = "PlaySoundNode SOUND_LEVEL_ALMOST_COMPLETE true";
 
-// The members the tests read and set.
+// The members these tests read and set besides the common ones.
 template <class Base>
-class Open : public Base
+class Open : public OpenBoard<Base>
 {
 public:
-    int LinesLeft() const { return this->m_LinesLeft; }
-    int Speed() const { return this->m_Speed; }
-    int Colours() const { return this->m_NumColors; }
-    int StartRows() const { return this->m_StartRows; }
-    int FeedCountdown() const { return this->m_FeedCountdown; }
     int FeedPosition() const { return this->m_FeedPosition; }
     void SetFeedCountdown(int countdown) { this->m_FeedCountdown = countdown; }
     void SetCoverHeld(int held) { this->m_CoverHeld = held; }
-    void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
     void SetColours(int colours) { this->m_NumColors = colours; }
-    void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
     // One value in every field cell of the rows from..to, the rest (feed row included) empty.
     void FillRows(int from, int to, int type)
     {
