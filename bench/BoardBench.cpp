@@ -1,27 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "core/ObjectFactory.h"
-#include "modifier/AnimTree.h"
-#include "framework/Application.h"
-#include "node/GameTree.h"
-#include "framework/SceneManager.h"
-#include "graphics/RendererOpenGL.h"
-#include "io/DataManager.h"
+#include "HeadlessBoardWorld.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/BoardRules.h"
 #include "main/GameBoardBase.h"
 #include "math/Random.h"
 #include "platform/Platform.h"
-#include "resources/ResourceImage.h"
-#include "resources/ResourceManager.h"
-#include "resources/ResourceSection.h"
-#include "script/LuaState.h"
 
 using namespace TZ2;
 
@@ -95,73 +84,11 @@ void BM_GroupSearchSizes(benchmark::State& state)
 }
 BENCHMARK(BM_GroupSearchSizes)->Arg(500)->Arg(5000)->Arg(50000)->ArgNames({"cells"})->Unit(benchmark::kMicrosecond);
 
-// The engine parts a board needs, without window, sound or clock.
-class BoardWorld
+// Seeded 1, without particle resources or tuning values.
+class BoardWorld : public HeadlessBoardWorld<SceneGameBase>
 {
 public:
-    BoardWorld()
-    {
-        m_Previous = std::filesystem::current_path().string();
-        std::filesystem::current_path(QUARRIX_DATA_DIR);
-        m_Lua = LuaState::Create();
-        (*m_Lua)["tzn"].AssignNewTable();
-        g_App = std::make_shared<Application>(std::string());
-        g_App->m_Lua = m_Lua;
-        g_App->m_ObjectFactory = std::make_shared<ObjectFactory>();
-        g_App->m_ObjectFactory->SetFactory("GameNode", GameNode::Factory());
-        g_App->m_DataManager = std::make_shared<DataManager>(g_App->m_ObjectFactory);
-        m_Root = new GameTree(m_Lua);
-        g_App->m_GameTree = m_Root;
-        m_AnimTree = std::make_shared<AnimTree>(m_Lua);
-        m_AnimTree->SetAnimTree(m_AnimTree);
-        g_App->m_AnimTree = m_AnimTree;
-        Random::CreateInstance(1);
-
-        m_Renderer = std::make_shared<RendererOpenGL>(nullptr, nullptr);
-        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
-        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(m_Renderer.get()));
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
-
-        m_Manager = std::make_shared<SceneManager>(SmartPtr<GameNode>(m_Root.get()), m_AnimTree, m_Lua,
-                                                   g_App->m_DataManager, g_App->m_ObjectFactory);
-        g_App->m_SceneManager = m_Manager;
-        m_Scene = new SceneGameBase();
-        m_Manager->AddScene("play", SmartPtr<Scene>(m_Scene.get()));
-        m_Manager->GotoScene(m_Scene.get());
-        m_Manager->OnUpdate(0);
-    }
-
-    ~BoardWorld()
-    {
-        m_Scene.reset();
-        g_App->m_SceneManager.reset();
-        g_App->m_ResourceManager.reset();
-        m_Manager.reset();
-        m_Resources.reset();
-        g_App->m_GameTree.reset();
-        m_Root.reset();
-        g_App->m_AnimTree.reset();
-        m_AnimTree.reset();
-        g_App.reset();
-        m_Lua->DestroyState();
-        m_Lua.reset();
-        m_Renderer.reset();
-        std::filesystem::current_path(m_Previous);
-    }
-
-    SmartPtr<SceneGameBase> m_Scene;
-
-private:
-    std::string m_Previous;
-    std::shared_ptr<LuaState> m_Lua;
-    SmartPtr<GameTree> m_Root;
-    std::shared_ptr<AnimTree> m_AnimTree;
-    std::shared_ptr<Renderer> m_Renderer;
-    std::shared_ptr<ResourceManager> m_Resources;
-    std::shared_ptr<SceneManager> m_Manager;
+    BoardWorld() : HeadlessBoardWorld<SceneGameBase>(1, false) {}
 };
 
 class BenchBoard : public GameBoardBase

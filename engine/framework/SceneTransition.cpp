@@ -13,9 +13,12 @@
 #include "graphics/Renderer.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
+#include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaVar.h"
+#include "sprite/Label.h"
 #include "sprite/Sprite.h"
 
 namespace TZ2
@@ -95,6 +98,28 @@ bool SceneTransition::ResourcesComplete() const
 }
 
 void SceneTransition::OnLoaded() { GotoNextScene(); }
+
+bool SceneTransition::TickLoadingWait(int ms, Label* label, int& showDelay, int& showTime, int fadeInTime,
+                                      int sleepMs)
+{
+    if (label)
+    {
+        if (showDelay > 0)
+        {
+            showDelay -= ms;
+            if (showDelay <= 0 && GetAnimationGroup())
+                GetAnimationGroup()->Then(Animate::Alpha(label, 0.0f, 1.0f, fadeInTime));
+        }
+        else
+            showTime -= ms;
+    }
+    if (!ResourcesComplete())
+    {
+        Platform::Sleep(sleepMs);
+        return false;
+    }
+    return !label || showDelay > 0 || showTime <= 0;
+}
 
 void SceneTransition::AddBufferedSceneSprites(Scene* scene, GameNode* parent)
 {

@@ -9,6 +9,7 @@
 namespace TZ2
 {
 class GameNode;
+class Label;
 
 // A scene that the scene manager puts between the scene being left and the
 // scene being entered. It is never registered; the manager starts it with the
@@ -65,6 +66,13 @@ public:
     bool GetWait() const { return m_Wait; }
 
 protected:
+    // One frame of the wait behind a covered screen. The loading label (may be
+    // null) fades in over fadeInTime once showDelay has run out, then counts
+    // its showTime down. While loading goes on the frame sleeps sleepMs, so
+    // that the loader gets the machine. True once loading is done and the
+    // label either never showed or has stayed its time.
+    bool TickLoadingWait(int ms, Label* label, int& showDelay, int& showTime, int fadeInTime, int sleepMs);
+
     WeakPtr<Scene> m_PrevScene;
     WeakPtr<Scene> m_NextScene;
     bool m_Wait;

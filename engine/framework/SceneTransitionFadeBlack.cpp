@@ -9,7 +9,6 @@
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "modifier/Animate.h"
-#include "platform/Platform.h"
 #include "script/LuaVar.h"
 #include "sprite/Label.h"
 
@@ -88,23 +87,7 @@ void SceneTransitionFadeBlack::Tick(int ms)
         return;
 
     SmartPtr<Label> label(GetLoadingLabel());
-    if (label)
-    {
-        if (m_ShowDelay > 0)
-        {
-            m_ShowDelay -= ms;
-            if (m_ShowDelay <= 0 && GetAnimationGroup())
-                GetAnimationGroup()->Then(Animate::Alpha(label.get(), 0.0f, 1.0f, LABEL_FADE_IN_TIME));
-        }
-        else
-            m_ShowTime -= ms;
-    }
-    if (!ResourcesComplete())
-    {
-        Platform::Sleep(WAIT_SLEEP_MS);
-        return;
-    }
-    if (!label || m_ShowDelay > 0 || m_ShowTime <= 0)
+    if (TickLoadingWait(ms, label.get(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
     {
         m_Phase = FADE_BLACK_FROM_BLACK;
         OnBlackenedAndLoaded();

@@ -447,6 +447,21 @@ void GameBoardBase::PlayPuzzleDropInSound()
 // level parameters and end sequences fill in; neutral until then. ----
 
 void GameBoardBase::SetupBlockCovers() {}
+
+void GameBoardBase::SetupSingleBoardCovers()
+{
+    if (m_BlockCover1)
+    {
+        m_BlockCover1->SetEnabled(!m_IsAI);
+        m_BlockCover1->SetVisible(true);
+    }
+    if (m_BlockCover2)
+    {
+        m_BlockCover2->SetEnabled(false);
+        m_BlockCover2->SetVisible(false);
+    }
+}
+
 void GameBoardBase::CheckForPowerupBonus(int, int) {}
 
 // ---- Clicks and the hover highlight ----
@@ -1089,22 +1104,13 @@ void GameBoardBase::HeartBeat()
                     RefreshHover();
                     if (!safe)
                     {
-                        GameOver();
-                        const int top = m_Rows - 1;
-                        for (int column = 0; column < m_Columns; ++column)
-                            if (GetGridValue(top, column) != BLOCK_EMPTY)
-                                SetRemoveFlag(top, column);
+                        GameOverWithTopRowMarked();
                         ended = true;
                     }
                 }
                 if (!ended)
                 {
-                    if (!IsSafeToAddRow())
-                    {
-                        if (!m_IsAI)
-                            PlaySoundNode(SOUND_WARNING_BLOCKS_AT_TOP, true);
-                        ShakeColumnsTouchingTop();
-                    }
+                    WarnIfBlocksAtTop();
                     if (NextLine())
                         LevelComplete(false);
                 }
@@ -1144,6 +1150,14 @@ void GameBoardBase::MoveBlocksUpOneRow()
         return;
     int top, bottom;
     GetTopAndBottomRow(top, bottom);
+    PushColumnsUp(top, bottom);
+    PlaySoundNode(SOUND_NEW_ROW, true);
+    ClearFeedRow();
+    CheckSecondaryBelowRow();
+}
+
+void GameBoardBase::PushColumnsUp(int top, int bottom)
+{
     for (int column = 0; column < m_Columns; ++column)
     {
         if (GetGridValue(0, column) == BLOCK_EMPTY)
@@ -1152,6 +1166,7 @@ void GameBoardBase::MoveBlocksUpOneRow()
         {
             if (BoardRules::StaysOnPush(GetGridValue(row, column)))
                 continue;
+            // Blocks that stay put are passed over, so that none is copied upward.
             const int source = BoardRules::PushSource(m_Model, row, column);
             const int value = GetGridValue(source, column);
             SetGridValue(row, column, value);
@@ -1163,7 +1178,10 @@ void GameBoardBase::MoveBlocksUpOneRow()
                 block->SetVisible(value != BLOCK_EMPTY);
         }
     }
-    PlaySoundNode(SOUND_NEW_ROW, true);
+}
+
+void GameBoardBase::ClearFeedRow()
+{
     for (int column = 0; column < m_Columns; ++column)
     {
         SetGridValue(0, column, BLOCK_EMPTY);
@@ -1174,7 +1192,25 @@ void GameBoardBase::MoveBlocksUpOneRow()
         }
     }
     m_FeedPosition = 0;
-    CheckSecondaryBelowRow();
+}
+
+void GameBoardBase::GameOverWithTopRowMarked()
+{
+    GameOver();
+    const int top = m_Rows - 1;
+    for (int column = 0; column < m_Columns; ++column)
+        if (GetGridValue(top, column) != BLOCK_EMPTY)
+            SetRemoveFlag(top, column);
+}
+
+void GameBoardBase::WarnIfBlocksAtTop()
+{
+    if (!IsSafeToAddRow())
+    {
+        if (!m_IsAI)
+            PlaySoundNode(SOUND_WARNING_BLOCKS_AT_TOP, true);
+        ShakeColumnsTouchingTop();
+    }
 }
 
 bool GameBoardBase::NextLine()

@@ -292,6 +292,19 @@ public:
 
 protected:
     BoardGeometry Geometry() const;
+    // One board on screen: the bottom cover takes the player's clicks (not the
+    // computer's), the top one is neither shown nor used.
+    void SetupSingleBoardCovers();
+    // Each column whose feed cell holds a block moves up a row, rows top down
+    // to bottom (never the feed row itself).
+    void PushColumnsUp(int top, int bottom);
+    // Empties the feed row and starts feeding it again from the left.
+    void ClearFeedRow();
+    // The game ends with the blocks at the top marked to go.
+    void GameOverWithTopRowMarked();
+    // A warning sound (not for the computer) and shaking columns when the
+    // next row would not fit.
+    void WarnIfBlocksAtTop();
     // The field as the pure rules see it.
     BoardRules::Field GetField();
     // Marks every marked-in-the-grid cell count.

@@ -1,6 +1,5 @@
 #include "main/GameBoardClassic.h"
 
-#include "main/BlockCover.h"
 #include "main/LevelRules.h"
 #include "utils/GameData.h"
 
@@ -10,19 +9,7 @@ GameBoardClassic::~GameBoardClassic() = default;
 
 void GameBoardClassic::Setup(const TZ2::LuaVar&) {}
 
-void GameBoardClassic::SetupBlockCovers()
-{
-    if (m_BlockCover1)
-    {
-        m_BlockCover1->SetEnabled(!m_IsAI);
-        m_BlockCover1->SetVisible(true);
-    }
-    if (m_BlockCover2)
-    {
-        m_BlockCover2->SetEnabled(false);
-        m_BlockCover2->SetVisible(false);
-    }
-}
+void GameBoardClassic::SetupBlockCovers() { SetupSingleBoardCovers(); }
 
 int GameBoardClassic::CheckForPowerup()
 {

@@ -1,6 +1,5 @@
 #include "main/GameBoardContinuous.h"
 
-#include "main/BlockCover.h"
 #include "main/BlockTypes.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
@@ -12,7 +11,6 @@ const int NEW_GAME_START_ROWS = 8;
 const int NEW_GAME_COLOURS = 3;
 const int NEW_GAME_SPEED = 9;
 const int NEW_GAME_SPEED_TWO_BOARDS = 12;
-const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
 } // namespace
 
 GameBoardContinuous::GameBoardContinuous() = default;
@@ -21,19 +19,7 @@ GameBoardContinuous::~GameBoardContinuous() = default;
 
 void GameBoardContinuous::Setup(const TZ2::LuaVar&) {}
 
-void GameBoardContinuous::SetupBlockCovers()
-{
-    if (m_BlockCover1)
-    {
-        m_BlockCover1->SetEnabled(!m_IsAI);
-        m_BlockCover1->SetVisible(true);
-    }
-    if (m_BlockCover2)
-    {
-        m_BlockCover2->SetEnabled(false);
-        m_BlockCover2->SetVisible(false);
-    }
-}
+void GameBoardContinuous::SetupBlockCovers() { SetupSingleBoardCovers(); }
 
 ModeRules::ContinuousKeys GameBoardContinuous::ReadKeys()
 {
@@ -140,20 +126,11 @@ void GameBoardContinuous::FeedStep()
         return;
     if (!safe)
     {
-        GameOver();
-        const int top = m_Rows - 1;
-        for (int column = 0; column < m_Columns; ++column)
-            if (GetGridValue(top, column) != BLOCK_EMPTY)
-                SetRemoveFlag(top, column);
+        GameOverWithTopRowMarked();
         return;
     }
     MoveBlocksUpOneRow();
-    if (!IsSafeToAddRow())
-    {
-        if (!m_IsAI)
-            PlaySoundNode(SOUND_WARNING_BLOCKS_AT_TOP, true);
-        ShakeColumnsTouchingTop();
-    }
+    WarnIfBlocksAtTop();
     RefreshHover();
     NextLine();
     AdvanceProgression();

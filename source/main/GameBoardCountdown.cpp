@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "main/BlockCover.h"
-#include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
-#include "main/BoardRules.h"
 #include "main/ModeRules.h"
 #include "platform/Platform.h"
 #include "utils/Identity.h"
@@ -28,19 +25,7 @@ GameBoardCountdown::~GameBoardCountdown() = default;
 
 void GameBoardCountdown::Setup(const TZ2::LuaVar&) {}
 
-void GameBoardCountdown::SetupBlockCovers()
-{
-    if (m_BlockCover1)
-    {
-        m_BlockCover1->SetEnabled(!m_IsAI);
-        m_BlockCover1->SetVisible(true);
-    }
-    if (m_BlockCover2)
-    {
-        m_BlockCover2->SetEnabled(false);
-        m_BlockCover2->SetVisible(false);
-    }
-}
+void GameBoardCountdown::SetupBlockCovers() { SetupSingleBoardCovers(); }
 
 void GameBoardCountdown::ChangeGameState(int state)
 {
@@ -164,37 +149,10 @@ void GameBoardCountdown::HeartBeat()
 
 void GameBoardCountdown::PushRow(int remaining)
 {
-    for (int column = 0; column < m_Columns; ++column)
-    {
-        if (GetGridValue(0, column) == BLOCK_EMPTY)
-            continue;
-        for (int row = m_Rows - 1; row > 0; --row)
-        {
-            if (BoardRules::StaysOnPush(GetGridValue(row, column)))
-                continue;
-            // Blocks that stay put are passed over, so that none is copied upward.
-            const int source = BoardRules::PushSource(m_Model, row, column);
-            const int value = GetGridValue(source, column);
-            SetGridValue(row, column, value);
-            BlockSprite* block = GetBlockSprite(row, column);
-            BlockSprite* below = GetBlockSprite(source, column);
-            if (block && below)
-                block->SetAttributes(below);
-            if (block)
-                block->SetVisible(value != BLOCK_EMPTY);
-        }
-    }
+    // Every row down to the first above the feed row, whatever the level.
+    PushColumnsUp(m_Rows - 1, 1);
     RefreshHover();
-    for (int column = 0; column < m_Columns; ++column)
-    {
-        SetGridValue(0, column, BLOCK_EMPTY);
-        if (BlockSprite* block = GetBlockSprite(0, column))
-        {
-            block->SetType(BLOCK_EMPTY);
-            block->SetVisible(false);
-        }
-    }
-    m_FeedPosition = 0;
+    ClearFeedRow();
     ++m_LinesLeft;
     if (remaining <= ModeRules::COUNTDOWN_FOURTH_COLOUR_SECONDS)
         m_NumColors = LATE_COLOURS;

@@ -114,12 +114,10 @@ void SceneTransitionTip::Tick(int ms)
 
 void SceneTransitionTip::TransferToNextScene()
 {
+    // Held to the end: the scenes show or hide again below.
     SmartPtr<Scene> previous(GetPrevScene());
     SmartPtr<Scene> next(GetNextScene());
-    if (previous)
-        previous->Hide();
-    if (next)
-        next->Show();
+    SceneTransition::ActivateNextScene();
     const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
     if (group)
         group->Then(Animate::Alpha(this, 0.0f, FADE_TIME, false))

@@ -110,23 +110,7 @@ void TransitionBackground::Tick(int ms)
         return;
 
     SmartPtr<Label> label(GetLoadingLabel());
-    if (label)
-    {
-        if (m_ShowDelay > 0)
-        {
-            m_ShowDelay -= ms;
-            if (m_ShowDelay <= 0 && GetAnimationGroup())
-                GetAnimationGroup()->Then(Animate::Alpha(label.get(), 0.0f, 1.0f, LABEL_FADE_IN_TIME));
-        }
-        else
-            m_ShowTime -= ms;
-    }
-    if (!ResourcesComplete())
-    {
-        Platform::Sleep(WAIT_SLEEP_MS);
-        return;
-    }
-    if (!label || m_ShowDelay > 0 || m_ShowTime <= 0)
+    if (TickLoadingWait(ms, label.get(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
     {
         m_Phase = BACKGROUND_FADING_OUT;
         OnFadedInAndLoaded();
@@ -135,12 +119,10 @@ void TransitionBackground::Tick(int ms)
 
 void TransitionBackground::OnFadedInAndLoaded()
 {
+    // Held to the end: the scenes show or hide again below.
     SmartPtr<Scene> previous(GetPrevScene());
     SmartPtr<Scene> next(GetNextScene());
-    if (previous)
-        previous->Hide();
-    if (next)
-        next->Show();
+    SceneTransition::ActivateNextScene();
     const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
     if (group)
         group->Then(Animate::Alpha(this, 1.0f, 0.0f, m_FadeTime))

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "framework/Application.h"
 #include "graphics/RendererOpenGL.h"
+#include "main/BlockCover.h"
 #include "math/Random.h"
 #include "resources/ResourceImage.h"
 #include "resources/ResourceSection.h"
@@ -113,4 +116,21 @@ void BoardFixture::Run(int total, int frame)
 {
     for (int done = 0; done < total; done += frame)
         m_Driver.Frame(frame);
+}
+
+void BoardFixture::ExpectSingleBoardCovers(GameBoardBase* board, bool ai)
+{
+    SmartPtr<BlockCover> bottom(new BlockCover());
+    SmartPtr<BlockCover> top(new BlockCover());
+    m_Scene->AddChild(bottom.get());
+    m_Scene->AddChild(top.get());
+    bottom->SetVisible(false);
+    top->SetVisible(true);
+    board->SetAI(ai);
+    board->AssignBlockCovers(bottom.get(), top.get());
+    EXPECT_TRUE(bottom->IsVisible());
+    EXPECT_EQ(bottom->IsEnabled(), !ai);
+    EXPECT_FALSE(top->IsVisible());
+    EXPECT_FALSE(top->IsEnabled());
+    board->AssignBlockCovers(nullptr, nullptr);
 }

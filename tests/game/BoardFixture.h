@@ -16,6 +16,20 @@
 #include "scene/SyntheticInput.h"
 #include "scene/TestFrameDriver.h"
 
+// The feed and level members tests of any board class read and set.
+template <class Base>
+class OpenBoard : public Base
+{
+public:
+    int LinesLeft() const { return this->m_LinesLeft; }
+    int Speed() const { return this->m_Speed; }
+    int Colours() const { return this->m_NumColors; }
+    int StartRows() const { return this->m_StartRows; }
+    int FeedCountdown() const { return this->m_FeedCountdown; }
+    void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
+    void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
+};
+
 // A board's world without pictures of the art or a clock: the engine fixture
 // with input (as the scene layer's input fixture sets it up), a seeded random generator, a resource manager whose section
 // "scenegamebase" holds generated test pictures (32-pixel blocks, 21 on the
@@ -50,6 +64,12 @@ protected:
 
     // Frames of the given length until the total has passed.
     void Run(int total, int frame = 10);
+
+    // Gives the board a fresh pair of covers (the bottom one hidden, the top
+    // one shown) and expects one board's covers: the bottom one shown and
+    // taking clicks unless the computer plays, the top one neither; then
+    // takes the covers away again, which must be safe.
+    void ExpectSingleBoardCovers(GameBoardBase* board, bool ai);
 
     std::shared_ptr<TZ2::MessageSender> m_Bus;
     std::shared_ptr<TZ2::GameWindowHeadless> m_Window;

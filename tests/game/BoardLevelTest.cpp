@@ -13,7 +13,6 @@
 #include "game/BoardFixture.h"
 #include "game/ScriptedRandomSource.h"
 #include "io/BasicProperties.h"
-#include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardClassic.h"
@@ -24,22 +23,15 @@ namespace
 {
 const int E = BLOCK_EMPTY;
 
-// The members the tests read and set.
+// The members these tests read and set besides the common ones.
 template <class Base>
-class Open : public Base
+class Open : public OpenBoard<Base>
 {
 public:
-    int LinesLeft() const { return this->m_LinesLeft; }
-    int Speed() const { return this->m_Speed; }
-    int Colours() const { return this->m_NumColors; }
-    int StartRows() const { return this->m_StartRows; }
-    int FeedCountdown() const { return this->m_FeedCountdown; }
     int BlocksSincePowerup() const { return this->m_BlocksSincePowerup; }
     bool HeartBeatStopped() const { return this->m_HeartBeatStopped; }
     bool HourglassActive() const { return this->m_HourglassActive; }
-    void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
     void SetFalling(bool falling) { this->m_BlocksFalling = falling; }
-    void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
     void SetQuest(const MapNodeData& data)
     {
         this->SetQuestLevel(true);
@@ -234,21 +226,7 @@ TEST_F(BoardLevelTest, ClassicCoversShowTheBottomOneOnly)
     for (bool ai : {false, true})
     {
         SCOPED_TRACE(ai ? "computer's board" : "player's board");
-        Classic* board = MakeBoard<Classic>();
-        SmartPtr<BlockCover> bottom(new BlockCover());
-        SmartPtr<BlockCover> top(new BlockCover());
-        m_Scene->AddChild(bottom.get());
-        m_Scene->AddChild(top.get());
-        bottom->SetVisible(false);
-        top->SetVisible(true);
-        board->SetAI(ai);
-        board->AssignBlockCovers(bottom.get(), top.get());
-        EXPECT_TRUE(bottom->IsVisible());
-        EXPECT_EQ(bottom->IsEnabled(), !ai);
-        EXPECT_FALSE(top->IsVisible());
-        EXPECT_FALSE(top->IsEnabled());
-        // A missing cover is skipped.
-        board->AssignBlockCovers(nullptr, nullptr);
+        ExpectSingleBoardCovers(MakeBoard<Classic>(), ai);
     }
 }
 

@@ -31,22 +31,15 @@ const int PAUSED = RecordingPlayScene::STATE_PAUSED;
 const std::string NEW_BLOCK = "PlaySoundNode SOUND_NEW_BLOCK true";
 const std::string ALMOST_COMPLETE = "PlaySoundNode SOUND_LEVEL_ALMOST_COMPLETE true";
 
-// The members the tests read and set.
+// The members these tests read and set besides the common ones.
 template <class Base>
-class Open : public Base
+class Open : public OpenBoard<Base>
 {
 public:
-    int LinesLeft() const { return this->m_LinesLeft; }
-    int Speed() const { return this->m_Speed; }
-    int Colours() const { return this->m_NumColors; }
-    int StartRows() const { return this->m_StartRows; }
-    int FeedCountdown() const { return this->m_FeedCountdown; }
     int FeedPosition() const { return this->m_FeedPosition; }
     void SetFeedCountdown(int countdown) { this->m_FeedCountdown = countdown; }
     void SetCoverHeld(int held) { this->m_CoverHeld = held; }
-    void SetLinesLeft(int lines) { this->m_LinesLeft = lines; }
     void SetColours(int colours) { this->m_NumColors = colours; }
-    void SetBlocksSincePowerup(int b) { this->m_BlocksSincePowerup = b; }
     // One value in every field cell of the rows from..to, the rest (feed row included) empty.
     void FillRows(int from, int to, int type)
     {
@@ -294,21 +287,7 @@ TEST_F(ModeBoardTest, ContinuousCoversShowTheBottomOneOnly)
         Continuous* continuous = NewContinuous();
         Countdown* countdown = NewCountdown();
         for (GameBoardBase* board : {static_cast<GameBoardBase*>(continuous), static_cast<GameBoardBase*>(countdown)})
-        {
-            SmartPtr<BlockCover> bottom(new BlockCover());
-            SmartPtr<BlockCover> top(new BlockCover());
-            m_Scene->AddChild(bottom.get());
-            m_Scene->AddChild(top.get());
-            bottom->SetVisible(false);
-            top->SetVisible(true);
-            board->SetAI(ai);
-            board->AssignBlockCovers(bottom.get(), top.get());
-            EXPECT_TRUE(bottom->IsVisible());
-            EXPECT_EQ(bottom->IsEnabled(), !ai);
-            EXPECT_FALSE(top->IsVisible());
-            EXPECT_FALSE(top->IsEnabled());
-            board->AssignBlockCovers(nullptr, nullptr);
-        }
+            ExpectSingleBoardCovers(board, ai);
     }
 }
 

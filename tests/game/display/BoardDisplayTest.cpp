@@ -6,58 +6,36 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
-#include "game/BoardFixture.h"
+#include "game/display/GameDataBoardFixture.h"
 #include "io/BasicProperties.h"
 #include "math/Color.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/PowerupTraySprite.h"
-#include "particles/ParticleManager.h"
 #include "particles/kit/Library.h"
 #include "resources/ResourceFont.h"
 #include "resources/ResourceParticle.h"
-#include "resources/ResourceImage.h"
-#include "resources/ResourceSection.h"
-#include "sprite/display/DisplayFixture.h"
 
 using namespace TZ2;
 
 namespace
 {
-// The board fixture on the game's data folder and the suite's renderer.
-class GameDataBoardFixture : public BoardFixture
+// Fonts and particles as well, on a fixed particle seed.
+class ParticleBoardFixture : public GameDataBoardFixture
 {
 protected:
-    bool UsesInput() const override { return false; }
-    void SetUpResources() override
+    void AddResourceKinds() override
     {
-        UseDataDir(QUARRIX_DATA_DIR);
-        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
-        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
         g_App->m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
         g_App->m_ObjectFactory->SetSharedFactory("Particle", ResourceParticle::Factory());
-        m_Particles = std::make_shared<ParticleManager>();
-        ASSERT_TRUE(m_Particles->Initialize(SuiteWindow::s_Renderer));
+        StartParticles();
+        if (HasFatalFailure())
+            return;
         m_Particles->GetLibrary()->SetSeed(5);
-        g_App->m_ParticleManager = m_Particles;
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
     }
-    void TearDown() override
-    {
-        if (g_App)
-            g_App->m_ParticleManager.reset();
-        BoardFixture::TearDown();
-        m_Particles.reset();
-    }
-
-    std::shared_ptr<ParticleManager> m_Particles;
 };
 
-class BoardDisplay : public DisplayFixture<GameDataBoardFixture>
+class BoardDisplay : public DisplayFixture<ParticleBoardFixture>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open("Quarrix board"); }

@@ -4,50 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ObjectFactory.h"
-#include "framework/Application.h"
-#include "game/BoardFixture.h"
+#include "game/display/GameDataBoardFixture.h"
 #include "math/Color.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardCountdown.h"
-#include "resources/ResourceImage.h"
-#include "resources/ResourceSection.h"
-#include "sprite/display/DisplayFixture.h"
 
 using namespace TZ2;
 
 namespace
 {
-class GameDataModeFixture : public BoardFixture
-{
-protected:
-    bool UsesInput() const override { return false; }
-    void SetUpResources() override
-    {
-        UseDataDir(QUARRIX_DATA_DIR);
-        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
-        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
-    }
-};
-
-class ModeBoardDisplay : public DisplayFixture<GameDataModeFixture>
+class ModeBoardDisplay : public DisplayFixture<GameDataBoardFixture>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open("Quarrix modes"); }
-
-    // Lit pixels in a cell's inner square.
-    static int CellLit(const Shot& shot, GameBoardBase* board, int row, int column)
-    {
-        const Point_t<float> cell = board->GetScreenCoordinatesFromRowColumn(row, column, false);
-        const int x = static_cast<int>(cell.x);
-        const int y = static_cast<int>(cell.y);
-        return shot.Lit(x + 4, y + 4, x + 28, y + 28);
-    }
 };
 } // namespace
 

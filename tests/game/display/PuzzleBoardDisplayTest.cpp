@@ -5,52 +5,29 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
-#include "framework/Application.h"
-#include "game/BoardFixture.h"
+#include "game/display/GameDataBoardFixture.h"
 #include "math/Color.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardPuzzle.h"
-#include "particles/ParticleManager.h"
 #include "resources/ResourceFont.h"
-#include "resources/ResourceImage.h"
 #include "resources/ResourceParticle.h"
 #include "resources/ResourceSound.h"
-#include "resources/ResourceSection.h"
-#include "sprite/display/DisplayFixture.h"
 
 using namespace TZ2;
 
 namespace
 {
-class PuzzleDataFixture : public BoardFixture
+// Fonts, particles and sounds as well, for the hint's outline and effects.
+class PuzzleDataFixture : public GameDataBoardFixture
 {
 protected:
-    bool UsesInput() const override { return false; }
-    void SetUpResources() override
+    void AddResourceKinds() override
     {
-        UseDataDir(QUARRIX_DATA_DIR);
-        g_App->m_ObjectFactory->SetSharedFactory("Section", ResourceSection::Factory());
-        g_App->m_ObjectFactory->SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
         g_App->m_ObjectFactory->SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
         g_App->m_ObjectFactory->SetSharedFactory("Particle", ResourceParticle::Factory());
         g_App->m_ObjectFactory->SetSharedFactory("Sound", ResourceSound::Factory());
-        m_Particles = std::make_shared<ParticleManager>();
-        ASSERT_TRUE(m_Particles->Initialize(SuiteWindow::s_Renderer));
-        g_App->m_ParticleManager = m_Particles;
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
+        StartParticles();
     }
-    void TearDown() override
-    {
-        if (g_App)
-            g_App->m_ParticleManager.reset();
-        BoardFixture::TearDown();
-        m_Particles.reset();
-    }
-
-    std::shared_ptr<ParticleManager> m_Particles;
 };
 
 class PuzzleBoardDisplay : public DisplayFixture<PuzzleDataFixture>
