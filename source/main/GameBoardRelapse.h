@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "main/GameBoardBase.h"
+#include "main/RelapseRules.h"
 
 // The board of relapse mode: blocks come in from a feed row below the field
 // and from one above it, and each falls toward the side it came from, so two
@@ -14,8 +14,8 @@ class GameBoardRelapse : public GameBoardBase
 {
 public:
     // Fall directions a cell may hold; any other value is none.
-    static constexpr int FALLS_UP = 1;
-    static constexpr int FALLS_DOWN = 2;
+    static constexpr int FALLS_UP = RelapseRules::FALLS_UP;
+    static constexpr int FALLS_DOWN = RelapseRules::FALLS_DOWN;
 
     GameBoardRelapse();
     ~GameBoardRelapse() override;
@@ -63,9 +63,15 @@ public:
 protected:
     // One step of the feed when its countdown ran out.
     void FeedStep();
+    // The next block into the top (true) or bottom feed row, at the column its count gives.
+    void FeedOneBlock(bool top);
+    // Pushes the full feed row in and empties it.
+    void PushFeedRow(bool top);
+    // The step shift of the stacks at one row.
+    void ShiftColumnsAtRow(int row);
 
-    // One value per cell, laid out as the grid.
-    std::vector<int> m_FallDirections;
+    // The direction each cell's block falls in; an emptied cell keeps the last one.
+    RelapseRules::DirectionGrid m_FallDirections;
     int m_TopFeedCount = 0;
     int m_BottomFeedCount = 0;
     bool m_TopFeedEnabled = false;

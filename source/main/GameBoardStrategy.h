@@ -39,6 +39,7 @@ public:
     int GetCoverHeld() const { return m_CoverHeld; }
 
 protected:
+    bool IsTopRowEmpty();
     // Fills the feed row from where the feed stands and starts it again from the left.
     void FillFeedRow();
     // Moves every row up, refills the feed row, and ends the game or the level as the push says.
