@@ -163,13 +163,22 @@ TEST_F(RelapseBoardTest, BottomFeedAloneAtFirstThenBothInTurn)
 {
     Relapse* board = NewBoard();
     ASSERT_EQ(board->GetHeartBeatName().rfind("GameBoardRelapse::HeartBeat", 0), 0u);
-    board->SetSpeed(1);
+    ASSERT_EQ(board->Speed(), 12);
     board->ChangeGameState(PLAYING);
     board->ChangeGameState(PLAYING);  // still one beat chain
     EXPECT_TRUE(board->IsHeartBeatPending());
 
-    // Twelve steps: six bottom blocks, the odd steps only count.
-    Beats(12);
+    // A feed step every 12 beats at level 1.
+    Beats(11);
+    EXPECT_EQ(board->GetBottomFeedCount(), 0);
+    Beats(1);
+    EXPECT_EQ(board->GetBottomFeedCount(), 1);
+    EXPECT_EQ(board->GetFeedPosition(), 1);
+
+    // Then one step a beat. Twelve steps in all: six bottom blocks, the odd
+    // steps only count.
+    board->SetSpeed(1);
+    Beats(11);
     EXPECT_EQ(board->GetBottomFeedCount(), 6);
     EXPECT_EQ(board->GetTopFeedCount(), 0);
     EXPECT_EQ(board->GetFeedPosition(), 12);
