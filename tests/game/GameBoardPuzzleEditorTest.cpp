@@ -403,6 +403,8 @@ TEST_F(PuzzleEditorTest, EditTestEditRestoresTheGridAndASolveRecordsItsMoves)
     }
     const Grid painted = Current();
     const size_t snapshots = Snapshots();
+    const float restX = m_Board->GetBlockSprite(1, 5)->GetX();
+    const float restY = m_Board->GetBlockSprite(1, 5)->GetY();
 
     StartTest();
     EXPECT_TRUE(m_Board->IsHeartBeatPending()) << "the heartbeat runs while testing";
@@ -426,6 +428,8 @@ TEST_F(PuzzleEditorTest, EditTestEditRestoresTheGridAndASolveRecordsItsMoves)
     EXPECT_EQ(0, m_Board->GetGameState());
     EXPECT_EQ(painted, Current());
     ExpectSpritesMatchGrid();
+    EXPECT_EQ(restX, m_Board->GetBlockSprite(1, 5)->GetX()) << "laid out at once, even when asked to animate";
+    EXPECT_EQ(restY, m_Board->GetBlockSprite(1, 5)->GetY());
     EXPECT_EQ(snapshots, Snapshots()) << "the history survives the test";
     EXPECT_TRUE(m_Board->HasSolution());
     Run(200);
