@@ -278,4 +278,7 @@ void GameBoardPuzzleEditor::ShowInitialPuzzleGrid()
     ShowGrid();
 }
 
-std::string GameBoardPuzzleEditor::CreateBufferFromPuzzle() { return PuzzleFile::Write(CurrentEditGrid(), GetSolution()); }
+std::string GameBoardPuzzleEditor::CreateBufferFromPuzzle()
+{
+    return PuzzleFile::Write(CurrentEditGrid(), GetSolution());
+}

@@ -38,7 +38,10 @@ protected:
         m_Board->ChangeGameState(0);
     }
 
-    Point_t<float> At(int row, int column) const { return m_Board->GetScreenCoordinatesFromRowColumn(row, column, true); }
+    Point_t<float> At(int row, int column) const
+    {
+        return m_Board->GetScreenCoordinatesFromRowColumn(row, column, true);
+    }
     void Paint(int row, int column, int type)
     {
         m_Board->SetSelectedBlockType(type);

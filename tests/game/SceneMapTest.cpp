@@ -249,8 +249,8 @@ TEST_F(SceneMapTest, ASceneTheDataLacksOrOfAnotherClassIsRefusedWithALine)
 TEST_F(SceneMapTest, TheButtonsOfScenesStillToComeOnlySendTheirCommand)
 {
     Start();
-    for (const char* name :
-         {"BUTTON_PLAY_UNDERWATER", "BUTTON_PLAY_GARDEN", "BUTTON_PLAY_CLOSET", "BUTTON_PLAY_CASINO", "BUTTON_PLAY_SHOP"})
+    for (const char* name : {"BUTTON_PLAY_UNDERWATER", "BUTTON_PLAY_GARDEN", "BUTTON_PLAY_CLOSET",
+                             "BUTTON_PLAY_CASINO", "BUTTON_PLAY_SHOP"})
     {
         SCOPED_TRACE(name);
         ClickOn(name);
