@@ -22,6 +22,7 @@
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -76,7 +77,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneLoad", &SceneLoad::Factory),
     Plain("SceneSelection", &SceneSelection::Factory),
     Plain("SceneQuickPlay", &SceneQuickPlay::Factory),
-    Pending("SceneMap"),
+    Plain("SceneMap", &SceneMap::Factory),
     Plain("SceneGameBase", &SceneGameBase::Factory),
     Pending("SceneGameCityBoss"),
     Pending("SceneGameAlienBoss"),

@@ -17,6 +17,7 @@
 #include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
 #include "utils/GameConstants.h"
+#include "utils/DeveloperBuild.h"
 #include "utils/GameData.h"
 #include "utils/SceneLaunch.h"
 
@@ -121,9 +122,14 @@ void SceneSelection::OnInitialize()
         BindComponent(BUTTON_PLAY_QUEST, this, &SceneSelection::OnPlayQuestClick);
     if (Required(BUTTON_PLAY_QUICKPLAY))
         BindComponent(BUTTON_PLAY_QUICKPLAY, this, &SceneSelection::OnPlayQuickplayClick);
-    // Developer builds put it back where they want it.
+    // Only a developer build keeps the way to the developer launch screen.
     if (GameNode* debug = GetChild(BUTTON_DEBUGMENU, true))
-        debug->SetObsolete(true);
+    {
+        if (DeveloperBuild::IsOn())
+            BindComponent(debug, this, &SceneSelection::OnDebugMenuClick);
+        else
+            debug->SetObsolete(true);
+    }
     BindComponent(BUTTON_HOWTOPLAY, this, &SceneSelection::OnHowtoplayClick);
     BindComponent(BUTTON_SETTINGS, this, &SceneSelection::OnSettingsClick);
     BindComponent(BUTTON_HIGHSCORES, this, &SceneSelection::OnHighScoresClick);
@@ -287,6 +293,12 @@ void SceneSelection::OnPlayQuickplayClick(BaseObject* target, BaseObject*)
 {
     if (Menu(target))
         Launch(SCENE_QUICKPLAY, SECTION_SCENE_QUICKPLAY);
+}
+
+void SceneSelection::OnDebugMenuClick(BaseObject* target, BaseObject*)
+{
+    if (Menu(target))
+        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
 }
 
 void SceneSelection::OnNameChangeClick(BaseObject* target, BaseObject*)

@@ -73,6 +73,8 @@ public:
     static void OnHowtoplayClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnSettingsClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnHighScoresClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    // Developer builds only: the developer launch screen.
+    static void OnDebugMenuClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
     // Set by whoever builds the menu; the menu opens the extras again when initialised.
     bool m_ShowExtrasOnInitialize;

@@ -59,3 +59,7 @@ const char* const SECTION_SCENE_SELECTION = "sceneselection";
 const char* const SECTION_SCENE_QUICKPLAY = "scenequickplay";
 const char* const SECTION_SCENE_WORLD_MAP = "sceneworldmap";
 const char* const MUSIC_SELECTION = "MUSIC_SELECTION";
+
+const char* const SCENE_MAP = "SCENE_MAP";
+const char* const SECTION_SCENE_MAP = "scenemap";
+const char* const MUSIC_MAP = "MUSIC_MAP";

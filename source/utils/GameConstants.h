@@ -74,3 +74,8 @@ extern const char* const SECTION_SCENE_SELECTION;
 extern const char* const SECTION_SCENE_QUICKPLAY;
 extern const char* const SECTION_SCENE_WORLD_MAP;
 extern const char* const MUSIC_SELECTION;
+
+// The developer launch scene.
+extern const char* const SCENE_MAP;
+extern const char* const SECTION_SCENE_MAP;
+extern const char* const MUSIC_MAP;

@@ -20,6 +20,7 @@
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -61,7 +62,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
                                        "RevolvingPegSprite",  "BlockCover",      "NumberLabel",   "PowerupTraySprite",
                                        "SceneSelection",      "SceneQuickPlay",  "SceneTransitionTip", "TransitionBackground",
-                                       "SceneGameBase"};
+                                       "SceneGameBase",
+                                       // The developer launch scene.
+                                       "SceneMap"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -133,6 +136,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
         {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
+        {"SceneMap", [](BaseObject* o) { return dynamic_cast<SceneMap*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -20,6 +20,7 @@
 #include "sprite/Button.h"
 #include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
+#include "utils/DeveloperBuild.h"
 
 using namespace TZ2;
 using namespace GameTest;
@@ -62,6 +63,8 @@ std::string Store()
   <SceneSelection id="MENU_BARE" width="1024" height="768" />
   <SceneContainer id="SCENE_QUICKPLAY" width="1024" height="768" />
   <SceneTransitionTip id="TRANSITION_TIP" time="100" />
+  <SceneContainer id="SCENE_MAP" width="1024" height="768" />
+  <SceneTransitionTip id="TRANSITION_TIP_NODELAY" time="0" />
 </Node>
 <Node id="dialogs">)" + dialogs +
            "</Node>";
@@ -87,6 +90,7 @@ protected:
     void TearDown() override
     {
         SceneSelection::g_IsFirstTime = true;
+        DeveloperBuild::SetForTesting(-1);
         FrontEndFixture::TearDown();
     }
 
@@ -311,6 +315,31 @@ TEST_F(SelectionTest, QuickPlayComesThroughTheTipWithItsSectionQueuedAndTheMenuG
     EXPECT_EQ(Manager().GetCurrentScene(), quickPlay);
     EXPECT_FALSE(Manager().GetScene("SCENE_SELECTION")) << "the menu leaves when hidden";
     EXPECT_FALSE(menuPicture->IsFinished()) << "its section unloaded";
+}
+
+TEST_F(SelectionTest, OnlyADeveloperBuildKeepsTheDebugButtonAndItOpensTheLaunchScreenAtOnce)
+{
+    for (const bool developer : {false, true})
+    {
+        SCOPED_TRACE(developer ? "developer build" : "release build");
+        DeveloperBuild::SetForTesting(developer ? 1 : 0);
+        Start(false, true, "Ann");
+        AddLatchSection("scenemap", 1);
+        SceneSelection* menu = EnterMenu();
+        EXPECT_EQ(ButtonOf(menu, "BUTTON_DEBUGMENU") != nullptr, developer);
+        if (developer)
+        {
+            ClickOn(menu, "BUTTON_DEBUGMENU");
+            Scene* map = Manager().GetScene("SCENE_MAP");
+            ASSERT_TRUE(map);
+            EXPECT_EQ(Manager().GetNextScene(), map);
+            auto* tip = dynamic_cast<SceneTransitionTip*>(Manager().GetSceneTransition());
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(tip->GetTimeLeft(), 0) << "the tip without delay";
+            EXPECT_TRUE(g_App->m_ResourceManager->WaitingFor("scenemap", false));
+        }
+        EndApp();
+    }
 }
 
 TEST_F(SelectionTest, AScreenTheDataLacksIsRefusedWithALineAndNothingChanges)

@@ -42,6 +42,7 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
 #include "scenes/SceneTransitionTip.h"
@@ -87,7 +88,10 @@ public:
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
 const char* const SECTIONS[] = {"default",        "music",          "splash",        "preloading",
-                                "sceneselection", "scenequickplay", "scenegamebase", "scenegamepuzzle"};
+                                "sceneselection", "scenequickplay",
+                                // Developer builds only.
+                                "scenemap",
+                                "scenegamebase", "scenegamepuzzle"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -128,6 +132,10 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenequickplay", "quickplay_button_back", 4, 160, 44});
     pictures.push_back({"scenequickplay", "quickplay_console", 1, 200, 52});
     pictures.push_back({"scenequickplay", "quickplay_lock", 1, 200, 52});
+    // Developer builds only: the launch screen's buttons.
+    for (const char* column : {"mode", "variant", "boss", "place"})
+        pictures.push_back({"scenemap", std::string("map_button_") + column, 4, 220, 44});
+    pictures.push_back({"scenemap", "map_button_back", 4, 160, 44});
     pictures.push_back({"default", "tip_panel", 1, 680, 200});
     pictures.push_back({"default", "transition_background", 1, 1024, 768});
     // The hint outline: corners, and sides a block less the corners long.
@@ -157,6 +165,15 @@ struct Description
     std::function<bool(GameNode*)> isClass;
     std::vector<const char*> children;
 };
+
+// The developer launch screen's buttons.
+std::vector<const char*> LaunchButtons()
+{
+    std::vector<const char*> buttons;
+    for (const SceneMap::Launch& launch : SceneMap::LAUNCHES)
+        buttons.push_back(launch.button);
+    return buttons;
+}
 
 // Strings of the string table the code reads.
 const char* const STRINGS[] = {
@@ -386,6 +403,8 @@ private:
               "BUTTON_CHANGENAME", "BUTTON_HOWTOPLAY", "BUTTON_SETTINGS", "BUTTON_HIGHSCORES", "BUTTON_QUIT", "LOGO"}},
             {"SCENE_QUICKPLAY", [](GameNode* node) { return dynamic_cast<SceneQuickPlay*>(node) != nullptr; },
              {"BUTTON_BACK"}},
+            // Developer builds only.
+            {"SCENE_MAP", [](GameNode* node) { return dynamic_cast<SceneMap*>(node) != nullptr; }, LaunchButtons()},
             {"TRANSITION_TIP", [](GameNode* node) { return dynamic_cast<SceneTransitionTip*>(node) != nullptr; },
              {"CONTENTS", "TEXT", "LOADING"}},
             {"TRANSITION_TIP_NODELAY",
@@ -455,6 +474,15 @@ private:
                                 arrow.second);
                 }
             }
+        }
+        // Developer builds only: every launch is a button.
+        SmartPtr<GameNode> map = m_DataManager->ConstructScene("SCENE_MAP");
+        if (auto* scene = dynamic_cast<Scene*>(map.get()))
+        {
+            scene->Initialize();
+            for (const char* name : LaunchButtons())
+                if (!dynamic_cast<Button*>(scene->GetChild(name, true)))
+                    Problem(std::string("SCENE_MAP: ") + name + " is no button");
         }
         const std::pair<const char*, int> tips[] = {{"TRANSITION_TIP", 4000}, {"TRANSITION_TIP_NODELAY", 0}};
         for (const auto& tip : tips)

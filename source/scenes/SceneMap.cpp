@@ -1,0 +1,184 @@
+#include "scenes/SceneMap.h"
+
+#include <vector>
+
+#include "core/ObjectFactory.h"
+#include "framework/Application.h"
+#include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SceneGameBase.h"
+#include "sound/SoundManager.h"
+#include "utils/GameConstants.h"
+#include "utils/SceneLaunch.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const BASE = "scenegamebase";
+const char* const CLASSIC = "scenegameclassic";
+const char* const RELAPSE = "scenegamerelapse";
+const char* const PUZZLE = "scenegamepuzzle";
+const char* const TIP = "TRANSITION_TIP";
+const char* const NODELAY = "TRANSITION_TIP_NODELAY";
+
+SceneMap* Map(BaseObject* target)
+{
+    SceneMap* scene = dynamic_cast<SceneMap*>(target);
+    if (!scene)
+        Platform::OutputDebugString("Developer launch: a click handler was given no launch scene\n");
+    return scene;
+}
+} // namespace
+
+typedef SceneMap S;
+const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
+    {"BUTTON_BACK", &S::OnBackClick, {"sceneselection"}, NODELAY, "SCENE_SELECTION", PLAIN, -1, 0},
+    {"BUTTON_PLAY_CLASSIC", &S::OnPlayClassicClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 0, 1},
+    {"BUTTON_PLAY_RELAPSE", &S::OnPlayRelapseClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 1, 1},
+    {"BUTTON_PLAY_PUZZLE", &S::OnPlayPuzzleClick, {BASE, PUZZLE}, TIP, "SCENE_GAME_PUZZLE", PLAY, 3, 0},
+    {"BUTTON_PLAY_STRATEGY", &S::OnPlayStrategyClick, {BASE, "scenegamestrategy"}, TIP, "SCENE_GAME_STRATEGY", PLAY,
+     2, 1},
+    {"BUTTON_PLAY_COUNTDOWN", &S::OnPlayCountdownClick, {BASE, "scenegamecountdown"}, TIP, "SCENE_GAME_COUNTDOWN",
+     PLAY, 6, 0},
+    {"BUTTON_PLAY_CONTINUOUS", &S::OnPlayContinuousClick, {BASE, "scenegamecontinuous"}, TIP,
+     "SCENE_GAME_CONTINUOUS", PLAY, 5, 0},
+    {"BUTTON_PLAY_PUZZLE_EDITOR", &S::OnPlayPuzzleEditorClick, {BASE, PUZZLE, "scenegamepuzzleeditor"}, TIP,
+     "SCENE_GAME_PUZZLE_EDITOR", PLAIN, -1, 0},
+    {"BUTTON_PLAY_FOURWAY", &S::OnPlayFourwayClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_BOSS_FOURWAY", PLAY, 25, 4},
+    {"BUTTON_PLAY_CLASSIC_VS", &S::OnPlayClassicVSClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 14, 8},
+    {"BUTTON_PLAY_INSANITY", &S::OnPlayInsanityClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 15, 3},
+    {"BUTTON_PLAY_ORIGINAL_BLOCKS", &S::OnPlayOriginalBlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY,
+     16, 0},
+    {"BUTTON_PLAY_NEWISH_BLOCKS", &S::OnPlayNewishBlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 17,
+     0},
+    {"BUTTON_PLAY_SHINY_1_BLOCKS", &S::OnPlayShiny1BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 18,
+     0},
+    {"BUTTON_PLAY_SHINY_2_BLOCKS", &S::OnPlayShiny2BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 19,
+     0},
+    // The land maps, the wardrobe, the casino and the shop are set up
+    // through their own classes, which bind these buttons when they land.
+    {"BUTTON_PLAY_UNDERWATER", nullptr, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LATER, -1, 0},
+    {"BUTTON_PLAY_GARDEN", nullptr, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LATER, -1, 0},
+    {"BUTTON_PLAY_CLOSET", nullptr, {"scenecloset"}, NODELAY, "SCENE_CLOSET", LATER, -1, 0},
+    {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
+    {"BUTTON_PLAY_CASINO", nullptr, {"scenecasino"}, TIP, "SCENE_CASINO", LATER, -1, 0},
+    {"BUTTON_PLAY_SHOP", nullptr, {"sceneshop"}, TIP, "SCENE_SHOP", LATER, -1, 0},
+    // The boss scenes keep the mode they are made with.
+    {"BUTTON_PLAY_BLOCKTOPUS_BOSS", &S::OnPlayBlocktopusBossClick, {BASE, "scenegameblocktopusboss"}, TIP,
+     "SCENE_GAME_BLOCKTOPUS_BOSS", PLAY, -1, 1},
+    {"BUTTON_PLAY_BLOCKWIDOW_BOSS", &S::OnPlayBlockWidowBossClick, {BASE, "scenegameblockwidowboss"}, TIP,
+     "SCENE_GAME_BLOCKWIDOW_BOSS", PLAY, -1, 5},
+    {"BUTTON_PLAY_WATER_BOSS", &S::OnPlayWaterBossClick, {BASE, "scenegamewaterboss"}, TIP, "SCENE_GAME_WATER_BOSS",
+     PLAY, -1, 5},
+    {"BUTTON_PLAY_ABOMBINABLESNOWMAN_BOSS", &S::OnPlaySnowmanBossClick, {BASE, "scenegameabombinablesnowmanboss"},
+     TIP, "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", PLAY, -1, 5},
+    {"BUTTON_PLAY_MOON_BOSS", &S::OnPlayMoonBossClick, {BASE, "scenegamemoonboss"}, TIP, "SCENE_GAME_MOON_BOSS", PLAY,
+     -1, 5},
+    {"BUTTON_PLAY_BLOCKODILE_BOSS", &S::OnPlayBlockodileBossClick, {BASE, "scenegameblockodileboss"}, TIP,
+     "SCENE_GAME_BLOCKODILE_BOSS", PLAY, -1, 5},
+    {"BUTTON_PLAY_CITY_BOSS", &S::OnPlayCityBossClick, {BASE, "scenegamecityboss"}, TIP, "SCENE_GAME_CITY_BOSS", PLAY,
+     -1, 5},
+    {"BUTTON_PLAY_ALIEN_BOSS", &S::OnPlayAlienBossClick, {BASE, "scenegamealienboss"}, TIP, "SCENE_GAME_ALIEN_BOSS",
+     PLAY, -1, 5},
+    {"BUTTON_PLAY_ICECUBE_BOSS", &S::OnPlayIceCubeBossClick, {BASE, "scenegameicecubeboss"}, TIP,
+     "SCENE_GAME_ICECUBE_BOSS", PLAY, -1, 5},
+    {"BUTTON_QUEST_COMPLETE", &S::OnQuestCompleteClick, {"scenequestcomplete", "fireworks"}, NODELAY,
+     "SCENE_QUEST_COMPLETE", PLAIN, -1, 0},
+};
+
+std::shared_ptr<Factory> SceneMap::Factory() { return std::make_shared<NodeFactory<SceneMap>>(); }
+
+SceneMap::SceneMap() = default;
+
+SceneMap::~SceneMap() = default;
+
+void SceneMap::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
+
+void SceneMap::Setup(const LuaVar&) {}
+
+void SceneMap::Tick(int) {}
+
+void SceneMap::OnDeactivate() {}
+
+void SceneMap::OnInitialize()
+{
+    for (const Launch& launch : LAUNCHES)
+    {
+        if (!launch.handler)
+            continue;
+        if (!BindComponent(launch.button, this, launch.handler))
+            Platform::OutputDebugStringFormat("Developer launch '%s': no button \"%s\"; it stays unbound\n",
+                                              GetName().c_str(), launch.button);
+    }
+}
+
+void SceneMap::OnActivate()
+{
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_MAP, SECTION_MUSIC) : nullptr;
+    if (!music)
+        Platform::OutputDebugStringFormat("Developer launch: no music \"%s\" in section \"%s\"\n", MUSIC_MAP,
+                                          SECTION_MUSIC);
+    else if (g_App->m_SoundManager)
+        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
+                                               MUSIC_MODE);
+}
+
+void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
+{
+    const Launch* row = nullptr;
+    for (const Launch& launch : LAUNCHES)
+        if (launch.handler == handler)
+            row = &launch;
+    if (!Map(target) || !row)
+        return;
+    const Launch& launch = *row;
+    std::vector<std::string> sections;
+    for (const char* section : launch.sections)
+        if (section)
+            sections.push_back(section);
+    SceneLaunch::Goto(launch.scene, sections, launch.transition, true, [&launch](Scene* next) {
+        if (launch.kind != PLAY)
+            return true;
+        SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
+        if (!game)
+        {
+            Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no play scene; nothing starts\n",
+                                              launch.scene);
+            return false;
+        }
+        if (launch.mode >= 0)
+            game->SetMode(launch.mode);
+        if (launch.level >= 1)
+            game->m_StartLevel = launch.level;
+        return true;
+    });
+}
+
+void SceneMap::OnBackClick(BaseObject* target, BaseObject*) { Start(target, &OnBackClick); }
+void SceneMap::OnPlayClassicClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayClassicClick); }
+void SceneMap::OnPlayRelapseClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayRelapseClick); }
+void SceneMap::OnPlayPuzzleClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayPuzzleClick); }
+void SceneMap::OnPlayStrategyClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayStrategyClick); }
+void SceneMap::OnPlayCountdownClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCountdownClick); }
+void SceneMap::OnPlayContinuousClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayContinuousClick); }
+void SceneMap::OnPlayPuzzleEditorClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayPuzzleEditorClick); }
+void SceneMap::OnPlayFourwayClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayFourwayClick); }
+void SceneMap::OnPlayClassicVSClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayClassicVSClick); }
+void SceneMap::OnPlayInsanityClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayInsanityClick); }
+void SceneMap::OnPlayOriginalBlocksClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayOriginalBlocksClick); }
+void SceneMap::OnPlayNewishBlocksClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayNewishBlocksClick); }
+void SceneMap::OnPlayShiny1BlocksClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayShiny1BlocksClick); }
+void SceneMap::OnPlayShiny2BlocksClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayShiny2BlocksClick); }
+void SceneMap::OnPlayTinyClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayTinyClick); }
+void SceneMap::OnPlayBlocktopusBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayBlocktopusBossClick); }
+void SceneMap::OnPlayBlockWidowBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayBlockWidowBossClick); }
+void SceneMap::OnPlayWaterBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayWaterBossClick); }
+void SceneMap::OnPlaySnowmanBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlaySnowmanBossClick); }
+void SceneMap::OnPlayMoonBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayMoonBossClick); }
+void SceneMap::OnPlayBlockodileBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayBlockodileBossClick); }
+void SceneMap::OnPlayCityBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCityBossClick); }
+void SceneMap::OnPlayAlienBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayAlienBossClick); }
+void SceneMap::OnPlayIceCubeBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayIceCubeBossClick); }
+void SceneMap::OnQuestCompleteClick(BaseObject* target, BaseObject*) { Start(target, &OnQuestCompleteClick); }
