@@ -349,7 +349,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
         if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
             break;
         SetState(STATE_PAUSED);
-        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+        OpenDialog(DIALOG_PAUSE);
         // Marked open as the tick's pause does, so that a later pause key
         // finds it and opens no second one.
         m_DialogOpen = true;
@@ -691,6 +691,8 @@ bool SceneGameBase::DisplayModeIntroDialog()
     }
     if (auto* intro = dynamic_cast<iModeIntroIndex*>(dialog))
         intro->SetIndex(index);
+    else
+        Platform::OutputDebugStringFormat("Play scene: dialog \"%s\" takes no mode-intro index\n", DIALOG_MODE_INTRO);
     ActivateDialog(dialog);
     return true;
 }
@@ -701,7 +703,8 @@ void SceneGameBase::StartGame(int)
     m_BadClickCount = 0;
     m_GameOver = false;
     // One heartbeat chain: the next level's start replaces the running one.
-    Animate::Stop(HEARTBEAT_NAME);
+    if (AnimationGroup())
+        Animate::Stop(AnimationGroup()->FindGroup(HEARTBEAT_NAME));
     SceneHeartBeat();
     for (const SmartPtr<GameBoardBase>& board : m_Boards)
         board->StartGame();
@@ -711,8 +714,12 @@ void SceneGameBase::SceneHeartBeat()
 {
     if (m_GameOver)
         return;
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(HEARTBEAT_NAME))
-        group->Then(Animate::Delay(HEARTBEAT_MS))->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
+    // In the scene's own animations, so that the beat lives and pauses with the scene.
+    if (AnimationGroup())
+        AnimationGroup()
+            ->ThenGroup(HEARTBEAT_NAME)
+            ->Then(Animate::Delay(HEARTBEAT_MS))
+            ->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
     UpdateScoreSprite(false);
 }
 
@@ -833,8 +840,12 @@ void SceneGameBase::HandlePauseRequests()
     else if (m_MenuRequest && !m_PauseRequest && !m_FocusLostRequest)
     {
         Dialog* menu = ConstructDialog(DIALOG_MENU);
-        if (auto* context = dynamic_cast<iMenuContext*>(menu))
+        if (!menu)
+            Platform::OutputDebugStringFormat("Play scene: the data has no dialog \"%s\"\n", DIALOG_MENU);
+        else if (auto* context = dynamic_cast<iMenuContext*>(menu))
             context->SetType(m_QuestMode ? 1 : 0);
+        else
+            Platform::OutputDebugStringFormat("Play scene: dialog \"%s\" takes no menu context\n", DIALOG_MENU);
         ActivateDialog(menu);
         if (menu)
             if (GameNode* placeholder = FindChild(MENU_POPUP_Z_ORDER_PLACEHOLDER))
@@ -845,7 +856,7 @@ void SceneGameBase::HandlePauseRequests()
         // Another dialog already holds the game; no pause dialog over it.
     }
     else
-        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+        OpenDialog(DIALOG_PAUSE);
     SetState(STATE_PAUSED);
     m_DialogOpen = true;
     m_PauseRequest = false;
@@ -887,6 +898,15 @@ void SceneGameBase::EnableUndoButton(bool enabled)
 }
 
 bool SceneGameBase::IsDialogOpen(const std::string& name) const { return GetDialog(name) != nullptr; }
+
+Dialog* SceneGameBase::OpenDialog(const std::string& name)
+{
+    Dialog* dialog = ConstructDialog(name);
+    if (!dialog)
+        Platform::OutputDebugStringFormat("Play scene: the data has no dialog \"%s\"\n", name.c_str());
+    ActivateDialog(dialog);
+    return dialog;
+}
 
 bool SceneGameBase::WindowHasFocus() const
 {
