@@ -149,6 +149,9 @@ public:
     virtual void ShowAllClearBling();
     virtual void AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int row, int column);
     virtual void PushUpRowFromSpaceBar();
+    // The two-way feed calls this after every push, but no behaviour is
+    // defined for it: it does nothing.
+    virtual void UpdateAntiBoredomAlgorithm();
 
     // ---- Level progression and end sequences ----
     // The quest speed-up after a counted line, by the lines done so far.
@@ -257,6 +260,9 @@ public:
     SceneGameBase* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
     int GetLevel() const { return m_Level; }
+    // The board's own count of lines; the play scene evens it out across boards.
+    int GetLinesLeft() const { return m_LinesLeft; }
+    void SetLinesLeft(int lines) { m_LinesLeft = lines; }
     void SetAI(bool ai);
     bool IsAI() const { return m_IsAI; }
     void ActivatePlaceablePowerup(int type) { m_PlaceablePowerup = type; }
