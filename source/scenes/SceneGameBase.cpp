@@ -16,6 +16,8 @@
 #include "main/GameBoardContinuous.h"
 #include "main/GameBoardCountdown.h"
 #include "main/GameBoardPuzzle.h"
+#include "main/GameBoardRelapse.h"
+#include "main/GameBoardStrategy.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixPlayer.h"
 #include "message/Message.h"
@@ -509,10 +511,10 @@ void SceneGameBase::CreateGameBoards()
         AddBoard(new GameBoardClassic(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 1:
-        // TODO: the relapse board (GameBoardRelapse), with covers at (340, 23), once its class is in.
+        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 2:
-        // TODO: the strategy board (GameBoardStrategy), with covers at (340, 23), once its class is in.
+        AddBoard(new GameBoardStrategy(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 3:
         AddBoard(new GameBoardPuzzle(), 1.0f, 260.0f, 23.0f, false);
@@ -549,14 +551,16 @@ void SceneGameBase::CreateGameBoards()
         static const int PALETTES[] = {1, 6, 3, 5};
         SetPaletteNumber(PALETTES[m_GameMode - 16]);
         m_Level = 5;
-        // TODO: the relapse board (GameBoardRelapse) at (340, 23), without covers, once its class is in.
+        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, false);
         break;
     }
     case 22:
-        // TODO: two relapse boards (GameBoardRelapse) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
         break;
     case 23:
-        // TODO: two strategy boards (GameBoardStrategy) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
         break;
     case 25:
         AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 21.0f, false);
@@ -947,9 +951,16 @@ void SceneGameBase::SetAllPlayerBoardsToLevelCompleteState()
             board->LevelComplete(false);
 }
 
-void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase*)
+void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase* board)
 {
-    // TODO: raise the other strategy board's counter (GameBoardStrategy) once its class is in.
+    // The last other board; a single board pushes itself.
+    GameBoardBase* other = board;
+    if (m_Boards.size() >= 2)
+        for (const SmartPtr<GameBoardBase>& each : m_Boards)
+            if (each.get() != board)
+                other = each.get();
+    if (auto* strategy = dynamic_cast<GameBoardStrategy*>(other))
+        strategy->IncrementStrategyInValue();
 }
 
 void SceneGameBase::IncreaseScore(int points)

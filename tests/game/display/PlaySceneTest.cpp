@@ -18,6 +18,8 @@
 #include "main/GameBoardContinuous.h"
 #include "main/GameBoardCountdown.h"
 #include "main/GameBoardPuzzle.h"
+#include "main/GameBoardRelapse.h"
+#include "main/GameBoardStrategy.h"
 #include "message/Message.h"
 #include "message/MessageData.h"
 #include "message/MessageSender.h"
@@ -77,12 +79,20 @@ bool IsClassic(GameBoardBase* b) { return dynamic_cast<GameBoardClassic*>(b) != 
 bool IsPuzzle(GameBoardBase* b) { return dynamic_cast<GameBoardPuzzle*>(b) != nullptr; }
 bool IsContinuous(GameBoardBase* b) { return dynamic_cast<GameBoardContinuous*>(b) != nullptr; }
 bool IsCountdown(GameBoardBase* b) { return dynamic_cast<GameBoardCountdown*>(b) != nullptr; }
+bool IsRelapse(GameBoardBase* b) { return dynamic_cast<GameBoardRelapse*>(b) != nullptr; }
+bool IsStrategy(GameBoardBase* b) { return dynamic_cast<GameBoardStrategy*>(b) != nullptr; }
 
 TEST_F(PlaySceneTest, EachModeGetsItsBoardsInTheirPlaces)
 {
     AddProfile();
     const Layout layouts[] = {
         {0, "SCENE_GAME_CLASSIC", 1, IsClassic, 1.0f, 340, 23, 340, 23, true},
+        {1, "SCENE_GAME_RELAPSE", 1, IsRelapse, 1.0f, 340, 23, 340, 23, true},
+        {2, "SCENE_GAME_CLASSIC", 1, IsStrategy, 1.0f, 340, 23, 340, 23, true},
+        {16, "SCENE_GAME_RELAPSE", 1, IsRelapse, 1.0f, 340, 23, 340, 23, false},
+        {19, "SCENE_GAME_RELAPSE", 1, IsRelapse, 1.0f, 340, 23, 340, 23, false},
+        {22, "SCENE_GAME_CLASSIC", 2, IsRelapse, 0.66666f, 243, 143, 636, 143, false},
+        {23, "SCENE_GAME_CLASSIC", 2, IsStrategy, 0.66666f, 243, 143, 636, 143, false},
         {3, "SCENE_GAME_CLASSIC", 1, IsPuzzle, 1.0f, 260, 23, 260, 23, false},
         {5, "SCENE_GAME_CONTINUOUS", 1, IsContinuous, 1.0f, 340, 23, 340, 23, true},
         {6, "SCENE_GAME_COUNTDOWN", 1, IsCountdown, 1.0f, 340, 23, 340, 23, true},
@@ -115,7 +125,9 @@ TEST_F(PlaySceneTest, EachModeGetsItsBoardsInTheirPlaces)
             EXPECT_EQ(board->GetParentScene(), scene);
             EXPECT_EQ(board->GetParent(), placeholder->GetParent()) << "boards stand beside the placeholder";
             EXPECT_EQ(board->GetBlockCover(false), layout.covers ? bottom : nullptr) << i;
-            EXPECT_EQ(board->GetPalette(), 0) << i;
+            const int palettes[] = {1, 6, 3, 5};
+            EXPECT_EQ(board->GetPalette(), layout.mode >= 16 && layout.mode <= 19 ? palettes[layout.mode - 16] : 0)
+                << i;
         }
         EXPECT_TRUE(Near(boards.front()->GetX(), layout.firstX) && Near(boards.front()->GetY(), layout.firstY))
             << boards.front()->GetX() << "," << boards.front()->GetY();
@@ -156,6 +168,9 @@ TEST_F(PlaySceneTest, BlockSetModesChooseTheirPaletteAndStartAtLevelFive)
         ASSERT_TRUE(scene);
         EXPECT_EQ(scene->GetPalette(), set.second);
         EXPECT_EQ(scene->GetLevel(), 5);
+        ASSERT_EQ(scene->GetBoards().size(), 1u);
+        EXPECT_EQ(scene->GetBoards()[0]->GetPalette(), set.second);
+        EXPECT_EQ(scene->GetBoards()[0]->GetLevel(), 5);
     }
 }
 
@@ -389,6 +404,27 @@ TEST_F(PlaySceneTest, ALevelStartsWithTheBoardsLinesItsScoreAndFullAccuracy)
     EXPECT_EQ(scene->ScoreLabel()->GetNumber(), 250);
     // A level won without a counted click meets an accuracy goal.
     EXPECT_FLOAT_EQ(scene->Accuracy(), 100.0f);
+}
+
+TEST_F(PlaySceneTest, AStrategyClickPushesTheOtherBoardOrItself)
+{
+    for (int mode : {2, 23})
+    {
+        SCOPED_TRACE(mode);
+        TestPlayScene* scene = EnterClassic(mode);
+        ASSERT_TRUE(scene);
+        std::vector<GameBoardStrategy*> boards;
+        for (const auto& board : scene->GetBoards())
+            boards.push_back(dynamic_cast<GameBoardStrategy*>(board.get()));
+        ASSERT_FALSE(boards.empty());
+        std::vector<int> before;
+        for (GameBoardStrategy* board : boards)
+            before.push_back(board->GetStrategyInValue());
+        scene->CheckForPushingUpOtherBoard(boards.front());
+        const size_t pushed = boards.size() == 1 ? 0 : boards.size() - 1;
+        for (size_t i = 0; i < boards.size(); ++i)
+            EXPECT_EQ(boards[i]->GetStrategyInValue(), before[i] + (i == pushed ? 1 : 0)) << "board " << i + 1;
+    }
 }
 
 // ---- Lines ----
