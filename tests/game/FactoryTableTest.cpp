@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogGeneric.h"
+#include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogMoving.h"
+#include "dialogs/DialogOpeningStory.h"
+#include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuarrix.h"
+#include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "framework/SceneTransitionSlide.h"
@@ -64,7 +72,10 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneSelection",      "SceneQuickPlay",  "SceneTransitionTip", "TransitionBackground",
                                        "SceneGameBase",
                                        // The developer launch scene.
-                                       "SceneMap"};
+                                       "SceneMap",
+                                       "DialogMoving", "DialogGeneric", "DialogExitLevel", "DialogHiddenOutfitDescription",
+                                       "DialogOpeningStory", "DialogSecondaryObjectiveDescription", "DialogModeIntro",
+                                       "DialogPause"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -137,6 +148,17 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
         {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
         {"SceneMap", [](BaseObject* o) { return dynamic_cast<SceneMap*>(o) != nullptr; }},
+        // The drop-in and the generic dialog themselves, and the dialogs built on them.
+        {"DialogMoving", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogMoving); }},
+        {"DialogGeneric", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogGeneric); }},
+        {"DialogExitLevel", [](BaseObject* o) { return dynamic_cast<DialogExitLevel*>(o) != nullptr; }},
+        {"DialogHiddenOutfitDescription",
+         [](BaseObject* o) { return dynamic_cast<DialogHiddenOutfitDescription*>(o) != nullptr; }},
+        {"DialogOpeningStory", [](BaseObject* o) { return dynamic_cast<DialogOpeningStory*>(o) != nullptr; }},
+        {"DialogSecondaryObjectiveDescription",
+         [](BaseObject* o) { return dynamic_cast<DialogSecondaryObjectiveDescription*>(o) != nullptr; }},
+        {"DialogModeIntro", [](BaseObject* o) { return dynamic_cast<DialogModeIntro*>(o) != nullptr; }},
+        {"DialogPause", [](BaseObject* o) { return dynamic_cast<DialogPause*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -165,7 +165,10 @@ TEST_F(SceneBaseTest, GameClassesTakeNothingFromAScriptTable)
     LuaState& lua = *app.m_Lua;
     lua.RunFromString("__table = { x = 40, y = 50, name = 'FROM_TABLE', visible = false }", LuaState::NOT_RELOADABLE);
     const LuaVar table(lua["__table"]);
-    for (const char* name : {"SceneQuarrix", "SceneContainer", "SceneSplash", "SceneLoad", "DialogQuarrix"})
+    for (const char* name : {"SceneQuarrix", "SceneContainer", "SceneSplash", "SceneLoad", "DialogQuarrix", "DialogMoving",
+                             "DialogGeneric", "DialogYesNo", "DialogPause", "DialogExitLevel",
+                             "DialogHiddenOutfitDescription", "DialogOpeningStory",
+                             "DialogSecondaryObjectiveDescription", "DialogModeIntro"})
     {
         SCOPED_TRACE(name);
         std::shared_ptr<Factory> factory = app.m_ObjectFactory->GetFactories().at(name);
@@ -419,7 +422,8 @@ TEST_F(SceneBaseTest, NoOnTheQuitQuestionFadesItOutWithoutInput)
     EXPECT_TRUE(RequestClose());
     auto* question = dynamic_cast<DialogYesNo*>(m_Scene->GetDialog("CTEXT_QUESTION_QUIT"));
     ASSERT_TRUE(question && question->GetButtonNo());
-    for (int i = 0; i < 3; ++i)
+    // Answers count once the question has faded in.
+    for (int i = 0; i < 15; ++i)
         Frame(20);
     const Point_t<float> no = question->GetButtonNo()->ToGlobal(80, 24);
     m_Input->Click(no.x, no.y);

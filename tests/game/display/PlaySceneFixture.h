@@ -18,22 +18,23 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Random.h"
 #include "resources/ResourceManager.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogPause.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Dialog.h"
 
 namespace PlayTest
 {
-// Stands in for the pause, menu and mode-intro dialogs: it records what the
-// play scene sets on it and the commands it is given, and closes as the real
-// ones do: the mode intro reports "MODE_INTRO_DIALOG_CLOSED" and leaves; the
-// pause and the menu leave and then call the scene's follow-up.
-class RecordingPlayDialog : public TZ2::Dialog, public iMenuContext, public iModeIntroIndex
+// Stands in for the menu dialog: it records what the play scene sets on it
+// and the commands it is given, and closes as the real one does: it leaves
+// and then calls the scene's follow-up. (The pause and the mode introduction
+// are the game's own.)
+class RecordingPlayDialog : public TZ2::Dialog, public iMenuContext
 {
 public:
     RecordingPlayDialog() : Dialog(TZ2::g_App->m_SceneManager) {}
 
     void SetType(int context) override { m_Type = context; }
-    void SetIndex(int index) override { m_Index = index; }
     void HandleCommand(const std::string& command, TZ2::BaseObject*) override
     {
         m_Commands.push_back(command);
@@ -46,18 +47,11 @@ public:
         // Alive while it closes itself.
         TZ2::SmartPtr<TZ2::GameNode> hold(this);
         TZ2::Scene* scene = TZ2::g_App->m_SceneManager->GetCurrentMainScene();
-        if (GetName() == "DIALOG_MODE_INTRO")
-        {
-            scene->HandleCommand("MODE_INTRO_DIALOG_CLOSED", nullptr);
-            scene->RemoveDialog(this);
-            return;
-        }
         scene->RemoveDialog(this);
         SceneGameBase::OnDialogMenuOrPauseClosed(scene, this);
     }
 
     int m_Type = -1;
-    int m_Index = -1;
     bool m_LeavesOnExit = false;
     std::vector<std::string> m_Commands;
 };
@@ -157,9 +151,7 @@ protected:
     {
         Write("data/testplay.xml",
               "<root><Node id=\"dialogs\">"
-              "<RecordingPlayDialog id=\"DIALOG_PAUSE\" width=\"300\" height=\"200\" />"
               "<RecordingPlayDialog id=\"DIALOG_MENU\" width=\"300\" height=\"200\" />"
-              "<RecordingPlayDialog id=\"DIALOG_MODE_INTRO\" width=\"300\" height=\"200\" />"
               "</Node><Node id=\"scenes\">"
               "<SceneQuarrix id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />"
               "</Node></root>");
@@ -227,6 +219,39 @@ protected:
     RecordingPlayDialog* StandIn(TZ2::Scene* scene, const char* name)
     {
         return dynamic_cast<RecordingPlayDialog*>(scene->GetDialog(name));
+    }
+
+    DialogModeIntro* ModeIntro(TZ2::Scene* scene) const
+    {
+        return dynamic_cast<DialogModeIntro*>(scene->GetDialog("DIALOG_MODE_INTRO"));
+    }
+
+    // The mode introduction's OK clicked once it has dropped in.
+    void CloseModeIntro(TZ2::Scene* scene)
+    {
+        DialogModeIntro* intro = ModeIntro(scene);
+        ASSERT_TRUE(intro);
+        for (int t = 0; t < 700; t += 20)
+            Frame(20);
+        auto* ok = dynamic_cast<TZ2::Sprite*>(intro->GetChild("BUTTON_OK", true));
+        ASSERT_TRUE(ok);
+        const TZ2::Point_t<float> at = ok->ToGlobal(ok->GetWidth() / 2, ok->GetHeight() / 2);
+        m_Input->Click(at.x, at.y);
+        Frame();
+    }
+
+    // The pause dialog, once faded in, takes a release of the left button
+    // anywhere; true once it has faded out and closed.
+    bool Resume(TZ2::Scene* scene)
+    {
+        auto* pause = dynamic_cast<DialogPause*>(scene->GetDialog("DIALOG_PAUSE"));
+        EXPECT_TRUE(pause);
+        if (!pause)
+            return false;
+        EXPECT_TRUE(RunUntil([&] { return pause->IsInputListenerActive(); }, 1000)) << "faded in";
+        m_Input->LeftUp(5, 5);
+        Frame();
+        return RunUntil([&] { return !scene->GetDialog("DIALOG_PAUSE"); }, 1000);
     }
 
     int DialogCount(TZ2::Scene* scene, const std::string& name) const

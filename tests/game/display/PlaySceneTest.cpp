@@ -328,7 +328,7 @@ TEST_F(PlaySceneTest, TheModeIntroductionOpensUnlessHiddenAndItsCloseStartsTheGa
         });
         ASSERT_TRUE(scene);
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY);
-        RecordingPlayDialog* intro = StandIn(scene, "DIALOG_MODE_INTRO");
+        DialogModeIntro* intro = ModeIntro(scene);
         if (c.index < 0 || c.hidden)
         {
             EXPECT_FALSE(intro);
@@ -336,10 +336,11 @@ TEST_F(PlaySceneTest, TheModeIntroductionOpensUnlessHiddenAndItsCloseStartsTheGa
             continue;
         }
         ASSERT_TRUE(intro);
-        EXPECT_EQ(intro->m_Index, c.index);
+        EXPECT_EQ(intro->GetIndex(), c.index);
         EXPECT_EQ(scene->Count("StartGame 4"), 0) << "the game waits for the introduction";
         EXPECT_FALSE(HeartbeatRuns(scene));
-        intro->Close();
+        CloseModeIntro(scene);
+        EXPECT_FALSE(ModeIntro(scene));
         EXPECT_EQ(scene->Count("StartGame 4"), 1);
         EXPECT_TRUE(HeartbeatRuns(scene));
     }
@@ -379,7 +380,7 @@ TEST_F(PlaySceneTest, APausedGameWhoseBlocksFinishComingInResumesIntoPlay)
     scene->BlocksDoneEntering();
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
     EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
-    StandIn(scene, "DIALOG_PAUSE")->Close();
+    EXPECT_TRUE(Resume(scene));
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
 }
 
@@ -586,12 +587,11 @@ TEST_F(PlaySceneTest, FocusLostPausesOnlyOnceTheLevelRuns)
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED) << "at once";
     EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE")) << "the dialog comes with the next tick";
     Frame();
-    RecordingPlayDialog* pause = StandIn(scene, "DIALOG_PAUSE");
-    ASSERT_TRUE(pause);
+    ASSERT_TRUE(dynamic_cast<DialogPause*>(scene->GetDialog("DIALOG_PAUSE")));
     EXPECT_TRUE(scene->DialogOpen());
     EXPECT_FALSE(scene->AnyRequest());
     EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
-    pause->Close();
+    EXPECT_TRUE(Resume(scene));
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
     EXPECT_FALSE(scene->DialogOpen());
 }
@@ -633,7 +633,7 @@ TEST_F(PlaySceneTest, ThePauseKeyAndThePauseButtonOpenThePauseDialogInTheNextTic
         Frame();
         EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
         EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
-        StandIn(scene, "DIALOG_PAUSE")->Close();
+        EXPECT_TRUE(Resume(scene));
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
     }
 }
@@ -667,7 +667,7 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
         menu->Close();
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
         EXPECT_TRUE(scene->DialogOpen());
-        StandIn(scene, "DIALOG_PAUSE")->Close();
+        EXPECT_TRUE(Resume(scene));
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
     }
 }
@@ -686,7 +686,7 @@ TEST_F(PlaySceneTest, MinimisingPausesAtOnceAndNeverOpensASecondPauseDialog)
     Frame();
     Frame();
     EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
-    StandIn(scene, "DIALOG_PAUSE")->Close();
+    EXPECT_TRUE(Resume(scene));
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
 }
 
