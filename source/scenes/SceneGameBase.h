@@ -394,6 +394,8 @@ public:
     // One heartbeat of the score roll-up: moves shown towards score without
     // passing it and returns the step for the next heartbeat, 1 once caught up.
     static int RollUpScore(int& shown, int score, int step);
+    // The last-lines warning beside the lines label; null without that label.
+    TZ2::ParticleEffect* GetLinesSiren() const { return m_LinesSiren.get(); }
 
     // ---- Sound ----
 public:
