@@ -124,4 +124,6 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
     fs::remove_all(profile);
 }
 BENCHMARK(BM_PlaySceneClassicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+// The main thread's share: the tick, the render walk, the GL calls and the swap's copy.
+BENCHMARK(BM_PlaySceneClassicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
