@@ -43,7 +43,8 @@ public:
 
     void Close()
     {
-        SmartPtrHold hold(this);
+        // Alive while it closes itself.
+        TZ2::SmartPtr<TZ2::GameNode> hold(this);
         TZ2::Scene* scene = TZ2::g_App->m_SceneManager->GetCurrentMainScene();
         if (GetName() == "DIALOG_MODE_INTRO")
         {
@@ -59,14 +60,6 @@ public:
     int m_Index = -1;
     bool m_LeavesOnExit = false;
     std::vector<std::string> m_Commands;
-
-private:
-    // Keeps the dialog alive while it closes itself.
-    struct SmartPtrHold
-    {
-        explicit SmartPtrHold(TZ2::GameNode* node) : m_Node(node) {}
-        TZ2::SmartPtr<TZ2::GameNode> m_Node;
-    };
 };
 
 // A board that counts the rows the space bar pushes up instead of pushing them.
@@ -106,7 +99,10 @@ public:
         Record("SendGameBoardCommand " + command);
         SceneGameBase::SendGameBoardCommand(command);
     }
-    void EnableUndoButton(bool enabled) override { Record(std::string("EnableUndoButton ") + (enabled ? "true" : "false")); }
+    void EnableUndoButton(bool enabled) override
+    {
+        Record(std::string("EnableUndoButton ") + (enabled ? "true" : "false"));
+    }
     void CreateGameBoards() override
     {
         if (m_MakeBoards)
