@@ -390,4 +390,20 @@ protected:
     TZ2::SmartPtr<AvatarSprite> m_Avatar;
     std::shared_ptr<QuarrixAI> m_ComputerOpponent;
     TZ2::SmartPtr<TZ2::ParticleEffect> m_LinesSiren;
+
+    // ---- HUD ----
+public:
+    // One heartbeat of the score roll-up: moves shown towards score without
+    // passing it and returns the step for the next heartbeat, 1 once caught up.
+    static int RollUpScore(int& shown, int score, int step);
+    // The last-lines warning beside the lines label; null without that label.
+    TZ2::ParticleEffect* GetLinesSiren() const { return m_LinesSiren.get(); }
+
+    // ---- Sound ----
+public:
+    static const int SOUND_NODE_COUNT = 27;
+    // The sound node table's keys, in the order it is built.
+    static const char* const SOUND_NODE_KEYS[SOUND_NODE_COUNT];
+    // The table's node of a key; null, with a diagnostic, for a key it lacks.
+    TZ2::SoundNode* GetSoundNode(const TZ2::UTF8String& key) const;
 };

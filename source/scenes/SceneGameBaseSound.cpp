@@ -1,18 +1,247 @@
 // The play scene's sounds, music, background, watermarks and ambients.
 #include "scenes/SceneGameBase.h"
 
-void SceneGameBase::CreateSoundNodeMap() { m_SoundNodes.clear(); }
+#include "framework/Application.h"
+#include "graphics/Image.h"
+#include "main/QuarrixPlayer.h"
+#include "node/GameTree.h"
+#include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "sound/Sound.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundNode.h"
+#include "sound/SoundStream.h"
+#include "sprite/ParticleEffect.h"
+#include "sprite/Sprite.h"
+#include "utils/GameConstants.h"
 
-void SceneGameBase::PlaySoundNode(TZ2::UTF8String, bool) {}
+using namespace TZ2;
 
-void SceneGameBase::StopSoundNode(TZ2::UTF8String, bool) {}
+namespace
+{
+const char* const SOUND_SECTION = "scenegamebase";
+const char* const MUSIC_STREAM = "SOUND_GAMEPLAY_LOOP";
+const char* const BACKGROUND_IMAGE = "GAMEPLAY_BACKGROUND";
 
-void SceneGameBase::PlayHourglassSoundLoop() {}
+// The music: the playing tune fades out over 1 s while the new one waits
+// 0.6 s and rises to full volume in 0.1 s, looped.
+const int MUSIC_FADE_OUT_MS = 1000;
+const int MUSIC_FADE_IN_MS = 100;
+const int MUSIC_DELAY_MS = 600;
+const unsigned MUSIC_MODE_LOOPED = 306;
+// While an hourglass runs the music steps back.
+const float HOURGLASS_MUSIC_VOLUME = 0.35f;
+const int HOURGLASS_FADE_MS = 350;
 
-void SceneGameBase::PlayBackgroundLoop() {}
+// The land whose levels have bubbles rising at the screen's edges.
+const int UNDERWATER_LAND = 2;
+const char* const UNDERWATER_SECTION = "scenelandunderwater";
+struct Ambient
+{
+    const char* particles;
+    float x;
+    float y;
+};
+const Ambient UNDERWATER_AMBIENTS[] = {
+    {"PARTICLE_AMBIENT_BUBBLE_2", 17.0f, 433.0f},
+    {"PARTICLE_AMBIENT_BUBBLE_3", 967.0f, 759.0f},
+};
 
-void SceneGameBase::SetGameplayBackgroundImage() {}
+// The section whose tune a game mode plays; null: the music stays.
+const char* MusicSection(int mode)
+{
+    switch (mode)
+    {
+    case 0: return "scenegameclassic";
+    case 1: return "scenegamerelapse";
+    case 2: return "scenegamestrategy";
+    case 3: return "scenegamepuzzle";
+    case 21: return "scenegamedoubleclassic";
+    case 22: return "scenegamedoublerelapse";
+    case 23: return "scenegamedoublestrategy";
+    case 24: return "scenegamedoublecontinuous";
+    default: return nullptr;
+    }
+}
 
-void SceneGameBase::SetupWatermarks() {}
+// The watermarks' frame in a game mode; -1: they stay as they are.
+int WatermarkFrame(int mode)
+{
+    switch (mode)
+    {
+    case 0: case 21: return 0;
+    case 1: case 22: return 1;
+    case 2: case 23: return 2;
+    case 5: case 24: return 3;
+    default: return -1;
+    }
+}
 
-void SceneGameBase::CreateSceneAmbients() {}
+ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
+SoundManager* Sounds() { return g_App ? g_App->m_SoundManager.get() : nullptr; }
+
+// The current player's land, 0 without a player.
+int CurrentLand()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    return player ? player->m_CurrentLand : 0;
+}
+} // namespace
+
+const char* const SceneGameBase::SOUND_NODE_KEYS[SOUND_NODE_COUNT] = {
+    "SOUND_BLOCK_POP",
+    "SOUND_SUPER_BOMB",
+    "SOUND_ROW_BOMB",
+    "SOUND_ROWCOLUMN_BOMB",
+    "SOUND_COLOR_BOMB",
+    "SOUND_SCRAMBLE_BOMB",
+    "SOUND_HOURGLASS_LOOP",
+    "SOUND_COLORSWAP_BOMB",
+    "SOUND_WARP_BOMB",
+    "SOUND_GRAVITY_BOMB",
+    "SOUND_BIG_GROUP_BLOCK_POP",
+    "SOUND_ALL_CLEAR",
+    "SOUND_BAD_CLICK",
+    "SOUND_NEW_BLOCK",
+    "SOUND_NEW_ROW",
+    "SOUND_WARNING_BLOCKS_AT_TOP",
+    "SOUND_GAME_OVER",
+    "SOUND_BLOCK_DROPPED",
+    "SOUND_BLOCK_START_SLIDING",
+    "SOUND_BLOCK_DONE_SLIDING",
+    "SOUND_LEVEL_ALMOST_COMPLETE",
+    "SOUND_CONTINUOUS_MODE_LEVEL_INCREASE",
+    "SOUND_LEVEL_COMPLETE",
+    "SOUND_SECONDARY_OBJECTIVE_FAILED",
+    "SOUND_SECONDARY_OBJECTIVE_COMPLETED",
+    "SOUND_LEVEL_COMPLETE_BONUS_BLOCK",
+    "SOUND_SHOW_LEVEL_COMPLETE_DIALOG",
+};
+
+void SceneGameBase::CreateSoundNodeMap()
+{
+    m_SoundNodes.clear();
+    ResourceManager* resources = Resources();
+    for (const char* key : SOUND_NODE_KEYS)
+    {
+        std::shared_ptr<Sound> sound = resources ? resources->GetSound(key, SOUND_SECTION) : nullptr;
+        m_SoundNodes[key] = std::make_shared<SoundNode>(sound);
+    }
+}
+
+SoundNode* SceneGameBase::GetSoundNode(const UTF8String& key) const
+{
+    auto found = m_SoundNodes.find(key);
+    if (found == m_SoundNodes.end())
+    {
+        Platform::OutputDebugString("Play scene: no sound node \"" + std::string(key) + "\"\n");
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+void SceneGameBase::PlaySoundNode(UTF8String name, bool restart)
+{
+    SoundNode* node = GetSoundNode(name);
+    if (!node)
+        return;
+    if (restart)
+        node->StopSample(true);
+    node->PlaySample(false);
+}
+
+void SceneGameBase::StopSoundNode(UTF8String name, bool flag)
+{
+    if (name == "SOUND_HOURGLASS_LOOP")
+        if (SoundManager* sounds = Sounds())
+            sounds->SetStreamVolumeTimed(1.0f, HOURGLASS_FADE_MS);
+    if (SoundNode* node = GetSoundNode(name))
+        node->StopSample(flag);
+}
+
+void SceneGameBase::PlayHourglassSoundLoop()
+{
+    if (SoundManager* sounds = Sounds())
+        sounds->SetStreamVolumeTimed(HOURGLASS_MUSIC_VOLUME, HOURGLASS_FADE_MS);
+    if (SoundNode* node = GetSoundNode("SOUND_HOURGLASS_LOOP"))
+        node->PlaySample(true);
+}
+
+void SceneGameBase::PlayBackgroundLoop()
+{
+    const char* section = MusicSection(m_GameMode);
+    SoundManager* sounds = Sounds();
+    ResourceManager* resources = Resources();
+    if (!section || !sounds || !resources)
+        return;
+    std::shared_ptr<SoundStream> stream = resources->GetStream(MUSIC_STREAM, section);
+    if (!stream)
+    {
+        Platform::OutputDebugString("Play scene: no stream \"" + std::string(MUSIC_STREAM) + "\" in section \"" +
+                                    section + "\"; the music stays as it is\n");
+        return;
+    }
+    sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stream, MUSIC_DELAY_MS, MUSIC_MODE_LOOPED);
+}
+
+void SceneGameBase::SetGameplayBackgroundImage()
+{
+    std::string section = SOUND_SECTION;
+    if (m_QuestMode)
+    {
+        const int land = CurrentLand();
+        if (land >= 1 && land <= static_cast<int>(g_vLandMapResourceSectionNames.size()))
+            section = std::string(g_vLandMapResourceSectionNames[land - 1]);
+        else
+            Platform::OutputDebugString("Play scene: the current land " + std::to_string(land) +
+                                        " has no section; the quick-play background shows\n");
+    }
+    ResourceManager* resources = Resources();
+    std::shared_ptr<Image> image = resources ? resources->GetImage(BACKGROUND_IMAGE, section) : nullptr;
+    if (!image)
+    {
+        Platform::OutputDebugString("Play scene: no image \"" + std::string(BACKGROUND_IMAGE) + "\" in section \"" +
+                                    section + "\"\n");
+        return;
+    }
+    SetImage(image);
+}
+
+void SceneGameBase::SetupWatermarks()
+{
+    const int frame = WatermarkFrame(m_GameMode);
+    if (frame < 0)
+        return;
+    if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK")))
+        watermark->SetCurrentFrame(frame);
+    if (m_GameMode >= 21 && m_GameMode <= 24)
+        if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK2")))
+            watermark->SetCurrentFrame(frame);
+}
+
+void SceneGameBase::CreateSceneAmbients()
+{
+    if (!m_QuestMode || CurrentLand() != UNDERWATER_LAND)
+        return;
+    ResourceManager* resources = Resources();
+    GameNode* placeholder = FindChild("AVATAR_ZORDER_PLACEHOLDER");
+    for (const Ambient& ambient : UNDERWATER_AMBIENTS)
+    {
+        std::shared_ptr<ParticleLibrary> library =
+            resources ? resources->GetParticleLibrary(ambient.particles, UNDERWATER_SECTION) : nullptr;
+        if (!library)
+        {
+            Platform::OutputDebugString("Play scene: no particles \"" + std::string(ambient.particles) +
+                                        "\" in section \"" + UNDERWATER_SECTION + "\"\n");
+            continue;
+        }
+        auto* effect = new ParticleEffect(library);
+        effect->SetLocation(ambient.x, ambient.y);
+        if (placeholder)
+            GameTree::LinkNodeBefore(placeholder, effect);
+        else
+            GameTree::LinkNodeUnder(this, effect);
+        effect->SetName(ambient.particles);
+        effect->Play();
+    }
+}

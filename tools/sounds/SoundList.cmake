@@ -92,3 +92,109 @@ quarrix_sound(sounds/puzzle_drop_in.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.25 pinknoise fade q 0.02 0.25 0.2 lowpass 2500 gain -n -12
        : synth 0.12 sine 140:70 fade q 0.002 0.12 0.1 gain -n -4)
 
+# The play scene's sound effects, one per key of its sound table.
+# Blocks: a group popping, a big group, a click that removes nothing.
+quarrix_sound(sounds/game/block_pop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.11 sine 1100:300 fade q 0.002 0.11 0.07 gain -n -4)
+quarrix_sound(sounds/game/big_group_block_pop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 sine 1300:500 fade q 0.002 0.08 0.04 gain -n -4
+       : synth 0.22 sine 1600:240 fade q 0.002 0.22 0.16 gain -n -3)
+quarrix_sound(sounds/game/bad_click.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 square 140 fade q 0.005 0.14 0.06 gain -8 lowpass 1200 gain -n -10)
+# The feed: a new block in the feed row, and the row pushed up.
+quarrix_sound(sounds/game/new_block.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.03 sine 2200 fade q 0.002 0.03 0.02 gain -n -14)
+quarrix_sound(sounds/game/new_row.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.16 sine 180:420 fade q 0.005 0.16 0.08 gain -n -6)
+# Blocks falling, sliding and landing.
+quarrix_sound(sounds/game/block_dropped.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.07 sine 220:90 fade q 0.002 0.07 0.05 gain -n -8)
+quarrix_sound(sounds/game/block_start_sliding.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pinknoise fade q 0.01 0.12 0.08 highpass 1500 gain -n -16)
+quarrix_sound(sounds/game/block_done_sliding.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 sine 320:160 fade q 0.002 0.06 0.04 gain -n -10)
+# Blocks near the top: two low pulses.
+quarrix_sound(sounds/game/warning_blocks_at_top.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.15 square 220 fade q 0.005 0.15 0.05 gain -8 lowpass 1500 gain -n -9
+       : synth 0.1 sine 0 trim 0 0.1
+       : synth 0.15 square 220 fade q 0.005 0.15 0.05 gain -8 lowpass 1500 gain -n -9)
+# Power-ups going off.
+quarrix_sound(sounds/game/super_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.7 brownnoise fade q 0.005 0.7 0.6 gain -8 lowpass 900 gain -n -2)
+quarrix_sound(sounds/game/row_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 pinknoise fade q 0.005 0.35 0.3 gain -8 lowpass 1800 gain -n -4)
+quarrix_sound(sounds/game/rowcolumn_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.2 pinknoise fade q 0.005 0.2 0.15 gain -8 lowpass 1800 gain -n -4
+       : synth 0.3 pinknoise fade q 0.005 0.3 0.25 gain -8 lowpass 1200 gain -n -4)
+quarrix_sound(sounds/game/color_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 sine 400:1800 fade q 0.005 0.45 0.3 gain -n -5)
+quarrix_sound(sounds/game/scramble_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 square 300:900 tremolo 24 80 fade q 0.005 0.4 0.2 gain -8 lowpass 2000 gain -n -9)
+quarrix_sound(sounds/game/colorswap_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.15 sine 700:1000 fade q 0.005 0.15 0.05 gain -n -6
+       : synth 0.15 sine 1000:700 fade q 0.005 0.15 0.1 gain -n -6)
+quarrix_sound(sounds/game/warp_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 sine 1500:200 tremolo 12 60 fade q 0.005 0.5 0.3 gain -n -5)
+quarrix_sound(sounds/game/gravity_bomb.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 sine 120:600 fade q 0.01 0.5 0.25 gain -n -4)
+# The hourglass: a soft clock tick, 1 s, looping seamlessly.
+quarrix_sound(sounds/game/hourglass_loop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.04 sine 2400 fade q 0.001 0.04 0.035 gain -n -12
+       : synth 0.46 sine 0 trim 0 0.46
+       : synth 0.04 sine 1800 fade q 0.001 0.04 0.035 gain -n -12
+       : synth 0.46 sine 0 trim 0 0.46)
+# The board cleared: a rising four-note run.
+quarrix_sound(sounds/game/all_clear.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 pluck C5 fade 0 0.1 0.02
+       : synth 0.1 pluck E5 fade 0 0.1 0.02
+       : synth 0.1 pluck G5 fade 0 0.1 0.02
+       : synth 0.4 pluck C6 fade 0 0.4 0.3 gain -n -2)
+# Level end, game over and the level's milestones.
+quarrix_sound(sounds/game/game_over.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.3 pluck G3 fade 0 0.3 0.05
+       : synth 0.3 pluck E3 fade 0 0.3 0.05
+       : synth 0.8 pluck C3 fade 0 0.8 0.6 gain -n -2)
+quarrix_sound(sounds/game/level_almost_complete.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck A5 fade 0 0.12 0.03
+       : synth 0.25 pluck E6 fade 0 0.25 0.2 gain -n -3)
+quarrix_sound(sounds/game/continuous_level_increase.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck D5 fade 0 0.12 0.03
+       : synth 0.3 pluck A5 fade 0 0.3 0.25 gain -n -3)
+quarrix_sound(sounds/game/level_complete.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck C5 fade 0 0.12 0.02
+       : synth 0.12 pluck G5 fade 0 0.12 0.02
+       : synth 0.12 pluck E5 fade 0 0.12 0.02
+       : synth 0.6 pluck C6 fade 0 0.6 0.45 gain -n -2)
+quarrix_sound(sounds/game/level_complete_bonus_block.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.05 sine 1500:2200 fade q 0.002 0.05 0.03 gain -n -12)
+quarrix_sound(sounds/game/show_level_complete_dialog.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 sine 500:1000 fade q 0.01 0.25 0.15 gain -n -8)
+# Bonus goals: completed (a bright chime) and failed (a falling buzz).
+quarrix_sound(sounds/game/secondary_objective_completed.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 pluck E5 fade 0 0.1 0.02
+       : synth 0.45 pluck B5 fade 0 0.45 0.35 gain -n -3)
+quarrix_sound(sounds/game/secondary_objective_failed.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 square 330:165 fade q 0.01 0.45 0.25 gain -8 lowpass 1400 gain -n -10)
+
+# The play scenes' tunes, one looping Ogg per game family, made like the loops
+# above: two bars of plucked notes at 120 beats per minute, 4 s each.
+foreach(tune IN ITEMS
+    "classic|C4|E4|G4|C5|F3|A3|C4|G4"
+    "relapse|D4|F4|A4|D5|A3|C4|E4|A4"
+    "strategy|E3|G3|B3|E4|C3|E3|G3|C4"
+    "puzzle|A3|C4|E4|A4|F3|A3|C4|F4"
+    "doubleclassic|G3|B3|D4|G4|C4|E4|G4|D4"
+    "doublerelapse|F3|A3|C4|F4|D3|F3|A3|C4"
+    "doublestrategy|B2|D3|F#3|B3|G2|B2|D3|G3"
+    "doublecontinuous|C3|G3|C4|E4|A2|E3|A3|C4")
+  string(REPLACE "|" ";" notes "${tune}")
+  list(POP_FRONT notes name)
+  set(recipe)
+  foreach(note IN LISTS notes)
+    if(recipe)
+      list(APPEND recipe :)
+    endif()
+    list(APPEND recipe synth 0.5 pluck ${note} fade 0 0.5 0.05)
+  endforeach()
+  quarrix_sound(music/game_${name}.ogg RATE 44100 CHANNELS 1 RECIPE ${recipe})
+endforeach()

@@ -96,11 +96,55 @@ public:
 };
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
-const char* const SECTIONS[] = {"default",        "music",          "splash",        "preloading",
-                                "sceneselection", "scenequickplay",
+const char* const SECTIONS[] = {"default",
+                                "music",
+                                "splash",
+                                "preloading",
+                                "sceneselection",
+                                "scenequickplay",
+                                "scenegamebase",
+                                "scenegamepuzzle",
+                                "scenegameclassic",
+                                "scenegamerelapse",
+                                "scenegamestrategy",
+                                "scenegamedoubleclassic",
+                                "scenegamedoublerelapse",
+                                "scenegamedoublestrategy",
+                                "scenegamedoublecontinuous",
+                                "scenelandjungle",
+                                "scenelandunderwater",
+                                "scenelandcity",
+                                "scenelandsnow",
+                                "scenelandgarden",
+                                "scenelanddesert",
+                                "scenelandbomb",
+                                "scenelandalien",
                                 // Developer builds only.
-                                "scenemap",
-                                "scenegamebase", "scenegamepuzzle"};
+                                "scenemap"};
+
+// The play scene's sound table and the sections whose tune it plays.
+const char* const PLAY_SCENE_SOUNDS[] = {
+    "SOUND_BLOCK_POP",           "SOUND_SUPER_BOMB",
+    "SOUND_ROW_BOMB",            "SOUND_ROWCOLUMN_BOMB",
+    "SOUND_COLOR_BOMB",          "SOUND_SCRAMBLE_BOMB",
+    "SOUND_HOURGLASS_LOOP",      "SOUND_COLORSWAP_BOMB",
+    "SOUND_WARP_BOMB",           "SOUND_GRAVITY_BOMB",
+    "SOUND_BIG_GROUP_BLOCK_POP", "SOUND_ALL_CLEAR",
+    "SOUND_BAD_CLICK",           "SOUND_NEW_BLOCK",
+    "SOUND_NEW_ROW",             "SOUND_WARNING_BLOCKS_AT_TOP",
+    "SOUND_GAME_OVER",           "SOUND_BLOCK_DROPPED",
+    "SOUND_BLOCK_START_SLIDING", "SOUND_BLOCK_DONE_SLIDING",
+    "SOUND_LEVEL_ALMOST_COMPLETE", "SOUND_CONTINUOUS_MODE_LEVEL_INCREASE",
+    "SOUND_LEVEL_COMPLETE",      "SOUND_SECONDARY_OBJECTIVE_FAILED",
+    "SOUND_SECONDARY_OBJECTIVE_COMPLETED", "SOUND_LEVEL_COMPLETE_BONUS_BLOCK",
+    "SOUND_SHOW_LEVEL_COMPLETE_DIALOG",
+};
+const char* const PLAY_SCENE_MUSIC_SECTIONS[] = {
+    "scenegameclassic",       "scenegamerelapse",       "scenegamestrategy",       "scenegamepuzzle",
+    "scenegamedoubleclassic", "scenegamedoublerelapse", "scenegamedoublestrategy", "scenegamedoublecontinuous",
+};
+const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity",  "scenelandsnow",
+                                     "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -128,6 +172,10 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
     pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
     pictures.push_back({"scenegamebase", "GAMEBOARD_LINE", 1, 384, 3});
+    // Behind the play scene: the quick-play picture and one per land.
+    pictures.push_back({"scenegamebase", "GAMEPLAY_BACKGROUND", 1, 1024, 768});
+    for (const char* land : LAND_SECTIONS)
+        pictures.push_back({land, "GAMEPLAY_BACKGROUND", 1, 1024, 768});
     // The play scenes' layout.
     pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME", 1, 416, 544});
     pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_HALF", 1, 216, 280});
@@ -243,6 +291,11 @@ const char* const STRINGS[] = {
     "TEXT_MODE_INTRO_CLASSIC", "TEXT_MODE_INTRO_RELAPSE", "TEXT_MODE_INTRO_STRATEGY", "TEXT_MODE_INTRO_CONTINUOUS",
     "TEXT_MODE_INTRO_DOUBLE_CLASSIC", "TEXT_MODE_INTRO_DOUBLE_RELAPSE", "TEXT_MODE_INTRO_DOUBLE_STRATEGY",
     "TEXT_MODE_INTRO_DOUBLE_CONTINUOUS", "TEXT_MODE_INTRO_PUZZLE",
+    // The play scene's HUD.
+    "TEXT_LINES_PLAYED_TITLE", "TEXT_CHALLENGE_INTRO_TITLE_MODE_CLASSIC", "TEXT_CHALLENGE_INTRO_TITLE_MODE_RELAPSE",
+    "TEXT_CHALLENGE_INTRO_TITLE_MODE_STRATEGY", "TEXT_CHALLENGE_INTRO_TITLE_MODE_PUZZLE",
+    "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_CLASSIC", "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_RELAPSE",
+    "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_STRATEGY", "TEXT_CHALLENGE_INTRO_TITLE_MODE_BOSS",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -678,6 +731,23 @@ private:
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
                 Problem(std::string(resource.section) + ":" + resource.name + " missing or of another kind");
+        std::vector<NamedResource> playScene = {
+            {"scenegamebase", "FONT_UI_NUM", &IsFont},
+            {"scenegamebase", "PARTICLE_LINESLEFTSIREN", &IsParticles},
+            {"scenelandunderwater", "PARTICLE_AMBIENT_BUBBLE_2", &IsParticles},
+            {"scenelandunderwater", "PARTICLE_AMBIENT_BUBBLE_3", &IsParticles},
+        };
+        for (const char* sound : PLAY_SCENE_SOUNDS)
+            playScene.push_back({"scenegamebase", sound, &IsSound});
+        for (const char* section : PLAY_SCENE_MUSIC_SECTIONS)
+            playScene.push_back({section, "SOUND_GAMEPLAY_LOOP", &IsStream});
+        for (const NamedResource& resource : playScene)
+            if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
+                Problem(std::string(resource.section) + ":" + resource.name + " missing or of another kind");
+        // Three layers: the pop-ups colour them one by one.
+        if (std::shared_ptr<BitmapFont> font = m_ResourceManager->GetFont("FONT_UI_NUM", "scenegamebase");
+            font && font->GetLayerCount() != 3)
+            Problem("scenegamebase:FONT_UI_NUM: " + std::to_string(font->GetLayerCount()) + " layers, not 3");
     }
 
     void CheckFrontEndFiles()

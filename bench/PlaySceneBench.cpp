@@ -1,0 +1,129 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/TaskManager.h"
+#include "framework/SceneManager.h"
+#include "main/BlockSprite.h"
+#include "main/GameBoardBase.h"
+#include "main/QuarrixApp.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SceneGameBase.h"
+#include "sprite/ParticleEffect.h"
+
+using namespace TZ2;
+
+// One frame of the classic play scene as the player sees it: the game's own
+// application on the build's data folder with a temporary profile, the scene
+// from its description with all 192 cells of the board filled, in state 0,
+// the HUD shown and the last-lines siren running. One iteration is one
+// unpaced frame of the task manager: tick, render walk, drawing and swap.
+// The figure is the process's CPU time per frame (llvmpipe rasterises on
+// threads of its own), wall time beside it. Needs a display (xvfb-run) and
+// SDL_AUDIODRIVER=dummy.
+namespace
+{
+const int FRAME_MS = 20;
+const int ROWS = 16;
+const int COLUMNS = 12;
+const int BLOCK_COLOURS = 6;
+// Frames the scene gets to come in and settle before it is measured.
+const int SETTLE_FRAMES = 150;
+
+class BenchQuarrixApp : public QuarrixApp
+{
+protected:
+    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
+};
+
+void BM_PlaySceneClassicFrame(benchmark::State& state)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    if (!backend->IsVideoAvailable())
+    {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    Platform::InstallBackend(std::move(backend));
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    const fs::path profile = fs::temp_directory_path() / ("quarrix-play-bench-" + std::to_string(getpid()));
+    fs::create_directories(profile);
+    setenv("XDG_DATA_HOME", (profile / "share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
+
+    auto app = std::make_shared<BenchQuarrixApp>();
+    g_App = app;
+    app->CreateObjectFactory();
+    app->DetermineWorkingDirectory();
+    app->ParseCommands();
+    if (app->m_Running && app->m_TaskManager)
+        app->SetupApplication();
+    if (app->m_Running)
+        app->InitializeBeforeMainLoop();
+    SceneGameBase* scene = nullptr;
+    if (app->m_Running && app->m_SceneManager && app->m_ResourceManager)
+    {
+        app->m_ResourceManager->WaitingFor("scenegamebase", false);
+        app->m_ResourceManager->WaitForLoadingComplete(10);
+        scene = dynamic_cast<SceneGameBase*>(app->m_SceneManager->CreateScene("SCENE_GAME_CLASSIC"));
+    }
+    if (!scene)
+    {
+        state.SkipWithError("the game did not start or built no SCENE_GAME_CLASSIC play scene");
+        g_App.reset();
+        fs::current_path(previous);
+        fs::remove_all(profile);
+        return;
+    }
+    TaskManager& tasks = *app->m_TaskManager;
+    scene->SetMode(0);
+    app->m_SceneManager->GotoScene(scene);
+    for (int i = 0; i < SETTLE_FRAMES; ++i)
+        tasks.UpdateAllTasks(FRAME_MS);
+
+    // The level set up but not running, the board full, the siren going.
+    scene->SetState(SceneGameBase::STATE_READY);
+    for (const SmartPtr<GameBoardBase>& board : scene->GetBoards())
+        for (int row = 0; row < ROWS; ++row)
+            for (int column = 0; column < COLUMNS; ++column)
+            {
+                const int type = (row * 5 + column * 3) % BLOCK_COLOURS;
+                board->SetGridValue(row, column, type);
+                if (BlockSprite* block = board->GetBlockSprite(row, column))
+                {
+                    block->SetType(type);
+                    board->PositionBlock(block, row, column, 0, 0, 0);
+                    block->SetVisible(true);
+                }
+            }
+    scene->SetScoreSprite(123456);
+    scene->SetLinesLeftSprite(3);
+    ParticleEffect* siren = scene->GetLinesSiren();
+    for (auto _ : state)
+    {
+        // The siren is a short burst that the scene starts line by line: keep it going.
+        if (siren && !siren->m_Playing)
+            siren->Play();
+        tasks.UpdateAllTasks(FRAME_MS);
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["boards"] = static_cast<double>(scene->GetBoards().size());
+    state.counters["siren"] = siren ? 1.0 : 0.0;
+
+    app->RemoveInstances();
+    g_App.reset();
+    fs::current_path(previous);
+    fs::remove_all(profile);
+}
+BENCHMARK(BM_PlaySceneClassicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+// The main thread's share: the tick, the render walk, the GL calls and the swap's copy.
+BENCHMARK(BM_PlaySceneClassicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
