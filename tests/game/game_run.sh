@@ -80,9 +80,6 @@ SLOW_PICTURES=300
 {
   echo '<?xml version="1.0" encoding="utf-8" ?>'
   echo '<root><Vector id="Sections">'
-  # The section the classic play scene waits for besides the common one,
-  # until the game's data has it.
-  echo '<Section name="scenegameclassic" />'
   echo '<Section name="slow">'
   for i in $(seq 1 $SLOW_PICTURES); do
     ln -s noise.png "$data/images/testrun/noise$i.png" || exit 1
