@@ -151,7 +151,7 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
         if (launch.mode >= 0)
             game->SetMode(launch.mode);
         if (launch.level >= 1)
-            game->m_StartLevel = launch.level;
+            game->m_Level = launch.level;
         return true;
     });
 }

@@ -168,7 +168,7 @@ TEST_F(SceneMapTest, EachPlayButtonStartsItsSceneWithItsModeAndLevelAfterQueuein
         ASSERT_TRUE(game);
         EXPECT_EQ(Manager().GetNextScene(), game);
         EXPECT_EQ(game->Calls(), c.calls);
-        EXPECT_EQ(game->m_StartLevel, c.level);
+        EXPECT_EQ(game->m_Level, c.level);
         auto* tip = dynamic_cast<SceneTransitionTip*>(Manager().GetSceneTransition());
         ASSERT_TRUE(tip);
         EXPECT_GT(tip->GetTimeLeft(), 0) << "\"TRANSITION_TIP\"";
@@ -194,7 +194,7 @@ TEST_F(SceneMapTest, ClassicLevelOneWaitsForBothSectionsThenThePlaySceneIsCurren
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), game);
     EXPECT_EQ(game->GetMode(), 0);
-    EXPECT_EQ(game->m_StartLevel, 1);
+    EXPECT_EQ(game->m_Level, 1);
     EXPECT_FALSE(Manager().GetScene("SCENE_MAP")) << "the launch scene leaves when hidden";
 }
 

@@ -213,7 +213,7 @@ TEST_F(SceneMapDisplay, TheButtonsShowAndAClickOnClassicStartsItAtLevelOne)
     }
     ASSERT_TRUE(game) << "the click did not start classic";
     EXPECT_EQ(game->Calls(), std::vector<std::string>{"SetMode 0"});
-    EXPECT_EQ(game->m_StartLevel, 1);
+    EXPECT_EQ(game->m_Level, 1);
     for (int i = 0; i < 200 && m_Manager->GetCurrentScene() != game; ++i)
         Frame();
     EXPECT_EQ(m_Manager->GetCurrentScene(), game) << "the play scene is shown after the transition";
