@@ -102,6 +102,8 @@ const char* const SECTIONS[] = {"default",
                                 "preloading",
                                 "sceneselection",
                                 "scenequickplay",
+                                // Developer builds only.
+                                "scenemap",
                                 "scenegamebase",
                                 "scenegamepuzzle",
                                 "scenegameclassic",
@@ -118,9 +120,7 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandgarden",
                                 "scenelanddesert",
                                 "scenelandbomb",
-                                "scenelandalien",
-                                // Developer builds only.
-                                "scenemap"};
+                                "scenelandalien"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
