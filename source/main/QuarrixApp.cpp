@@ -4,8 +4,11 @@
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogCredits.h"
+#include "dialogs/DialogHelp.h"
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSettings.h"
+#include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -111,16 +114,16 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
-    Pending("DialogCredits"),
+    Plain("DialogCredits", &DialogCredits::Factory),
     Pending("DialogRedeemCodes"),
     Pending("DialogExtras"),
-    Pending("DialogHelp"),
+    Plain("DialogHelp", &DialogHelp::Factory),
     Pending("DialogHighScore"),
     Pending("DialogMenu"),
     Pending("DialogNameInput"),
     Pending("DialogPause"),
     Pending("DialogPlayerSelect"),
-    Pending("DialogSettings"),
+    Plain("DialogSettings", &DialogSettings::Factory),
     Plain("DialogYesNo", &DialogYesNo::Factory),
     Pending("DialogGeneric"),
     Pending("DialogSecondaryObjectiveDescription"),
@@ -135,7 +138,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogWinCode"),
     Pending("DialogViewCodes"),
     Pending("DialogRetry"),
-    Pending("DialogShareOnlineScore"),
+    Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
     Pending("DialogCasinoComp"),
     Pending("DialogBossDefeat"),
     Pending("DialogLandIntro"),
