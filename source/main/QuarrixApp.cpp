@@ -6,6 +6,8 @@
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogHelp.h"
+#include "dialogs/DialogHighScore.h"
+#include "dialogs/DialogMenu.h"
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
@@ -118,8 +120,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogRedeemCodes"),
     Pending("DialogExtras"),
     Plain("DialogHelp", &DialogHelp::Factory),
-    Pending("DialogHighScore"),
-    Pending("DialogMenu"),
+    Plain("DialogHighScore", &DialogHighScore::Factory),
+    Plain("DialogMenu", &DialogMenu::Factory),
     Pending("DialogNameInput"),
     Pending("DialogPause"),
     Pending("DialogPlayerSelect"),
