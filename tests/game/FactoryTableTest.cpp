@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogCredits.h"
+#include "dialogs/DialogHelp.h"
+#include "dialogs/DialogHighScore.h"
+#include "dialogs/DialogMenu.h"
 #include "dialogs/DialogQuarrix.h"
+#include "dialogs/DialogSettings.h"
+#include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "framework/SceneTransitionSlide.h"
@@ -61,7 +67,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "QuarrixPlayer",       "QuarrixScore",    "Particle",      "BallNormal",
                                        "RevolvingPegSprite",  "BlockCover",      "NumberLabel",   "PowerupTraySprite",
                                        "SceneSelection",      "SceneQuickPlay",  "SceneTransitionTip", "TransitionBackground",
-                                       "SceneGameBase"};
+                                       "SceneGameBase",
+                                       "DialogMenu", "DialogSettings", "DialogShareOnlineScore", "DialogHighScore",
+                                       "DialogHelp", "DialogCredits"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -133,6 +141,12 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
         {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
+        {"DialogMenu", [](BaseObject* o) { return dynamic_cast<DialogMenu*>(o) != nullptr; }},
+        {"DialogSettings", [](BaseObject* o) { return dynamic_cast<DialogSettings*>(o) != nullptr; }},
+        {"DialogShareOnlineScore", [](BaseObject* o) { return dynamic_cast<DialogShareOnlineScore*>(o) != nullptr; }},
+        {"DialogHighScore", [](BaseObject* o) { return dynamic_cast<DialogHighScore*>(o) != nullptr; }},
+        {"DialogHelp", [](BaseObject* o) { return dynamic_cast<DialogHelp*>(o) != nullptr; }},
+        {"DialogCredits", [](BaseObject* o) { return dynamic_cast<DialogCredits*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {
