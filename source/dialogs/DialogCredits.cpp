@@ -30,8 +30,7 @@ const char* const PROP_CLIPY = "clipy";
 const char* const PROP_CLIPHEIGHT = "clipheight";
 const char* const PROP_SCROLLDURATION = "scrollduration";
 const char* const PROP_DELAY = "delay";
-// Colour layers copied from a template: 1 to 4.
-const int FIRST_COPIED_LAYER = 1;
+// Colour layers copied from a template: up to the fifth.
 const int LAST_COPIED_LAYER = 4;
 
 std::shared_ptr<ModifierGroup> MainSceneGroup()
@@ -121,9 +120,6 @@ void DialogCredits::CreateLines()
                                           CREDITS_INFO);
         return;
     }
-    for (Label* style : {titleStyle, nameStyle})
-        style->ReserveNumColors(LAST_COPIED_LAYER + 1);
-
     const PropertyVector& blocks = *found->second;
     for (int b = 0; b < blocks.GetCount(); ++b)
     {
@@ -144,8 +140,10 @@ void DialogCredits::CreateLines()
                                            WRAP_AUTO_WIDTH));
             line->SetAnchorPoint(start->GetAnchorPoint());
             line->SetAlignH(start->GetAlignH());
+            // Only the colours the template was given: a layer without one
+            // keeps the font's own colour instead of turning black.
             const TZVector<Color>& colors = style->GetLayerColors();
-            for (int layer = FIRST_COPIED_LAYER; layer <= LAST_COPIED_LAYER && layer < colors.size(); ++layer)
+            for (int layer = 0; layer <= LAST_COPIED_LAYER && layer < colors.size(); ++layer)
                 line->SetLayerColor(colors[layer], layer);
             line->SetExtraCharSpacing(style->GetExtraCharSpacing());
             line->SetBlendMode(style->GetBlendMode());
