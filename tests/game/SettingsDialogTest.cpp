@@ -196,6 +196,8 @@ TEST_F(SettingsDialogTest, DraggingTheEffectSliderPlaysItsSampleAtMostEveryHalfS
         sounds.push_back({"SOUND_SLIDER_" + std::to_string(n), "sounds/slider_" + std::to_string(n) + ".wav"});
     AddDefaultSounds(sounds);
     LoadSection("default");
+    // From here on only the frames move the clock, not the loader's idle sleeps.
+    m_Clock->SetSleepsAdvance(false);
     ResourceManager& resources = *g_App->m_ResourceManager;
     DialogSettings* dialog = OpenSettings();
     ASSERT_TRUE(dialog && dialog->GetSoundSlider()->GetThumb());
