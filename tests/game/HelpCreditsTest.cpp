@@ -6,7 +6,7 @@
 
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogHelp.h"
-#include "game/DialogFixture.h"
+#include "game/OptionsFixture.h"
 #include "input/MouseMessageData.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
@@ -37,7 +37,7 @@ const char* const CREDITS_DIALOG =
     "<Button name=\"BUTTON_OK\" x=\"220\" y=\"470\" />"
     "</Vector></DialogCredits></Node>";
 
-class HelpCreditsTest : public DialogFixture
+class HelpCreditsTest : public OptionsFixture
 {
 protected:
     // The dialog fixture with the two faces of the game loaded in "default".

@@ -7,7 +7,7 @@
 #include "core/iGuiMethod.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogYesNo.h"
-#include "game/DialogFixture.h"
+#include "game/OptionsFixture.h"
 #include "io/HighScoreManager.h"
 #include "io/HighScoreTable.h"
 #include "modifier/ModifierBlink.h"
@@ -18,7 +18,7 @@ using namespace GameTest;
 
 namespace
 {
-class HighScoreDialogTest : public DialogFixture
+class HighScoreDialogTest : public OptionsFixture
 {
 protected:
     HighScoreManager& Scores() { return *g_App->m_HighScoreManager; }

@@ -8,7 +8,7 @@
 
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
-#include "game/DialogFixture.h"
+#include "game/OptionsFixture.h"
 #include "io/PreferencesFile.h"
 #include "sprite/Label.h"
 #include "sprite/Slider.h"
@@ -40,7 +40,7 @@ std::string Stored(const std::string& key)
     return value->GetText().empty() ? value->GetNumberText() : value->GetText();
 }
 
-class SettingsDialogTest : public DialogFixture
+class SettingsDialogTest : public OptionsFixture
 {
 protected:
     DialogSettings* OpenSettings() { return Open<DialogSettings>("DIALOG_SETTINGS"); }

@@ -10,7 +10,7 @@
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogShareOnlineScore.h"
 #include "foundation/threads/TestHttpServer.h"
-#include "game/DialogFixture.h"
+#include "game/OptionsFixture.h"
 #include "io/HighScoreManager.h"
 #include "io/HighScoreTable.h"
 #include "modifier/ModifierBlink.h"
@@ -39,12 +39,12 @@ std::string RangeReply(int uid)
     return text + "</highscores>";
 }
 
-class HighScoreOnlineTest : public DialogFixture
+class HighScoreOnlineTest : public OptionsFixture
 {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
+        OptionsFixture::SetUp();
         // The test server is local; a proxy from the environment must not intercept it.
         static const bool noProxy = setenv("no_proxy", "127.0.0.1", 1) == 0 && setenv("NO_PROXY", "127.0.0.1", 1) == 0;
         ASSERT_TRUE(noProxy);

@@ -22,10 +22,10 @@
 namespace GameTest
 {
 // A scene that keeps the commands its dialogs send it.
-class CommandScene : public TZ2::Scene
+class OptionsScene : public TZ2::Scene
 {
 public:
-    CommandScene() : Scene(TZ2::g_App->m_SceneManager) {}
+    OptionsScene() : Scene(TZ2::g_App->m_SceneManager) {}
     void HandleCommand(const std::string& command, TZ2::BaseObject*) override { m_Commands.push_back(command); }
     std::vector<std::string> m_Commands;
 };
@@ -33,7 +33,7 @@ public:
 // The game's dialogs in a recording scene, with the game's settings, a player
 // manager, the real score manager in the fixture's folders and a sound
 // manager on the real mixer with the offline device.
-class DialogFixture : public FrontEndFixture
+class OptionsFixture : public FrontEndFixture
 {
 protected:
     void TearDown() override
@@ -47,12 +47,12 @@ protected:
     {
         TZ2::GetAudioMixer().SetDevice(std::make_unique<TZ2::OfflineAudioDevice>());
         TestQuarrixApp& app = StartFrontEnd(
-            "<Node id=\"scenes\"><CommandScene id=\"SCENE_DIALOGS\" width=\"1024\" height=\"768\"/>" + extraScenes +
+            "<Node id=\"scenes\"><OptionsScene id=\"SCENE_DIALOGS\" width=\"1024\" height=\"768\"/>" + extraScenes +
                 "</Node>",
             "<Node name=\"settingsmanager\"/><Node name=\"random\"/><Node name=\"highscoremanager\"/>"
             "<Node name=\"playermanager\"/><Node name=\"soundmanager\"/>");
-        app.m_ObjectFactory->SetFactory("CommandScene", std::make_shared<TZ2::NodeFactory<CommandScene>>());
-        m_Scene = static_cast<CommandScene*>(Enter("SCENE_DIALOGS"));
+        app.m_ObjectFactory->SetFactory("OptionsScene", std::make_shared<TZ2::NodeFactory<OptionsScene>>());
+        m_Scene = static_cast<OptionsScene*>(Enter("SCENE_DIALOGS"));
         return app;
     }
 
@@ -109,6 +109,6 @@ protected:
 
     bool HasDialog(const std::string& name) const { return m_Scene->GetDialog(name) != nullptr; }
 
-    CommandScene* m_Scene = nullptr;
+    OptionsScene* m_Scene = nullptr;
 };
 } // namespace GameTest
