@@ -37,6 +37,7 @@ void Switch::Reset()
 {
     Button::Reset();
     m_GroupId = NO_GROUP;
+    m_ExtraClickArea = WeakPtr<Sprite>();
 }
 
 bool Switch::IsValidFrameCount(int count) const
@@ -75,6 +76,14 @@ void Switch::SetChecked(bool checked)
     SetState(BUTTON_CHECKED, checked);
     if (m_LuaTable.IsTable())
         TryExecuteLuaFunc(m_LuaTable.QueryVar(PROP_CHECKED_CHANGED), this);
+}
+
+bool Switch::IsInside(float x, float y)
+{
+    if (Button::IsInside(x, y))
+        return true;
+    SmartPtr<Sprite> area = m_ExtraClickArea.lock();
+    return area && area->IsVisible() && area->IsInside(x, y);
 }
 
 bool Switch::OnMouseLeftUp(const MouseMessageData& data)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TZVector.h"
+#include "core/WeakPtr.h"
 #include "sprite/Button.h"
 
 namespace TZ2
@@ -17,7 +18,8 @@ namespace TZ2
 // checked) or 6 frames (normal, hover, pressed; then the same checked).
 // Every change of the checked state is reported to the node's Lua
 // "checkedChanged"; a click goes to the native callback and then to the Lua
-// "onClick".
+// "onClick". An extra click area (typically the caption beside the box)
+// counts as part of the switch.
 class Switch : public Button
 {
 public:
@@ -35,6 +37,8 @@ public:
     void UpdateVisualState() override;
     // 6, or 8 and more.
     bool IsValidFrameCount(int count) const override;
+    // Also inside the visible extra click area.
+    bool IsInside(float x, float y) override;
     bool OnMouseLeftUp(const MouseMessageData& data) override;
 
     // Nothing when unchanged; checking unchecks the group's others first.
@@ -43,11 +47,15 @@ public:
     // Does not reconcile the checked states of the group.
     void SetGroupId(int id) { m_GroupId = id; }
     int GetGroupId() const { return m_GroupId; }
+    // Held weakly; null removes it.
+    void SetExtraClickArea(Sprite* area) { m_ExtraClickArea = area; }
+    Sprite* GetExtraClickArea() const { return m_ExtraClickArea.lock().get(); }
 
     // Every switch alive, in order of construction. Owns nothing.
     static TZVector<Switch*> g_GlobalSwitches;
 
 private:
     int m_GroupId;
+    WeakPtr<Sprite> m_ExtraClickArea;
 };
 } // namespace TZ2

@@ -8,7 +8,15 @@
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
+#include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogGeneric.h"
+#include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogMoving.h"
+#include "dialogs/DialogOpeningStory.h"
+#include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuarrix.h"
+#include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogYesNo.h"
@@ -123,20 +131,20 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogHighScore", &DialogHighScore::Factory),
     Plain("DialogMenu", &DialogMenu::Factory),
     Pending("DialogNameInput"),
-    Pending("DialogPause"),
+    Plain("DialogPause", &DialogPause::Factory),
     Pending("DialogPlayerSelect"),
     Plain("DialogSettings", &DialogSettings::Factory),
     Plain("DialogYesNo", &DialogYesNo::Factory),
-    Pending("DialogGeneric"),
-    Pending("DialogSecondaryObjectiveDescription"),
-    Pending("DialogHiddenOutfitDescription"),
+    Plain("DialogGeneric", &DialogGeneric::Factory),
+    Plain("DialogSecondaryObjectiveDescription", &DialogSecondaryObjectiveDescription::Factory),
+    Plain("DialogHiddenOutfitDescription", &DialogHiddenOutfitDescription::Factory),
     Pending("DialogLevelComplete"),
     Pending("DialogChangeAvatarColor"),
     Pending("DialogShopConfirm"),
     Pending("DialogPrize"),
     Pending("DialogWinRedeemedCostume"),
     Pending("DialogQuickPlayUnlock"),
-    Pending("DialogOpeningStory"),
+    Plain("DialogOpeningStory", &DialogOpeningStory::Factory),
     Pending("DialogWinCode"),
     Pending("DialogViewCodes"),
     Pending("DialogRetry"),
@@ -144,14 +152,14 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogCasinoComp"),
     Pending("DialogBossDefeat"),
     Pending("DialogLandIntro"),
-    Pending("DialogExitLevel"),
+    Plain("DialogExitLevel", &DialogExitLevel::Factory),
     Pending("DialogCasinoWarning"),
-    Pending("DialogModeIntro"),
+    Plain("DialogModeIntro", &DialogModeIntro::Factory),
     Pending("DialogBossIntro"),
     Pending("DialogRules"),
     Pending("DialogCasinoGameIntro"),
     Pending("DialogMapItemIntro"),
-    Pending("DialogMoving"),
+    Plain("DialogMoving", &DialogMoving::Factory),
     Shared("QuarrixPlayer", &QuarrixPlayer::Factory),
     Shared("QuarrixScore", &QuarrixScoreEntry::Factory),
     // The engine registers the same class under this name already.

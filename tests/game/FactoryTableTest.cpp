@@ -15,6 +15,14 @@
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
+#include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogGeneric.h"
+#include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogMoving.h"
+#include "dialogs/DialogOpeningStory.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneTransitionFadeBlack.h"
 #include "framework/SceneTransitionSlide.h"
@@ -69,7 +77,10 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneSelection",      "SceneQuickPlay",  "SceneTransitionTip", "TransitionBackground",
                                        "SceneGameBase",
                                        "DialogMenu", "DialogSettings", "DialogShareOnlineScore", "DialogHighScore",
-                                       "DialogHelp", "DialogCredits"};
+                                       "DialogHelp", "DialogCredits",
+                                       "DialogMoving", "DialogGeneric", "DialogExitLevel", "DialogHiddenOutfitDescription",
+                                       "DialogOpeningStory", "DialogSecondaryObjectiveDescription", "DialogModeIntro",
+                                       "DialogPause"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -147,6 +158,17 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogHighScore", [](BaseObject* o) { return dynamic_cast<DialogHighScore*>(o) != nullptr; }},
         {"DialogHelp", [](BaseObject* o) { return dynamic_cast<DialogHelp*>(o) != nullptr; }},
         {"DialogCredits", [](BaseObject* o) { return dynamic_cast<DialogCredits*>(o) != nullptr; }},
+        // The drop-in and the generic dialog themselves, and the dialogs built on them.
+        {"DialogMoving", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogMoving); }},
+        {"DialogGeneric", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogGeneric); }},
+        {"DialogExitLevel", [](BaseObject* o) { return dynamic_cast<DialogExitLevel*>(o) != nullptr; }},
+        {"DialogHiddenOutfitDescription",
+         [](BaseObject* o) { return dynamic_cast<DialogHiddenOutfitDescription*>(o) != nullptr; }},
+        {"DialogOpeningStory", [](BaseObject* o) { return dynamic_cast<DialogOpeningStory*>(o) != nullptr; }},
+        {"DialogSecondaryObjectiveDescription",
+         [](BaseObject* o) { return dynamic_cast<DialogSecondaryObjectiveDescription*>(o) != nullptr; }},
+        {"DialogModeIntro", [](BaseObject* o) { return dynamic_cast<DialogModeIntro*>(o) != nullptr; }},
+        {"DialogPause", [](BaseObject* o) { return dynamic_cast<DialogPause*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

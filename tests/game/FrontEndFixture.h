@@ -109,14 +109,21 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
             section->InsertResource(sound.first, std::make_shared<TZ2::ResourceSound>(sound.second, 1.0f, 0.0f, 1.0f));
         }
-        // The yes/no dialog's buttons are sized by their picture.
-        const std::string button = "images/buttons/dialog_button.png";
+        // The dialogs' buttons are sized by their pictures.
+        const std::pair<const char*, const char*> buttons[] = {{"dialog_button", "images/buttons/dialog_button.png"},
+                                                               {"BUTTON_YES", "images/buttons/button_yes.png"},
+                                                               {"BUTTON_NO", "images/buttons/button_no.png"},
+                                                               {"BUTTON_OK", "images/buttons/button_ok.png"}};
         std::filesystem::create_directories(m_Root + "/data/images/buttons");
-        std::filesystem::copy_file(std::string(QUARRIX_DATA_DIR) + "/" + button, m_Root + "/data/" + button,
-                                   std::filesystem::copy_options::overwrite_existing);
-        section->InsertResource("dialog_button", std::make_shared<TZ2::ResourceImage>(
-                                                     TZ2::g_App->m_Renderer.get(), button, "", 4, 4,
-                                                     TZ2::THREEWAY_NOT_SET));
+        for (const auto& button : buttons)
+        {
+            std::filesystem::copy_file(std::string(QUARRIX_DATA_DIR) + "/" + button.second,
+                                       m_Root + "/data/" + button.second,
+                                       std::filesystem::copy_options::overwrite_existing);
+            section->InsertResource(button.first, std::make_shared<TZ2::ResourceImage>(
+                                                      TZ2::g_App->m_Renderer.get(), button.second, "", 4, 4,
+                                                      TZ2::THREEWAY_NOT_SET));
+        }
         TZ2::g_App->m_ResourceManager->AddSection(section);
     }
 

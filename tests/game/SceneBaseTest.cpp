@@ -419,7 +419,8 @@ TEST_F(SceneBaseTest, NoOnTheQuitQuestionFadesItOutWithoutInput)
     EXPECT_TRUE(RequestClose());
     auto* question = dynamic_cast<DialogYesNo*>(m_Scene->GetDialog("CTEXT_QUESTION_QUIT"));
     ASSERT_TRUE(question && question->GetButtonNo());
-    for (int i = 0; i < 3; ++i)
+    // Answers count once the question has faded in.
+    for (int i = 0; i < 15; ++i)
         Frame(20);
     const Point_t<float> no = question->GetButtonNo()->ToGlobal(80, 24);
     m_Input->Click(no.x, no.y);

@@ -26,7 +26,15 @@
 #include "dialogs/DialogMenu.h"
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
+#include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogOpeningStory.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogYesNo.h"
+#include "node/GameTree.h"
+#include "sprite/Switch.h"
 #include "framework/SceneManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
@@ -144,11 +152,16 @@ std::vector<Picture> Pictures()
     pictures.push_back({"default", "dialog_small_button", 4, 140, 40});
     pictures.push_back({"default", "dialog_slider_track", 1, 280, 14});
     pictures.push_back({"default", "dialog_slider_knob", 4, 28, 28});
-    pictures.push_back({"default", "dialog_checkbox", 8, 36, 36});
     pictures.push_back({"default", "dialog_score_row", 1, 600, 32});
     pictures.push_back({"default", "dialog_switch_home", 1, 200, 48});
     for (int page = 1; page <= DialogHelp::PAGE_COUNT; ++page)
         pictures.push_back({"INSTRUCTIONS", "help_page_" + std::to_string(page), 1, 600, 300});
+    // The game dialogs: answer buttons, bonus goal and mode icons, the check box.
+    for (const char* button : {"BUTTON_YES", "BUTTON_NO", "BUTTON_OK"})
+        pictures.push_back({"default", button, 4, 160, 48});
+    pictures.push_back({"default", "BONUS_ICONS", 8, 64, 64});
+    pictures.push_back({"default", "MODE_ICONS", 8, 72, 72});
+    pictures.push_back({"default", "CHECKBOX", 8, 36, 36});
     // The hint outline: corners, and sides a block less the corners long.
     pictures.push_back({"scenegamepuzzle", "hintCornerLL", 1, 12, 12});
     pictures.push_back({"scenegamepuzzle", "hintCornerLR", 1, 12, 12});
@@ -190,10 +203,19 @@ const char* const STRINGS[] = {
     "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_5",
     // The game dialogs.
     "TEXT_HIGH_SCORE_LEVEL", "TEXT_LINES_PLAYED_TITLE", "TEXT_HIGH_SCORE_CLEAR_SCORES", "TEXT_CLEAR_SCORES_HEADER",
-    "CTEXT_HIGHSCORES_UPDATING", "CTEXT_HIGHSCORES_ERROR", "TEXT_QUICKPLAY_MODE_CLASSIC", "TEXT_QUICKPLAY_MODE_RELAPSE",
-    "TEXT_QUICKPLAY_MODE_STRATEGY", "TEXT_QUICKPLAY_MODE_CONTINUOUS", "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC",
-    "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE", "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY",
-    "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS",
+    "CTEXT_HIGHSCORES_UPDATING", "CTEXT_HIGHSCORES_ERROR",
+    "CTEXT_OK", "CTEXT_PAUSE_HEADER", "CTEXT_PAUSE_MESSAGE", "CTEXT_PAUSE_RESUME", "CTEXT_EXIT_LEVEL_HEADER",
+    "CTEXT_EXIT_LEVEL_MESSAGE", "CTEXT_EXIT_LEVEL_EXIT", "CTEXT_EXIT_LEVEL_CANCEL", "CTEXT_CONTINUE",
+    "CTEXT_HIDDEN_OUTFIT_HEADER", "CTEXT_HIDDEN_OUTFIT_MESSAGE", "CTEXT_OPENING_STORY_HEADER",
+    "CTEXT_OPENING_STORY_MESSAGE", "CTEXT_MODE_INTRO_HIDE", "TEXT_SECONDARY_DIALOG_HEADER", "TEXT_SECONDARY_SCORE",
+    "TEXT_SECONDARY_TIME", "TEXT_SECONDARY_ALLCLEAR", "TEXT_SECONDARY_ACCURACY", "TEXT_SECONDARY_BIGGROUP",
+    "TEXT_SECONDARY_BELOWROW", "TEXT_SECONDARY_NOPOWERUPS", "TEXT_SECONDARY_GENIUSSOLUTION",
+    "TEXT_QUICKPLAY_MODE_CLASSIC", "TEXT_QUICKPLAY_MODE_RELAPSE", "TEXT_QUICKPLAY_MODE_STRATEGY",
+    "TEXT_QUICKPLAY_MODE_CONTINUOUS", "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC", "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE",
+    "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS", "TEXT_PUZZLE",
+    "TEXT_MODE_INTRO_CLASSIC", "TEXT_MODE_INTRO_RELAPSE", "TEXT_MODE_INTRO_STRATEGY", "TEXT_MODE_INTRO_CONTINUOUS",
+    "TEXT_MODE_INTRO_DOUBLE_CLASSIC", "TEXT_MODE_INTRO_DOUBLE_RELAPSE", "TEXT_MODE_INTRO_DOUBLE_STRATEGY",
+    "TEXT_MODE_INTRO_DOUBLE_CONTINUOUS", "TEXT_MODE_INTRO_PUZZLE",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -517,6 +539,19 @@ private:
               "HELP_PAGE_5"}},
             {"DIALOG_CREDITS", [](GameNode* node) { return dynamic_cast<DialogCredits*>(node) != nullptr; },
              {"VERSION", "MESSAGE_START", "CREDITS_TITLE", "CREDITS_NAME", "BUTTON_OK"}},
+            {"DIALOG_PAUSE", [](GameNode* node) { return dynamic_cast<DialogPause*>(node) != nullptr; },
+             {"BUTTON_RESUME"}},
+            {"DIALOG_EXIT_LEVEL", [](GameNode* node) { return dynamic_cast<DialogExitLevel*>(node) != nullptr; },
+             {"BUTTON_EXIT", "BUTTON_CANCEL"}},
+            {"DIALOG_SECONDARY_INTRO",
+             [](GameNode* node) { return dynamic_cast<DialogSecondaryObjectiveDescription*>(node) != nullptr; },
+             {"HEADER", "MESSAGE1", "BONUS_ICON"}},
+            {"DIALOG_HIDDEN_OUTFIT_INTRO",
+             [](GameNode* node) { return dynamic_cast<DialogHiddenOutfitDescription*>(node) != nullptr; }, {}},
+            {"DIALOG_OPENING_STORY",
+             [](GameNode* node) { return dynamic_cast<DialogOpeningStory*>(node) != nullptr; }, {"BUTTON_OK"}},
+            {"DIALOG_MODE_INTRO", [](GameNode* node) { return dynamic_cast<DialogModeIntro*>(node) != nullptr; },
+             {"MESSAGE", "HEADER", "MODE_ICONS_BG", "SWITCH_HIDE_INTRO", "MESSAGE_HIDE_INTRO", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -530,6 +565,39 @@ private:
             if (auto* dialog = dynamic_cast<Dialog*>(node.get()); dialog && !dialog->GetPainter())
                 Problem(std::string(description.name) + ": no painter");
         }
+        CheckGameDialogParts();
+    }
+
+    // What the game dialogs' code relies on beyond their children's names:
+    // the buttons' commands, the icon strips' frames, the switch, the header's font layers.
+    void CheckGameDialogParts()
+    {
+        struct Command
+        {
+            const char* dialog;
+            const char* command;
+        };
+        for (const Command& c : {Command{"DIALOG_SECONDARY_INTRO", "CONTINUE"},
+                                 Command{"DIALOG_HIDDEN_OUTFIT_INTRO", "CONTINUE"},
+                                 Command{"DIALOG_MODE_INTRO", "TOGGLE_HIDE_INTRO"}})
+        {
+            SmartPtr<GameNode> dialog = m_DataManager->ConstructDialog(c.dialog);
+            bool found = false;
+            if (dialog)
+                GameTree::Traverse(dialog.get(), [&](GameNode* each) {
+                    auto* button = dynamic_cast<Button*>(each);
+                    found = found || (button && button->GetCommand() == c.command);
+                    return false;
+                });
+            if (!found)
+                Problem(std::string(c.dialog) + ": no button with the command " + c.command);
+        }
+        SmartPtr<GameNode> intro = m_DataManager->ConstructDialog("DIALOG_MODE_INTRO");
+        if (intro && !dynamic_cast<Switch*>(intro->GetChild("SWITCH_HIDE_INTRO", true)))
+            Problem("DIALOG_MODE_INTRO: SWITCH_HIDE_INTRO is no switch");
+        std::shared_ptr<BitmapFont> title = m_ResourceManager->GetFont("title", "default");
+        if (!title || title->GetLayerCount() < 3)
+            Problem("default:title: no font with layers 1 and 2 for the mode headers");
     }
 
     void CheckStrings()
@@ -587,6 +655,9 @@ private:
             {"default", "SOUND_SLIDER_1", &IsSound}, {"default", "SOUND_SLIDER_2", &IsSound},
             {"default", "SOUND_SLIDER_3", &IsSound}, {"default", "SOUND_SLIDER_4", &IsSound},
             {"default", "SOUND_SLIDER_5", &IsSound},
+            // The game dialogs.
+            {"default", "SOUND_DIALOG_DROPIN", &IsSound},
+            {"scenegamebase", "SOUND_PAUSE", &IsSound}, {"scenegamebase", "SOUND_UNPAUSE", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

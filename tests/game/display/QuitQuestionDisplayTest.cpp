@@ -127,23 +127,38 @@ TEST_F(QuitQuestionDisplay, TheQuestionShowsItsFrameTextsAndAnswers)
         app->m_TaskManager->Update();
     auto* question = dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"));
     ASSERT_TRUE(question);
+    // It fades in over a quarter of a second.
+    const uint32_t start = Platform::GetMilliseconds();
+    while (question->GetColor().a < 1.0f && Platform::GetMilliseconds() - start < 3000)
+        app->m_TaskManager->Update();
+    ASSERT_EQ(question->GetColor().a, 1.0f);
 
     const std::vector<uint32_t> pixels = Draw(width, height);
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
-    // 480 by 256, centred: its corner at (272, 256). The answers' normal frame
-    // is a green pill; "Yes" sits 40 px in and 176 px down, "No" 280 px in.
-    auto green = [](uint32_t rgb) {
-        const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-        return g > r + 40 && g > b + 40;
+    auto point = [](GameNode* node, float x, float y) {
+        const Point_t<float> p = node->ToGlobal(x, y);
+        return std::make_pair(static_cast<int>(p.x), static_cast<int>(p.y));
     };
-    EXPECT_TRUE(green(at(272 + 40 + 16, 256 + 176 + 24))) << std::hex << at(272 + 40 + 16, 256 + 176 + 24);
-    EXPECT_TRUE(green(at(272 + 280 + 16, 256 + 176 + 24))) << std::hex << at(272 + 280 + 16, 256 + 176 + 24);
-    EXPECT_NE(at(272 + 240, 256 + 8), 0xFF00FFu) << "the frame is drawn";
+    // Centred; the answers' normal frames are a green and a red pill, below the message.
+    const auto corner = point(question, 0, 0);
+    EXPECT_EQ(corner.first, (1024 - static_cast<int>(question->GetWidth())) / 2);
+    auto colour = [](uint32_t rgb, int channel) {
+        const int c[] = {static_cast<int>(rgb >> 16) & 0xFF, static_cast<int>(rgb >> 8) & 0xFF,
+                         static_cast<int>(rgb) & 0xFF};
+        return c[channel] > c[(channel + 1) % 3] + 40 && c[channel] > c[(channel + 2) % 3] + 40;
+    };
+    const auto yes = point(question->GetButtonYes(), 16, 24);
+    const auto no = point(question->GetButtonNo(), 16, 24);
+    EXPECT_TRUE(colour(at(yes.first, yes.second), 1)) << std::hex << at(yes.first, yes.second);
+    EXPECT_TRUE(colour(at(no.first, no.second), 0)) << std::hex << at(no.first, no.second);
+    const auto message = point(question->GetMessage(), 0, question->GetMessage()->GetHeight());
+    EXPECT_GT(yes.second, message.second) << "below the message";
+    EXPECT_NE(at(corner.first + 240, corner.second + 8), 0xFF00FFu) << "the frame is drawn";
     EXPECT_EQ(at(100, 100), 0xFF00FFu) << "nothing outside the dialog";
     // The header and message put light glyph pixels on the dark frame.
     int light = 0;
-    for (int y = 256 + 20; y < 256 + 156; ++y)
-        for (int x = 272 + 20; x < 272 + 460; ++x)
+    for (int y = corner.second + 20; y < yes.second - 24; ++y)
+        for (int x = corner.first + 20; x < corner.first + 460; ++x)
             if ((at(x, y) & 0xFF) > 0xC0 && ((at(x, y) >> 8) & 0xFF) > 0xC0)
                 ++light;
     EXPECT_GT(light, 200) << "texts are shown";

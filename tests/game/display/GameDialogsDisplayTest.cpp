@@ -1,0 +1,173 @@
+// The game's dialogs drawn from the game's real data in a real window, at
+// rest after their drop-in or fade-in, as a player sees them. Each picture is
+// kept in the build tree's test output.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "core/TaskManager.h"
+#include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogSecondaryObjectiveDescription.h"
+#include "dialogs/DialogYesNo.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
+#include "framework/TaskRender.h"
+#include "graphics/Graphics.h"
+#include "graphics/Renderer.h"
+#include "main/QuarrixApp.h"
+#include "node/GameTree.h"
+#include "media/display/SuiteWindow.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "sprite/Button.h"
+#include "window/GameWindow.h"
+
+using namespace TZ2;
+namespace fs = std::filesystem;
+
+namespace
+{
+class DataFolderApp : public QuarrixApp
+{
+protected:
+    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
+};
+
+class GameDialogsDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<Platform::SdlPlatform>();
+        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+        Platform::InstallBackend(std::move(backend));
+        m_PreviousFolder = fs::current_path();
+        auto app = std::make_shared<DataFolderApp>();
+        g_App = app;
+        app->CreateObjectFactory();
+        app->DetermineWorkingDirectory();
+        ASSERT_TRUE(app->ParseCommands());
+        app->SetupApplication();
+        app->InitializeBeforeMainLoop();
+        ASSERT_TRUE(app->m_Renderer && app->m_GameWindow);
+        m_Scene = SmartPtr<Scene>(new Scene(app->m_SceneManager));
+        app->m_SceneManager->AddScene("SCENE_DIALOGS", m_Scene);
+        app->m_SceneManager->GotoScene("SCENE_DIALOGS");
+        Frames(200);
+    }
+
+    void TearDown() override
+    {
+        m_Scene.reset();
+        g_App.reset();
+        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+        fs::current_path(m_PreviousFolder);
+    }
+
+    // Frames on the real clock for about ms.
+    void Frames(uint32_t ms)
+    {
+        const uint32_t start = Platform::GetMilliseconds();
+        while (Platform::GetMilliseconds() - start < ms)
+            g_App->m_TaskManager->Update();
+    }
+
+    // The game tree drawn over magenta and kept as a picture; 0xRRGGBB rows from the top.
+    std::vector<uint32_t> Draw(const std::string& picture)
+    {
+        const int width = g_App->m_GameWindow->GetWidth(), height = g_App->m_GameWindow->GetHeight();
+        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
+        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
+        EXPECT_TRUE(graphics && graphics->BeginBatch());
+        graphics->ResetSettings();
+        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
+        graphics->Clear();
+        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
+        EXPECT_TRUE(graphics->EndBatch());
+        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+        glFinish();
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(p[0]) << 16 |
+                                                             static_cast<uint32_t>(p[1]) << 8 | p[2];
+            }
+        return pixels;
+    }
+
+    // The pixel under the middle of a child of the dialog; on a button, left of its caption.
+    static uint32_t Middle(const std::vector<uint32_t>& pixels, GameNode* dialog, const char* child)
+    {
+        auto* sprite = dynamic_cast<Sprite*>(dialog->GetChild(child, true));
+        EXPECT_TRUE(sprite) << child;
+        if (!sprite)
+            return 0;
+        const float x = dynamic_cast<Button*>(sprite) ? 16.0f : sprite->GetWidth() / 2;
+        const Point_t<float> p = sprite->ToGlobal(x, sprite->GetHeight() / 2);
+        return pixels[static_cast<size_t>(p.y) * 1024 + static_cast<size_t>(p.x)];
+    }
+
+    static bool Dominant(uint32_t rgb, int channel)
+    {
+        const int c[] = {static_cast<int>(rgb >> 16) & 0xFF, static_cast<int>(rgb >> 8) & 0xFF,
+                         static_cast<int>(rgb) & 0xFF};
+        return c[channel] > c[(channel + 1) % 3] + 40 && c[channel] > c[(channel + 2) % 3] + 40;
+    }
+
+    SmartPtr<Scene> m_Scene;
+    fs::path m_PreviousFolder;
+};
+} // namespace
+
+TEST_F(GameDialogsDisplay, EachDialogRestsInTheMiddleWithItsContent)
+{
+    struct Case
+    {
+        const char* dialog;
+        std::function<void(Dialog&)> configure;
+        const char* coloured; // a child whose middle shows a saturated colour
+        int channel;          // 0 red, 1 green, 2 blue
+    } cases[] = {
+        {"DIALOG_MODE_INTRO", [](Dialog& d) { dynamic_cast<DialogModeIntro&>(d).SetIndex(0); }, "MODE_ICONS_BG", 2},
+        {"DIALOG_MODE_INTRO", [](Dialog& d) { dynamic_cast<DialogModeIntro&>(d).SetIndex(3); }, "MODE_ICONS_BG", 0},
+        {"DIALOG_SECONDARY_INTRO",
+         [](Dialog& d) { dynamic_cast<DialogSecondaryObjectiveDescription&>(d).SetSecondaryObjectiveInformation(3, 2); },
+         "BONUS_ICON", 1},
+        {"DIALOG_PAUSE", nullptr, "BUTTON_RESUME", 1},
+        {"DIALOG_EXIT_LEVEL", nullptr, "BUTTON_EXIT", 1},
+        {"DIALOG_HIDDEN_OUTFIT_INTRO", nullptr, "BUTTON_CONTINUE", 1},
+        {"DIALOG_OPENING_STORY", nullptr, "BUTTON_OK", 2},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        Dialog* dialog = m_Scene->ConstructDialog(c.dialog);
+        ASSERT_TRUE(dialog);
+        if (c.configure)
+            c.configure(*dialog);
+        m_Scene->ActivateDialog(dialog);
+        Frames(900);
+        const std::vector<uint32_t> pixels = Draw("game-dialog-" + std::to_string(index++) + "-" + c.dialog);
+        const Point_t<float> corner = dialog->ToGlobal(0, 0);
+        EXPECT_NEAR(corner.x, (1024 - dialog->GetWidth()) / 2, 1.0f) << "centred";
+        EXPECT_GT(corner.y, 0.0f) << "dropped all the way in";
+        const uint32_t frame = pixels[static_cast<size_t>(corner.y + 12) * 1024 + static_cast<size_t>(corner.x + 200)];
+        EXPECT_NE(frame, 0xFF00FFu) << "the frame is drawn";
+        const uint32_t shown = Middle(pixels, dialog, c.coloured);
+        EXPECT_TRUE(Dominant(shown, c.channel)) << c.coloured << " " << std::hex << shown;
+        m_Scene->RemoveDialog(dialog);
+        Frames(50);
+    }
+}
