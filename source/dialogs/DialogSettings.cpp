@@ -78,8 +78,14 @@ void DialogSettings::SetProperties(PropertyNode* node)
     m_ModeDialogsSwitch = Find<Switch>(SWITCH_RESETMODEDIALOGS);
     m_ShareSwitch = Find<Switch>(SWITCH_SHARE_BEST_TIMES);
     m_ShareLabel = Find<Label>(LABEL_SHARE_SCORES_ONLINE);
-    Find<Label>(LABEL_FULLSCREEN);
-    Find<Label>(LABEL_RESET);
+    // A click on a switch's text toggles the switch too.
+    const std::pair<Switch*, Label*> captions[] = {
+        {m_FullscreenSwitch.get(), Find<Label>(LABEL_FULLSCREEN).get()},
+        {m_ModeDialogsSwitch.get(), Find<Label>(LABEL_RESET).get()},
+        {m_ShareSwitch.get(), m_ShareLabel.get()}};
+    for (const auto& caption : captions)
+        if (caption.first && caption.second)
+            caption.first->SetExtraClickArea(caption.second);
 
     // Before the callbacks: showing the stored volumes previews nothing.
     QuarrixGameSettings* settings = Settings();

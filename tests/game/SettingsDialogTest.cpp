@@ -142,6 +142,12 @@ TEST_F(SettingsDialogTest, TheShareSwitchShowsOnlyWithOnlineScoresAndOnlyASeenSw
     ASSERT_TRUE(dialog && dialog->GetShareSwitch());
     EXPECT_FALSE(dialog->GetShareSwitch()->IsVisible());
     EXPECT_FALSE(dialog->GetChild("LABEL_SHARE_SCORES_ONLINE", true)->IsVisible());
+    // Each switch counts its text as its own, so a click on the text toggles it.
+    const std::pair<Switch*, const char*> captions[] = {{dialog->GetFullscreenSwitch(), "LABEL_FULLSCREEN"},
+                                                        {dialog->GetModeDialogsSwitch(), "LABEL_RESET"},
+                                                        {dialog->GetShareSwitch(), "LABEL_SHARE_SCORES_ONLINE"}};
+    for (const auto& caption : captions)
+        EXPECT_EQ(caption.first->GetExtraClickArea(), dialog->GetChild(caption.second, true)) << caption.second;
     EXPECT_TRUE(dialog->GetModeDialogsSwitch()->IsChecked());
     ASSERT_FALSE(dialog->GetShareSwitch()->IsChecked()) << "as its description sets it";
     Press(dialog, "BUTTON_OK");
