@@ -257,6 +257,9 @@ public:
     SceneGameBase* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
     int GetLevel() const { return m_Level; }
+    // The board's own count of lines; the play scene evens it out across boards.
+    int GetLinesLeft() const { return m_LinesLeft; }
+    void SetLinesLeft(int lines) { m_LinesLeft = lines; }
     void SetAI(bool ai);
     bool IsAI() const { return m_IsAI; }
     void ActivatePlaceablePowerup(int type) { m_PlaceablePowerup = type; }

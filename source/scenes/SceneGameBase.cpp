@@ -5,6 +5,37 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
+#include "input/KeyboardMessageData.h"
+#include "input/MouseMessageData.h"
+#include "io/BasicProperties.h"
+#include "main/AvatarSprite.h"
+#include "main/BlockCover.h"
+#include "main/BlockSprite.h"
+#include "main/GameBoardBase.h"
+#include "main/GameBoardClassic.h"
+#include "main/GameBoardContinuous.h"
+#include "main/GameBoardCountdown.h"
+#include "main/GameBoardPuzzle.h"
+#include "main/PowerupTraySprite.h"
+#include "main/QuarrixPlayer.h"
+#include "message/Message.h"
+#include "message/MessageData.h"
+#include "message/MessageSender.h"
+#include "modifier/Animate.h"
+#include "modifier/ModifierDelay.h"
+#include "modifier/ModifierGroup.h"
+#include "node/GameTree.h"
+#include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "sound/SoundNode.h"
+#include "sprite/Button.h"
+#include "sprite/Label.h"
+#include "sprite/ParticleEffect.h"
+#include "utils/NumberLabel.h"
+#include "utils/SceneLaunch.h"
+#include "window/GameWindow.h"
+
+using namespace TZ2;
 
 MapNodeData::MapNodeData()
     : m_Title("Placeholder Level"), m_NodeNumber(-1), m_X(-1), m_Y(-1), m_Type(-1), m_AestheticMode(-1), m_Lines(-1),
@@ -64,11 +95,67 @@ const int* MapNodeData::Integer(int k) const
     return nullptr;
 }
 
+namespace
+{
+const char* const DIALOG_PAUSE = "DIALOG_PAUSE";
+const char* const DIALOG_MENU = "DIALOG_MENU";
+const char* const DIALOG_MODE_INTRO = "DIALOG_MODE_INTRO";
+const char* const GAMEBOARD_Z_PLACEHOLDER = "GAMEBOARD_Z_PLACEHOLDER";
+const char* const MENU_POPUP_Z_ORDER_PLACEHOLDER = "MENU_POPUP_Z_ORDER_PLACEHOLDER";
+const char* const AVATAR_ZORDER_PLACEHOLDER = "AVATAR_ZORDER_PLACEHOLDER";
+const char* const SECTION_SCENEGAMEBASE = "scenegamebase";
+const unsigned long SPACE_KEY = 32;
+const int REPLAY_DELAY_MS = 501;
+
+// The continuous modes count lines played instead of lines left.
+bool CountsLinesUp(int mode) { return mode == 5 || mode == 24; }
+
+// The mode introduction of a game mode; -1 for a mode without one.
+int ModeIntroIndex(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 5:
+        return 3;
+    case 21:
+        return 4;
+    case 22:
+        return 5;
+    case 23:
+        return 6;
+    case 24:
+        return 7;
+    case 3:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+// Where the insanity boards stand: four rows of six.
+const float INSANITY_ROWS[] = {68.0f, 243.0f, 418.0f, 593.0f};
+const float INSANITY_COLUMNS[] = {243.0f, 383.0f, 523.0f, 663.0f, 803.0f, 943.0f};
+const float TWO_BOARD_SCALE = 0.66666f;
+} // namespace
+
+const char* const SceneGameBase::HEARTBEAT_NAME = "SceneGameBase::SceneHeartBeat";
+const char* const SceneGameBase::DIALOG_GOTO_MAP = "CTEXT_MENU_STOP";
+
 std::shared_ptr<TZ2::Factory> SceneGameBase::Factory() { return std::make_shared<TZ2::NodeFactory<SceneGameBase>>(); }
 
 SceneGameBase::SceneGameBase() = default;
 
-SceneGameBase::~SceneGameBase() = default;
+SceneGameBase::~SceneGameBase()
+{
+    if (g_App && g_App->m_MessageBus)
+        g_App->m_MessageBus->RemoveMessageListener(this);
+}
 
 SceneGameBase* SceneGameBase::GetCurrent()
 {
@@ -77,48 +164,790 @@ SceneGameBase* SceneGameBase::GetCurrent()
     return dynamic_cast<SceneGameBase*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
 }
 
-void SceneGameBase::AddBoardFinishing() {}
-void SceneGameBase::BlocksDoneEntering() {}
-void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase*) {}
-void SceneGameBase::CheckSecondaryBigGroup(int) {}
-void SceneGameBase::CheckSecondaryNoPowerups() {}
-void SceneGameBase::CheckSecondaryObjectiveAllClear() {}
-void SceneGameBase::CommunicateBigChunkBonus() {}
-void SceneGameBase::CommunicateGameOver() {}
-void SceneGameBase::CommunicateLevelComplete(bool) {}
-void SceneGameBase::CountClick() { ++m_ClickCount; }
-void SceneGameBase::CountBadClick() { ++m_BadClickCount; }
-void SceneGameBase::DecrementLinesLeft(int&, GameBoardBase*) {}
-void SceneGameBase::EnableUndoButton(bool) {}
-void SceneGameBase::FlashBoard(bool, GameBoardBase*) {}
-void SceneGameBase::GiveCoins(int, bool) {}
-void SceneGameBase::HideGameOver() {}
-void SceneGameBase::HideLevelComplete() {}
-void SceneGameBase::IncreaseScore(int) {}
-void SceneGameBase::PlaySoundNode(TZ2::UTF8String, bool) {}
-void SceneGameBase::StopSoundNode(TZ2::UTF8String, bool) {}
-void SceneGameBase::PlayHourglassSoundLoop() {}
-void SceneGameBase::SetLevelSprite(int) {}
-void SceneGameBase::SetLinesLeftSprite(int) {}
-void SceneGameBase::SetScoreSprite(int) {}
-void SceneGameBase::ShowBonusScore(int, float, float) {}
-void SceneGameBase::WarpBlocks(GameBoardBase*, const std::vector<BlockSprite*>&) {}
-void SceneGameBase::SetSecondaryObjectiveFailed() {}
+// ---- Engine entry points ----
 
-int SceneGameBase::GetAestheticMode() { return 0; }
-int SceneGameBase::GetLinesLeft() { return 0; }
-int SceneGameBase::GetPowerupTrayClickedType() { return -1; }
-void SceneGameBase::ResetPowerupTrayClickedType() {}
-int SceneGameBase::GetSecondaryObjective() { return 0; }
-int SceneGameBase::GetSecondaryObjectiveGoal() { return 0; }
-bool SceneGameBase::IsDoubleGame() { return m_Mode >= 21 && m_Mode <= 24; }
+void SceneGameBase::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
+
+void SceneGameBase::Setup(const LuaVar&) {}
+
+GameNode* SceneGameBase::FindChild(const std::string& name) const { return GetChild(name, true); }
+
+void SceneGameBase::OnInitialize()
+{
+    SceneQuarrix::OnInitialize();
+
+    // The children every play scene has; a description without one says so.
+    auto required = [this](const char* name) {
+        GameNode* node = FindChild(name);
+        if (!node)
+            Platform::OutputDebugStringFormat("Play scene \"%s\": the description has no child \"%s\"\n",
+                                              GetName().c_str(), name);
+        return node;
+    };
+    m_PauseButton = dynamic_cast<Button*>(required("BUTTON_PAUSE"));
+    m_LevelCompleteSprite = dynamic_cast<Sprite*>(required("LEVEL_COMPLETE"));
+    if (m_LevelCompleteSprite)
+        m_LevelCompleteSprite->SetVisible(false);
+    m_GameOverSprite = dynamic_cast<Sprite*>(required("GAME_OVER"));
+    if (m_GameOverSprite)
+        m_GameOverSprite->SetVisible(false);
+    m_LinesLabel = dynamic_cast<NumberLabel*>(FindChild("LINES_LEFT_NUM"));
+    if (m_LinesLabel)
+        m_LinesLabel->SetVisible(true);
+    if (!m_QuestMode)
+    {
+        m_LevelLabel = dynamic_cast<NumberLabel*>(FindChild("LEVEL_NUM"));
+        if (m_LevelLabel)
+            m_LevelLabel->SetVisible(true);
+    }
+    m_ScoreLabel = dynamic_cast<NumberLabel*>(required("SCORE_NUM"));
+    if (m_ScoreLabel)
+        m_ScoreLabel->SetVisible(true);
+    m_OpponentCursor = dynamic_cast<Sprite*>(FindChild("AI_CURSOR"));
+    if (m_OpponentCursor)
+        m_OpponentCursor->SetVisible(false);
+    if (GameNode* title = FindChild("CHALLENGE_INTRO"))
+        title->SetVisible(false);
+    if (GameNode* area = FindChild("SECONDARY_OBJECTIVE_AREA"))
+    {
+        m_SecondaryText = dynamic_cast<Label*>(area->GetChild("SECONDARY_TEXT", true));
+        m_SecondaryInProgress = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_INPROGRESS", true));
+        m_SecondaryFailed = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_FAILED", true));
+        m_SecondaryCompleted = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_COMPLETED", true));
+    }
+
+    if (m_QuestMode && !m_Avatar)
+    {
+        m_Avatar = new AvatarSprite(true, false, false);
+        m_Avatar->SetParentScene(this);
+        m_Avatar->SetAnchorPoint(ANCHOR_BOTTOM);
+        m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
+        if (auto* guide = dynamic_cast<Sprite*>(FindChild("AVATAR_GUIDE")))
+        {
+            m_Avatar->SetScale(guide->GetScaleX());
+            m_Avatar->SetLocation(guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX(),
+                                  guide->GetY() - guide->GetHeight() * guide->GetScaleY());
+        }
+        if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
+            GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
+        else
+            AddChild(m_Avatar.get());
+    }
+
+    if (GameNode* coins = FindChild("COINS"))
+    {
+        coins->SetVisible(m_QuestMode);
+        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+            SetUICoinCount(player->m_Coins);
+    }
+
+    CreatePowerupTray();
+    SetGameplayBackgroundImage();
+
+    if (!m_QuestMode)
+        if (GameNode* console = FindChild("CONSOLE_LEVEL"))
+        {
+            const bool shown = !CountsLinesUp(m_GameMode);
+            console->SetVisible(shown);
+            if (m_LevelLabel)
+                m_LevelLabel->SetVisible(shown);
+        }
+    if (CountsLinesUp(m_GameMode))
+        if (auto* title = dynamic_cast<Label*>(FindChild("LINES_LABEL")))
+            if (g_App && g_App->m_BasicProperties)
+                title->SetText(g_App->m_BasicProperties->GetString("TEXT_LINES_PLAYED_TITLE"));
+
+    CreateSoundNodeMap();
+    m_HighScoreDialogOpen = false;
+    m_ShareQuestionAsked = false;
+
+    // The siren that warns of the last lines stands behind the lines label.
+    std::shared_ptr<ParticleLibrary> siren;
+    if (g_App && g_App->m_ResourceManager)
+        siren = g_App->m_ResourceManager->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
+    if (siren && m_LinesLabel)
+    {
+        m_LinesSiren = new ParticleEffect(siren);
+        m_LinesSiren->SetLocation(m_LinesLabel->GetX(), m_LinesLabel->GetY());
+        AddChild(m_LinesSiren.get());
+        GameTree::LinkNodeBefore(m_LinesLabel.get(), m_LinesSiren.get());
+        m_LinesSiren->SetVisible(false);
+        m_LinesSiren->m_RemoveWhenFinished = false;
+    }
+}
+
+void SceneGameBase::OnShow()
+{
+    SceneQuarrix::OnShow();
+    LoadAvatarOutfitInfo();
+    BuildUpScene();
+    SetupSecondaryObjectives();
+    InitializeLevel(m_Level);
+    PlayBackgroundLoop();
+    SetupWatermarks();
+    CreateSceneAmbients();
+}
+
+void SceneGameBase::OnHide() { SceneQuarrix::OnHide(); }
+
+bool SceneGameBase::HandleCloseMessage() { return SceneQuarrix::HandleCloseMessage(); }
+
+void SceneGameBase::OnActivate()
+{
+    SceneQuarrix::OnActivate();
+    if (g_App && g_App->m_MessageBus)
+        g_App->m_MessageBus->AddMessageListener(this);
+    SetAllGameBoardBlockOverlaysAnimating();
+    StartNewLevelSequence(m_Level);
+    SetState(STATE_READY);
+    if (m_QuestMode && m_Avatar)
+        m_Avatar->ChangeEyes(-1);
+}
+
+void SceneGameBase::OnDeactivate()
+{
+    SceneQuarrix::OnDeactivate();
+    CleanUpScene();
+    SetState(STATE_PAUSED);
+    if (g_App && g_App->m_MessageBus)
+        g_App->m_MessageBus->RemoveMessageListener(this);
+}
+
+void SceneGameBase::Tick(int ms)
+{
+    SceneQuarrix::Tick(ms);
+    if (m_PauseRequest || m_MenuRequest || m_FocusLostRequest)
+        HandlePauseRequests();
+    UpdateSecondaryObjectiveTimer(ms);
+}
+
+void SceneGameBase::ProcessMessage(const Message& message)
+{
+    switch (message.GetId())
+    {
+    case MSG_PAUSE_KEY:
+        if (!m_PauseButton || m_PauseButton->IsEnabled())
+            m_PauseRequest = true;
+        break;
+    case MSG_FOCUS_CHANGED:
+    {
+        auto* focused = dynamic_cast<TemplateMessageData<bool>*>(message.GetData().get());
+        if (!focused)
+            break;
+        if (focused->GetValue())
+            m_FocusLostRequest = false;
+        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != STATE_READY)
+        {
+            m_FocusLostRequest = true;
+            SetState(STATE_PAUSED);
+        }
+        break;
+    }
+    case MSG_MINIMIZED_CHANGED:
+    {
+        auto* minimised = dynamic_cast<TemplateMessageData<bool>*>(message.GetData().get());
+        if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
+            break;
+        SetState(STATE_PAUSED);
+        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+        // Marked open as the tick's pause does, so that a later pause key
+        // finds it and opens no second one.
+        m_DialogOpen = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool SceneGameBase::OnKeyDown(const KeyboardMessageData& data)
+{
+    if (data.GetCharacter() != SPACE_KEY || m_GameState != STATE_PLAYING)
+        return false;
+    const uint32_t now = Platform::GetMilliseconds();
+    // Modulo 2^32, so the clock's wrap changes nothing.
+    if (now - m_LastSpaceBarTime > SPACE_BAR_REPEAT_MS)
+    {
+        OnSpaceBarPressed();
+        m_LastSpaceBarTime = now;
+    }
+    return false;
+}
+
+bool SceneGameBase::OnMouseMoved(const MouseMessageData& data)
+{
+    if (m_HeldBlock)
+        m_HeldBlock->SetLocation(data.x - 23.0f, data.y - 23.0f);
+    return false;
+}
+
+bool SceneGameBase::OnMouseLeftDown(const MouseMessageData&)
+{
+    if (m_HeldTrayType != -1)
+        PutPlaceablePowerupBack();
+    return false;
+}
+
+void SceneGameBase::HandleCommand(const std::string& command, BaseObject* sender)
+{
+    if (sender && m_PauseButton && sender == static_cast<BaseObject*>(m_PauseButton.get()))
+        m_PauseRequest = true;
+    else if (command == "MENU")
+        m_MenuRequest = true;
+    else if (command == "OnLevelCompleteSequenceDone")
+        OnLevelCompleteSequenceDone();
+    else if (command == "EXIT_LEVEL")
+    {
+        if (m_QuestMode)
+            TransitionBackToLandMap(false, false, 0);
+        else
+            SceneLaunch::Goto("SCENE_QUICKPLAY", {"scenequickplay"}, "TRANSITION_TIP_NODELAY");
+    }
+    else if (command == "RETRY_LEVEL")
+    {
+        if (m_Boards.size() <= 1)
+            ReplayLevel();
+        else
+        {
+            for (const SmartPtr<GameBoardBase>& board : m_Boards)
+                board->FadeOutBlocks();
+            Animate::Stop("StartReplayLevelSequence");
+            if (std::shared_ptr<ModifierGroup> group = Animate::Animation("StartReplayLevelSequence"))
+                group->Then(Animate::Delay(REPLAY_DELAY_MS))->Then(Animate::Call(this, &SceneGameBase::ReplayLevel));
+        }
+    }
+    else if (command == "UNLOCK_LEVEL")
+        UnlockLevel();
+    else if (command == "LEVEL_COMPLETE_DIALOG_CLOSED")
+        OnLevelCompleteDialogClosed();
+    else if (command == "SECONDARY_OBJECTIVE_INTRO_DIALOG_CLOSED")
+        DisplayChallengeTitle();
+    else if (command == "PUZZLE_UNDO")
+        SendGameBoardCommand(command);
+    else if (command == "PUZZLE_HINT")
+    {
+        SendGameBoardCommand(command);
+        EnableUndoButton(false);
+        EnableHintButton(false);
+    }
+    else if (command == "MODE_INTRO_DIALOG_CLOSED")
+    {
+        if (!m_QuestMode)
+            StartGame(m_Level);
+        else if (m_SecondaryObjective > 0)
+            DisplaySecondaryObjectiveIntroDialog();
+        else
+            DisplayChallengeTitle();
+    }
+    else if (command == "SET_HIGHSCORES")
+        SetHighScores(false);
+    else if (command == "EXIT_CONFIRMED")
+    {
+        Dialog* menu = GetDialog(DIALOG_MENU);
+        if (!menu)
+            return;
+        // The menu decides first; only when it has left does the level stop,
+        // so a menu that stays keeps the game alive behind it.
+        menu->HandleCommand(command, nullptr);
+        if (!GetDialog(DIALOG_MENU) && AnimationGroup())
+            AnimationGroup()->SetObsolete(true);
+    }
+    else if (command == "ON_HIGHSCORES_CLOSE")
+    {
+        if (m_HighScoreDialogOpen)
+        {
+            m_HighScoreDialogOpen = false;
+            ShowRetryDialog();
+        }
+    }
+}
+
+// ---- Building the scene ----
+
+void SceneGameBase::BuildUpScene()
+{
+    m_DialogOpen = false;
+    if (!WindowHasFocus())
+        m_FocusLostRequest = true;
+    CreateGameBoards();
+    SetUpGameBoards();
+    SetPowerupTrayInventory();
+}
+
+void SceneGameBase::CleanUpScene()
+{
+    RemoveDialog(DIALOG_GOTO_MAP);
+    RemoveDialog(DIALOG_MENU);
+}
+
+GameBoardBase* SceneGameBase::AddBoard(GameBoardBase* board, float scale, float x, float y, bool covers)
+{
+    SmartPtr<GameBoardBase> held(board);
+    board->SetParentScene(this);
+    m_Boards.push_back(held);
+    if (GameNode* placeholder = FindChild(GAMEBOARD_Z_PLACEHOLDER))
+        GameTree::LinkNodeAfter(placeholder, board);
+    else
+    {
+        Platform::OutputDebugStringFormat("Play scene \"%s\": the description has no child \"%s\"\n",
+                                          GetName().c_str(), GAMEBOARD_Z_PLACEHOLDER);
+        AddChild(board);
+    }
+    board->SetScale(scale);
+    board->SetLocation(x, y);
+    if (covers)
+        board->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
+                                 dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
+    return board;
+}
+
+void SceneGameBase::CreateGameBoards()
+{
+    switch (m_GameMode)
+    {
+    case 0:
+        AddBoard(new GameBoardClassic(), 1.0f, 340.0f, 23.0f, true);
+        break;
+    case 1:
+        // TODO: the relapse board (GameBoardRelapse), with covers at (340, 23), once its class is in.
+        break;
+    case 2:
+        // TODO: the strategy board (GameBoardStrategy), with covers at (340, 23), once its class is in.
+        break;
+    case 3:
+        AddBoard(new GameBoardPuzzle(), 1.0f, 260.0f, 23.0f, false);
+        break;
+    case 5:
+        AddBoard(new GameBoardContinuous(), 1.0f, 340.0f, 23.0f, true);
+        break;
+    case 6:
+        AddBoard(new GameBoardCountdown(), 1.0f, 340.0f, 23.0f, true);
+        break;
+    case 14:
+    {
+        // The computer plays the left board; its opponent logic is not part of the game yet.
+        GameBoardBase* computer = AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        if (m_OpponentCursor)
+        {
+            m_OpponentCursor->SetLocation(700.0f, 300.0f);
+            m_OpponentCursor->SetVisible(true);
+        }
+        computer->SetAI(true);
+        AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 636.0f, 143.0f, false)->SetAI(false);
+        break;
+    }
+    case 15:
+        for (float y : INSANITY_ROWS)
+            for (float x : INSANITY_COLUMNS)
+                AddBoard(new GameBoardClassic(), 0.2f, x, y, false);
+        break;
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    {
+        static const int PALETTES[] = {1, 6, 3, 5};
+        SetPaletteNumber(PALETTES[m_GameMode - 16]);
+        m_Level = 5;
+        // TODO: the relapse board (GameBoardRelapse) at (340, 23), without covers, once its class is in.
+        break;
+    }
+    case 22:
+        // TODO: two relapse boards (GameBoardRelapse) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        break;
+    case 23:
+        // TODO: two strategy boards (GameBoardStrategy) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        break;
+    case 25:
+        AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 21.0f, false);
+        AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 405.0f, false);
+        AddBoard(new GameBoardClassic(), 0.5f, 690.0f, 21.0f, false);
+        AddBoard(new GameBoardClassic(), 0.5f, 690.0f, 405.0f, false);
+        break;
+    default:
+        // The double classic and double continuous scenes build their own;
+        // the tiny board (20) comes with the developer modes.
+        break;
+    }
+}
+
+void SceneGameBase::SetUpGameBoards()
+{
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+    {
+        board->Initialize(m_PaletteNumber);
+        board->SetQuestLevel(m_QuestMode);
+        if (m_QuestMode)
+            board->SetGameData(m_LevelRecord);
+    }
+}
+
+void SceneGameBase::LoadAvatarOutfitInfo()
+{
+    if (!m_QuestMode || !m_Avatar)
+        return;
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (!player)
+        return;
+    std::vector<UTF8String> outfit(player->m_AvatarNames.begin(), player->m_AvatarNames.end());
+    outfit.resize(QuarrixPlayer::AVATAR_SLOT_COUNT);
+    m_Avatar->SetOutfit(outfit);
+    m_Avatar->ChangeColor(player->m_AvatarColorIndex);
+    if (player->m_CurrentLand == 2)
+        m_Avatar->CreateGameBreathingBubbles();
+}
+
+// ---- Launchers set up ----
+
+void SceneGameBase::SetGameData(const MapNodeData& data, int land)
+{
+    m_LandNumber = land;
+    m_LevelRecord = data;
+    m_AestheticMode = data.m_AestheticMode;
+    // The goal counts only while the player has not achieved it on this node.
+    int state = 0;
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+    {
+        const int land = player->m_CurrentLand;
+        const int node = player->GetCurrentNode();
+        if (land >= 1 && land <= QuarrixPlayer::LAND_COUNT && node >= 0 &&
+            node < static_cast<int>(player->m_MapNodeSecondaryStates[land - 1].size()))
+            state = player->m_MapNodeSecondaryStates[land - 1][node];
+    }
+    if (state > 0)
+    {
+        m_SecondaryObjective = data.m_SecondaryObjectiveType;
+        if (m_SecondaryObjective != 0)
+            m_SecondaryObjectiveGoal = data.m_SecondaryObjectiveGoal;
+    }
+}
+
+void SceneGameBase::SetPaletteNumber(int palette)
+{
+    m_PaletteNumber = palette;
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        board->UpdatePalette(palette);
+}
+
+void SceneGameBase::SetMode(int mode) { m_GameMode = mode; }
+
+int SceneGameBase::GetAestheticMode() { return m_AestheticMode; }
+
+// ---- Level flow ----
+
+void SceneGameBase::InitializeLevel(int level)
+{
+    m_Level = level;
+    int lines = 0;
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+    {
+        board->SetLevel(level);
+        board->InitializeNewGame();
+        lines += board->GetLinesLeft();
+    }
+    SetLinesLeftSprite(lines);
+    m_ScoreAtLevelStart = m_Score;
+    SetScoreSprite(m_Score);
+    SetupUILabels();
+    m_AllClearCount = 0;
+    m_SecondaryObjectiveCompleted = false;
+    m_SecondaryObjectiveFailed = false;
+    m_HighScoreDialogOpen = false;
+    m_PausePowerupCount = 0;
+    m_ToughBlockCoins = 0;
+    m_LevelCoins = 0;
+    // A percent: a level won without a counted click meets every accuracy goal.
+    m_Accuracy = 100.0f;
+}
+
+bool SceneGameBase::StartNewLevelSequence(int level)
+{
+    m_FinishingBoards = 0;
+    if (DisplayModeIntroDialog())
+        return true;
+    if (!m_QuestMode)
+        StartGame(level);
+    else if (m_SecondaryObjective > 0)
+        DisplaySecondaryObjectiveIntroDialog();
+    else
+        DisplayChallengeTitle();
+    return false;
+}
+
+bool SceneGameBase::DisplayModeIntroDialog()
+{
+    const int index = ModeIntroIndex(m_GameMode);
+    if (index < 0)
+        return false;
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+        if (player->GetHideModeIntroDialog(index))
+            return false;
+    Dialog* dialog = ConstructDialog(DIALOG_MODE_INTRO);
+    if (!dialog)
+    {
+        Platform::OutputDebugStringFormat("Play scene: no dialog \"%s\"; the level starts without it\n",
+                                          DIALOG_MODE_INTRO);
+        return false;
+    }
+    if (auto* intro = dynamic_cast<iModeIntroIndex*>(dialog))
+        intro->SetIndex(index);
+    ActivateDialog(dialog);
+    return true;
+}
+
+void SceneGameBase::StartGame(int)
+{
+    m_ClickCount = 0;
+    m_BadClickCount = 0;
+    m_GameOver = false;
+    // One heartbeat chain: the next level's start replaces the running one.
+    Animate::Stop(HEARTBEAT_NAME);
+    SceneHeartBeat();
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        board->StartGame();
+}
+
+void SceneGameBase::SceneHeartBeat()
+{
+    if (m_GameOver)
+        return;
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(HEARTBEAT_NAME))
+        group->Then(Animate::Delay(HEARTBEAT_MS))->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
+    UpdateScoreSprite(false);
+}
+
+void SceneGameBase::BlocksDoneEntering()
+{
+    if (m_GameState == STATE_PLAYING)
+        return;
+    StartNextBossAttackTimer(true);
+    if (m_GameState == STATE_PAUSED)
+    {
+        // The game starts when the pause ends.
+        m_SavedState = STATE_PLAYING;
+        Animate::SetPaused("BossAttack", true);
+    }
+    else
+        SetState(STATE_PLAYING);
+}
+
+void SceneGameBase::SetState(int state)
+{
+    switch (state)
+    {
+    case STATE_READY:
+    case STATE_GAME_OVER:
+    case STATE_LEVEL_COMPLETE:
+        SetGameBoardState(state);
+        break;
+    case STATE_PLAYING:
+        m_GameOver = false;
+        SetGameBoardState(state);
+        StartAI();
+        break;
+    case STATE_PAUSED:
+        if (m_GameState != STATE_PAUSED)
+            m_SavedState = m_GameState;
+        SetGameBoardState(state);
+        StopAI();
+        break;
+    default:
+        break;
+    }
+    m_GameState = state;
+}
+
+void SceneGameBase::SetGameBoardState(int state)
+{
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        board->ChangeGameState(state);
+}
+
+void SceneGameBase::CleanUpPreviousLevel()
+{
+    if (m_LevelCompleteSprite)
+        m_LevelCompleteSprite->SetVisible(false);
+}
+
+void SceneGameBase::DecrementLinesLeft(int& lines, GameBoardBase* board)
+{
+    const int shown = GetLinesLeft();
+    if (CountsLinesUp(m_GameMode))
+    {
+        ++lines;
+        SetLinesLeftSprite(shown + 1);
+        return;
+    }
+    const int boards = static_cast<int>(m_Boards.size());
+    if (boards <= 1)
+        --lines;
+    else if (lines == 2)
+    {
+        // A board about to finish waits while another has lines to spare,
+        // so that the boards end together.
+        if (shown > boards)
+        {
+            bool taken = false;
+            for (const SmartPtr<GameBoardBase>& other : m_Boards)
+                if (other.get() != board && other->GetLinesLeft() > 2)
+                {
+                    other->SetLinesLeft(other->GetLinesLeft() - 1);
+                    taken = true;
+                }
+            if (!taken)
+                --lines;
+        }
+        else
+            lines = 1;
+    }
+    else if (lines > 0)
+        --lines;
+    SetLinesLeftSprite(shown - 1);
+}
+
+void SceneGameBase::OnSpaceBarPressed()
+{
+    std::vector<GameBoardBase*> players;
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        if (!board->IsAI())
+            players.push_back(board.get());
+    if (players.size() == 1)
+    {
+        players.front()->PushUpRowFromSpaceBar();
+        return;
+    }
+    for (GameBoardBase* board : players)
+        if (board->IsCursorOverBoard())
+        {
+            board->PushUpRowFromSpaceBar();
+            return;
+        }
+}
+
+void SceneGameBase::HandlePauseRequests()
+{
+    if (m_DialogOpen && IsDialogOpen(DIALOG_PAUSE))
+    {
+        // The pause dialog is up already; the requests only renew the pause.
+    }
+    else if (m_MenuRequest && !m_PauseRequest && !m_FocusLostRequest)
+    {
+        Dialog* menu = ConstructDialog(DIALOG_MENU);
+        if (auto* context = dynamic_cast<iMenuContext*>(menu))
+            context->SetType(m_QuestMode ? 1 : 0);
+        ActivateDialog(menu);
+        if (menu)
+            if (GameNode* placeholder = FindChild(MENU_POPUP_Z_ORDER_PLACEHOLDER))
+                GameTree::LinkNodeAfter(placeholder, menu);
+    }
+    else if (m_FocusLostRequest && !m_PauseRequest && !GetDialogs().empty() && WindowHasFocus())
+    {
+        // Another dialog already holds the game; no pause dialog over it.
+    }
+    else
+        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+    SetState(STATE_PAUSED);
+    m_DialogOpen = true;
+    m_PauseRequest = false;
+    m_MenuRequest = false;
+    m_FocusLostRequest = false;
+}
+
+void SceneGameBase::OnDialogMenuOrPauseClosed(BaseObject* scene, BaseObject*)
+{
+    auto* game = dynamic_cast<SceneGameBase*>(scene);
+    if (!game || !game->GetDialogs().empty())
+        return;
+    game->m_DialogOpen = false;
+    game->SetState(game->m_SavedState);
+}
+
+void SceneGameBase::SetUsingPausePowerup(bool using_)
+{
+    if (using_)
+        ++m_PausePowerupCount;
+    else
+        --m_PausePowerupCount;
+}
+
+void SceneGameBase::EnableHintButton(bool enabled)
+{
+    auto* hint = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_HINT"));
+    if (!hint)
+        return;
+    hint->SetEnabled(enabled);
+    if (GameNode* count = FindChild("PUZZLE_HINT_NUM"))
+        count->SetVisible(enabled);
+}
+
+void SceneGameBase::EnableUndoButton(bool enabled)
+{
+    if (auto* undo = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_UNDO")))
+        undo->SetEnabled(enabled);
+}
+
+bool SceneGameBase::IsDialogOpen(const std::string& name) const { return GetDialog(name) != nullptr; }
+
+bool SceneGameBase::WindowHasFocus() const
+{
+    return g_App && g_App->m_GameWindow && g_App->m_GameWindow->IsFocused();
+}
+
+// ---- Boards and board-wide operations ----
+
+bool SceneGameBase::IsDoubleGame() { return m_GameMode >= 21 && m_GameMode <= 24; }
+
+int SceneGameBase::GetLinesLeft() { return m_LinesLabel ? m_LinesLabel->GetNumber() : 0; }
+
+// The computer opponent is not part of the game yet: no scene has one to start or stop.
+void SceneGameBase::StartAI() {}
+
+void SceneGameBase::StopAI() {}
+
 bool SceneGameBase::IsComputerOpponentActive() { return false; }
+
 TZ2::Point_t<float> SceneGameBase::GetOpponentCursorPosition() { return TZ2::Point_t<float>(-1.0f, -1.0f); }
 
-void SceneGameBase::AddTraySprite(int) {}
-void SceneGameBase::CommunicateTrayPowerupClick(int) {}
-void SceneGameBase::RemovePowerupTraySprite() {}
+void SceneGameBase::SendGameBoardCommand(const std::string& command)
+{
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        board->HandleCommand(command, this);
+}
 
-void SceneGameBase::SetGameData(const MapNodeData&, int) {}
-void SceneGameBase::SetPaletteNumber(int) {}
-void SceneGameBase::SetMode(int mode) { m_Mode = mode; }
+void SceneGameBase::SetAllGameBoardBlockOverlaysAnimating()
+{
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        board->SetAllBlockOverlaysAnimating();
+}
+
+void SceneGameBase::SetAllPlayerBoardsToLevelCompleteState()
+{
+    for (const SmartPtr<GameBoardBase>& board : m_Boards)
+        if (!board->IsAI())
+            board->LevelComplete(false);
+}
+
+void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase*)
+{
+    // TODO: raise the other strategy board's counter (GameBoardStrategy) once its class is in.
+}
+
+void SceneGameBase::IncreaseScore(int points)
+{
+    m_Score += points;
+    CheckSecondaryObjectiveScore();
+}
+
+void SceneGameBase::AddBoardFinishing() { ++m_FinishingBoards; }
+
+void SceneGameBase::CommunicateBigChunkBonus() {}
+
+void SceneGameBase::StartNextBossAttackTimer(bool) {}
+
+int SceneGameBase::BoardPosition(const GameBoardBase* board) const
+{
+    for (size_t i = 0; i < m_Boards.size(); ++i)
+        if (m_Boards[i].get() == board)
+            return static_cast<int>(i) + 1;
+    return 0;
+}

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "math/Point.h"
+#include "message/iMessageListener.h"
 #include "scenes/SceneQuarrix.h"
 
+namespace TZ2
+{
+class BaseObject;
+class Button;
+class Dialog;
+class KeyboardMessageData;
+class Label;
+class Message;
+class MouseMessageData;
+class ParticleEffect;
+class SoundNode;
+class Sprite;
+} // namespace TZ2
+
+class AvatarSprite;
 class BlockSprite;
 class GameBoardBase;
+class NumberLabel;
+class PowerupTraySprite;
+class QuarrixAI;
 
 // The quest level record of one map node: where the node sits, what kind it
 // is, and for a challenge everything the play scene and the board need to set
@@ -57,13 +80,51 @@ struct MapNodeData
     int m_SpeedUpLines[4];
 };
 
-// The play scene: it builds the boards of its mode, runs the HUD, the
-// secondary objective and the level's end, and is the only party the boards
-// report to. These are the operations boards, tray slots and launchers call;
-// until the play scene itself lands they answer neutral defaults.
-class SceneGameBase : public SceneQuarrix
+// What the play scene sets on the menu dialog before it shows it: where the
+// menu was opened (0 a play scene outside the quest, 1 a quest level).
+class iMenuContext
 {
 public:
+    virtual ~iMenuContext() = default;
+    virtual void SetType(int context) = 0;
+};
+
+// What the play scene sets on the mode introduction before it shows it: the
+// mode-intro index, 0..7 the quick-play modes, 8 puzzle.
+class iModeIntroIndex
+{
+public:
+    virtual ~iModeIntroIndex() = default;
+    virtual void SetIndex(int index) = 0;
+};
+
+// The play scene: every board game is played here. It builds the boards of
+// its game mode and places them, runs a level from its introduction through
+// play and pauses to its end, shows the score, level and lines, and is the
+// only party the boards report to for anything that spans boards: score,
+// lines, level end, game over, tray, sounds.
+//
+// A launcher configures the scene after the scene manager has made it and
+// before it is shown: SetPaletteNumber, SetQuestMode, SetGameData and SetMode
+// from a land map; SetMode and the level field from quick play.
+class SceneGameBase : public SceneQuarrix, public TZ2::iMessageListener
+{
+public:
+    // Game states that the scene passes to every board.
+    static constexpr int STATE_READY = 0;          // set up, not running
+    static constexpr int STATE_PLAYING = 6;
+    static constexpr int STATE_GAME_OVER = 7;
+    static constexpr int STATE_LEVEL_COMPLETE = 8;
+    static constexpr int STATE_PAUSED = 15;
+
+    // The scene heartbeat's period and animation name.
+    static constexpr int HEARTBEAT_MS = 36;
+    static const char* const HEARTBEAT_NAME;
+    // Presses of the space bar closer together than this are one press.
+    static constexpr uint32_t SPACE_BAR_REPEAT_MS = 100;
+    // The dialog the menu's stop button opens, removed when the scene deactivates.
+    static const char* const DIALOG_GOTO_MAP;
+
     static std::shared_ptr<TZ2::Factory> Factory();
 
     // Bound to the application's scene manager, which must exist.
@@ -73,70 +134,258 @@ public:
     // The current main scene when it is a play scene, else null.
     static SceneGameBase* GetCurrent();
 
-    // ---- Boards report ----
-    virtual void AddBoardFinishing();
-    virtual void BlocksDoneEntering();
-    virtual void CheckForPushingUpOtherBoard(GameBoardBase* board);
-    virtual void CheckSecondaryBigGroup(int size);
-    virtual void CheckSecondaryNoPowerups();
-    virtual void CheckSecondaryObjectiveAllClear();
-    virtual void CommunicateBigChunkBonus();
-    virtual void CommunicateGameOver();
-    virtual void CommunicateLevelComplete(bool flag);
-    virtual void CountClick();
-    virtual void CountBadClick();
-    // Counts one line on the board's count and on the display.
-    virtual void DecrementLinesLeft(int& lines, GameBoardBase* board);
-    virtual void EnableUndoButton(bool enabled);
-    virtual void FlashBoard(bool on, GameBoardBase* board);
-    virtual void GiveCoins(int coins, bool fromToughBlocks);
-    virtual void HideGameOver();
-    virtual void HideLevelComplete();
-    virtual void IncreaseScore(int points);
-    virtual void PlaySoundNode(TZ2::UTF8String name, bool restart);
-    virtual void StopSoundNode(TZ2::UTF8String name, bool flag);
-    virtual void PlayHourglassSoundLoop();
-    virtual void SetLevelSprite(int level);
-    virtual void SetLinesLeftSprite(int lines);
-    virtual void SetScoreSprite(int score);
-    virtual void ShowBonusScore(int points, float x, float y);
-    virtual void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks);
-    virtual void SetSecondaryObjectiveFailed();
+    // ---- Engine entry points ----
+    void SetProperties(TZ2::PropertyNode* node) override;
+    void Setup(const TZ2::LuaVar& table) override;
+    void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
+    void Tick(int ms) override;
+    // The input handlers never consume the input.
+    bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
+    bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
+    void OnShow() override;
+    void OnHide() override;
+    // Asks the quit question and vetoes the request.
+    bool HandleCloseMessage() override;
+    void OnInitialize() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // Pause key, focus and minimised window.
+    void ProcessMessage(const TZ2::Message& message) override;
+    // The space bar while playing.
+    bool OnKeyDown(const TZ2::KeyboardMessageData& data) override;
 
-    // ---- Boards ask ----
-    // 2 for the small-block board (24 by 18 cells); 0 by default.
-    virtual int GetAestheticMode();
-    virtual int GetLinesLeft();
-    // The tray power-up waiting to be placed, -1 for none.
-    virtual int GetPowerupTrayClickedType();
-    virtual void ResetPowerupTrayClickedType();
-    virtual int GetSecondaryObjective();
-    virtual int GetSecondaryObjectiveGoal();
-    // True for the double modes 21 to 24.
-    virtual bool IsDoubleGame();
-    // Whether the computer opponent is playing at the moment.
-    virtual bool IsComputerOpponentActive();
-    // Where the opponent's cursor points on screen; (-1, -1) without one.
-    virtual TZ2::Point_t<float> GetOpponentCursorPosition();
-
-    // ---- Tray ----
-    virtual void AddTraySprite(int type);
-    virtual void CommunicateTrayPowerupClick(int type);
-    virtual void RemovePowerupTraySprite();
+    // ---- Building the scene ----
+    virtual void BuildUpScene();
+    virtual void CleanUpScene();
+    virtual void CreateGameBoards();
+    virtual void SetUpGameBoards();
+    void LoadAvatarOutfitInfo();
 
     // ---- Launchers set up ----
     virtual void SetGameData(const MapNodeData& data, int land);
     virtual void SetPaletteNumber(int palette);
     // The game mode of a scene made but not shown yet; nothing else.
     virtual void SetMode(int mode);
-    int GetMode() const { return m_Mode; }
+    int GetMode() const { return m_GameMode; }
+    void SetQuestMode(bool quest) { m_QuestMode = quest; }
+    bool IsQuestMode() const { return m_QuestMode; }
+    void SetAestheticMode(int mode) { m_AestheticMode = mode; }
+    // 2 for the small-block board (24 by 18 cells); 0 by default.
+    virtual int GetAestheticMode();
 
-    // The level the scene starts with when it is shown (1 after construction).
-    int m_StartLevel = 1;
-    // Clicks and bad clicks made in the level.
+    // ---- Level flow ----
+    virtual void InitializeLevel(int level);
+    // The level's introduction: the mode intro, the bonus goal's or the
+    // challenge title; quick play without an intro starts at once. True when
+    // it waits for the mode introduction to close.
+    bool StartNewLevelSequence(int level);
+    // Shows the first-time mode introduction if due; true when it was shown.
+    virtual bool DisplayModeIntroDialog();
+    // Starts the boards and the scene heartbeat; the level is not used.
+    virtual void StartGame(int level);
+    // Every 36 ms until the game is over: the score label rolls on.
+    void SceneHeartBeat();
+    virtual void BlocksDoneEntering();
+    virtual void SetState(int state);
+    int GetState() const { return m_GameState; }
+    int GetSavedState() const { return m_SavedState; }
+    virtual void SetGameBoardState(int state);
+    // Hides the level-complete sprite; no play scene calls it.
+    virtual void CleanUpPreviousLevel();
+    // Counts one line on the board's count and on the lines label.
+    virtual void DecrementLinesLeft(int& lines, GameBoardBase* board);
+    // Pushes up a row on the player's board.
+    virtual void OnSpaceBarPressed();
+    // The menu's and the pause dialog's follow-up after they have closed:
+    // resumes the game unless the scene still holds a dialog.
+    static void OnDialogMenuOrPauseClosed(TZ2::BaseObject* scene, TZ2::BaseObject* dialog);
+    void SetUsingPausePowerup(bool using_);
+    int GetPausePowerupCount() const { return m_PausePowerupCount; }
+    void EnableHintButton(bool enabled);
+    virtual void EnableUndoButton(bool enabled);
+
+    // ---- Boards and board-wide operations ----
+    // True for the double modes 21 to 24.
+    virtual bool IsDoubleGame();
+    // The number the lines label shows; 0 without one.
+    virtual int GetLinesLeft();
+    void StartAI();
+    void StopAI();
+    // Whether the computer opponent is playing at the moment.
+    virtual bool IsComputerOpponentActive();
+    // Where the opponent's cursor points on screen; (-1, -1) without one.
+    virtual TZ2::Point_t<float> GetOpponentCursorPosition();
+    virtual void SendGameBoardCommand(const std::string& command);
+    void SetAllGameBoardBlockOverlaysAnimating();
+    void SetAllPlayerBoardsToLevelCompleteState();
+    // A strategy board's click raises the other board's strategy counter.
+    virtual void CheckForPushingUpOtherBoard(GameBoardBase* board);
+    virtual void IncreaseScore(int points);
+    virtual void AddBoardFinishing();
+    virtual void CommunicateBigChunkBonus();
+    virtual void StartNextBossAttackTimer(bool first);
+    const std::vector<TZ2::SmartPtr<GameBoardBase>>& GetBoards() const { return m_Boards; }
+    int GetScore() const { return m_Score; }
+    int GetLevel() const { return m_Level; }
+    int GetPalette() const { return m_PaletteNumber; }
+    int GetLandNumber() const { return m_LandNumber; }
+    const MapNodeData& GetLevelRecord() const { return m_LevelRecord; }
+    bool IsGameOverFlagSet() const { return m_GameOver; }
+
+    // ---- Level end, rewards and return (filled with the level end) ----
+    virtual void CommunicateLevelComplete(bool flag);
+    virtual void CommunicateGameOver();
+    virtual void ShowLevelCompleteSequence(int n);
+    virtual void ShowGameOverSequence(int n);
+    virtual void HideLevelComplete();
+    virtual void HideGameOver();
+    virtual void OnLevelCompleteSequenceDone();
+    virtual void ShowQuestLevelCompleteDialog();
+    void OnGameOverSequenceDone();
+    virtual void ShowRetryDialog();
+    virtual void ReplayLevel();
+    // "UNLOCK_LEVEL": pays and skips the level.
+    void UnlockLevel();
+    // "LEVEL_COMPLETE_DIALOG_CLOSED": the quest reward and the way back.
+    void OnLevelCompleteDialogClosed();
+    virtual void GiveCoins(int coins, bool fromToughBlocks);
+    void SubtractToughBlockCoinsOnLoss();
+    void CheckForNewMaxLevel();
+    int CheckForQuickplayUnlock();
+    void SetHighScores(bool askToShare);
+    virtual bool CheckForBossDefeatDialog();
+    virtual void TransitionBackToLandMap(bool first, bool second, int code);
+
+    // ---- Bonus goals (filled with the bonus goals) ----
+    void SetSecondaryObjective(int type) { m_SecondaryObjective = type; }
+    virtual int GetSecondaryObjective();
+    void SetSecondaryObjectiveGoal(int goal) { m_SecondaryObjectiveGoal = goal; }
+    virtual int GetSecondaryObjectiveGoal();
+    virtual void SetupSecondaryObjectives();
+    void SetSecondaryObjectiveInProgress();
+    void SetSecondaryObjectiveCompleted();
+    virtual void SetSecondaryObjectiveFailed();
+    virtual void CommunicateSecondaryObjectiveAchieved();
+    void CheckSecondaryObjectiveScore();
+    void UpdateSecondaryObjectiveTimer(int ms);
+    virtual void CheckSecondaryObjectiveAllClear();
+    virtual void CountClick();
+    virtual void CountBadClick();
+    void UpdateAccuracy();
+    void UpdateSecondaryObjectiveAccuracy();
+    virtual void CheckSecondaryBigGroup(int size);
+    virtual void CheckSecondaryNoPowerups();
+    void CheckForLevelEndSecondaryComplete();
+    void DisplaySecondaryObjectiveIntroDialog();
+
+    // ---- Power-up tray (filled with the tray) ----
+    virtual void CreatePowerupTray();
+    virtual void InitializePowerupTray();
+    virtual void SetPowerupTrayInventory();
+    virtual void CommunicateTrayPowerupClick(int type);
+    // The tray power-up waiting to be placed, -1 for none.
+    virtual int GetPowerupTrayClickedType();
+    virtual void ResetPowerupTrayClickedType();
+    void PutPlaceablePowerupBack();
+    virtual void AddTraySprite(int type);
+    virtual void RemovePowerupTraySprite();
+    void ReorganizeTrayPowerups();
+
+    // ---- Board flash and block warp (filled with the multi-board games) ----
+    virtual void FlashBoard(bool on, GameBoardBase* board);
+    virtual void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks);
+    void OnWarpAnimationDone(BlockSprite* block);
+
+    // ---- HUD and sound, in SceneGameBaseHud.cpp / SceneGameBaseSound.cpp ----
+    // Heads-up display, points pop-ups and the challenge title.
+    virtual void SetupUILabels();
+    virtual void SetScoreSprite(int score);
+    virtual void SetLevelSprite(int level);
+    // Rolls the score label towards the score; at once with the flag.
+    void UpdateScoreSprite(bool now);
+    virtual void SetLinesLeftSprite(int lines);
+    void SetUICoinCount(int coins);
+    virtual void ShowBonusScore(int points, float x, float y);
+    void OnBonusScoreDoneAnimating(NumberLabel* label);
+    void DisplayChallengeTitle();
+    // Sounds, music, backgrounds, watermarks and ambients.
+    void CreateSoundNodeMap();
+    virtual void PlaySoundNode(TZ2::UTF8String name, bool restart);
+    virtual void StopSoundNode(TZ2::UTF8String name, bool flag);
+    virtual void PlayHourglassSoundLoop();
+    virtual void PlayBackgroundLoop();
+    virtual void SetGameplayBackgroundImage();
+    virtual void SetupWatermarks();
+    void CreateSceneAmbients();
+
+    // The level number; quick play writes it before the scene is shown.
+    int m_Level = 1;
+    // Clicks counted by the boards in the game, and those that removed nothing.
     int m_ClickCount = 0;
     int m_BadClickCount = 0;
 
 protected:
-    int m_Mode = 0;
+    // Nodes of the description, found once.
+    TZ2::GameNode* FindChild(const std::string& name) const;
+    // The board's 1-based position in the board list; 0 when it is not there.
+    int BoardPosition(const GameBoardBase* board) const;
+    // Adds a board as the layout says: parent scene, list, drawing order, scale, place.
+    GameBoardBase* AddBoard(GameBoardBase* board, float scale, float x, float y, bool covers);
+    // Acts on the pause requests gathered since the last tick.
+    void HandlePauseRequests();
+    bool IsDialogOpen(const std::string& name) const;
+    bool WindowHasFocus() const;
+
+    TZ2::SmartPtr<TZ2::Button> m_PauseButton;
+    bool m_PauseRequest = false;
+    bool m_MenuRequest = false;
+    bool m_DialogOpen = false;
+    bool m_FocusLostRequest = false;
+    uint32_t m_LastSpaceBarTime = 0;
+    float m_Accuracy = 0.0f;  // percent
+    bool m_SecondaryObjectiveCompleted = false;
+    bool m_SecondaryObjectiveFailed = false;
+    bool m_QuestMode = false;
+    int m_PausePowerupCount = 0;
+    int m_ToughBlockCoins = 0;
+    std::vector<TZ2::SmartPtr<GameBoardBase>> m_Boards;
+    std::vector<TZ2::SmartPtr<PowerupTraySprite>> m_TraySlots;
+    std::vector<TZ2::SmartPtr<BlockSprite>> m_WarpingBlocks;
+    std::map<TZ2::UTF8String, std::shared_ptr<TZ2::SoundNode>> m_SoundNodes;
+    TZ2::SmartPtr<BlockSprite> m_HeldBlock;
+    MapNodeData m_LevelRecord;
+    int m_LandNumber = -1;
+    int m_GameMode = 0;
+    int m_AestheticMode = 0;
+    int m_SecondaryObjective = 0;
+    int m_SecondaryObjectiveGoal = -1;
+    int m_Score = 0;
+    int m_ScoreAtLevelStart = 0;
+    bool m_HighScoreDialogOpen = false;
+    bool m_ShareQuestionAsked = false;
+    int m_GameState = STATE_READY;
+    int m_SavedState = STATE_READY;
+    int m_ShownScore = 0;
+    // The roll-up's next step, kept between heartbeats.
+    int m_ScoreRollUpStep = 0;
+    int m_PaletteNumber = 0;
+    bool m_GameOver = false;
+    int m_AllClearCount = 0;
+    int m_SecondaryTimeLeft = 0;  // ms
+    int m_HeldTrayType = -1;
+    int m_FinishingBoards = 0;
+    int m_LevelCoins = 0;
+    TZ2::SmartPtr<TZ2::Sprite> m_LevelCompleteSprite;
+    TZ2::SmartPtr<TZ2::Sprite> m_GameOverSprite;
+    TZ2::SmartPtr<NumberLabel> m_LinesLabel;
+    TZ2::SmartPtr<NumberLabel> m_LevelLabel;
+    TZ2::SmartPtr<NumberLabel> m_ScoreLabel;
+    TZ2::SmartPtr<TZ2::Label> m_SecondaryText;
+    TZ2::SmartPtr<TZ2::Sprite> m_SecondaryInProgress;
+    TZ2::SmartPtr<TZ2::Sprite> m_SecondaryFailed;
+    TZ2::SmartPtr<TZ2::Sprite> m_SecondaryCompleted;
+    TZ2::SmartPtr<TZ2::Sprite> m_OpponentCursor;
+    TZ2::SmartPtr<AvatarSprite> m_Avatar;
+    std::shared_ptr<QuarrixAI> m_ComputerOpponent;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_LinesSiren;
 };

@@ -280,7 +280,7 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
         }
         game->SetMode(mode.gameMode);
         if (label)
-            game->m_StartLevel = label->GetNumber();
+            game->m_Level = label->GetNumber();
         return true;
     });
 }

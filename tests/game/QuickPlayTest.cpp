@@ -294,7 +294,7 @@ TEST_F(QuickPlayTest, EachPlayButtonStartsItsSceneAndModeAtTheLevelShownBehindTh
         ASSERT_TRUE(game);
         EXPECT_EQ(Manager().GetNextScene(), game);
         EXPECT_EQ(game->Calls(), std::vector<std::string>{"SetMode " + std::to_string(mode.gameMode)});
-        EXPECT_EQ(game->m_StartLevel, mode.current ? 3 : 1) << "continuous keeps the scene's own";
+        EXPECT_EQ(game->m_Level, mode.current ? 3 : 1) << "continuous keeps the scene's own";
         auto* tip = dynamic_cast<SceneTransitionTip*>(Manager().GetSceneTransition());
         ASSERT_TRUE(tip) << "behind a tip transition";
         EXPECT_GT(tip->GetTimeLeft(), 0) << "\"TRANSITION_TIP\"";
@@ -323,7 +323,7 @@ TEST_F(QuickPlayTest, ClassicAtThreeWaitsForBothSectionsThenThePlaySceneIsCurren
         Frame(20);
     ASSERT_EQ(Manager().GetCurrentScene(), game);
     EXPECT_EQ(game->GetMode(), 0);
-    EXPECT_EQ(game->m_StartLevel, 3);
+    EXPECT_EQ(game->m_Level, 3);
     EXPECT_FALSE(Manager().GetScene("SCENE_QUICKPLAY")) << "quick play leaves when hidden";
 }
 
@@ -357,7 +357,7 @@ TEST_F(QuickPlayTest, WithoutAProfileItShowsTheNewPlayerViewAndTheArrowsWriteNot
     ClickOn(MODES[0].play);
     auto* game = dynamic_cast<RecordingPlayScene*>(Manager().GetScene("SCENE_GAME_CLASSIC"));
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->m_StartLevel, 2);
+    EXPECT_EQ(game->m_Level, 2);
 }
 
 TEST_F(QuickPlayTest, APlaySceneTheDataLacksOrThatIsNoPlaySceneIsRefusedAndNothingChanges)
@@ -418,5 +418,5 @@ TEST_F(QuickPlayTest, ADescriptionWithoutItsNodesNamesEachOnceAndStillRuns)
     ClickOn("BUTTON_PLAY_CLASSIC");
     auto* game = dynamic_cast<RecordingPlayScene*>(Manager().GetScene("SCENE_GAME_CLASSIC"));
     ASSERT_TRUE(game) << "a mode without its level starts at the scene's own";
-    EXPECT_EQ(game->m_StartLevel, 1);
+    EXPECT_EQ(game->m_Level, 1);
 }

@@ -111,7 +111,7 @@ void RecordingPlayScene::DecrementLinesLeft(int& lines, GameBoardBase* board)
 {
     Record("DecrementLinesLeft " + std::to_string(lines) + " " + std::to_string(BoardIndex(board)));
     // The continuous modes count lines up.
-    if (m_Mode == 5 || m_Mode == 24)
+    if (m_GameMode == 5 || m_GameMode == 24)
     {
         ++lines;
         ++m_LinesShown;

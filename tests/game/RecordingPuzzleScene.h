@@ -9,7 +9,7 @@
 // The puzzle play scene as the puzzle board sees it: every call a play scene
 // takes goes on to a RecordingPlayScene, which records it and runs its flows;
 // the two puzzle calls are recorded here.
-class RecordingPuzzleScene : public SceneGamePuzzle
+class RecordingPuzzleScene : public PlainPlayScene<SceneGamePuzzle>
 {
 public:
     explicit RecordingPuzzleScene(RecordingPlayScene* inner) : m_Inner(inner) {}

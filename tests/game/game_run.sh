@@ -3,13 +3,15 @@
 # of its data folder: the splash pictures show one after the other, then the
 # loading scene, whose bar starts empty and grows while a slow section loads,
 # then the main menu; a click on quick play shows the tip transition, then
-# quick play, where the classic level goes up twice and the classic button
-# starts the play scene. Until the play scene exists the copy adds a stand-in
-# for it (a plain play scene with a purple backdrop). The copy also has a
-# branding file with shorter times, and the slow section: many names of one
-# noise picture of which only a sliver is kept, so that decoding takes long but
-# memory stays small. Every wait is bounded; the screenshots stay in the
-# artefacts folder.
+# quick play, where the classic level goes up twice and down again, and the
+# classic button starts the play scene at level 1: the board stands in its
+# console with the score, level and lines beside it, and a click on a group of
+# blocks raises the score. The player's profile is written before the start:
+# it hides the classic introduction and has reached classic level 3. The copy
+# also has a branding file with shorter times, and the slow section: many
+# names of one noise picture of which only a sliver is kept, so that decoding
+# takes long but memory stays small. Every wait is bounded; the screenshots
+# stay in the artefacts folder.
 #
 #   game_run.sh <quarrix executable> <folder for the screenshots>
 set -uo pipefail
@@ -28,6 +30,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  # The screenshots taken so far, to see what the player saw.
+  for png in "$work"/*.png; do
+    [ -f "$png" ] && cp "$png" "$artefacts/failed-$(basename "$png")"
+  done
   for log in "$work"/*.out "$work"/*.err; do
     [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
   done
@@ -65,15 +71,14 @@ cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file
 </root>
 XML
 
-mkdir -p "$data/images/testrun" && convert -size 1024x768 "xc:#7a1fa2" "$data/images/testrun/standin.png" &&
-  convert -size 1024x1024 xc: +noise Random -depth 8 "$data/images/testrun/noise.png" ||
+mkdir -p "$data/images/testrun" && convert -size 1024x1024 xc: +noise Random -depth 8 "$data/images/testrun/noise.png" ||
   fail "cannot make the test pictures"
 SLOW_PICTURES=300
 {
   echo '<?xml version="1.0" encoding="utf-8" ?>'
   echo '<root><Vector id="Sections">'
-  echo '<Section name="standin"><Image id="standin" file="images/testrun/standin.png" /></Section>'
-  # The section the classic play scene waits for besides the common one.
+  # The section the classic play scene waits for besides the common one,
+  # until the game's data has it.
   echo '<Section name="scenegameclassic" />'
   echo '<Section name="slow">'
   for i in $(seq 1 $SLOW_PICTURES); do
@@ -83,39 +88,43 @@ SLOW_PICTURES=300
   done
   echo '</Section></Vector></root>'
 } >"$data/resources/testrun.xml" || fail "cannot write the test resource list"
-cat >"$data/properties/standin.xml" <<'XML' || fail "cannot write the stand-in scenes"
-<?xml version="1.0" encoding="utf-8" ?>
-<root>
-	<Node id="scenes">
-		<SceneGameBase id="SCENE_GAME_CLASSIC" width="1024" height="768">
-			<Vector id="scenecomponents">
-				<Sprite name="STANDIN" x="0" y="0" image="standin" section="standin" />
-				<Label name="TITLE" x="512" y="384" width="1024" height="72" anchorpoint="center" font="title"
-					section="default" alignh="center" textid="GAME_TITLE" />
-			</Vector>
-		</SceneGameBase>
-	</Node>
-</root>
-XML
-sed -i -e 's|<Node file="properties/scenes.xml" />|&<Node file="properties/standin.xml" />|' \
-  -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' \
-  -e 's|<Node section="splash" />|&<Node section="standin" />|' \
+sed -i -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' \
   -e 's|<Node section="preloading" />|&<Node section="slow" />|' "$manifest" || fail "cannot edit the manifest"
-for added in standin.xml testrun.xml 'section="standin"' 'section="slow"'; do
+for added in testrun.xml 'section="slow"'; do
   grep -q "$added" "$manifest" || fail "the manifest copy lacks $added"
 done
+
+# ---- The player: classic reached level 3, its introduction hidden. ----
+players="$work/share/Quillmoor/quarrix/players"
+mkdir -p "$players" && cat >"$players/players.plrs" <<'XML' || fail "cannot write the player list"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<Players id="players" version="1" currentplayer="Tess">
+		<Vector id="playernames">
+			<QuarrixPlayer name="Tess" CurrentClassicLevel="1" MaxClassicLevel="3">
+				<HideModeIntroDialogs id="HideModeIntroDialogs" HideModeIntroDialog1="1" />
+			</QuarrixPlayer>
+		</Vector>
+	</Players>
+</root>
+XML
+"$(dirname "$game")/tools/scramble" "$players/players.plrs" && rm "$players/players.plrs" ||
+  fail "cannot scramble the player list"
 
 # ---- Colours of the data, and where they show in window coordinates. ----
 FIRST_PICTURE="28 60 156"
 SECOND_PICTURE="232 120 28"
 LOAD_BACKDROP="26 34 56"
 BAR="60 200 120"
-STANDIN="122 31 162"
 QUICKPLAY_BUTTON="218 132 37"         # the menu's quick-play button, below its gloss
 TIP_PANEL="48 57 99"                  # the tip transition's panel, near its bottom
 CLASSIC_BUTTON="34 126 207"           # quick play's classic button
 ARROW_ON="42 153 142"                 # a level arrow, enabled
 ARROW_OFF="130 130 135"               # and disabled
+HUD_PLATE="27 37 64"                  # the play scene's score plate, below its caption
+CONSOLE="26 34 54"                    # the board's console beside the board
+BOARD_X=340 BOARD_Y=23                # the classic board's corner
+SCORE_X=42 SCORE_Y=76 SCORE_BOX=240x40 # the score's number
 PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
 BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
 
@@ -217,7 +226,7 @@ cp "$work/quickplay.png" "$artefacts/game-quickplay.png"
 near "$(pixel_at "$work/quickplay.png" 52 360)" "$ARROW_OFF" || fail "classic's down arrow is not off at level 1"
 convert "$work/quickplay.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level1.png"
 
-# ---- Classic up twice, then the classic button: the play scene's stand-in. ----
+# ---- Classic up twice and down again, then the classic button: level 1. ----
 click 214 350
 click 214 350
 sleep 0.5
@@ -227,9 +236,86 @@ near "$(pixel_at "$work/level3.png" 52 360)" "$ARROW_ON" || fail "classic's down
 convert "$work/level3.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level3crop.png"
 [ "$(compare -metric AE "$work/level1.png" "$work/level3crop.png" null: 2>&1)" != "0" ] ||
   fail "the classic level shows the same number after two steps up"
+click 66 350
+click 66 350
+sleep 0.5
+timeout 5 import -window root "$work/back1.png" || fail "no screenshot of quick play back at level 1"
+convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/back1crop.png"
+[ "$(compare -metric AE "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] ||
+  fail "the classic level is not back at 1 after two steps down"
+
+# ---- The play scene: the board in its console at (340, 23), the HUD beside it. ----
 click 140 162
-wait_for_colour "the play scene's stand-in" $PROBE_X $PROBE_Y "$STANDIN" "$work/play.png" 30
-cp "$work/play.png" "$artefacts/game-play-standin.png"
+wait_for_colour "the play scene's score plate" 40 100 "$HUD_PLATE" "$work/play.png" 30
+# The starting rows come in from below: wait until the lowest row above the
+# feed holds a block in its first column (a saturated colour, read beside the
+# block's symbol).
+cell_x() { echo $((BOARD_X + 32 * $1 + 8)); }
+cell_y() { echo $((BOARD_Y + 32 * (15 - $1) + 24)); }
+saturated() { # <"r g b">: a block's colour, not the console's
+  local c=($1) max min
+  max=$(printf '%s\n' "${c[@]}" | sort -n | tail -n 1)
+  min=$(printf '%s\n' "${c[@]}" | sort -n | head -n 1)
+  [ $((max - min)) -ge 80 ]
+}
+deadline=$((SECONDS + 20))
+entered=
+while [ "$SECONDS" -lt "$deadline" ]; do
+  timeout 5 import -window root "$work/play.png" 2>/dev/null || continue
+  if saturated "$(pixel_at "$work/play.png" "$(cell_x 0)" "$(cell_y 1)")"; then
+    entered=1
+    break
+  fi
+  sleep 0.3
+done
+[ -n "$entered" ] || fail "no block came into the board's lowest row at $(cell_x 0),$(cell_y 1)"
+sleep 1.5
+timeout 5 import -window root "$work/play.png" || fail "no screenshot of the play scene"
+cp "$work/play.png" "$artefacts/game-play-classic.png"
+near "$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))" "$CONSOLE" ||
+  fail "no console just left of the board: saw '$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))'"
+saturated "$(pixel_at "$work/play.png" "$(cell_x 11)" "$(cell_y 1)")" ||
+  fail "no block in the lowest row's last column: the board does not stand at $BOARD_X,$BOARD_Y"
+
+# ---- A click on a group raises the score. ----
+# Each cell's mean colour, 12 columns by 15 rows from the top; a cell that
+# shares its colour with two neighbours lies in a group of three or more.
+convert "$work/play.png" -crop "384x480+$((origin_x + BOARD_X))+$((origin_y + BOARD_Y))" +repage \
+  -scale '12x15!' -depth 8 txt:- >"$work/cells.txt" || fail "cannot read the board's cells"
+target=$(awk -F'[,: ()]+' '
+  NR > 1 { c[$1, $2] = $4 " " $5 " " $6 }
+  function same(a, b,   x, y, i) {
+    if (a == "" || b == "") return 0
+    split(a, x, " "); split(b, y, " ")
+    for (i = 1; i <= 3; i++) if (x[i] - y[i] > 6 || y[i] - x[i] > 6) return 0
+    return 1
+  }
+  function block(a,   x) { split(a, x, " "); return (x[1] + x[2] + x[3]) > 150 }
+  END {
+    for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++) {
+      if (!block(c[k, r])) continue
+      n = same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1])
+      if (n >= 2) { print k, r; exit }
+    }
+  }' "$work/cells.txt")
+[ -n "$target" ] || fail "no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"
+read -r column row <<<"$target"
+convert "$work/play.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score0.png"
+click $((BOARD_X + 32 * column + 16)) $((BOARD_Y + 32 * row + 16))
+raised=
+deadline=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  timeout 5 import -window root "$work/scored.png" 2>/dev/null || continue
+  convert "$work/scored.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score1.png"
+  if [ "$(compare -metric AE "$work/score0.png" "$work/score1.png" null: 2>&1)" != "0" ]; then
+    raised=1
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$raised" ] || fail "the score did not change after a click on the group at column $column, row $row from the top"
+sleep 1
+timeout 5 import -window root "$work/scored.png" && cp "$work/scored.png" "$artefacts/game-play-classic-scored.png"
 
 # SIGTERM is the player's request to quit: the play scene asks first, and yes ends the game.
 kill -TERM "$pid"
@@ -245,4 +331,4 @@ pattern='Type not found|stack traceback|Lua error|no image|no resource section|G
 if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
   fail "the output reports an error"
 fi
-echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, the tip, quick play, classic at 3, the play scene's stand-in, quit."
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, a group clicked for points, quit."

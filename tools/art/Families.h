@@ -35,4 +35,5 @@ extern const Family g_Icons;
 extern const Family g_Background;
 extern const Family g_Splash;
 extern const Family g_Outline;
+extern const Family g_Plate;
 } // namespace Art

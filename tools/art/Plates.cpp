@@ -1,0 +1,115 @@
+// Plates: rounded panels drawn whole at one size, for the parts of a screen
+// that never change size (board consoles, score plates, banners). A strip of
+// several frames draws one plate per listed width, each centred in its frame.
+#include <algorithm>
+
+#include "Families.h"
+#include "Paint.h"
+
+namespace Art
+{
+namespace
+{
+std::vector<int> PlateWidths(const Node& node)
+{
+    const int width = node.Int("width", 8, 1024);
+    std::vector<int> widths;
+    if (!node.Has("widths"))
+        return {width};
+    for (const std::string& word : node.Words("widths"))
+    {
+        int w = 0;
+        try
+        {
+            w = std::stoi(word);
+        }
+        catch (const std::exception&)
+        {
+            node.Fail("\"widths\" holds whole numbers: '" + word + "'");
+        }
+        if (w < 8 || w > width)
+            node.Fail("every plate width is from 8 up to the frame's width: '" + word + "'");
+        widths.push_back(w);
+    }
+    if (widths.empty())
+        node.Fail("\"widths\" names no width");
+    return widths;
+}
+
+void LayoutPlate(const Description&, Picture& picture)
+{
+    const Node& node = picture.node;
+    Output out;
+    out.path = node.Text("out");
+    out.frameWidth = node.Int("width", 8, 1024);
+    out.frameHeight = node.Int("height", 8, 1024);
+    out.columns = static_cast<int>(PlateWidths(node).size());
+    for (int i = 0; i < out.columns; ++i)
+        out.drawn.push_back(i);
+    const double margin = node.Real("margin", 0, 32, 4);
+    if (2 * margin + 8 > out.frameHeight)
+        node.Fail("the margin leaves no plate");
+    node.Real("radius", 0, 64, 12);
+    node.Real("border", 0, 16, 2);
+    ColourOf(node, "fill");
+    ColourOf(node, "rim");
+    picture.outputs.push_back(out);
+}
+
+void DrawPlate(const Description&, const Picture& picture, const std::string& dataFolder)
+{
+    const Node& node = picture.node;
+    const Output& out = picture.outputs[0];
+    const std::vector<int> widths = PlateWidths(node);
+    const double margin = node.Real("margin", 0, 32, 4);
+    const double radius = node.Real("radius", 0, 64, 12);
+    const double border = node.Real("border", 0, 16, 2);
+    const Colour fill = ColourOf(node, "fill");
+    const Colour top = ColourOf(node, "top", Lighter(fill, 0.18));
+    const Colour bottom = ColourOf(node, "bottom", Darker(fill, 0.15));
+    const Colour rim = ColourOf(node, "rim");
+    const Colour shadow = ColourOf(node, "shadow", Colour{0, 0, 0, 0.45});
+
+    Canvas canvas(out.frameWidth * out.columns, out.frameHeight);
+    for (size_t i = 0; i < widths.size(); ++i)
+    {
+        cairo_t* cr = canvas.cr;
+        cairo_save(cr);
+        cairo_translate(cr, static_cast<double>(i) * out.frameWidth, 0);
+        cairo_rectangle(cr, 0, 0, out.frameWidth, out.frameHeight);
+        cairo_clip(cr);
+        const double w = widths[i] - 2 * margin, h = out.frameHeight - 2 * margin;
+        const double x = (out.frameWidth - widths[i]) / 2.0 + margin, y = margin;
+        const double r = std::min(radius, std::min(w, h) / 2);
+        if (margin > 0)
+            SoftShadow(cr, out.frameWidth, out.frameHeight, margin * 0.6, 0, margin * 0.4, shadow,
+                       [&](cairo_t* m) { RoundedRect(m, x, y, w, h, r); });
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+        cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, fill.r, fill.g, fill.b, fill.a);
+        cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+        RoundedRect(cr, x, y, w, h, r);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        // A thin light line inside the rim, as if lit from above.
+        RoundedRect(cr, x + border + 0.5, y + border + 0.5, w - 2 * border - 1, h - 2 * border - 1,
+                    std::max(0.0, r - border));
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.12 * fill.a);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        if (border > 0)
+        {
+            RoundedRect(cr, x + border / 2, y + border / 2, w - border, h - border, std::max(0.0, r - border / 2));
+            SetColour(cr, rim);
+            cairo_set_line_width(cr, border);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    }
+    WritePng(canvas, dataFolder + "/" + out.path);
+}
+} // namespace
+
+const Family g_Plate = {"plate", &LayoutPlate, &DrawPlate};
+} // namespace Art
