@@ -310,8 +310,8 @@ void DialogMenu::MoveToLandMap()
 
 bool DialogMenu::IsQuestPlayScene(Scene* scene) const
 {
-    // The menu of a quest level is opened with the quest context.
-    return dynamic_cast<SceneGameBase*>(scene) && m_Context == CONTEXT_QUEST;
+    auto* game = dynamic_cast<SceneGameBase*>(scene);
+    return game && game->IsQuestMode();
 }
 
 void DialogMenu::OnResumeClick(BaseObject* target, BaseObject*)
@@ -323,7 +323,7 @@ void DialogMenu::OnResumeClick(BaseObject* target, BaseObject*)
     {
         // The play scene resumes once the menu has faded out and closed.
         menu->SetTargetObject(MainScene());
-        menu->SetFunction(nullptr);
+        menu->SetFunction(&SceneGameBase::OnDialogMenuOrPauseClosed);
     }
     menu->CreateStandardHideAnimation();
 }

@@ -5,6 +5,7 @@
 
 #include "core/SmartPtr.h"
 #include "dialogs/DialogQuarrix.h"
+#include "scenes/SceneGameBase.h"
 
 namespace TZ2
 {
@@ -16,7 +17,7 @@ class Scene;
 // play, settings and scores open on top of it; the other buttons leave the
 // scene, and ask first (with the exit-level dialog) exactly when a running
 // game would be left. Which buttons show depends on where it was opened.
-class DialogMenu : public DialogQuarrix
+class DialogMenu : public DialogQuarrix, public iMenuContext
 {
 public:
     // Where the menu was opened (SetType).
@@ -57,7 +58,7 @@ public:
     void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
 
     // After construction, before activation.
-    void SetType(int context) { m_Context = context; }
+    void SetType(int context) override { m_Context = context; }
     int GetType() const { return m_Context; }
     TZ2::Button* GetPendingButton() const { return m_PendingButton.get(); }
     TZ2::Button* GetButton(const std::string& name) const;
