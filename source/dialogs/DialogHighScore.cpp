@@ -503,12 +503,6 @@ void DialogHighScore::HandleCommand(const std::string& command, BaseObject*)
                 if (SmartPtr<DialogHighScore> dialog = self.lock())
                     dialog->OnClearYes();
             });
-        WeakPtr<DialogYesNo> question(m_ClearQuestion.get());
-        if (Button* no = m_ClearQuestion->GetButtonNo())
-            no->GetLuaTable()["onClick"] = std::function<void()>([question] {
-                if (SmartPtr<DialogYesNo> shown = question.lock())
-                    shown->CreateStandardHideAnimation();
-            });
         scene->ActivateDialog(m_ClearQuestion.get());
     }
 }
