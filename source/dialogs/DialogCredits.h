@@ -23,7 +23,7 @@ public:
     // The automatic close, a group of the scene's animation.
     static const char* const GROUP_HIDE_WHEN_DONE;
     // How far above the band's lower edge the last line comes to rest.
-    static const int SCROLL_MARGIN = 140;
+    static constexpr int SCROLL_MARGIN = 140;
 
     static std::shared_ptr<TZ2::Factory> Factory();
 

@@ -17,7 +17,7 @@ class GameNode;
 class DialogHelp : public DialogQuarrix
 {
 public:
-    static const int PAGE_COUNT = 5;
+    static constexpr int PAGE_COUNT = 5;
     // The pages' section, unloaded on close.
     static const char* const SECTION_INSTRUCTIONS;
     // "HELP_PAGE_" + 1..5.

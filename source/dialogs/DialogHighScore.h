@@ -29,12 +29,12 @@ class DialogYesNo;
 class DialogHighScore : public DialogQuarrix
 {
 public:
-    static const int ROW_COUNT = 10;
-    static const int MODE_COUNT = 8;
+    static constexpr int ROW_COUNT = 10;
+    static constexpr int MODE_COUNT = 8;
     // A local table made for a mode that has none keeps this many entries.
-    static const int LOCAL_TABLE_SIZE = 50;
+    static constexpr int LOCAL_TABLE_SIZE = 50;
     // Both online requests give up after this long (ms).
-    static const uint32_t ONLINE_TIMEOUT_MS = 5000;
+    static constexpr uint32_t ONLINE_TIMEOUT_MS = 5000;
     static const char* const EMPTY_CELL;
     static const char* const COMMAND_CLOSED;
 

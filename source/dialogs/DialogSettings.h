@@ -50,7 +50,7 @@ public:
     // "SOUND_SLIDER_" + 1..5, in the section "default".
     static const char* const SOUND_SLIDER_PREFIX;
     // Dragging the effect slider plays a sample at most this often.
-    static const uint32_t SLIDER_SAMPLE_INTERVAL_MS = 500;
+    static constexpr uint32_t SLIDER_SAMPLE_INTERVAL_MS = 500;
 
     static std::shared_ptr<TZ2::Factory> Factory();
 
