@@ -4,13 +4,14 @@
 #include <string>
 
 #include "dialogs/DialogMoving.h"
+#include "scenes/SceneGameBase.h"
 
 // Explains a game mode when the player starts it, until the player ticks "do
 // not show this again": the mode's name in its colours, its rules and its
 // icon. It drops in; OK tells the play scene the introduction is over and the
 // dialog goes at once. The switch (and its caption) flips the current
 // profile's hide flag of the mode at once.
-class DialogModeIntro : public DialogMoving
+class DialogModeIntro : public DialogMoving, public iModeIntroIndex
 {
 public:
     // The introductions: 0 classic, 1 relapse, 2 strategy, 3 continuous, 4
@@ -26,7 +27,7 @@ public:
     ~DialogModeIntro() override;
 
     // Before the dialog is shown; -1 until then.
-    void SetIndex(int index) { m_Index = index; }
+    void SetIndex(int index) override { m_Index = index; }
     int GetIndex() const { return m_Index; }
 
     // The switch with its caption and the profile's flag, the content, then the drop-in.

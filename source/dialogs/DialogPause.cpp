@@ -7,6 +7,7 @@
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneGameBase.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
@@ -87,5 +88,8 @@ void DialogPause::OnDialogClose()
     PlayOnce(SOUND_UNPAUSE);
     if (SoundManager* sounds = Sounds())
         sounds->SetMuted(false);
+    // Once the dialog has faded out and closed, the play scene resumes.
+    SetTargetObject(DialogCommands::MainScene(DIALOG_PAUSE));
+    SetFunction(&SceneGameBase::OnDialogMenuOrPauseClosed);
     CreateStandardHideAnimation();
 }

@@ -1268,6 +1268,8 @@ void GameBoardBase::BlockCoverMouseDown(bool second)
 
 void GameBoardBase::PushUpRowFromSpaceBar() { BlockCoverMouseDown(false); }
 
+void GameBoardBase::UpdateAntiBoredomAlgorithm() {}
+
 // ---- Danger shake and the below-row line ----
 
 void GameBoardBase::ShakeColumnsTouchingTop()

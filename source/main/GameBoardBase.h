@@ -149,6 +149,9 @@ public:
     virtual void ShowAllClearBling();
     virtual void AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int row, int column);
     virtual void PushUpRowFromSpaceBar();
+    // The two-way feed calls this after every push, but no behaviour is
+    // defined for it: it does nothing.
+    virtual void UpdateAntiBoredomAlgorithm();
 
     // ---- Level progression and end sequences ----
     // The quest speed-up after a counted line, by the lines done so far.

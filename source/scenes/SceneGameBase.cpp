@@ -16,6 +16,8 @@
 #include "main/GameBoardContinuous.h"
 #include "main/GameBoardCountdown.h"
 #include "main/GameBoardPuzzle.h"
+#include "main/GameBoardRelapse.h"
+#include "main/GameBoardStrategy.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixPlayer.h"
 #include "message/Message.h"
@@ -349,7 +351,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
         if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
             break;
         SetState(STATE_PAUSED);
-        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+        OpenDialog(DIALOG_PAUSE);
         // Marked open as the tick's pause does, so that a later pause key
         // finds it and opens no second one.
         m_DialogOpen = true;
@@ -509,10 +511,10 @@ void SceneGameBase::CreateGameBoards()
         AddBoard(new GameBoardClassic(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 1:
-        // TODO: the relapse board (GameBoardRelapse), with covers at (340, 23), once its class is in.
+        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 2:
-        // TODO: the strategy board (GameBoardStrategy), with covers at (340, 23), once its class is in.
+        AddBoard(new GameBoardStrategy(), 1.0f, 340.0f, 23.0f, true);
         break;
     case 3:
         AddBoard(new GameBoardPuzzle(), 1.0f, 260.0f, 23.0f, false);
@@ -549,14 +551,16 @@ void SceneGameBase::CreateGameBoards()
         static const int PALETTES[] = {1, 6, 3, 5};
         SetPaletteNumber(PALETTES[m_GameMode - 16]);
         m_Level = 5;
-        // TODO: the relapse board (GameBoardRelapse) at (340, 23), without covers, once its class is in.
+        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, false);
         break;
     }
     case 22:
-        // TODO: two relapse boards (GameBoardRelapse) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
         break;
     case 23:
-        // TODO: two strategy boards (GameBoardStrategy) at (243, 143) and (636, 143), scale 0.66666, once the class is in.
+        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
         break;
     case 25:
         AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 21.0f, false);
@@ -691,6 +695,8 @@ bool SceneGameBase::DisplayModeIntroDialog()
     }
     if (auto* intro = dynamic_cast<iModeIntroIndex*>(dialog))
         intro->SetIndex(index);
+    else
+        Platform::OutputDebugStringFormat("Play scene: dialog \"%s\" takes no mode-intro index\n", DIALOG_MODE_INTRO);
     ActivateDialog(dialog);
     return true;
 }
@@ -701,7 +707,8 @@ void SceneGameBase::StartGame(int)
     m_BadClickCount = 0;
     m_GameOver = false;
     // One heartbeat chain: the next level's start replaces the running one.
-    Animate::Stop(HEARTBEAT_NAME);
+    if (AnimationGroup())
+        Animate::Stop(AnimationGroup()->FindGroup(HEARTBEAT_NAME));
     SceneHeartBeat();
     for (const SmartPtr<GameBoardBase>& board : m_Boards)
         board->StartGame();
@@ -711,8 +718,12 @@ void SceneGameBase::SceneHeartBeat()
 {
     if (m_GameOver)
         return;
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(HEARTBEAT_NAME))
-        group->Then(Animate::Delay(HEARTBEAT_MS))->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
+    // In the scene's own animations, so that the beat lives and pauses with the scene.
+    if (AnimationGroup())
+        AnimationGroup()
+            ->ThenGroup(HEARTBEAT_NAME)
+            ->Then(Animate::Delay(HEARTBEAT_MS))
+            ->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
     UpdateScoreSprite(false);
 }
 
@@ -833,8 +844,12 @@ void SceneGameBase::HandlePauseRequests()
     else if (m_MenuRequest && !m_PauseRequest && !m_FocusLostRequest)
     {
         Dialog* menu = ConstructDialog(DIALOG_MENU);
-        if (auto* context = dynamic_cast<iMenuContext*>(menu))
+        if (!menu)
+            Platform::OutputDebugStringFormat("Play scene: the data has no dialog \"%s\"\n", DIALOG_MENU);
+        else if (auto* context = dynamic_cast<iMenuContext*>(menu))
             context->SetType(m_QuestMode ? 1 : 0);
+        else
+            Platform::OutputDebugStringFormat("Play scene: dialog \"%s\" takes no menu context\n", DIALOG_MENU);
         ActivateDialog(menu);
         if (menu)
             if (GameNode* placeholder = FindChild(MENU_POPUP_Z_ORDER_PLACEHOLDER))
@@ -845,7 +860,7 @@ void SceneGameBase::HandlePauseRequests()
         // Another dialog already holds the game; no pause dialog over it.
     }
     else
-        ActivateDialog(ConstructDialog(DIALOG_PAUSE));
+        OpenDialog(DIALOG_PAUSE);
     SetState(STATE_PAUSED);
     m_DialogOpen = true;
     m_PauseRequest = false;
@@ -888,6 +903,15 @@ void SceneGameBase::EnableUndoButton(bool enabled)
 
 bool SceneGameBase::IsDialogOpen(const std::string& name) const { return GetDialog(name) != nullptr; }
 
+Dialog* SceneGameBase::OpenDialog(const std::string& name)
+{
+    Dialog* dialog = ConstructDialog(name);
+    if (!dialog)
+        Platform::OutputDebugStringFormat("Play scene: the data has no dialog \"%s\"\n", name.c_str());
+    ActivateDialog(dialog);
+    return dialog;
+}
+
 bool SceneGameBase::WindowHasFocus() const
 {
     return g_App && g_App->m_GameWindow && g_App->m_GameWindow->IsFocused();
@@ -927,9 +951,16 @@ void SceneGameBase::SetAllPlayerBoardsToLevelCompleteState()
             board->LevelComplete(false);
 }
 
-void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase*)
+void SceneGameBase::CheckForPushingUpOtherBoard(GameBoardBase* board)
 {
-    // TODO: raise the other strategy board's counter (GameBoardStrategy) once its class is in.
+    // The last other board; a single board pushes itself.
+    GameBoardBase* other = board;
+    if (m_Boards.size() >= 2)
+        for (const SmartPtr<GameBoardBase>& each : m_Boards)
+            if (each.get() != board)
+                other = each.get();
+    if (auto* strategy = dynamic_cast<GameBoardStrategy*>(other))
+        strategy->IncrementStrategyInValue();
 }
 
 void SceneGameBase::IncreaseScore(int points)

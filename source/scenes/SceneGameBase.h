@@ -245,14 +245,14 @@ public:
     virtual void ShowRetryDialog();
     virtual void ReplayLevel();
     // "UNLOCK_LEVEL": pays and skips the level.
-    void UnlockLevel();
+    virtual void UnlockLevel();
     // "LEVEL_COMPLETE_DIALOG_CLOSED": the quest reward and the way back.
-    void OnLevelCompleteDialogClosed();
+    virtual void OnLevelCompleteDialogClosed();
     virtual void GiveCoins(int coins, bool fromToughBlocks);
     void SubtractToughBlockCoinsOnLoss();
     void CheckForNewMaxLevel();
     int CheckForQuickplayUnlock();
-    void SetHighScores(bool askToShare);
+    virtual void SetHighScores(bool askToShare);
     virtual bool CheckForBossDefeatDialog();
     virtual void TransitionBackToLandMap(bool first, bool second, int code);
 
@@ -276,7 +276,7 @@ public:
     virtual void CheckSecondaryBigGroup(int size);
     virtual void CheckSecondaryNoPowerups();
     void CheckForLevelEndSecondaryComplete();
-    void DisplaySecondaryObjectiveIntroDialog();
+    virtual void DisplaySecondaryObjectiveIntroDialog();
 
     // ---- Power-up tray (filled with the tray) ----
     virtual void CreatePowerupTray();
@@ -307,7 +307,7 @@ public:
     void SetUICoinCount(int coins);
     virtual void ShowBonusScore(int points, float x, float y);
     void OnBonusScoreDoneAnimating(NumberLabel* label);
-    void DisplayChallengeTitle();
+    virtual void DisplayChallengeTitle();
     // Sounds, music, backgrounds, watermarks and ambients.
     void CreateSoundNodeMap();
     virtual void PlaySoundNode(TZ2::UTF8String name, bool restart);
@@ -334,6 +334,8 @@ protected:
     // Acts on the pause requests gathered since the last tick.
     void HandlePauseRequests();
     bool IsDialogOpen(const std::string& name) const;
+    // Builds and shows the dialog; a description the data lacks is named on stderr.
+    TZ2::Dialog* OpenDialog(const std::string& name);
     bool WindowHasFocus() const;
 
     TZ2::SmartPtr<TZ2::Button> m_PauseButton;

@@ -11,6 +11,7 @@
 #include "game/DialogFixture.h"
 #include "media/AudioTestSupport.h"
 #include "resources/ResourceSection.h"
+#include "scenes/SceneGameBase.h"
 #include "resources/ResourceSound.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundStream.h"
@@ -88,6 +89,8 @@ TEST_F(PauseDialogTest, AReleaseAnywhereOrTheResumeButtonBringsTheSoundBackAndFa
             Frame(20);
         }
         EXPECT_TRUE(pause->IsResuming());
+        EXPECT_EQ(pause->GetTargetObject(), m_Scene) << "the scene in front resumes";
+        EXPECT_EQ(pause->GetFunction(), &SceneGameBase::OnDialogMenuOrPauseClosed);
         EXPECT_FALSE(Muted());
         EXPECT_EQ(PlaysOf("SOUND_UNPAUSE", "scenegamebase"), 1);
         AudioTest::MixFrames(GetAudioMixer(), 4410);

@@ -165,7 +165,10 @@ TEST_F(SceneBaseTest, GameClassesTakeNothingFromAScriptTable)
     LuaState& lua = *app.m_Lua;
     lua.RunFromString("__table = { x = 40, y = 50, name = 'FROM_TABLE', visible = false }", LuaState::NOT_RELOADABLE);
     const LuaVar table(lua["__table"]);
-    for (const char* name : {"SceneQuarrix", "SceneContainer", "SceneSplash", "SceneLoad", "DialogQuarrix"})
+    for (const char* name : {"SceneQuarrix", "SceneContainer", "SceneSplash", "SceneLoad", "DialogQuarrix", "DialogMoving",
+                             "DialogGeneric", "DialogYesNo", "DialogPause", "DialogExitLevel",
+                             "DialogHiddenOutfitDescription", "DialogOpeningStory",
+                             "DialogSecondaryObjectiveDescription", "DialogModeIntro"})
     {
         SCOPED_TRACE(name);
         std::shared_ptr<Factory> factory = app.m_ObjectFactory->GetFactories().at(name);

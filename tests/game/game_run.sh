@@ -6,8 +6,11 @@
 # quick play, where the classic level goes up twice and down again, and the
 # classic button starts the play scene at level 1: the board stands in its
 # console with the score, level and lines beside it, and a click on a group of
-# blocks raises the score. The player's profile is written before the start:
-# it hides the classic introduction and has reached classic level 3. The copy
+# blocks raises the score. Before the level the classic introduction drops
+# in: its switch is ticked and OK starts the level; control+P pauses the game
+# and a click anywhere goes on, and another group raises the score again. After
+# the quit the saved profile hides the classic introduction. The player's
+# profile is written before the start: it has reached classic level 3. The copy
 # also has a branding file with shorter times, and the slow section: many
 # names of one noise picture of which only a sliver is kept, so that decoding
 # takes long but memory stays small. Every wait is bounded; the screenshots
@@ -96,16 +99,14 @@ for added in testrun.xml 'section="slow"'; do
   grep -q "$added" "$manifest" || fail "the manifest copy lacks $added"
 done
 
-# ---- The player: classic reached level 3, its introduction hidden. ----
+# ---- The player: classic reached level 3; every introduction still shows. ----
 players="$work/share/Quillmoor/quarrix/players"
 mkdir -p "$players" && cat >"$players/players.plrs" <<'XML' || fail "cannot write the player list"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
 	<Players id="players" version="1" currentplayer="Tess">
 		<Vector id="playernames">
-			<QuarrixPlayer name="Tess" CurrentClassicLevel="1" MaxClassicLevel="3">
-				<HideModeIntroDialogs id="HideModeIntroDialogs" HideModeIntroDialog1="1" />
-			</QuarrixPlayer>
+			<QuarrixPlayer name="Tess" CurrentClassicLevel="1" MaxClassicLevel="3" />
 		</Vector>
 	</Players>
 </root>
@@ -125,6 +126,9 @@ ARROW_ON="42 153 142"                 # a level arrow, enabled
 ARROW_OFF="130 130 135"               # and disabled
 HUD_PLATE="27 37 64"                  # the play scene's score plate, below its caption
 CONSOLE="26 34 54"                    # the board's console beside the board
+PANEL="58 62 139"                     # the inside of a dialog's frame
+INTRO_X=224 INTRO_Y=208               # the mode introduction's corner at rest (576 by 352)
+PAUSE_PROBE_X=332 PAUSE_PROBE_Y=372   # inside the pause dialog's frame, beside its texts
 BOARD_X=340 BOARD_Y=23                # the classic board's corner
 SCORE_X=42 SCORE_Y=76 SCORE_BOX=240x40 # the score's number
 PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
@@ -293,8 +297,59 @@ convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" 
 [ "$(compare -metric AE "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] ||
   fail "the classic level is not back at 1 after two steps down"
 
-# ---- The play scene: the board in its console at (340, 23), the HUD beside it. ----
+# ---- The classic introduction drops in over the play scene. ----
+panel_top() { # <png>: the first window row that shows a dialog's inside in the column left of the intro's icon
+  convert "$1" -crop "1x768+$((origin_x + INTRO_X + 20))+$origin_y" +repage -depth 8 txt:- |
+    awk -v r="${PANEL% * *}" -v g="$(echo "$PANEL" | cut -d' ' -f2)" -v b="${PANEL##* }" -F'[^0-9]+' '
+      NR > 1 { d = ($3 - r) ^ 2 + ($4 - g) ^ 2 + ($5 - b) ^ 2; if (d <= 75) { print $2; exit } }'
+}
 click 140 162
+# Screenshots as fast as they come until the panel has shown for a while; its
+# top row at rest is known only afterwards.
+shots=0 first_seen=
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  timeout 5 import -window root "$work/intro$shots.png" 2>/dev/null || continue
+  top=$(panel_top "$work/intro$shots.png")
+  shots=$((shots + 1))
+  if [ -n "$top" ] && [ -z "$first_seen" ]; then
+    first_seen=$SECONDS
+  fi
+  [ -n "$first_seen" ] && [ $((SECONDS - first_seen)) -ge 2 ] && break
+done
+[ -n "$first_seen" ] || fail "the classic introduction did not show"
+rest_top=$(panel_top "$work/intro$((shots - 1)).png")
+[ -n "$rest_top" ] && [ "$rest_top" -ge "$INTRO_Y" ] && [ "$rest_top" -le $((INTRO_Y + 40)) ] ||
+  fail "the introduction does not rest at its place: its inside starts at row '$rest_top'"
+cp "$work/intro$((shots - 1)).png" "$artefacts/game-mode-intro.png"
+moving=
+for i in $(seq 0 $((shots - 2))); do
+  top=$(panel_top "$work/intro$i.png")
+  if [ -n "$top" ] && [ "$top" -ne "$rest_top" ]; then
+    moving=$i
+    break
+  fi
+done
+if [ -n "$moving" ]; then
+  cp "$work/intro$moving.png" "$artefacts/game-mode-intro-dropping.png"
+else
+  echo "note: no screenshot came while the introduction was moving (one every $((2000 / shots)) ms or so)"
+fi
+
+# ---- Its switch hides it from now on; OK starts the level. ----
+switch_x=$((INTRO_X + 136 + 18)) switch_y=$((INTRO_Y + 226 + 18))
+convert "$work/intro$((shots - 1)).png" -crop "20x20+$((origin_x + switch_x - 10))+$((origin_y + switch_y - 10))" +repage \
+  "$work/switch0.png"
+click $switch_x $switch_y
+timeout 5 import -window root "$work/ticked.png" || fail "no screenshot of the ticked switch"
+cp "$work/ticked.png" "$artefacts/game-mode-intro-ticked.png"
+convert "$work/ticked.png" -crop "20x20+$((origin_x + switch_x - 10))+$((origin_y + switch_y - 10))" +repage \
+  "$work/switch1.png"
+[ "$(compare -metric AE "$work/switch0.png" "$work/switch1.png" null: 2>&1)" != "0" ] ||
+  fail "the hide switch looks the same after the click"
+click $((INTRO_X + 288)) $((INTRO_Y + 278 + 24))
+
+# ---- The play scene: the board in its console at (340, 23), the HUD beside it. ----
 wait_for_colour "the play scene's score plate" 40 100 "$HUD_PLATE" "$work/play.png" 30
 # The starting rows come in from below: wait until the lowest row above the
 # feed holds a block in its first column (a saturated colour, read beside the
@@ -327,44 +382,62 @@ saturated "$(pixel_at "$work/play.png" "$(cell_x 11)" "$(cell_y 1)")" ||
   fail "no block in the lowest row's last column: the board does not stand at $BOARD_X,$BOARD_Y"
 
 # ---- A click on a group raises the score. ----
-# Each cell's mean colour, 12 columns by 15 rows from the top; a cell that
-# shares its colour with two neighbours lies in a group of three or more.
-convert "$work/play.png" -crop "384x480+$((origin_x + BOARD_X))+$((origin_y + BOARD_Y))" +repage \
-  -scale '12x15!' -depth 8 txt:- >"$work/cells.txt" || fail "cannot read the board's cells"
-target=$(awk -F'[,: ()]+' '
-  NR > 1 { c[$1, $2] = $4 " " $5 " " $6 }
-  function same(a, b,   x, y, i) {
-    if (a == "" || b == "") return 0
-    split(a, x, " "); split(b, y, " ")
-    for (i = 1; i <= 3; i++) if (x[i] - y[i] > 6 || y[i] - x[i] > 6) return 0
-    return 1
-  }
-  function block(a,   x) { split(a, x, " "); return (x[1] + x[2] + x[3]) > 150 }
-  END {
-    for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++) {
-      if (!block(c[k, r])) continue
-      n = same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1])
-      if (n >= 2) { print k, r; exit }
+score_by_click() { # on a fresh screenshot of the board
+  timeout 5 import -window root "$work/play.png" || fail "no screenshot of the board"
+  # Each cell's mean colour, 12 columns by 15 rows from the top; a cell that
+  # shares its colour with two neighbours lies in a group of three or more.
+  convert "$work/play.png" -crop "384x480+$((origin_x + BOARD_X))+$((origin_y + BOARD_Y))" +repage \
+    -scale '12x15!' -depth 8 txt:- >"$work/cells.txt" || fail "cannot read the board's cells"
+  target=$(awk -F'[,: ()]+' '
+    NR > 1 { c[$1, $2] = $4 " " $5 " " $6 }
+    function same(a, b,   x, y, i) {
+      if (a == "" || b == "") return 0
+      split(a, x, " "); split(b, y, " ")
+      for (i = 1; i <= 3; i++) if (x[i] - y[i] > 6 || y[i] - x[i] > 6) return 0
+      return 1
     }
-  }' "$work/cells.txt")
-[ -n "$target" ] || fail "no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"
-read -r column row <<<"$target"
-convert "$work/play.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score0.png"
-click $((BOARD_X + 32 * column + 16)) $((BOARD_Y + 32 * row + 16))
-raised=
-deadline=$((SECONDS + 10))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  timeout 5 import -window root "$work/scored.png" 2>/dev/null || continue
-  convert "$work/scored.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score1.png"
-  if [ "$(compare -metric AE "$work/score0.png" "$work/score1.png" null: 2>&1)" != "0" ]; then
-    raised=1
-    break
-  fi
-  sleep 0.2
-done
-[ -n "$raised" ] || fail "the score did not change after a click on the group at column $column, row $row from the top"
+    function block(a,   x) { split(a, x, " "); return (x[1] + x[2] + x[3]) > 150 }
+    END {
+      for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++) {
+        if (!block(c[k, r])) continue
+        n = same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1])
+        if (n >= 2) { print k, r; exit }
+      }
+    }' "$work/cells.txt")
+  [ -n "$target" ] || fail "no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"
+  read -r column row <<<"$target"
+  convert "$work/play.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score0.png"
+  click $((BOARD_X + 32 * column + 16)) $((BOARD_Y + 32 * row + 16))
+  raised=
+  deadline=$((SECONDS + 10))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    timeout 5 import -window root "$work/scored.png" 2>/dev/null || continue
+    convert "$work/scored.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score1.png"
+    if [ "$(compare -metric AE "$work/score0.png" "$work/score1.png" null: 2>&1)" != "0" ]; then
+      raised=1
+      break
+    fi
+    sleep 0.2
+  done
+  [ -n "$raised" ] || fail "the score did not change after a click on the group at column $column, row $row from the top"
+}
+score_by_click
 sleep 1
 timeout 5 import -window root "$work/scored.png" && cp "$work/scored.png" "$artefacts/game-play-classic-scored.png"
+
+# ---- Control+P pauses; a click anywhere goes on, and play goes on. ----
+xdotool key ctrl+p
+sleep 1.2
+timeout 5 import -window root "$work/pause.png" || fail "no screenshot of the pause"
+cp "$work/pause.png" "$artefacts/game-pause.png"
+near "$(pixel_at "$work/pause.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" ||
+  fail "no pause dialog after control+P: saw '$(pixel_at "$work/pause.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)'"
+click 60 700
+sleep 1
+timeout 5 import -window root "$work/play.png" || fail "no screenshot after the pause"
+near "$(pixel_at "$work/play.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" && fail "the pause dialog stays after a click"
+score_by_click
+timeout 5 import -window root "$work/resumed.png" && cp "$work/resumed.png" "$artefacts/game-play-after-pause.png"
 
 # ---- The options menu: resume and the five buttons of quick play; leaving asks. ----
 click 162 552
@@ -395,8 +468,12 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
+"$(dirname "$game")/tools/scramble" --restore "$players/players.plrs" ||
+  fail "cannot read back the saved player list"
+grep -q 'HideModeIntroDialog1="1"' "$players/players.plrs" ||
+  fail "the saved profile does not hide the classic introduction: $(grep -o '<HideModeIntroDialogs[^>]*>' "$players/players.plrs")"
 pattern='Type not found|stack traceback|Lua error|no image|no resource section|Gave up waiting|builds no|no sound|no music|no sprite|ERROR|AddressSanitizer|runtime error'
 if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
   fail "the output reports an error"
 fi
-echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, settings with the music slider dragged and Cancel, the credits scrolling, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, a group clicked for points, the options menu, leaving the level for quick play, quit."
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, settings with the music slider dragged and Cancel, the credits scrolling, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, the classic introduction dropped in and hidden, a group clicked for points, a pause and a click on, another group, the options menu, leaving the level for quick play, quit."

@@ -265,3 +265,32 @@ TEST_F(SwitchTest, DataFormsResetAndSave)
     made.reset();
     EXPECT_EQ(Switch::g_GlobalSwitches.size(), count - 1);
 }
+
+TEST_F(SwitchTest, AnExtraClickAreaCountsAsTheSwitchWhileItIsShownAndAlive)
+{
+    SmartPtr<Switch> s = AddSwitch("s", 100, 100);
+    // Not in the tree: only its own place counts.
+    SmartPtr<Sprite> caption(new Sprite(140, 100, nullptr));
+    caption->SetWidth(120);
+    caption->SetHeight(32);
+    s->SetExtraClickArea(caption.get());
+    EXPECT_EQ(s->GetExtraClickArea(), caption.get());
+
+    Click(200, 110);
+    EXPECT_TRUE(s->IsChecked()) << "a click on the caption";
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"changed s 6", "native s"}));
+    Click(110, 110);
+    EXPECT_FALSE(s->IsChecked()) << "the box itself still works";
+    TakeLog();
+
+    caption->SetVisible(false);
+    Click(200, 110);
+    EXPECT_FALSE(s->IsChecked()) << "a hidden caption does not count";
+    caption->SetVisible(true);
+
+    caption.reset();
+    EXPECT_EQ(s->GetExtraClickArea(), nullptr) << "held weakly";
+    Click(200, 110);
+    EXPECT_FALSE(s->IsChecked());
+    EXPECT_TRUE(TakeLog().empty());
+}

@@ -43,6 +43,19 @@ quarrix_sound(sounds/dialog_show.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/dialog_hide.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.12 sine 880:520 fade q 0.01 0.12 0.05 gain -n -8)
 
+# A dialog lands after dropping in: a short soft thud with a little ring.
+quarrix_sound(sounds/dialog_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.10 sine 180:90 fade q 0.002 0.10 0.07 gain -n -5
+       : synth 0.08 pluck G5 fade 0 0.08 0.06 gain -n -14)
+
+# The game pauses: two notes stepping down; it goes on: the same stepping up.
+quarrix_sound(sounds/pause.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck E5 fade 0 0.12 0.04 gain -n -6
+       : synth 0.22 pluck A4 fade 0 0.22 0.16 gain -n -6)
+quarrix_sound(sounds/unpause.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck A4 fade 0 0.12 0.04 gain -n -6
+       : synth 0.22 pluck E5 fade 0 0.22 0.16 gain -n -6)
+
 # The game's tunes, looping Ogg streams made like the loop above: two bars of
 # plucked notes at 120 beats per minute, 4 s each: the loading scene starts
 # the first, the main menu and the maps have their own.
@@ -91,15 +104,3 @@ quarrix_sound(sounds/slider_4.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.14 pluck B5 fade 0 0.14 0.1 gain -n -6)
 quarrix_sound(sounds/slider_5.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.14 pluck D6 fade 0 0.14 0.1 gain -n -6)
-# A dialog lands after dropping in: a short soft thud with a little ring.
-quarrix_sound(sounds/dialog_dropin.wav RATE 44100 CHANNELS 1
-  RECIPE synth 0.10 sine 180:90 fade q 0.002 0.10 0.07 gain -n -5
-       : synth 0.08 pluck G5 fade 0 0.08 0.06 gain -n -14)
-
-# The game pauses: two notes stepping down; it goes on: the same stepping up.
-quarrix_sound(sounds/pause.wav RATE 44100 CHANNELS 1
-  RECIPE synth 0.12 pluck E5 fade 0 0.12 0.04 gain -n -6
-       : synth 0.22 pluck A4 fade 0 0.22 0.16 gain -n -6)
-quarrix_sound(sounds/unpause.wav RATE 44100 CHANNELS 1
-  RECIPE synth 0.12 pluck A4 fade 0 0.12 0.04 gain -n -6
-       : synth 0.22 pluck E5 fade 0 0.22 0.16 gain -n -6)

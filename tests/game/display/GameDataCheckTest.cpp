@@ -55,6 +55,7 @@
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -129,6 +130,20 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BLOCK_ICE_OVERLAY", 1, 32, 32});
     pictures.push_back({"scenegamebase", "IMAGE_FUSE_STR", 8, 16, 16});
     pictures.push_back({"scenegamebase", "GAMEBOARD_LINE", 1, 384, 3});
+    // The play scenes' layout.
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME", 1, 416, 544});
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_HALF", 1, 216, 280});
+    pictures.push_back({"scenegamebase", "GAME_HUD_PLATE", 1, 268, 96});
+    pictures.push_back({"scenegamebase", "GAME_COIN_HOLDER", 3, 150, 44});
+    pictures.push_back({"scenegamebase", "GAME_COIN_ICON", 3, 48, 48});
+    pictures.push_back({"scenegamebase", "GAME_FEED_COVER", 4, 384, 32});
+    pictures.push_back({"scenegamebase", "GAME_BANNER_LEVEL_COMPLETE", 1, 480, 120});
+    pictures.push_back({"scenegamebase", "GAME_BANNER_GAME_OVER", 1, 480, 120});
+    pictures.push_back({"scenegamebase", "GAME_CHALLENGE_PLATE", 1, 600, 150});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PAUSE", 4, 220, 56});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_MENU", 4, 220, 56});
+    pictures.push_back({"scenegamebase", "GAME_WATERMARK", 4, 200, 200});
+    pictures.push_back({"scenegamebase", "GAME_AI_CURSOR", 1, 40, 40});
     // Buttons: normal, hover, pressed and disabled.
     pictures.push_back({"sceneselection", "selection_button_quest", 4, 280, 60});
     pictures.push_back({"sceneselection", "selection_button_quickplay", 4, 280, 60});
@@ -190,12 +205,27 @@ struct Description
     std::vector<const char*> children;
 };
 
+// What every play scene's code looks up, and the consoles of its boards.
+std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
+{
+    std::vector<const char*> children = {
+        "BUTTON_PAUSE", "BUTTON_MENU", "LEVEL_COMPLETE", "GAME_OVER", "SCORE_NUM", "LINES_LEFT_NUM", "LEVEL_NUM",
+        "COIN_NUM", "LINES_LABEL", "CONSOLE_LEVEL", "COINS", "coinnumberholder", "AI_CURSOR", "AVATAR_GUIDE",
+        "AVATAR_ZORDER_PLACEHOLDER", "GAMEBOARD_Z_PLACEHOLDER", "MENU_POPUP_Z_ORDER_PLACEHOLDER", "WATERMARK",
+        "WATERMARK2", "CHALLENGE_INTRO", "MODE_NAME", "CHALLENGE_NAME", "CONSOLE_BLOCK_COVER_BOTTOM_1",
+        "CONSOLE_BLOCK_COVER_TOP_1"};
+    children.insert(children.end(), consoles.begin(), consoles.end());
+    return children;
+}
+
 // Strings of the string table the code reads.
 const char* const STRINGS[] = {
     "GAME_TITLE",         "GAME_HIGHSCORE_NAME",   "HIGHSCORES_VERSION", "PLAYERS_VERSION",
     "CTEXT_QUESTION_QUIT", "CTEXT_QUIT_HEADER",    "CTEXT_YES",          "CTEXT_NO",
     "HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL", "CTEXT_LOADING",
     "CTEXT_PARTNERS", "CTEXT_DIGIT_GROUPING_SYMBOL",
+    "CTEXT_GAME_SCORE", "CTEXT_GAME_LEVEL", "CTEXT_GAME_LINES_LEFT", "CTEXT_GAME_PAUSE", "CTEXT_GAME_MENU",
+    "CTEXT_GAME_LEVEL_COMPLETE", "CTEXT_GAME_OVER",
     "TEXT_HINTS_TIPS_MESSAGE_LAND_1_1", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_2", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_3",
     "TEXT_HINTS_TIPS_MESSAGE_LAND_1_4", "TEXT_HINTS_TIPS_MESSAGE_LAND_1_5",
     "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_1", "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_2",
@@ -227,6 +257,8 @@ const char* const INTEGER_TUNING[] = {
     "CONTINUOUS_LINES_SPEEDINCREASE", "CONTINUOUS_LINES_SCRAMBLE", "CONTINUOUS_LINES_COLORBOMB",
     "CONTINUOUS_LINES_COLORSWAP", "CONTINUOUS_LINES_WARPBOMB", "CONTINUOUS_LINES_ROWBOMB",
     "CONTINUOUS_LINES_ROWCOLUMNBOMB", "CONTINUOUS_LINES_HOURGLASS", "CONTINUOUS_LINES_TOUGHBLOCK",
+    "RELAPSE_LEVEL_COLORSWAP", "RELAPSE_LEVEL_WARPBOMB", "STRATEGY_LEVEL_TOUGHBLOCK", "STRATEGY_LEVEL_ROWCOLUMNBOMB",
+    "STRATEGY_LEVEL_COLORSWAP", "STRATEGY_LEVEL_WARPBOMB",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
 
@@ -420,6 +452,7 @@ private:
     void CheckScenes()
     {
         auto fade = [](GameNode* node) { return dynamic_cast<SceneTransitionFadeBlack*>(node) != nullptr; };
+        auto play = [](GameNode* node) { return dynamic_cast<SceneGameBase*>(node) != nullptr; };
         const Description scenes[] = {
             {"SCENE_SPLASH", [](GameNode* node) { return dynamic_cast<SceneSplash*>(node) != nullptr; }, {"TITLE"}},
             {"SCENE_LOAD", [](GameNode* node) { return dynamic_cast<SceneLoad*>(node) != nullptr; },
@@ -439,6 +472,12 @@ private:
             {"TRANSITION_BACKGROUND",
              [](GameNode* node) { return dynamic_cast<TransitionBackground*>(node) != nullptr; },
              {"BACKGROUND", "LOADING"}},
+            {"SCENE_GAME_CLASSIC", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_RELAPSE", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_CONTINUOUS", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_COUNTDOWN", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_BOSS_FOURWAY", play,
+             PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
         };
         for (const Description& description : scenes)
         {
