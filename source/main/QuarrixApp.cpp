@@ -4,6 +4,10 @@
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogCredits.h"
+#include "dialogs/DialogHelp.h"
+#include "dialogs/DialogHighScore.h"
+#include "dialogs/DialogMenu.h"
 #include "dialogs/DialogExitLevel.h"
 #include "dialogs/DialogGeneric.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
@@ -14,6 +18,7 @@
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogSettings.h"
+#include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -120,16 +125,16 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
-    Pending("DialogCredits"),
+    Plain("DialogCredits", &DialogCredits::Factory),
     Pending("DialogRedeemCodes"),
     Pending("DialogExtras"),
-    Pending("DialogHelp"),
-    Pending("DialogHighScore"),
-    Pending("DialogMenu"),
+    Plain("DialogHelp", &DialogHelp::Factory),
+    Plain("DialogHighScore", &DialogHighScore::Factory),
+    Plain("DialogMenu", &DialogMenu::Factory),
     Pending("DialogNameInput"),
     Plain("DialogPause", &DialogPause::Factory),
     Pending("DialogPlayerSelect"),
-    Pending("DialogSettings"),
+    Plain("DialogSettings", &DialogSettings::Factory),
     Plain("DialogYesNo", &DialogYesNo::Factory),
     Plain("DialogGeneric", &DialogGeneric::Factory),
     Plain("DialogSecondaryObjectiveDescription", &DialogSecondaryObjectiveDescription::Factory),
@@ -144,7 +149,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogWinCode"),
     Pending("DialogViewCodes"),
     Pending("DialogRetry"),
-    Pending("DialogShareOnlineScore"),
+    Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
     Pending("DialogCasinoComp"),
     Pending("DialogBossDefeat"),
     Pending("DialogLandIntro"),

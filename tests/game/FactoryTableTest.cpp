@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogCredits.h"
+#include "dialogs/DialogHelp.h"
+#include "dialogs/DialogHighScore.h"
+#include "dialogs/DialogMenu.h"
+#include "dialogs/DialogQuarrix.h"
+#include "dialogs/DialogSettings.h"
+#include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogExitLevel.h"
 #include "dialogs/DialogGeneric.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
@@ -15,7 +22,6 @@
 #include "dialogs/DialogMoving.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
-#include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/SceneTransitionFadeBlack.h"
@@ -73,6 +79,8 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneGameBase",
                                        // The developer launch scene.
                                        "SceneMap",
+                                       "DialogMenu", "DialogSettings", "DialogShareOnlineScore", "DialogHighScore",
+                                       "DialogHelp", "DialogCredits",
                                        "DialogMoving", "DialogGeneric", "DialogExitLevel", "DialogHiddenOutfitDescription",
                                        "DialogOpeningStory", "DialogSecondaryObjectiveDescription", "DialogModeIntro",
                                        "DialogPause"};
@@ -148,6 +156,12 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
         {"TransitionBackground", [](BaseObject* o) { return dynamic_cast<TransitionBackground*>(o) != nullptr; }},
         {"SceneMap", [](BaseObject* o) { return dynamic_cast<SceneMap*>(o) != nullptr; }},
+        {"DialogMenu", [](BaseObject* o) { return dynamic_cast<DialogMenu*>(o) != nullptr; }},
+        {"DialogSettings", [](BaseObject* o) { return dynamic_cast<DialogSettings*>(o) != nullptr; }},
+        {"DialogShareOnlineScore", [](BaseObject* o) { return dynamic_cast<DialogShareOnlineScore*>(o) != nullptr; }},
+        {"DialogHighScore", [](BaseObject* o) { return dynamic_cast<DialogHighScore*>(o) != nullptr; }},
+        {"DialogHelp", [](BaseObject* o) { return dynamic_cast<DialogHelp*>(o) != nullptr; }},
+        {"DialogCredits", [](BaseObject* o) { return dynamic_cast<DialogCredits*>(o) != nullptr; }},
         // The drop-in and the generic dialog themselves, and the dialogs built on them.
         {"DialogMoving", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogMoving); }},
         {"DialogGeneric", [](BaseObject* o) { return o && typeid(*o) == typeid(DialogGeneric); }},

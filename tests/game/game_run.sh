@@ -55,6 +55,8 @@ mkdir -p "$work/config/quarrix" && cat >"$work/config/quarrix/preferences.xml" <
 <?xml version="1.0" encoding="utf-8" ?>
 <preferences>
 	<string id="fullscreen" value="#bool_false#" />
+	<string id="showmoregames" value="#bool_false#" />
+	<string id="showpromos" value="#bool_false#" />
 </preferences>
 XML
 
@@ -128,6 +130,10 @@ BOARD_X=340 BOARD_Y=23                # the classic board's corner
 SCORE_X=42 SCORE_Y=76 SCORE_BOX=240x40 # the score's number
 PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
 BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
+
+DIALOG_FILL="58 62 139"                # the inside of a dialog's frame
+MENU_RESUME="71 150 74"               # the options menu's resume button
+MENU_BUTTON="51 139 217"              # and its other buttons
 
 wid=
 origin_x=0
@@ -215,6 +221,49 @@ wait_for_colour "the main menu" 400 415 "$QUICKPLAY_BUTTON" "$work/menu.png" 90
 sleep 1
 timeout 5 import -window root "$work/menu.png" || fail "no screenshot of the menu"
 cp "$work/menu.png" "$artefacts/game-menu.png"
+
+# ---- Settings: the music slider dragged, then Cancel. ----
+region() { # <png> <WxH+x+y in window coordinates> <out png>
+  local size=${2%%+*} rest=${2#*+}
+  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage "$3"
+}
+differs() { [ "$(compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1)" != "0" ]; }
+click 382 544
+wait_for_colour "the settings" 270 400 "$DIALOG_FILL" "$work/settings.png" 10
+sleep 0.5
+timeout 5 import -window root "$work/settings.png" || fail "no screenshot of the settings"
+cp "$work/settings.png" "$artefacts/game-settings.png"
+region "$work/settings.png" 300x30+444+306 "$work/music0.png"
+# The knob stands at the music volume's end of the groove; drag it to the middle.
+xdotool mousemove $((origin_x + 718)) $((origin_y + 321)) && sleep 0.2 && xdotool mousedown 1 && sleep 0.2
+for x in 690 650 610 580; do xdotool mousemove $((origin_x + x)) $((origin_y + 321)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.5
+timeout 5 import -window root "$work/settings-dragged.png" || fail "no screenshot of the dragged slider"
+cp "$work/settings-dragged.png" "$artefacts/game-settings-music-dragged.png"
+region "$work/settings-dragged.png" 300x30+444+306 "$work/music1.png"
+differs "$work/music0.png" "$work/music1.png" || fail "the music slider's knob did not move"
+click 632 542
+sleep 1
+timeout 5 import -window root "$work/settings-closed.png" || fail "no screenshot after Cancel"
+near "$(pixel_at "$work/settings-closed.png" 270 400)" "$DIALOG_FILL" && fail "the settings stayed open after Cancel"
+
+# ---- The credits scroll; a click closes them early. ----
+click 512 604
+wait_for_colour "the credits" 230 300 "$DIALOG_FILL" "$work/credits1.png" 10
+sleep 2
+timeout 5 import -window root "$work/credits1.png" || fail "no screenshot of the credits"
+cp "$work/credits1.png" "$artefacts/game-credits.png"
+sleep 3
+timeout 5 import -window root "$work/credits2.png" || fail "no screenshot of the scrolled credits"
+cp "$work/credits2.png" "$artefacts/game-credits-scrolled.png"
+region "$work/credits1.png" 500x300+262+200 "$work/band1.png"
+region "$work/credits2.png" 500x300+262+200 "$work/band2.png"
+differs "$work/band1.png" "$work/band2.png" || fail "the credits did not scroll"
+click 300 300
+sleep 1
+timeout 5 import -window root "$work/credits-closed.png" || fail "no screenshot after the credits"
+near "$(pixel_at "$work/credits-closed.png" 230 300)" "$DIALOG_FILL" && fail "the credits stayed open after a click"
 
 # ---- Quick play, behind the tip transition. ----
 click 512 402
@@ -387,11 +436,30 @@ near "$(pixel_at "$work/play.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" && fa
 score_by_click
 timeout 5 import -window root "$work/resumed.png" && cp "$work/resumed.png" "$artefacts/game-play-after-pause.png"
 
-# SIGTERM is the player's request to quit: the play scene asks first, and yes ends the game.
+# ---- The options menu: resume and the five buttons of quick play; leaving asks. ----
+click 162 552
+wait_for_colour "the options menu" 412 284 "$MENU_RESUME" "$work/options.png" 10
+sleep 0.5
+timeout 5 import -window root "$work/options.png" || fail "no screenshot of the options menu"
+cp "$work/options.png" "$artefacts/game-options-menu.png"
+for slot in 150 200 250 300 350; do
+  near "$(pixel_at "$work/options.png" 412 $((184 + slot)))" "$MENU_BUTTON" ||
+    fail "no menu button at 412,$((184 + slot)): saw '$(pixel_at "$work/options.png" 412 $((184 + slot)))'"
+done
+click 512 484
+wait_for_colour "the exit-level question" 300 300 "$DIALOG_FILL" "$work/exit.png" 10
+sleep 0.3
+timeout 5 import -window root "$work/exit.png" && cp "$work/exit.png" "$artefacts/game-options-exit-question.png"
+click 412 440
+wait_for_colour "quick play after leaving the level" 60 176 "$CLASSIC_BUTTON" "$work/left.png" 30
+sleep 0.5
+timeout 5 import -window root "$work/left.png" && cp "$work/left.png" "$artefacts/game-options-left-to-quickplay.png"
+
+# SIGTERM is the player's request to quit: the game asks first, and yes ends it.
 kill -TERM "$pid"
 sleep 1.5
 timeout 5 import -window root "$work/quit.png" && cp "$work/quit.png" "$artefacts/game-quit-question.png"
-click 372 420
+click 412 425
 timeout 15 tail --pid="$pid" -f /dev/null || fail "the game did not end after SIGTERM and yes"
 wait "$pid"
 status=$?
@@ -405,4 +473,4 @@ pattern='Type not found|stack traceback|Lua error|no image|no resource section|G
 if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
   fail "the output reports an error"
 fi
-echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, the classic introduction dropped in and hidden, a group clicked for points, a pause and a click on, another group, quit."
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, settings with the music slider dragged and Cancel, the credits scrolling, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, the classic introduction dropped in and hidden, a group clicked for points, a pause and a click on, another group, the options menu, leaving the level for quick play, quit."

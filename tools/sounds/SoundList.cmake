@@ -198,3 +198,16 @@ foreach(tune IN ITEMS
   endforeach()
   quarrix_sound(music/game_${name}.ogg RATE 44100 CHANNELS 1 RECIPE ${recipe})
 endforeach()
+
+# The effect-volume slider's samples while it is dragged: five short plucks
+# rising a third each, from a quiet end of the slider to a loud one.
+quarrix_sound(sounds/slider_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 pluck C5 fade 0 0.14 0.1 gain -n -6)
+quarrix_sound(sounds/slider_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 pluck E5 fade 0 0.14 0.1 gain -n -6)
+quarrix_sound(sounds/slider_3.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 pluck G5 fade 0 0.14 0.1 gain -n -6)
+quarrix_sound(sounds/slider_4.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 pluck B5 fade 0 0.14 0.1 gain -n -6)
+quarrix_sound(sounds/slider_5.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 pluck D6 fade 0 0.14 0.1 gain -n -6)

@@ -20,6 +20,12 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/SceneBox2D.h"
 #include "Box2D/SpinBar.h"
+#include "dialogs/DialogCredits.h"
+#include "dialogs/DialogHelp.h"
+#include "dialogs/DialogHighScore.h"
+#include "dialogs/DialogMenu.h"
+#include "dialogs/DialogSettings.h"
+#include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogExitLevel.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
 #include "dialogs/DialogModeIntro.h"
@@ -97,6 +103,7 @@ public:
 
 const char* const RESOURCE_LISTS[] = {"resources/sections.xml", "resources/game.xml"};
 const char* const SECTIONS[] = {"default",
+                                "INSTRUCTIONS",
                                 "music",
                                 "splash",
                                 "preloading",
@@ -209,6 +216,18 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenemap", "map_button_back", 4, 160, 44});
     pictures.push_back({"default", "tip_panel", 1, 680, 200});
     pictures.push_back({"default", "transition_background", 1, 1024, 768});
+    // The game dialogs' widgets and the help's pages.
+    for (const char* arrow : {"left", "right", "up", "down"})
+        pictures.push_back({"default", std::string("dialog_arrow_") + arrow, 4, 40, 40});
+    pictures.push_back({"default", "dialog_menu_button", 4, 240, 40});
+    pictures.push_back({"default", "dialog_resume_button", 4, 240, 44});
+    pictures.push_back({"default", "dialog_small_button", 4, 140, 40});
+    pictures.push_back({"default", "dialog_slider_track", 1, 280, 14});
+    pictures.push_back({"default", "dialog_slider_knob", 4, 28, 28});
+    pictures.push_back({"default", "dialog_score_row", 1, 600, 32});
+    pictures.push_back({"default", "dialog_switch_home", 1, 200, 48});
+    for (int page = 1; page <= DialogHelp::PAGE_COUNT; ++page)
+        pictures.push_back({"INSTRUCTIONS", "help_page_" + std::to_string(page), 1, 600, 300});
     // The game dialogs: answer buttons, bonus goal and mode icons, the check box.
     for (const char* button : {"BUTTON_YES", "BUTTON_NO", "BUTTON_OK"})
         pictures.push_back({"default", button, 4, 160, 48});
@@ -279,6 +298,8 @@ const char* const STRINGS[] = {
     "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_3", "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_4",
     "TEXT_HINTS_TIPS_MESSAGE_AFTER_LAND_1_5",
     // The game dialogs.
+    "TEXT_HIGH_SCORE_LEVEL", "TEXT_LINES_PLAYED_TITLE", "TEXT_HIGH_SCORE_CLEAR_SCORES", "TEXT_CLEAR_SCORES_HEADER",
+    "CTEXT_HIGHSCORES_UPDATING", "CTEXT_HIGHSCORES_ERROR",
     "CTEXT_OK", "CTEXT_PAUSE_HEADER", "CTEXT_PAUSE_MESSAGE", "CTEXT_PAUSE_RESUME", "CTEXT_EXIT_LEVEL_HEADER",
     "CTEXT_EXIT_LEVEL_MESSAGE", "CTEXT_EXIT_LEVEL_EXIT", "CTEXT_EXIT_LEVEL_CANCEL", "CTEXT_CONTINUE",
     "CTEXT_HIDDEN_OUTFIT_HEADER", "CTEXT_HIDDEN_OUTFIT_MESSAGE", "CTEXT_OPENING_STORY_HEADER",
@@ -621,6 +642,24 @@ private:
             {"DIALOG_YESNO",
              [](GameNode* node) { return dynamic_cast<DialogYesNo*>(node) != nullptr; },
              {"HEADER", "MESSAGE", "BUTTON_YES", "BUTTON_NO", "BUTTONHOME1", "BUTTONHOME2"}},
+            {"DIALOG_MENU", [](GameNode* node) { return dynamic_cast<DialogMenu*>(node) != nullptr; },
+             {"BUTTON_RESUME", "BUTTON_HOWTOPLAY", "BUTTON_SETTINGS", "BUTTON_WORLD_MAP", "BUTTON_LAND_MAP",
+              "BUTTON_QUICKPLAY", "BUTTON_HIGHSCORES", "BUTTON_MAIN_MENU", "BUTTON_WARDROBE"}},
+            {"DIALOG_SETTINGS", [](GameNode* node) { return dynamic_cast<DialogSettings*>(node) != nullptr; },
+             {"SLIDER_FXVOL", "SLIDER_MUSICVOL", "SWITCH_FULLSCREEN", "LABEL_FULLSCREEN", "SWITCH_RESETMODEDIALOGS",
+              "LABEL_RESET", "SWITCH_SHARE_BEST_TIMES", "LABEL_SHARE_SCORES_ONLINE", "BUTTON_OK", "BUTTON_CANCEL"}},
+            {"DIALOG_SHARE_ONLINE_SCORE",
+             [](GameNode* node) { return dynamic_cast<DialogShareOnlineScore*>(node) != nullptr; },
+             {"BUTTON_YES", "BUTTON_NO"}},
+            {"DIALOG_HIGHSCORES", [](GameNode* node) { return dynamic_cast<DialogHighScore*>(node) != nullptr; },
+             {"LABEL_PLACE", "LABEL_NAME", "LABEL_SCORE", "LABEL_LEVEL", "LABEL_MESSAGE", "MODE_NAME", "EXTRAS",
+              "GLOBAL_BUTTONHOME", "GLOBAL_LOCAL", "BUTTON_CLEAR", "HEADER_LOCAL", "HEADER_GLOBAL", "BUTTON_UP",
+              "BUTTON_DOWN", "BUTTON_OK", "BUTTON_PREV", "BUTTON_NEXT"}},
+            {"DIALOG_HELP", [](GameNode* node) { return dynamic_cast<DialogHelp*>(node) != nullptr; },
+             {"BUTTON_PREV", "BUTTON_NEXT", "BUTTON_OK", "HELP_PAGE_1", "HELP_PAGE_2", "HELP_PAGE_3", "HELP_PAGE_4",
+              "HELP_PAGE_5"}},
+            {"DIALOG_CREDITS", [](GameNode* node) { return dynamic_cast<DialogCredits*>(node) != nullptr; },
+             {"VERSION", "MESSAGE_START", "CREDITS_TITLE", "CREDITS_NAME", "BUTTON_OK"}},
             {"DIALOG_PAUSE", [](GameNode* node) { return dynamic_cast<DialogPause*>(node) != nullptr; },
              {"BUTTON_RESUME"}},
             {"DIALOG_EXIT_LEVEL", [](GameNode* node) { return dynamic_cast<DialogExitLevel*>(node) != nullptr; },
@@ -693,6 +732,16 @@ private:
 
     void CheckTuning()
     {
+        // The credits have at least one line, and each block is a list of texts.
+        auto credits = m_BasicProperties->m_VectorProperties.find(DialogCredits::CREDITS_INFO);
+        if (credits == m_BasicProperties->m_VectorProperties.end() || !credits->second ||
+            credits->second->GetCount() == 0 || !credits->second->GetVector(0) ||
+            credits->second->GetVector(0)->GetCount() == 0)
+            Problem("vector CREDITS_INFO missing or without a line");
+        else
+            for (int i = 0; i < credits->second->GetCount(); ++i)
+                if (!credits->second->GetVector(i))
+                    Problem("CREDITS_INFO entry " + std::to_string(i) + " is no vector");
         for (const char* key : INTEGER_TUNING)
             if (!m_BasicProperties->m_IntProperties.count(key))
                 Problem(std::string("integer ") + key + " missing");
@@ -724,6 +773,9 @@ private:
             {"scenegamebase", "PARTICLE_CLEANSWEEP", &IsParticles},
             {"scenegamebase", "PARTICLE_CLEANSWEEP_BROOM", &IsParticles},
             {"scenegamepuzzle", "SOUND_PUZZLE_DROP_IN", &IsSound},
+            {"default", "SOUND_SLIDER_1", &IsSound}, {"default", "SOUND_SLIDER_2", &IsSound},
+            {"default", "SOUND_SLIDER_3", &IsSound}, {"default", "SOUND_SLIDER_4", &IsSound},
+            {"default", "SOUND_SLIDER_5", &IsSound},
             // The game dialogs.
             {"default", "SOUND_DIALOG_DROPIN", &IsSound},
             {"scenegamebase", "SOUND_PAUSE", &IsSound}, {"scenegamebase", "SOUND_UNPAUSE", &IsSound},

@@ -18,6 +18,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Random.h"
 #include "resources/ResourceManager.h"
+#include "dialogs/DialogMenu.h"
 #include "dialogs/DialogModeIntro.h"
 #include "dialogs/DialogPause.h"
 #include "scenes/SceneGameBase.h"
@@ -25,37 +26,6 @@
 
 namespace PlayTest
 {
-// Stands in for the menu dialog: it records what the play scene sets on it
-// and the commands it is given, and closes as the real one does: it leaves
-// and then calls the scene's follow-up. (The pause and the mode introduction
-// are the game's own.)
-class RecordingPlayDialog : public TZ2::Dialog, public iMenuContext
-{
-public:
-    RecordingPlayDialog() : Dialog(TZ2::g_App->m_SceneManager) {}
-
-    void SetType(int context) override { m_Type = context; }
-    void HandleCommand(const std::string& command, TZ2::BaseObject*) override
-    {
-        m_Commands.push_back(command);
-        if (command == "EXIT_CONFIRMED" && m_LeavesOnExit)
-            Close();
-    }
-
-    void Close()
-    {
-        // Alive while it closes itself.
-        TZ2::SmartPtr<TZ2::GameNode> hold(this);
-        TZ2::Scene* scene = TZ2::g_App->m_SceneManager->GetCurrentMainScene();
-        scene->RemoveDialog(this);
-        SceneGameBase::OnDialogMenuOrPauseClosed(scene, this);
-    }
-
-    int m_Type = -1;
-    bool m_LeavesOnExit = false;
-    std::vector<std::string> m_Commands;
-};
-
 // A board that counts the rows the space bar pushes up instead of pushing them.
 class CountingBoard : public GameBoardClassic
 {
@@ -150,9 +120,7 @@ protected:
     void StartPlay()
     {
         Write("data/testplay.xml",
-              "<root><Node id=\"dialogs\">"
-              "<RecordingPlayDialog id=\"DIALOG_MENU\" width=\"300\" height=\"200\" />"
-              "</Node><Node id=\"scenes\">"
+              "<root><Node id=\"scenes\">"
               "<SceneQuarrix id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />"
               "</Node></root>");
         GameTest::TestQuarrixApp& app =
@@ -165,8 +133,6 @@ protected:
                       "<Node file=\"properties/scenegame.xml\"/><Node file=\"testplay.xml\"/></Vector></Node>"
                       "<Node name=\"particlemanager\"/><Node name=\"scenemanager\"/>");
         app.m_ObjectFactory->SetFactory("SceneGameBase", std::make_shared<TZ2::NodeFactory<TestPlayScene>>());
-        app.m_ObjectFactory->SetFactory("RecordingPlayDialog",
-                                        std::make_shared<TZ2::NodeFactory<RecordingPlayDialog>>());
         TZ2::Random::CreateInstance(20261218);
         app.m_PlayerManager = std::make_shared<TZ2::PlayerManager>(false, "1");
         app.m_ResourceManager = std::make_shared<TZ2::ResourceManager>(app.m_Lua);
@@ -216,10 +182,7 @@ protected:
         });
     }
 
-    RecordingPlayDialog* StandIn(TZ2::Scene* scene, const char* name)
-    {
-        return dynamic_cast<RecordingPlayDialog*>(scene->GetDialog(name));
-    }
+    DialogMenu* Menu(TZ2::Scene* scene) { return dynamic_cast<DialogMenu*>(scene->GetDialog(DialogMenu::NAME)); }
 
     DialogModeIntro* ModeIntro(TZ2::Scene* scene) const
     {

@@ -654,9 +654,9 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
         dynamic_cast<Button*>(scene->GetChild("BUTTON_MENU", true))->HandleCommand("MENU", nullptr);
         scene->HandleCommand("MENU", scene->GetChild("BUTTON_MENU", true));
         Frame();
-        RecordingPlayDialog* menu = StandIn(scene, "DIALOG_MENU");
+        DialogMenu* menu = Menu(scene);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(menu->m_Type, quest ? 1 : 0);
+        EXPECT_EQ(menu->GetType(), quest ? 1 : 0);
         EXPECT_EQ(NextSibling(scene->GetChild("MENU_POPUP_Z_ORDER_PLACEHOLDER", true)), menu);
         EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE"));
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
@@ -664,7 +664,9 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
         // Closing the menu while another dialog of the scene is open keeps the pause.
         Dialog* other = scene->ConstructDialog("DIALOG_PAUSE");
         scene->ActivateDialog(other);
-        menu->Close();
+        EXPECT_TRUE(RunUntil([&] { return menu->IsInputListenerActive(); }, 1000)) << "faded in";
+        DialogMenu::OnResumeClick(menu, nullptr);
+        EXPECT_TRUE(RunUntil([&] { return !Menu(scene); }, 1000)) << "resume fades the menu out and closes it";
         EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
         EXPECT_TRUE(scene->DialogOpen());
         EXPECT_TRUE(Resume(scene));
@@ -797,11 +799,13 @@ TEST_F(PlaySceneTest, ExitConfirmedGoesToTheMenuFirstAndStopsTheLevelOnlyWhenThe
         EXPECT_TRUE(HeartbeatRuns(scene));
         scene->HandleCommand("MENU", nullptr);
         Frame();
-        RecordingPlayDialog* menu = StandIn(scene, "DIALOG_MENU");
+        DialogMenu* menu = Menu(scene);
         ASSERT_TRUE(menu);
-        menu->m_LeavesOnExit = leaves;
+        // Quick play asks first; its confirmation leaves. Without a pending button the menu stays.
+        if (leaves)
+            menu->HandleCommand(DialogMenu::BUTTON_QUICKPLAY, nullptr);
         scene->HandleCommand("EXIT_CONFIRMED", nullptr);
-        EXPECT_EQ(menu->m_Commands, std::vector<std::string>{"EXIT_CONFIRMED"});
+        EXPECT_EQ(Menu(scene) == nullptr, leaves);
         EXPECT_EQ(scene->AnimationGroup()->IsObsolete(), leaves);
         Frame();
         EXPECT_EQ(HeartbeatRuns(scene), !leaves);
