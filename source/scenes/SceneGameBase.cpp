@@ -153,11 +153,8 @@ std::shared_ptr<TZ2::Factory> SceneGameBase::Factory() { return std::make_shared
 
 SceneGameBase::SceneGameBase() = default;
 
-SceneGameBase::~SceneGameBase()
-{
-    if (g_App && g_App->m_MessageBus)
-        g_App->m_MessageBus->RemoveMessageListener(this);
-}
+// The listener's own destructor takes the scene off the message bus.
+SceneGameBase::~SceneGameBase() = default;
 
 SceneGameBase* SceneGameBase::GetCurrent()
 {

@@ -63,7 +63,10 @@ public:
         Record("SendGameBoardCommand " + command);
         SceneGameBase::SendGameBoardCommand(command);
     }
-    void EnableUndoButton(bool enabled) override { Record(std::string("EnableUndoButton ") + (enabled ? "true" : "false")); }
+    void EnableUndoButton(bool enabled) override
+    {
+        Record(std::string("EnableUndoButton ") + (enabled ? "true" : "false"));
+    }
     void CreateGameBoards() override
     {
         if (m_MakeBoards)
