@@ -200,16 +200,22 @@ TEST_F(SceneMapDisplay, TheButtonsShowAndAClickOnClassicStartsItAtLevelOne)
     const int cx = static_cast<int>(classic->GetScreenX() + classic->GetWidth() / 2);
     const int cy = static_cast<int>(classic->GetScreenY() + classic->GetHeight() / 2);
     const std::string id = window.substr(0, window.find('\n'));
-    ASSERT_EQ(std::system(("xdotool windowraise " + id + " mousemove --window " + id + " " + std::to_string(cx) + " " +
-                           std::to_string(cy) + " sleep 0.1 click 1")
-                              .c_str()),
-              0);
+    // Display tests of other suites open windows on the same screen at the
+    // same time; one may lie over ours just when the click comes, so a
+    // click that started nothing is tried again with the window raised.
     RecordingPlayScene* game = nullptr;
-    for (int i = 0; i < 250 && !game; ++i)
+    for (int attempt = 0; attempt < 3 && !game; ++attempt)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Frame();
-        game = dynamic_cast<RecordingPlayScene*>(m_Manager->GetScene("SCENE_GAME_CLASSIC"));
+        ASSERT_EQ(std::system(("xdotool windowraise " + id + " mousemove --window " + id + " " + std::to_string(cx) +
+                               " " + std::to_string(cy) + " sleep 0.1 click 1")
+                                  .c_str()),
+                  0);
+        for (int i = 0; i < 150 && !game; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+            game = dynamic_cast<RecordingPlayScene*>(m_Manager->GetScene("SCENE_GAME_CLASSIC"));
+        }
     }
     ASSERT_TRUE(game) << "the click did not start classic";
     EXPECT_EQ(game->Calls(), std::vector<std::string>{"SetMode 0"});
