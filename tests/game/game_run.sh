@@ -416,9 +416,19 @@ score_by_click() { # on a fresh screenshot of the board
     fi
     sleep 0.2
   done
-  [ -n "$raised" ] || fail "the score did not change after a click on the group at column $column, row $row from the top"
 }
-score_by_click
+# The feed pushes the stack up a row every few seconds; a push between the
+# screenshot and the click moves another block under the pointer, so a click
+# that scored nothing is tried again on a fresh screenshot.
+score_a_group() {
+  for attempt in 1 2 3; do
+    score_by_click
+    [ -n "$raised" ] && return
+    echo "note: the click on column $column, row $row from the top scored nothing (attempt $attempt)" >&2
+  done
+  fail "the score did not change after a click on the group at column $column, row $row from the top"
+}
+score_a_group
 sleep 1
 timeout 5 import -window root "$work/scored.png" && cp "$work/scored.png" "$artefacts/game-play-classic-scored.png"
 
@@ -433,7 +443,7 @@ click 60 700
 sleep 1
 timeout 5 import -window root "$work/play.png" || fail "no screenshot after the pause"
 near "$(pixel_at "$work/play.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" && fail "the pause dialog stays after a click"
-score_by_click
+score_a_group
 timeout 5 import -window root "$work/resumed.png" && cp "$work/resumed.png" "$artefacts/game-play-after-pause.png"
 
 # ---- The options menu: resume and the five buttons of quick play; leaving asks. ----
