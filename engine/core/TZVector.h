@@ -230,6 +230,14 @@ public:
         return erase(found, next);
     }
 
+    // Exchanges the storage of two arrays; no element is touched.
+    void swap(TZVector& other)
+    {
+        std::swap(m_Data, other.m_Data);
+        std::swap(m_Size, other.m_Size);
+        std::swap(m_Capacity, other.m_Capacity);
+    }
+
     void clear()
     {
         CallDestructRange(m_Data, m_Data + m_Size);

@@ -106,34 +106,37 @@ void AnimTree::Purge(const std::shared_ptr<Modifier>& m)
 {
     if (!m)
         return;
-    PurgeChildren(*m);
-    if (ShouldBePurged(*m))
-        m->Remove();
+    // The lists below compare and relink their entries' parents against this
+    // pointer, so it must outlive the purge whatever the caller's does.
+    const Ptr top = m;
+    PurgeChildren(top);
+    if (ShouldBePurged(*top))
+        top->Remove();
 }
 
 bool AnimTree::ShouldBePurged(const Modifier& m) { return m.IsObsolete() || m.IsReadyToBeRemoved(); }
 
-void AnimTree::PurgeChildren(Modifier& m)
+void AnimTree::PurgeChildren(const Ptr& m)
 {
-    if (m.HasContents())
-        PurgeList(m, dynamic_cast<ModifierGroup&>(m).m_Contents);
-    if (!m.m_Followers.empty())
-        PurgeList(m, m.m_Followers);
+    if (m->HasContents())
+        PurgeList(m, dynamic_cast<ModifierGroup&>(*m).m_Contents);
+    if (!m->m_Followers.empty())
+        PurgeList(m, m->m_Followers);
 }
 
-void AnimTree::RestoreParents(const List& list, int count, unsigned char* purged, const std::weak_ptr<Modifier>& self)
+void AnimTree::RestoreParents(const List& list, int count, unsigned char* purged, const Ptr& owner)
 {
     for (int i = 0; i < count; ++i)
     {
         if (purged[i] == 2)
         {
-            list[i]->m_Parent = self;
+            list[i]->m_Parent = owner;
             purged[i] = 1;
         }
     }
 }
 
-void AnimTree::PurgeList(Modifier& owner, List& list)
+void AnimTree::PurgeList(const Ptr& owner, List& list)
 {
     // Removing entries one by one searches and shifts the list each time,
     // which made a purge of many ended steps quadratic. The entries are
@@ -150,7 +153,6 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     const int n = list.size();
     List entries;
     bool copied = false;
-    const std::weak_ptr<Modifier> self = owner.WeakSelf();
     unsigned char localFlags[64];
     std::unique_ptr<unsigned char[]> heapFlags;
     unsigned char* purged = localFlags;
@@ -164,25 +166,30 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     bool regular = true;
     for (int i = 0; i < n && i < PrefetchAhead; ++i)
         PrefetchForPurge(list[i]);
+    const bool nested = HoldsLists(list);
     for (int i = 0; i < n; ++i)
     {
         const List& walked = copied ? entries : list;
         if (i + PrefetchAhead < n)
             PrefetchForPurge(walked[i + PrefetchAhead]);
+        if (nested)
+            PrefetchBelow(walked, i);
         Modifier& entry = *walked[i];
         const bool hasContents = entry.HasContents();
         if (hasContents || !entry.m_Followers.empty())
         {
             if (!copied)
             {
-                RestoreParents(list, i, purged, self);
+                RestoreParents(list, i, purged, owner);
                 CopyEntries(list, entries);
                 copied = true;
             }
+            // The copy holds the entry while its lists are purged.
+            const Ptr& held = entries[i];
             if (hasContents)
-                PurgeList(entry, dynamic_cast<ModifierGroup&>(entry).m_Contents);
+                PurgeList(held, dynamic_cast<ModifierGroup&>(entry).m_Contents);
             if (!entry.m_Followers.empty())
-                PurgeList(entry, entry.m_Followers);
+                PurgeList(held, entry.m_Followers);
         }
         purged[i] = 0;
         if (!ShouldBePurged(entry))
@@ -191,7 +198,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
         ++purgedCount;
         purgedFollowers = purgedFollowers || !entry.m_Followers.empty();
         // Compares the owners without locking the weak reference.
-        if (entry.m_Parent.owner_before(self) || self.owner_before(entry.m_Parent))
+        if (entry.m_Parent.owner_before(owner) || owner.owner_before(entry.m_Parent))
         {
             regular = false;
         }
@@ -217,7 +224,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     else if (!regular)
     {
         // The walk changed nothing, so the list is its own copy.
-        RestoreParents(list, n, purged, self);
+        RestoreParents(list, n, purged, owner);
         CopyEntries(list, entries);
     }
     if (!regular)
@@ -233,11 +240,27 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
         ReleaseEntries(entries);
         return;
     }
-    if (copied && !purgedFollowers)
+    if (!purgedFollowers)
     {
-        // Purging later entries may have linked followers to a removed one.
-        for (int i = 0; !purgedFollowers && i < n; ++i)
-            purgedFollowers = purged[i] && !entries[i]->m_Followers.empty();
+        // Unlinks the removed entries still linked, in one pass while their
+        // memory is asked for ahead. Purging later entries may have linked
+        // followers to a removed one: then the rebuild below takes over, and
+        // unlinking an entry again there changes nothing.
+        for (int i = 0; i < n; ++i)
+        {
+            if (i + PrefetchAhead < n && purged[i + PrefetchAhead] == 1)
+                PrefetchForPurge(list[i + PrefetchAhead]);
+            if (purged[i] != 1)
+                continue;
+            Modifier& entry = *list[i];
+            if (!entry.m_Followers.empty())
+            {
+                purgedFollowers = true;
+                break;
+            }
+            entry.m_Parent.reset();
+            purged[i] = 2;
+        }
     }
     if (purgedFollowers)
     {
@@ -255,7 +278,7 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
             // reachable twice.
             for (const Ptr& follower : entry.m_Followers)
             {
-                follower->m_Parent = self;
+                follower->m_Parent = owner;
                 kept.push_back(follower);
             }
             entry.m_Followers.clear();
@@ -269,13 +292,21 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
     // The removed ones stay referenced (by the copy, or else moved aside)
     // until the list is whole again, and are then released in list order.
     List removed;
+    if (purgedCount == n)
+    {
+        // Everything goes: the list hands its storage over whole, in order,
+        // and the emptied list keeps no buffer that its owner's destruction
+        // would have to come back to.
+        removed.swap(list);
+        ReleaseEntries(removed);
+        ReleaseEntries(entries);
+        return;
+    }
     if (!copied)
         removed.AllocNewBuffer(purgedCount);
     int kept = 0;
     for (int i = 0; i < n; ++i)
     {
-        if (i + PrefetchAhead < n && purged[i + PrefetchAhead] == 1)
-            PrefetchForPurge(list[i + PrefetchAhead]);
         if (!purged[i])
         {
             if (kept != i)
@@ -283,8 +314,6 @@ void AnimTree::PurgeList(Modifier& owner, List& list)
             ++kept;
             continue;
         }
-        if (purged[i] == 1)
-            list[i]->m_Parent.reset();
         if (copied)
             list[i].reset();
         else

@@ -62,12 +62,13 @@ public:
 private:
     void RegisterScriptFunctions();
     static bool ShouldBePurged(const Modifier& m);
-    static void PurgeChildren(Modifier& m);
+    static void PurgeChildren(const Ptr& m);
     // Purges the entries of one of owner's lists and the lists below them.
-    static void PurgeList(Modifier& owner, List& list);
+    // The owner's pointer must stay valid until it returns.
+    static void PurgeList(const Ptr& owner, List& list);
     // Links the first count entries that the purge unlinked early (flag 2)
     // back to their owner.
-    static void RestoreParents(const List& list, int count, unsigned char* purged, const std::weak_ptr<Modifier>& self);
+    static void RestoreParents(const List& list, int count, unsigned char* purged, const Ptr& owner);
 
     int m_FrameKey = 0;
     std::shared_ptr<LuaState> m_Lua;

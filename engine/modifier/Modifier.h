@@ -163,7 +163,18 @@ protected:
             copy.push_back(list[i]);
         }
     }
+    // The memory that destroying a step made by std::make_shared goes
+    // through: its counts, its fields, and the header of the heap block
+    // after it, which freeing it reads.
+    static void PrefetchForDestruction(const Ptr& m)
+    {
+        const uintptr_t block = reinterpret_cast<uintptr_t>(m.get()) - 2 * sizeof(void*);
+        for (uintptr_t line = 0; line < 256; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(block + line), 1);
+    }
     // Drops the references of a copy in order, as its destruction would.
+    // An entry whose last reference goes is destroyed here, so its memory
+    // is asked for too, once its counts have arrived.
     static void ReleaseEntries(List& copy)
     {
         const int n = copy.size();
@@ -176,6 +187,9 @@ protected:
         {
             if (i + PrefetchAhead < n && copy[i + PrefetchAhead])
                 PrefetchCounts(copy[i + PrefetchAhead]);
+            const int last = i + PrefetchAhead / 2;
+            if (last < n && copy[last] && copy[last].use_count() == 1)
+                PrefetchForDestruction(copy[last]);
             copy[i].reset();
         }
     }
@@ -190,6 +204,9 @@ protected:
     int m_FrameKey = -1;
     bool m_Obsolete = false;
     bool m_Paused = false;
+    // Set by groups, so that the purge can look ahead into contents
+    // without a cast.
+    bool m_IsGroup = false;
     std::weak_ptr<Modifier> m_Parent;
     List m_Followers;
     std::string m_Name;

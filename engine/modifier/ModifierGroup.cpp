@@ -7,6 +7,7 @@ namespace TZ2
 ModifierGroup::ModifierGroup(const std::string& name, bool removeWhenEmpty) : m_RemoveWhenEmpty(removeWhenEmpty)
 {
     m_Name = name;
+    m_IsGroup = true;
     SetEnded();
 }
 

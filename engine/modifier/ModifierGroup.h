@@ -46,7 +46,62 @@ protected:
     friend class Modifier;
     friend class AnimTree;
 
+    // A list of groups is a chase through each group, its contents' buffer
+    // and the steps in it, each a separate allocation. While the purge walks
+    // such a list, this asks for the memory it reads in stages ahead of
+    // position i, each stage reading only what the one before asked for. A
+    // hint: it changes nothing. Always inlined: a call whose only effects
+    // are prefetches counts as free of side effects, and the optimiser
+    // drops it.
+    __attribute__((always_inline)) static void PrefetchBelow(const List& walked, int i)
+    {
+        const int n = walked.size();
+        if (i + 6 < n)
+        {
+            const Modifier& m = *walked[i + 6];
+            if (m.m_IsGroup)
+                __builtin_prefetch(&static_cast<const ModifierGroup&>(m).m_Contents);
+        }
+        if (i + 4 < n)
+        {
+            const Modifier& m = *walked[i + 4];
+            if (m.m_IsGroup)
+                PrefetchBuffer(static_cast<const ModifierGroup&>(m).m_Contents);
+            PrefetchBuffer(m.m_Followers);
+        }
+        if (i + 2 < n)
+        {
+            const Modifier& m = *walked[i + 2];
+            if (m.m_IsGroup)
+                PrefetchEntries(static_cast<const ModifierGroup&>(m).m_Contents);
+            PrefetchEntries(m.m_Followers);
+        }
+    }
+    // Whether the entries of a list have lists of their own, judged by the
+    // first.
+    static bool HoldsLists(const List& list)
+    {
+        return !list.empty() && (list[0]->m_IsGroup || !list[0]->m_Followers.empty());
+    }
+
     bool m_RemoveWhenEmpty;
     List m_Contents;
+
+private:
+    // The first entries of a list, as far as one look-ahead reaches.
+    __attribute__((always_inline)) static void PrefetchBuffer(const List& list)
+    {
+        const int n = list.size();
+        if (n > 0)
+            __builtin_prefetch(list.begin());
+        if (n > 4)
+            __builtin_prefetch(list.begin() + 4);
+    }
+    __attribute__((always_inline)) static void PrefetchEntries(const List& list)
+    {
+        const int n = list.size() < PrefetchAhead ? list.size() : PrefetchAhead;
+        for (int k = 0; k < n; ++k)
+            PrefetchForPurge(list[k]);
+    }
 };
 } // namespace TZ2

@@ -446,6 +446,19 @@ TEST(TZVector, ResizeClearAndReverse)
     EXPECT_EQ(Contents(r), Expected<std::string>({0, 4, 3, 2, 1, 5}));
 }
 
+TEST(TZVector, SwapExchangesStorageWithoutTouchingElements)
+{
+    TZVector<std::string> a = Filled<std::string>(3);
+    TZVector<std::string> b;
+    const std::string* storage = a.begin();
+    a.swap(b);
+    EXPECT_EQ(a.size(), 0);
+    EXPECT_EQ(a.capacity(), 0);
+    EXPECT_EQ(a.begin(), nullptr);
+    EXPECT_EQ(b.begin(), storage);
+    EXPECT_EQ(Contents(b), Expected<std::string>({0, 1, 2}));
+}
+
 TEST(TZVector, SmartPointerElementsReleaseOnlyWhenRemoved)
 {
     Node::destroyed = 0;

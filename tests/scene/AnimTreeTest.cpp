@@ -66,13 +66,13 @@ TEST_F(AnimTreeTest, PurgeRemovesWhatHasEndedAndMovesFollowersUp)
 class LinksWhenDestroyed : public Modifier
 {
 public:
-    LinksWhenDestroyed(std::weak_ptr<ModifierGroup> target, Modifier::Ptr linked)
+    LinksWhenDestroyed(std::weak_ptr<Modifier> target, Modifier::Ptr linked)
         : m_Target(std::move(target)), m_Linked(std::move(linked))
     {
     }
     ~LinksWhenDestroyed() override
     {
-        if (std::shared_ptr<ModifierGroup> target = m_Target.lock())
+        if (Modifier::Ptr target = m_Target.lock())
             target->Then(m_Linked);
     }
     int Tick(int ms) override
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    std::weak_ptr<ModifierGroup> m_Target;
+    std::weak_ptr<Modifier> m_Target;
     Modifier::Ptr m_Linked;
 };
 
@@ -99,6 +99,30 @@ TEST_F(AnimTreeTest, PurgeKeepsAStepLinkedWhileItRuns)
     EXPECT_EQ(Names(container->GetContents()), "next busy linked");
     for (const Modifier::Ptr& entry : container->GetContents())
         EXPECT_EQ(entry->GetParent(), container);
+}
+
+TEST_F(AnimTreeTest, PurgeMovesUpAFollowerLinkedToARemovedStepWhileTheListWasPurged)
+{
+    // "first" and "second" end in the frame; the group after them loses its
+    // only step, whose destruction links a follower to "second", which had
+    // none when it was judged.
+    std::shared_ptr<ModifierGroup> container = Container("outer");
+    std::shared_ptr<TracedDelay> first = Delay("first", 5);
+    std::shared_ptr<TracedDelay> second = Delay("second", 5);
+    container->Then(first);
+    container->Then(second);
+    std::shared_ptr<ModifierGroup> inner = Animate::Group("inner");
+    container->Then(inner);
+    Modifier::Ptr late = Running("late");
+    inner->Then(std::make_shared<LinksWhenDestroyed>(second, late));
+
+    Frame(16);
+    EXPECT_EQ(Names(container->GetContents()), "late");
+    EXPECT_EQ(late->GetParent(), container);
+    EXPECT_FALSE(first->GetParent());
+    EXPECT_FALSE(second->GetParent());
+    EXPECT_TRUE(second->GetFollowers().empty());
+    EXPECT_FALSE(inner->GetParent());
 }
 
 // Ends at once; when destroyed it notes its name and what the list it was
