@@ -142,6 +142,13 @@ protected:
         }
         m_Driver.Frame(20);
         m_Manager->OnUpdate(20);
+        // Other suites' windows on the same display may take the focus, which
+        // pauses the level; the player here would simply resume.
+        if (m_Scene && m_Scene->GetDialog("DIALOG_PAUSE"))
+        {
+            m_Scene->RemoveDialog("DIALOG_PAUSE");
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Scene, nullptr);
+        }
         DrawTree(m_Driver, Color(0xFF000000u));
     }
 
@@ -183,6 +190,7 @@ protected:
     }
 
     std::string m_Window;
+    SceneGameBase* m_Scene = nullptr;
 };
 } // namespace
 
@@ -199,15 +207,17 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     scene->SetQuestMode(true);
     scene->SetGameData(MapNodeData(), 1);
     scene->SetMode(0);
+    const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
+    m_Window = window.substr(0, window.find('\n'));
+    std::system(("xdotool windowraise " + m_Window + " windowfocus " + m_Window).c_str());
+    m_Scene = scene;
     m_Manager->GotoScene(scene);
     ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == scene; }));
     if (!FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 100))
         scene->StartGame(1);
     ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
 
-    const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
-    m_Window = window.substr(0, window.find('\n'));
     ASSERT_EQ(std::system(("xdotool windowraise " + m_Window).c_str()), 0);
 
     auto* superBomb = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_SUPERBOMB", true));
