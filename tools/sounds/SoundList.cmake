@@ -175,6 +175,11 @@ quarrix_sound(sounds/game/secondary_objective_completed.wav RATE 44100 CHANNELS 
        : synth 0.45 pluck B5 fade 0 0.45 0.35 gain -n -3)
 quarrix_sound(sounds/game/secondary_objective_failed.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.45 square 330:165 fade q 0.01 0.45 0.25 gain -8 lowpass 1400 gain -n -10)
+# The power-up tray: a power-up picked up (a rising pluck) and put back (a falling one).
+quarrix_sound(sounds/game/powerup_tray_pickup.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.16 sine 500:1100 fade q 0.005 0.16 0.08 gain -n -7)
+quarrix_sound(sounds/game/powerup_tray_putback.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.16 sine 1100:500 fade q 0.005 0.16 0.08 gain -n -7)
 
 # The play scenes' tunes, one looping Ogg per game family, made like the loops
 # above: two bars of plucked notes at 120 beats per minute, 4 s each.

@@ -56,6 +56,7 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
@@ -192,6 +193,12 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_FEED_COVER", 4, 384, 32});
     pictures.push_back({"scenegamebase", "GAME_BANNER_LEVEL_COMPLETE", 1, 480, 120});
     pictures.push_back({"scenegamebase", "GAME_BANNER_GAME_OVER", 1, 480, 120});
+    // The bonus goal's plate, type icons and marks; the power-up tray's plate.
+    pictures.push_back({"scenegamebase", "GAME_SECONDARY_PLATE", 1, 268, 112});
+    pictures.push_back({"scenegamebase", "GAME_SECONDARY_ICONS", 8, 40, 40});
+    pictures.push_back({"scenegamebase", "GAME_SECONDARY_FAILED", 1, 40, 40});
+    pictures.push_back({"scenegamebase", "GAME_SECONDARY_COMPLETED", 1, 40, 40});
+    pictures.push_back({"scenegamebase", "GAME_POWERUP_TRAY_PLATE", 1, 416, 72});
     pictures.push_back({"scenegamebase", "GAME_CHALLENGE_PLATE", 1, 600, 150});
     pictures.push_back({"scenegamebase", "GAME_BUTTON_PAUSE", 4, 220, 56});
     pictures.push_back({"scenegamebase", "GAME_BUTTON_MENU", 4, 220, 56});
@@ -279,7 +286,12 @@ std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
         "COIN_NUM", "LINES_LABEL", "CONSOLE_LEVEL", "COINS", "coinnumberholder", "AI_CURSOR", "AVATAR_GUIDE",
         "AVATAR_ZORDER_PLACEHOLDER", "GAMEBOARD_Z_PLACEHOLDER", "MENU_POPUP_Z_ORDER_PLACEHOLDER", "WATERMARK",
         "WATERMARK2", "CHALLENGE_INTRO", "MODE_NAME", "CHALLENGE_NAME", "CONSOLE_BLOCK_COVER_BOTTOM_1",
-        "CONSOLE_BLOCK_COVER_TOP_1"};
+        "CONSOLE_BLOCK_COVER_TOP_1",
+        // The bonus goal's area and the power-up tray.
+        "SECONDARY_OBJECTIVE_AREA", "SECONDARY_TEXT", "SECONDARY_OBJECTIVE_INPROGRESS", "SECONDARY_OBJECTIVE_FAILED",
+        "SECONDARY_OBJECTIVE_COMPLETED", "PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND",
+        "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", "CONSOLE_POWERUP_HOLDER", "TRAY_SUPERBOMB", "TRAY_RAINBOWBOMB",
+        "TRAY_PAUSE", "TRAY_WARPBOMB", "TRAY_ROWBOMB", "TRAY_ROWCOLUMNBOMB", "TRAY_SCRAMBLE", "TRAY_PUZZLEHINT"};
     children.insert(children.end(), consoles.begin(), consoles.end());
     return children;
 }
@@ -317,6 +329,10 @@ const char* const STRINGS[] = {
     "TEXT_CHALLENGE_INTRO_TITLE_MODE_STRATEGY", "TEXT_CHALLENGE_INTRO_TITLE_MODE_PUZZLE",
     "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_CLASSIC", "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_RELAPSE",
     "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_STRATEGY", "TEXT_CHALLENGE_INTRO_TITLE_MODE_BOSS",
+    // The bonus goal's HUD text.
+    "TEXT_HUD_SECONDARY_SCORE", "TEXT_HUD_SECONDARY_TIME", "TEXT_HUD_SECONDARY_ALLCLEAR", "TEXT_HUD_SECONDARY_ACCURACY",
+    "TEXT_HUD_SECONDARY_ACCURACY_INPROGRESS", "TEXT_HUD_SECONDARY_BIGGROUP", "TEXT_HUD_SECONDARY_BELOWROW",
+    "TEXT_HUD_SECONDARY_NOPOWERUPS", "TEXT_HUD_SECONDARY_GENIUS",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -549,6 +565,9 @@ private:
             {"SCENE_GAME_RELAPSE", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_CONTINUOUS", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_COUNTDOWN", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_STRATEGY",
+             [](GameNode* node) { return dynamic_cast<SceneGameStrategy*>(node) != nullptr; },
+             PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_BOSS_FOURWAY", play,
              PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
         };
@@ -779,6 +798,11 @@ private:
             // The game dialogs.
             {"default", "SOUND_DIALOG_DROPIN", &IsSound},
             {"scenegamebase", "SOUND_PAUSE", &IsSound}, {"scenegamebase", "SOUND_UNPAUSE", &IsSound},
+            // The bonus goal's effects and the power-up tray's sounds.
+            {"scenegamebase", "PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND", &IsParticles},
+            {"scenegamebase", "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", &IsParticles},
+            {"scenegamebase", "SOUND_POWERUPTRAY_PICKUP", &IsSound},
+            {"scenegamebase", "SOUND_POWERUPTRAY_PUTBACK", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

@@ -1,0 +1,278 @@
+// The power-up tray of a quest classic level on the game's own data and art,
+// in the suite's window, clicked by xdotool as a player would: a super bomb
+// picked up from the tray, carried under the pointer, fired on the board, and
+// a second one put back by a click on another slot.
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "framework/GameView.h"
+#include "framework/SceneManager.h"
+#include "game/display/GameDataBoardFixture.h"
+#include "input/InputHandler.h"
+#include "io/DataManager.h"
+#include "io/PlayerManager.h"
+#include "main/BlockSprite.h"
+#include "main/GameBoardBase.h"
+#include "main/PowerupTraySprite.h"
+#include "main/QuarrixApp.h"
+#include "main/QuarrixPlayer.h"
+#include "math/Color.h"
+#include "platform/Platform.h"
+#include "resources/ResourceFont.h"
+#include "resources/ResourceSection.h"
+#include "scenes/SceneGameBase.h"
+#include "utils/NumberLabel.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const TITLE = "Quarrix power-up tray";
+
+std::string Capture(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    return pclose(pipe) == 0 ? output : std::string();
+}
+
+// The game's classes, its play scenes and its resource lists on the suite's
+// window, renderer and message bus; the platform's events go to the game's
+// view, and the current player is a profile with two super bombs.
+class TrayDataFixture : public GameDataBoardFixture
+{
+protected:
+    void SetUpResources() override
+    {
+        UseDataDir(QUARRIX_DATA_DIR);
+        ObjectFactory& factory = *g_App->m_ObjectFactory;
+        g_App->RegisterObjectFactories();
+        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
+        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+        {
+            if (table[i].m_MakeSharedFactory)
+                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
+            else if (table[i].m_MakeFactory)
+                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
+        }
+        factory.SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
+        factory.SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
+        StartParticles();
+        m_Resources = std::make_shared<ResourceManager>(nullptr);
+        g_App->m_ResourceManager = m_Resources;
+        m_Resources->GetListFiles().push_back("resources/sections.xml");
+        m_Resources->GetListFiles().push_back("resources/game.xml");
+        m_Resources->ParseResourceFiles();
+        g_App->m_DataManager->AddFile("properties/dialogs.xml");
+        g_App->m_DataManager->AddFile("properties/scenegame.xml");
+        g_App->m_DataManager->Reload();
+
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        m_Profile = std::make_shared<QuarrixPlayer>("Ann");
+        for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
+            m_Profile->SetHideModeIntroDialog(i, true);
+        m_Profile->m_SuperBombs = 2;
+        m_Profile->m_RainbowBombs = 1;
+        m_Profile->m_CurrentLand = 1;
+        g_App->m_PlayerManager->AddPlayer(m_Profile);
+    }
+
+    void SetUp() override
+    {
+        GameDataBoardFixture::SetUp();
+        if (!SuiteWindow::s_Bus)
+            return;
+        g_App->m_MessageBus = SuiteWindow::s_Bus;
+        g_App->m_GameWindow = SuiteWindow::s_Window;
+        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
+        g_App->m_InputHandler = m_Handler;
+        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(nullptr);
+        if (m_Handler && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        if (g_App)
+        {
+            g_App->m_InputHandler.reset();
+            g_App->m_GameWindow.reset();
+            g_App->m_MessageBus.reset();
+            g_App->m_PlayerManager.reset();
+        }
+        m_Handler.reset();
+        GameDataBoardFixture::TearDown();
+        m_Profile.reset();
+    }
+
+    void Load(const char* section)
+    {
+        m_Resources->WaitingFor(section, true);
+        m_Resources->WaitForLoadingComplete(10);
+    }
+
+    std::shared_ptr<InputHandler> m_Handler;
+    std::shared_ptr<QuarrixPlayer> m_Profile;
+};
+
+class PlaySceneTrayDisplay : public DisplayFixture<TrayDataFixture>
+{
+protected:
+    static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
+
+    void Frame()
+    {
+        while (Platform::DispatchOneSystemEvent())
+        {
+        }
+        m_Driver.Frame(20);
+        m_Manager->OnUpdate(20);
+        // Other suites' windows on the same display may take the focus, which
+        // pauses the level; the player here would simply resume.
+        if (m_Scene && m_Scene->GetDialog("DIALOG_PAUSE"))
+        {
+            m_Scene->RemoveDialog("DIALOG_PAUSE");
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Scene, nullptr);
+        }
+        DrawTree(m_Driver, Color(0xFF000000u));
+    }
+
+    // Frames of about 20 ms each until the condition holds; true when it did.
+    bool FramesUntil(const std::function<bool()>& condition, int frames = 250)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+        }
+        return condition();
+    }
+
+    // xdotool on the suite's window: the pointer to the point, and a click there when asked.
+    void Pointer(int x, int y, bool click)
+    {
+        ASSERT_FALSE(m_Window.empty());
+        const std::string command = "xdotool mousemove --window " + m_Window + " " + std::to_string(x) + " " +
+                                    std::to_string(y) + (click ? " sleep 0.1 click 1" : "");
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    static Point_t<int> Centre(Sprite* sprite)
+    {
+        const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
+        return Point_t<int>(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+
+    // The scene's held block: its own block child, not on any board.
+    static BlockSprite* Held(SceneGameBase* scene)
+    {
+        for (GameNode* child = scene->GetFirstChild(); child; child = child->GetSibling())
+            if (auto* block = dynamic_cast<BlockSprite*>(child); block && !dynamic_cast<PowerupTraySprite*>(child))
+                return block;
+        return nullptr;
+    }
+
+    std::string m_Window;
+    SceneGameBase* m_Scene = nullptr;
+};
+} // namespace
+
+TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    Load("default");
+    Load("scenegamebase");
+    auto* scene = dynamic_cast<SceneGameBase*>(m_Manager->CreateScene("SCENE_GAME_CLASSIC"));
+    ASSERT_TRUE(scene);
+    scene->SetPaletteNumber(1);
+    scene->SetQuestMode(true);
+    scene->SetGameData(MapNodeData(), 1);
+    scene->SetMode(0);
+    const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
+    m_Window = window.substr(0, window.find('\n'));
+    std::system(("xdotool windowraise " + m_Window + " windowfocus " + m_Window).c_str());
+    m_Scene = scene;
+    m_Manager->GotoScene(scene);
+    ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == scene; }));
+    if (!FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 100))
+        scene->StartGame(1);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+
+    ASSERT_EQ(std::system(("xdotool windowraise " + m_Window).c_str()), 0);
+
+    auto* superBomb = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_SUPERBOMB", true));
+    auto* rainbow = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_RAINBOWBOMB", true));
+    ASSERT_TRUE(superBomb && rainbow);
+    ASSERT_EQ(superBomb->GetCountLabel()->GetNumber(), 2);
+
+    // Picked up: the count drops to 1 and the block rides under the pointer.
+    const Point_t<int> slot = Centre(superBomb);
+    Pointer(slot.x, slot.y, true);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
+    EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
+    EXPECT_EQ(m_Profile->m_SuperBombs, 1);
+    BlockSprite* held = Held(scene);
+    ASSERT_TRUE(held);
+    Pointer(560, 260, false);
+    EXPECT_TRUE(FramesUntil([&] { return held->GetX() == 537.0f && held->GetY() == 237.0f; }))
+        << held->GetX() << "," << held->GetY();
+    EXPECT_TRUE(held->IsVisible());
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const Shot shot;
+    shot.Save("game-powerup-tray-held");
+    // Something of the held block is drawn a little below and right of its corner.
+    int bright = 0;
+    for (int y = 242; y < 270; ++y)
+        for (int x = 542; x < 570; ++x)
+        {
+            const Rgb c = shot.At(x, y);
+            bright += c.r + c.g + c.b > 150;
+        }
+    EXPECT_GT(bright, 50) << "the held block under the pointer";
+
+    // Fired on a block of the board.
+    GameBoardBase* board = scene->GetBoards()[0].get();
+    Point_t<float> cell(-1, -1);
+    for (int row = 1; row < board->GetRows() && cell.x < 0; ++row)
+        for (int column = 0; column < board->GetColumns() && cell.x < 0; ++column)
+            if (board->GetGridValue(row, column) >= 0)
+                cell = board->GetScreenCoordinatesFromRowColumn(row, column, true);
+    ASSERT_GE(cell.x, 0.0f) << "a block on the board";
+    Pointer(static_cast<int>(cell.x), static_cast<int>(cell.y), true);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "fired";
+    EXPECT_FALSE(held->IsVisible());
+    EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
+
+    // Picked up again, and put back by a click on the next slot.
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    Pointer(slot.x, slot.y, true);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the second pick-up";
+    EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 0);
+    const Point_t<int> next = Centre(rainbow);
+    Pointer(next.x, next.y, true);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
+    EXPECT_EQ(m_Profile->m_SuperBombs, 1);
+    EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
+    EXPECT_EQ(m_Profile->m_RainbowBombs, 1) << "the second slot took no click";
+}
