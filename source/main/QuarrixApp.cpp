@@ -34,6 +34,7 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
@@ -97,7 +98,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameWaterBoss"),
     Pending("SceneGameBlockWidowBoss"),
     Pending("SceneGameDoubleClassic"),
-    Pending("SceneGameStrategy"),
+    Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
     Pending("SceneGamePuzzle"),
     Pending("SceneGameDoubleRelapse"),
     Pending("SceneGameDoubleStrategy"),

@@ -289,7 +289,12 @@ void SceneGameBase::OnShow()
 
 void SceneGameBase::OnHide() { SceneQuarrix::OnHide(); }
 
-bool SceneGameBase::HandleCloseMessage() { return SceneQuarrix::HandleCloseMessage(); }
+bool SceneGameBase::HandleCloseMessage()
+{
+    // A bought power-up in hand goes back before the player may leave.
+    PutPlaceablePowerupBack();
+    return SceneQuarrix::HandleCloseMessage();
+}
 
 void SceneGameBase::OnActivate()
 {
@@ -475,6 +480,8 @@ void SceneGameBase::BuildUpScene()
 
 void SceneGameBase::CleanUpScene()
 {
+    // Leaving the level must not cost the player a bought power-up in hand.
+    PutPlaceablePowerupBack();
     RemoveDialog(DIALOG_GOTO_MAP);
     RemoveDialog(DIALOG_MENU);
 }

@@ -277,6 +277,11 @@ public:
     virtual void CheckSecondaryNoPowerups();
     void CheckForLevelEndSecondaryComplete();
     virtual void DisplaySecondaryObjectiveIntroDialog();
+    // The goal's result so far; read at level end after CheckForLevelEndSecondaryComplete.
+    bool IsSecondaryObjectiveCompleted() const { return m_SecondaryObjectiveCompleted; }
+    bool IsSecondaryObjectiveFailed() const { return m_SecondaryObjectiveFailed; }
+    int GetSecondaryTimeLeft() const { return m_SecondaryTimeLeft; }
+    int GetAllClearCount() const { return m_AllClearCount; }
 
     // ---- Power-up tray (filled with the tray) ----
     virtual void CreatePowerupTray();
@@ -337,6 +342,14 @@ protected:
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
     bool WindowHasFocus() const;
+    // The bonus goal's HUD text; nothing without the label.
+    void SetSecondaryText(const TZ2::UTF8String& text);
+    // A particle effect of the layout, kept when it finishes; null without it.
+    TZ2::ParticleEffect* FindParticle(const char* name) const;
+    // The tray slot of a block type; null when the tray has none.
+    PowerupTraySprite* FindTraySlot(int type) const;
+    // Adds one to the profile's stock of a tray type (delta may be negative) and returns the new count.
+    int ChangeTrayStock(int type, int delta);
 
     TZ2::SmartPtr<TZ2::Button> m_PauseButton;
     bool m_PauseRequest = false;

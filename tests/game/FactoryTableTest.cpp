@@ -33,6 +33,7 @@
 #include "resources/ResourceParticle.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
@@ -83,7 +84,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogHelp", "DialogCredits",
                                        "DialogMoving", "DialogGeneric", "DialogExitLevel", "DialogHiddenOutfitDescription",
                                        "DialogOpeningStory", "DialogSecondaryObjectiveDescription", "DialogModeIntro",
-                                       "DialogPause"};
+                                       "DialogPause",
+                                       // The strategy play scene.
+                                       "SceneGameStrategy"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -151,6 +154,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"BlockCover", [](BaseObject* o) { return dynamic_cast<BlockCover*>(o) != nullptr; }},
         // The play scene's base; the play scenes of the modes build on it.
         {"SceneGameBase", [](BaseObject* o) { return o && typeid(*o) == typeid(SceneGameBase); }},
+        {"SceneGameStrategy", [](BaseObject* o) { return dynamic_cast<SceneGameStrategy*>(o) != nullptr; }},
         {"SceneSelection", [](BaseObject* o) { return dynamic_cast<SceneSelection*>(o) != nullptr; }},
         {"SceneQuickPlay", [](BaseObject* o) { return dynamic_cast<SceneQuickPlay*>(o) != nullptr; }},
         {"SceneTransitionTip", [](BaseObject* o) { return dynamic_cast<SceneTransitionTip*>(o) != nullptr; }},
