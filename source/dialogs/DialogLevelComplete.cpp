@@ -65,6 +65,24 @@ std::string Grouped(int value)
     return (value < 0 ? "-" : "") + Utils::ToNumberString(static_cast<unsigned>(value < 0 ? -value : value), group);
 }
 
+// Steps appended one after another to an animation group.
+class Chain
+{
+public:
+    explicit Chain(std::shared_ptr<ModifierGroup> group) : m_Group(std::move(group)), m_Last(m_Group) {}
+    explicit operator bool() const { return bool(m_Group); }
+    Chain* operator->() { return this; }
+    std::shared_ptr<Modifier> Then(std::shared_ptr<Modifier> step)
+    {
+        m_Last = m_Last->Then(std::move(step));
+        return m_Last;
+    }
+
+private:
+    std::shared_ptr<ModifierGroup> m_Group;
+    std::shared_ptr<Modifier> m_Last;
+};
+
 Scene* MainScene()
 {
     return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
@@ -226,7 +244,7 @@ void DialogLevelComplete::FadeInScore(int delay)
     auto* score = dynamic_cast<Sprite*>(Child(NUM_TOTAL_SCORE));
     if (score)
         score->SetAlpha(0.0f);
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
@@ -244,7 +262,7 @@ void DialogLevelComplete::RollUpScore(int value)
     }
     PlayRollSound(ROLL_SOUND, ROLL_SOUND_SECTION);
     const int next = std::min(m_FinalScore, value + GetDigitRollUpStep(value));
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(ROLL_STEP_MS));
@@ -264,7 +282,7 @@ void DialogLevelComplete::FadeInCoins(int delay)
     auto* coins = dynamic_cast<Sprite*>(Child(COINS));
     if (coins)
         coins->SetAlpha(0.0f);
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
@@ -282,7 +300,7 @@ void DialogLevelComplete::RollUpCoins(int value)
     }
     PlayRollSound(COIN_SOUND, COIN_SOUND_SECTION);
     const int next = std::min(m_CoinsEarned, value + GetDigitRollUpStep(value));
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(ROLL_STEP_MS));
@@ -307,7 +325,7 @@ void DialogLevelComplete::FadeInAccuracy(int delay, bool immediate)
     }
     if (accuracy)
         accuracy->SetAlpha(0.0f);
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
@@ -333,7 +351,7 @@ void DialogLevelComplete::FadeInBonusPrize(int delay, bool immediate)
         m_HintLabel->SetAlpha(alpha);
     if (immediate)
         return;
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
@@ -372,7 +390,7 @@ void DialogLevelComplete::FadeInPuzzleGenius(int delay, bool immediate)
     m_GeniusLabel->SetAlpha(immediate ? 1.0f : 0.0f);
     if (immediate)
         return;
-    std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION);
+    Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
@@ -403,7 +421,7 @@ void DialogLevelComplete::HandleCommand(const std::string& command, BaseObject*)
         FadeInBonusPrize(1, true);
     else if (m_GeniusMoves != -1)
         FadeInPuzzleGenius(1, true);
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(ANIMATION))
+    if (Chain group{Animate::Animation(ANIMATION)})
     {
         group->Then(Animate::Delay(CLOSE_AFTER_CONTINUE_MS));
         group->Then(Animate::Call(this, &DialogLevelComplete::CloseDialog));

@@ -231,11 +231,10 @@ void SceneGameBase::HideGameOver()
         OnGameOverSequenceDone();
         return;
     }
-    if (auto* banner = dynamic_cast<Sprite*>(FindChild("GAME_OVER")))
-        group->Then(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false));
-    else
-        group->Then(Animate::Delay(GAME_OVER_FADE_MS));
-    group->Then(Animate::Call(this, &SceneGameBase::OnGameOverSequenceDone));
+    auto* banner = dynamic_cast<Sprite*>(FindChild("GAME_OVER"));
+    std::shared_ptr<Modifier> fade = banner ? std::shared_ptr<Modifier>(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false))
+                                            : std::shared_ptr<Modifier>(Animate::Delay(GAME_OVER_FADE_MS));
+    group->Then(fade)->Then(Animate::Call(this, &SceneGameBase::OnGameOverSequenceDone));
 }
 
 void SceneGameBase::OnLevelCompleteSequenceDone()
