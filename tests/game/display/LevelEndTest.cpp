@@ -509,9 +509,10 @@ TEST_F(LevelCompletePanelTest, TheScoreCountsUpOneValueASoundAndFiftyMillisecond
     auto* score = dynamic_cast<NumberLabel*>(panel->GetChild("NUM_TOTAL_SCORE", true));
     std::vector<int> shown{score->GetNumber()};
     int firstChange = -1;
-    for (int t = 10; t <= 4000; t += 10)
+    // Frames of 20 ms: the game's shortest.
+    for (int t = 20; t <= 6000; t += 20)
     {
-        Frame(10);
+        Frame(20);
         if (score->GetNumber() != shown.back())
         {
             if (firstChange < 0)
@@ -541,11 +542,11 @@ TEST_F(LevelCompletePanelTest, WithNothingToCountTheCoinRowFadesInFrom1500Ms)
     ASSERT_TRUE(scene);
     DialogLevelComplete* panel = Show(scene, "DIALOG_COMPLETE_B", 700, 700, 0, 0, false, 100.0f);
     ASSERT_TRUE(panel);
-    for (int t = 10; t <= 1490; t += 10)
-        Frame(10);
+    for (int t = 20; t <= 1500; t += 20)
+        Frame(20);
     EXPECT_EQ(Alpha(panel, "COINS"), 0.0f);
-    for (int t = 0; t < 60; t += 10)
-        Frame(10);
+    Frame(20);
+    Frame(20);
     EXPECT_GT(Alpha(panel, "COINS"), 0.0f);
     EXPECT_EQ(SoundPlays("SOUND_LEVEL_COMPLETE_ROLL_POINTS", "scenegamebase"), 0);
     EXPECT_EQ(std::string(dynamic_cast<Label*>(panel->GetChild("ACCURACY_NUM", true))->GetText().c_str()), "100.0%");
