@@ -193,5 +193,10 @@ TEST_F(GameDialogsDisplay, TheLevelCompletePanelCountsTheScoreInViewWhileTheLowe
     EXPECT_LT(shown, 12345) << "still counting";
     EXPECT_TRUE(panel->IsAnimating());
     EXPECT_TRUE(Dominant(Middle(pixels, panel, "BUTTON_CONTINUE"), 1));
+    // CONTINUE shows every row at once.
+    panel->HandleCommand("CONTINUE", nullptr);
+    Frames(100);
+    const std::vector<uint32_t> shownAll = Draw("game-dialog-level-complete-continued");
+    EXPECT_NE(Middle(shownAll, panel, "COINS"), Middle(pixels, panel, "COINS")) << "the coin row came into view";
     m_Scene->RemoveDialog(panel);
 }
