@@ -73,3 +73,62 @@ function SCENESELECTION_startAmbients()
 		self:setScale(baseX * swell, baseY * swell)
 	end)
 end
+
+-- The play scene's level end. The scene calls these with itself current:
+-- the level-complete banner comes in when the level is won and goes once the
+-- last board has finished its fill, and only then does the scene hear
+-- "OnLevelCompleteSequenceDone", so that the next level never starts under a
+-- running fill. The game-over banner stays until the scene fades it out.
+quarrix.bannerFadeIn = 500
+quarrix.bannerHold = 700
+quarrix.bannerFadeOut = 800
+
+local function playBanner(name)
+	if type(scene) ~= "table" or type(scene.child) ~= "function" then
+		print("level end: no play scene to show \"" .. name .. "\" in")
+		return nil
+	end
+	local banner = scene:child(name)
+	if not banner then
+		print("level end: the play scene has no \"" .. name .. "\"")
+	end
+	return banner
+end
+
+local function bannerIn(banner)
+	banner:setVisible(true)
+	banner:setAlpha(0)
+	banner:beginAnimation("level end banner")
+	banner:addSequentialAnimation(1, {alpha = 1, duration = quarrix.bannerFadeIn})
+end
+
+function LEVELCOMPLETE_showSequence(n)
+	local banner = playBanner("LEVEL_COMPLETE")
+	if banner then
+		bannerIn(banner)
+	end
+end
+
+function LEVELCOMPLETE_hideSequence(n)
+	local game = scene
+	local banner = playBanner("LEVEL_COMPLETE")
+	if not banner then
+		if type(game) == "table" and type(game.beginAnimation) == "function" then
+			game:beginAnimation("level end banner")
+			game:addSequentialAnimation(1, {command = "OnLevelCompleteSequenceDone", target = game})
+		end
+		return
+	end
+	banner:beginAnimation("level end banner")
+	banner:addSequentialAnimation(1, {delay = quarrix.bannerHold})
+	banner:addSequentialAnimation(2, {alpha = 0, duration = quarrix.bannerFadeOut})
+	banner:addSequentialAnimation(3, {visible = false})
+	banner:addSequentialAnimation(4, {command = "OnLevelCompleteSequenceDone", target = game})
+end
+
+function GAMEOVER_showSequence(n)
+	local banner = playBanner("GAME_OVER")
+	if banner then
+		bannerIn(banner)
+	end
+end

@@ -12,7 +12,9 @@
 #include "dialogs/DialogGeneric.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
 #include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogMoving.h"
+#include "dialogs/DialogRetry.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuarrix.h"
@@ -140,7 +142,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogGeneric", &DialogGeneric::Factory),
     Plain("DialogSecondaryObjectiveDescription", &DialogSecondaryObjectiveDescription::Factory),
     Plain("DialogHiddenOutfitDescription", &DialogHiddenOutfitDescription::Factory),
-    Pending("DialogLevelComplete"),
+    Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
     Pending("DialogChangeAvatarColor"),
     Pending("DialogShopConfirm"),
     Pending("DialogPrize"),
@@ -149,7 +151,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogOpeningStory", &DialogOpeningStory::Factory),
     Pending("DialogWinCode"),
     Pending("DialogViewCodes"),
-    Pending("DialogRetry"),
+    Plain("DialogRetry", &DialogRetry::Factory),
     Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
     Pending("DialogCasinoComp"),
     Pending("DialogBossDefeat"),

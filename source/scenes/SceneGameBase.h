@@ -98,6 +98,17 @@ public:
     virtual void SetIndex(int index) = 0;
 };
 
+// What the play scene hands the land map it returns to: the land to show and
+// the code of the notice the map opens (0 none, 1 costume won, 2 boss
+// defeated, 5 to 8 a quick-play mode unlocked).
+class iLandMapLaunch
+{
+public:
+    virtual ~iLandMapLaunch() = default;
+    virtual void SetMapNumber(int land) = 0;
+    virtual void SetInformationalDialogCode(int code) = 0;
+};
+
 // The play scene: every board game is played here. It builds the boards of
 // its game mode and places them, runs a level from its introduction through
 // play and pauses to its end, shows the score, level and lines, and is the

@@ -86,7 +86,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogOpeningStory", "DialogSecondaryObjectiveDescription", "DialogModeIntro",
                                        "DialogPause",
                                        // The strategy play scene.
-                                       "SceneGameStrategy"};
+                                       "SceneGameStrategy",
+                                       // The level end.
+                                       "DialogLevelComplete", "DialogRetry"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -446,6 +446,42 @@ near "$(pixel_at "$work/play.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" && fa
 score_a_group
 timeout 5 import -window root "$work/resumed.png" && cp "$work/resumed.png" "$artefacts/game-play-after-pause.png"
 
+# ---- The space bar pushes rows up until the board is full: game over, the
+# score table with the new score, then the retry, which plays the level again. ----
+GAME_OVER_PROBE_X=322 GAME_OVER_PROBE_Y=280   # the game-over banner's left end, beside the board
+reddish() { # <"r g b">: the banner's deep red
+  local c=($1)
+  [ "${c[0]}" -gt $((c[1] + 40)) ] && [ "${c[0]}" -gt $((c[2] + 30)) ]
+}
+over=
+for press in $(seq 1 80); do
+  xdotool key space
+  sleep 0.15
+  if [ $((press % 4)) -eq 0 ]; then
+    timeout 5 import -window root "$work/filling.png" 2>/dev/null || continue
+    if reddish "$(pixel_at "$work/filling.png" $GAME_OVER_PROBE_X $GAME_OVER_PROBE_Y)"; then
+      over=1
+      break
+    fi
+  fi
+done
+[ -n "$over" ] || fail "no game-over banner after 80 presses of space: saw '$(pixel_at "$work/filling.png" $GAME_OVER_PROBE_X $GAME_OVER_PROBE_Y)'"
+cp "$work/filling.png" "$artefacts/game-over.png"
+wait_for_colour "the score table after the game over" 175 300 "$DIALOG_FILL" "$work/scores.png" 20
+sleep 1
+timeout 5 import -window root "$work/scores.png" && cp "$work/scores.png" "$artefacts/game-over-scores.png"
+click 752 614
+wait_for_colour "the retry question" 240 300 "$DIALOG_FILL" "$work/retry.png" 10
+sleep 0.5
+timeout 5 import -window root "$work/retry.png" && cp "$work/retry.png" "$artefacts/game-over-retry.png"
+click 418 472
+sleep 2
+timeout 5 import -window root "$work/replay.png" || fail "no screenshot of the replayed level"
+cp "$work/replay.png" "$artefacts/game-over-replayed.png"
+near "$(pixel_at "$work/replay.png" 240 300)" "$DIALOG_FILL" && fail "the retry question stays after RETRY"
+saturated "$(pixel_at "$work/replay.png" "$(cell_x 11)" "$(cell_y 1)")" ||
+  fail "no block in the lowest row after RETRY: the level did not start again"
+
 # ---- The options menu: resume and the five buttons of quick play; leaving asks. ----
 click 162 552
 wait_for_colour "the options menu" 412 284 "$MENU_RESUME" "$work/options.png" 10

@@ -169,6 +169,9 @@ quarrix_sound(sounds/game/level_complete_bonus_block.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.05 sine 1500:2200 fade q 0.002 0.05 0.03 gain -n -12)
 quarrix_sound(sounds/game/show_level_complete_dialog.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.25 sine 500:1000 fade q 0.01 0.25 0.15 gain -n -8)
+# The result panel's score count: one short tick per counted value.
+quarrix_sound(sounds/game/level_complete_roll_points.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.04 sine 1800 fade q 0.002 0.04 0.03 gain -n -14)
 # Bonus goals: completed (a bright chime) and failed (a falling buzz).
 quarrix_sound(sounds/game/secondary_objective_completed.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.1 pluck E5 fade 0 0.1 0.02

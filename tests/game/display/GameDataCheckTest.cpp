@@ -28,7 +28,9 @@
 #include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogExitLevel.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogRetry.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -283,7 +285,7 @@ std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
 {
     std::vector<const char*> children = {
         "BUTTON_PAUSE", "BUTTON_MENU", "LEVEL_COMPLETE", "GAME_OVER", "SCORE_NUM", "LINES_LEFT_NUM", "LEVEL_NUM",
-        "COIN_NUM", "LINES_LABEL", "CONSOLE_LEVEL", "COINS", "coinnumberholder", "AI_CURSOR", "AVATAR_GUIDE",
+        "COIN_NUM", "LINES_LABEL", "LEVEL_COMPLETE_TEXT", "SECONDARY_LOSE", "CONSOLE_LEVEL", "COINS", "coinnumberholder", "AI_CURSOR", "AVATAR_GUIDE",
         "AVATAR_ZORDER_PLACEHOLDER", "GAMEBOARD_Z_PLACEHOLDER", "MENU_POPUP_Z_ORDER_PLACEHOLDER", "WATERMARK",
         "WATERMARK2", "CHALLENGE_INTRO", "MODE_NAME", "CHALLENGE_NAME", "CONSOLE_BLOCK_COVER_BOTTOM_1",
         "CONSOLE_BLOCK_COVER_TOP_1",
@@ -295,6 +297,15 @@ std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
     children.insert(children.end(), consoles.begin(), consoles.end());
     return children;
 }
+
+// The level-complete panel's children, in both descriptions.
+const std::vector<const char*> LEVEL_COMPLETE_CHILDREN = {
+    "NUM_TOTAL_SCORE", "COINS", "COINS_TOTAL", "ACCURACY", "ACCURACY_NUM", "OBJECTIVE",
+    "SECONDARY_OBJECTIVE_INPROGRESS", "SECONDARY_OBJECTIVE_FAILED", "SECONDARY_OBJECTIVE_COMPLETED", "GIFT_BOX",
+    "SPIN_TOKEN", "PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND", "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", "HINT_TIP",
+    "GENIUS_TEXT"};
+bool IsLevelComplete(GameNode* node) { return dynamic_cast<DialogLevelComplete*>(node) != nullptr; }
+bool IsRetry(GameNode* node) { return dynamic_cast<DialogRetry*>(node) != nullptr; }
 
 // Strings of the string table the code reads.
 const char* const STRINGS[] = {
@@ -333,6 +344,17 @@ const char* const STRINGS[] = {
     "TEXT_HUD_SECONDARY_SCORE", "TEXT_HUD_SECONDARY_TIME", "TEXT_HUD_SECONDARY_ALLCLEAR", "TEXT_HUD_SECONDARY_ACCURACY",
     "TEXT_HUD_SECONDARY_ACCURACY_INPROGRESS", "TEXT_HUD_SECONDARY_BIGGROUP", "TEXT_HUD_SECONDARY_BELOWROW",
     "TEXT_HUD_SECONDARY_NOPOWERUPS", "TEXT_HUD_SECONDARY_GENIUS",
+    // The level end.
+    "TEXT_COMPLETE_1", "TEXT_COMPLETE_2", "TEXT_COMPLETE_3", "TEXT_COMPLETE_4", "TEXT_COMPLETE_5", "TEXT_COMPLETE_6",
+    "TEXT_COMPLETE_7", "TEXT_COMPLETE_8", "TEXT_COMPLETE_9", "TEXT_COMPLETE_10", "TEXT_COMPLETE_11",
+    "TEXT_SECOND_LOSE_2", "TEXT_BONUS_GOAL_ACHIEVED", "TEXT_BONUS_GOAL_FAILED", "TEXT_SPIN_TOKEN_EARNED_DESCRIPTION",
+    "TEXT_BONUS_HINTS_SCORE1", "TEXT_BONUS_HINTS_SCORE2", "TEXT_BONUS_HINTS_TIME1", "TEXT_BONUS_HINTS_TIME2",
+    "TEXT_BONUS_HINTS_ALLCLEAR1", "TEXT_BONUS_HINTS_ALLCLEAR2", "TEXT_BONUS_HINTS_ACCURACY1",
+    "TEXT_BONUS_HINTS_ACCURACY2", "TEXT_BONUS_HINTS_BIGGROUP1", "TEXT_BONUS_HINTS_BIGGROUP2",
+    "TEXT_BONUS_HINTS_BELOWLINE1", "TEXT_BONUS_HINTS_BELOWLINE2", "TEXT_BONUS_HINTS_NOPOWERUPS1",
+    "TEXT_BONUS_HINTS_NOPOWERUPS2", "TEXT_BONUS_HINTS_GENIUS1", "TEXT_BONUS_HINTS_GENIUS2",
+    "TEXT_GENIUS_ACTUAL_PUZZLE_DESCRIPTION_SUCCESS", "TEXT_GENIUS_ACTUAL_PUZZLE_DESCRIPTION",
+    "TEXT_NOT_ENOUGH_TO_UNLOCK",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -650,7 +672,8 @@ private:
                 Problem(std::string(tip.first) + ": no tip transition of " + std::to_string(tip.second) + " ms");
         }
         for (const char* function :
-             {SceneSelection::LUA_PREPARE_LOGO, SceneSelection::LUA_DROP_LOGO, SceneSelection::LUA_START_AMBIENTS})
+             {SceneSelection::LUA_PREPARE_LOGO, SceneSelection::LUA_DROP_LOGO, SceneSelection::LUA_START_AMBIENTS,
+              "LEVELCOMPLETE_showSequence", "LEVELCOMPLETE_hideSequence", "GAMEOVER_showSequence"})
             if (!GetLua(function).IsFunction())
                 Problem(std::string("the scripts define no function ") + function);
     }
@@ -692,6 +715,11 @@ private:
              [](GameNode* node) { return dynamic_cast<DialogOpeningStory*>(node) != nullptr; }, {"BUTTON_OK"}},
             {"DIALOG_MODE_INTRO", [](GameNode* node) { return dynamic_cast<DialogModeIntro*>(node) != nullptr; },
              {"MESSAGE", "HEADER", "MODE_ICONS_BG", "SWITCH_HIDE_INTRO", "MESSAGE_HIDE_INTRO", "BUTTON_OK"}},
+            // The level end.
+            {"DIALOG_COMPLETE", &IsLevelComplete, LEVEL_COMPLETE_CHILDREN},
+            {"DIALOG_COMPLETE_B", &IsLevelComplete, LEVEL_COMPLETE_CHILDREN},
+            {"DIALOG_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
+            {"DIALOG_QUEST_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -718,6 +746,10 @@ private:
             const char* command;
         };
         for (const Command& c : {Command{"DIALOG_SECONDARY_INTRO", "CONTINUE"},
+                                 Command{"DIALOG_COMPLETE", "CONTINUE"}, Command{"DIALOG_COMPLETE_B", "CONTINUE"},
+                                 Command{"DIALOG_RETRY", "RETRY"}, Command{"DIALOG_RETRY", "UNLOCK"},
+                                 Command{"DIALOG_RETRY", "EXIT"}, Command{"DIALOG_QUEST_RETRY", "RETRY"},
+                                 Command{"DIALOG_QUEST_RETRY", "UNLOCK"}, Command{"DIALOG_QUEST_RETRY", "EXIT"},
                                  Command{"DIALOG_HIDDEN_OUTFIT_INTRO", "CONTINUE"},
                                  Command{"DIALOG_MODE_INTRO", "TOGGLE_HIDE_INTRO"}})
         {
@@ -731,6 +763,14 @@ private:
                 });
             if (!found)
                 Problem(std::string(c.dialog) + ": no button with the command " + c.command);
+        }
+        for (const char* name : {"DIALOG_COMPLETE", "DIALOG_COMPLETE_B"})
+        {
+            SmartPtr<GameNode> complete = m_DataManager->ConstructDialog(name);
+            auto* icon = complete ? dynamic_cast<Sprite*>(complete->GetChild("SECONDARY_OBJECTIVE_INPROGRESS", true))
+                                  : nullptr;
+            if (!icon || icon->GetFrameCount() != 8)
+                Problem(std::string(name) + ": SECONDARY_OBJECTIVE_INPROGRESS has not one frame per bonus goal");
         }
         SmartPtr<GameNode> intro = m_DataManager->ConstructDialog("DIALOG_MODE_INTRO");
         if (intro && !dynamic_cast<Switch*>(intro->GetChild("SWITCH_HIDE_INTRO", true)))
@@ -803,6 +843,8 @@ private:
             {"scenegamebase", "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", &IsParticles},
             {"scenegamebase", "SOUND_POWERUPTRAY_PICKUP", &IsSound},
             {"scenegamebase", "SOUND_POWERUPTRAY_PUTBACK", &IsSound},
+            // The level end.
+            {"scenegamebase", "SOUND_LEVEL_COMPLETE_ROLL_POINTS", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

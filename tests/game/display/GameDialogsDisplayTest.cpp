@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TaskManager.h"
+#include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogModeIntro.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -27,6 +28,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "sprite/Button.h"
+#include "utils/NumberLabel.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -148,6 +150,7 @@ TEST_F(GameDialogsDisplay, EachDialogRestsInTheMiddleWithItsContent)
         {"DIALOG_EXIT_LEVEL", nullptr, "BUTTON_EXIT", 1},
         {"DIALOG_HIDDEN_OUTFIT_INTRO", nullptr, "BUTTON_CONTINUE", 1},
         {"DIALOG_OPENING_STORY", nullptr, "BUTTON_OK", 2},
+        {"DIALOG_QUEST_RETRY", nullptr, "BUTTON_RETRY", 1},
     };
     int index = 0;
     for (const Case& c : cases)
@@ -170,4 +173,30 @@ TEST_F(GameDialogsDisplay, EachDialogRestsInTheMiddleWithItsContent)
         m_Scene->RemoveDialog(dialog);
         Frames(50);
     }
+}
+
+TEST_F(GameDialogsDisplay, TheLevelCompletePanelCountsTheScoreInViewWhileTheLowerRowsWait)
+{
+    auto* panel = dynamic_cast<DialogLevelComplete*>(m_Scene->ConstructDialog("DIALOG_COMPLETE"));
+    ASSERT_TRUE(panel);
+    panel->m_StartScore = 0;
+    panel->m_FinalScore = 12345;
+    panel->m_CoinsEarned = 40;
+    panel->m_BonusGoalType = 4;
+    panel->m_BonusGoalAchieved = true;
+    panel->m_Accuracy = 87.5f;
+    m_Scene->ActivateDialog(panel);
+    Frames(1400);
+    const std::vector<uint32_t> pixels = Draw("game-dialog-level-complete-rolling");
+    const int shown = dynamic_cast<NumberLabel*>(panel->GetChild("NUM_TOTAL_SCORE", true))->GetNumber();
+    EXPECT_GT(shown, 0) << "counting";
+    EXPECT_LT(shown, 12345) << "still counting";
+    EXPECT_TRUE(panel->IsAnimating());
+    EXPECT_TRUE(Dominant(Middle(pixels, panel, "BUTTON_CONTINUE"), 1));
+    // CONTINUE shows every row at once.
+    panel->HandleCommand("CONTINUE", nullptr);
+    Frames(100);
+    const std::vector<uint32_t> shownAll = Draw("game-dialog-level-complete-continued");
+    EXPECT_NE(Middle(shownAll, panel, "COINS"), Middle(pixels, panel, "COINS")) << "the coin row came into view";
+    m_Scene->RemoveDialog(panel);
 }
