@@ -229,7 +229,12 @@ void DialogPlayerSelect::OnNameClick(BaseObject* sender)
         }
         m_SelectedRow = row;
         if (PlayerManager* players = Players(); players && m_NameLabels[row])
+        {
             players->ChangePlayer(m_NameLabels[row]->GetText());
+            // The game's profiles live in the list file, which the switch
+            // alone does not write: the profile left is saved here.
+            players->SaveToDisk();
+        }
         MoveFrameTo(row);
         LoadAvatarOutfitInfo();
     }
