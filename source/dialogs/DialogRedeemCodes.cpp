@@ -194,9 +194,10 @@ void DialogRedeemCodes::OnOkPromoCodeClick()
         else
         {
             player->SetHasPromoCode(index);
-            FlashOnText(m_Accepted.get());
+            // Emptying the field hides the result texts, so the flash comes after.
             if (m_Input)
                 m_Input->ChangeInputText(UTF8String(), true);
+            FlashOnText(m_Accepted.get());
             Scene* scene = MainScene();
             auto* costume = dynamic_cast<DialogWinRedeemedCostume*>(scene ? scene->ConstructDialog(DIALOG_COSTUME)
                                                                           : nullptr);
