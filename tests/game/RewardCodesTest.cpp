@@ -35,7 +35,11 @@ protected:
     void SetUp() override
     {
         OptionsFixture::SetUp();
-        TestQuarrixApp& app = StartDialogs();
+        // The wardrobe and the costume copy come later; stand-ins here.
+        TestQuarrixApp& app = StartDialogs(
+            "<OptionsScene id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\"/>"
+            "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\"/></Node>"
+            "<Node id=\"dialogs\"><Dialog id=\"DIALOG_COPY_COSTUME\"/></Node><Node id=\"unused\">");
         // The accepted words come from their own store, as in the game.
         PropertyStore rewards;
         ASSERT_TRUE(rewards.Load(std::string(QUARRIX_DATA_DIR) + "/properties/rewards.xml"));
@@ -334,4 +338,24 @@ TEST_F(RewardCodesTest, CodeMessagesShowWhatTheProfileHasWon)
     }
     EXPECT_EQ(m_Scene->m_Commands, (std::vector<std::string>{"DIALOG_VIEW_CODES_CLOSED", "DIALOG_VIEW_CODES_CLOSED",
                                                             "DIALOG_WIN_CODE_CLOSED", "DIALOG_WIN_CODE_CLOSED"}));
+}
+
+TEST_F(RewardCodesTest, TheCostumeCopyAndTheWardrobeOpenFromTheirButtons)
+{
+    auto* extras = Open<DialogExtras>("DIALOG_EXTRAS");
+    ASSERT_TRUE(extras);
+    extras->HandleCommand("BUTTON_COSTUME_COPY", nullptr);
+    EXPECT_TRUE(m_Scene->GetDialog("DIALOG_COPY_COSTUME"));
+    EXPECT_TRUE(m_Scene->GetDialog("DIALOG_EXTRAS"));
+
+    auto* costume = Open<DialogWinRedeemedCostume>("DIALOG_WIN_REDEEMED_COSTUME");
+    ASSERT_TRUE(costume);
+    EXPECT_FALSE(costume->GetChild("BUTTON_WARDROBE", true)->IsVisible()) << "hidden until the wardrobe exists";
+    costume->HandleCommand("BUTTON_WARDROBE", nullptr);
+    Scene* closet = g_App->m_SceneManager->GetNextScene();
+    ASSERT_TRUE(closet);
+    EXPECT_EQ(closet->GetName(), "SCENE_CLOSET");
+    std::string back;
+    EXPECT_TRUE(closet->GetLuaTable().QueryVar("returnScene").Query(back));
+    EXPECT_EQ(back, m_Scene->GetName()) << "the wardrobe learns the way back";
 }
