@@ -9,6 +9,13 @@
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
 #include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogExtras.h"
+#include "dialogs/DialogNameInput.h"
+#include "dialogs/DialogPlayerSelect.h"
+#include "dialogs/DialogRedeemCodes.h"
+#include "dialogs/DialogViewCodes.h"
+#include "dialogs/DialogWinCode.h"
+#include "dialogs/DialogWinRedeemedCostume.h"
 #include "dialogs/DialogGeneric.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
 #include "dialogs/DialogModeIntro.h"
@@ -129,14 +136,14 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
     Plain("DialogCredits", &DialogCredits::Factory),
-    Pending("DialogRedeemCodes"),
-    Pending("DialogExtras"),
+    Plain("DialogRedeemCodes", &DialogRedeemCodes::Factory),
+    Plain("DialogExtras", &DialogExtras::Factory),
     Plain("DialogHelp", &DialogHelp::Factory),
     Plain("DialogHighScore", &DialogHighScore::Factory),
     Plain("DialogMenu", &DialogMenu::Factory),
-    Pending("DialogNameInput"),
+    Plain("DialogNameInput", &DialogNameInput::Factory),
     Plain("DialogPause", &DialogPause::Factory),
-    Pending("DialogPlayerSelect"),
+    Plain("DialogPlayerSelect", &DialogPlayerSelect::Factory),
     Plain("DialogSettings", &DialogSettings::Factory),
     Plain("DialogYesNo", &DialogYesNo::Factory),
     Plain("DialogGeneric", &DialogGeneric::Factory),
@@ -146,11 +153,11 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogChangeAvatarColor"),
     Pending("DialogShopConfirm"),
     Pending("DialogPrize"),
-    Pending("DialogWinRedeemedCostume"),
+    Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
     Pending("DialogQuickPlayUnlock"),
     Plain("DialogOpeningStory", &DialogOpeningStory::Factory),
-    Pending("DialogWinCode"),
-    Pending("DialogViewCodes"),
+    Plain("DialogWinCode", &DialogWinCode::Factory),
+    Plain("DialogViewCodes", &DialogViewCodes::Factory),
     Plain("DialogRetry", &DialogRetry::Factory),
     Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
     Pending("DialogCasinoComp"),

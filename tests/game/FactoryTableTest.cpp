@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogCredits.h"
+#include "dialogs/DialogExtras.h"
+#include "dialogs/DialogNameInput.h"
+#include "dialogs/DialogPlayerSelect.h"
+#include "dialogs/DialogRedeemCodes.h"
+#include "dialogs/DialogViewCodes.h"
+#include "dialogs/DialogWinCode.h"
+#include "dialogs/DialogWinRedeemedCostume.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
@@ -88,7 +95,10 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The strategy play scene.
                                        "SceneGameStrategy",
                                        // The level end.
-                                       "DialogLevelComplete", "DialogRetry"};
+                                       "DialogLevelComplete", "DialogRetry",
+                                       // Profiles, extras and reward codes.
+                                       "DialogPlayerSelect", "DialogNameInput", "DialogExtras", "DialogRedeemCodes",
+                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -179,6 +189,14 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
          [](BaseObject* o) { return dynamic_cast<DialogSecondaryObjectiveDescription*>(o) != nullptr; }},
         {"DialogModeIntro", [](BaseObject* o) { return dynamic_cast<DialogModeIntro*>(o) != nullptr; }},
         {"DialogPause", [](BaseObject* o) { return dynamic_cast<DialogPause*>(o) != nullptr; }},
+        {"DialogPlayerSelect", [](BaseObject* o) { return dynamic_cast<DialogPlayerSelect*>(o) != nullptr; }},
+        {"DialogNameInput", [](BaseObject* o) { return dynamic_cast<DialogNameInput*>(o) != nullptr; }},
+        {"DialogExtras", [](BaseObject* o) { return dynamic_cast<DialogExtras*>(o) != nullptr; }},
+        {"DialogRedeemCodes", [](BaseObject* o) { return dynamic_cast<DialogRedeemCodes*>(o) != nullptr; }},
+        {"DialogViewCodes", [](BaseObject* o) { return dynamic_cast<DialogViewCodes*>(o) != nullptr; }},
+        {"DialogWinCode", [](BaseObject* o) { return dynamic_cast<DialogWinCode*>(o) != nullptr; }},
+        {"DialogWinRedeemedCostume",
+         [](BaseObject* o) { return dynamic_cast<DialogWinRedeemedCostume*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

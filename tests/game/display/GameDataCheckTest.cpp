@@ -20,7 +20,15 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/SceneBox2D.h"
 #include "Box2D/SpinBar.h"
+#include "core/CaseMapping.h"
 #include "dialogs/DialogCredits.h"
+#include "dialogs/DialogExtras.h"
+#include "dialogs/DialogNameInput.h"
+#include "dialogs/DialogPlayerSelect.h"
+#include "dialogs/DialogRedeemCodes.h"
+#include "dialogs/DialogViewCodes.h"
+#include "dialogs/DialogWinCode.h"
+#include "dialogs/DialogWinRedeemedCostume.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
@@ -243,6 +251,9 @@ std::vector<Picture> Pictures()
     pictures.push_back({"default", "BONUS_ICONS", 8, 64, 64});
     pictures.push_back({"default", "MODE_ICONS", 8, 72, 72});
     pictures.push_back({"default", "CHECKBOX", 8, 36, 36});
+    // Profiles and reward codes: the text field's well, the redeemed mark.
+    pictures.push_back({"default", "dialog_text_field", 1, 360, 40});
+    pictures.push_back({"default", "CHECK_ICON", 1, 32, 32});
     // The hint outline: corners, and sides a block less the corners long.
     pictures.push_back({"scenegamepuzzle", "hintCornerLL", 1, 12, 12});
     pictures.push_back({"scenegamepuzzle", "hintCornerLR", 1, 12, 12});
@@ -355,6 +366,12 @@ const char* const STRINGS[] = {
     "TEXT_BONUS_HINTS_NOPOWERUPS2", "TEXT_BONUS_HINTS_GENIUS1", "TEXT_BONUS_HINTS_GENIUS2",
     "TEXT_GENIUS_ACTUAL_PUZZLE_DESCRIPTION_SUCCESS", "TEXT_GENIUS_ACTUAL_PUZZLE_DESCRIPTION",
     "TEXT_NOT_ENOUGH_TO_UNLOCK",
+    // Profiles, extras and reward codes; the addresses stay empty.
+    "CTEXT_REMOVE_PLAYER", "CTEXT_REMOVE_PLAYER_HEADER", "CTEXT_PLAYER_EXISTS", "CTEXT_PLAYER_EXISTS_HEADER",
+    "TEXT_VIEW_CODES_HEADER", "TEXT_WIN_CODE_HEADER", "TEXT_VIEW_CODE_MOBILE_LOCKED_MESSAGE",
+    "TEXT_VIEW_CODE_FACEBOOK_LOCKED_MESSAGE", "TEXT_CODE_MOBILE_MESSAGE", "TEXT_CODE_MOBILE_NOLINK_MESSAGE",
+    "TEXT_CODE_FACEBOOK_MESSAGE", "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE", "URL_PLAY_PLINX", "URL_FACEBOOK_FAN",
+    "URL_GET_MORE_GAMES", "URL_GET_MOBILE", "URL_GET_FACEBOOK", "REWARD_CODE_0", "REWARD_CODE_1",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -720,6 +737,31 @@ private:
             {"DIALOG_COMPLETE_B", &IsLevelComplete, LEVEL_COMPLETE_CHILDREN},
             {"DIALOG_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
             {"DIALOG_QUEST_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
+            // Profiles, extras and reward codes. Later (with the wardrobe): the
+            // costume copy button of the extras, and the costume dialog's
+            // "BUTTON_WARDROBE", which stays hidden until then.
+            {"DIALOG_PLAYERSELECT",
+             [](GameNode* node) { return dynamic_cast<DialogPlayerSelect*>(node) != nullptr; },
+             {"BUTTON_ADD", "BUTTON_REMOVE", "BUTTON_OK", "BORDER", "AVATAR_GUIDE", "AVATAR_PANEL"}},
+            {"DIALOG_NEWPLAYER", [](GameNode* node) { return dynamic_cast<DialogNameInput*>(node) != nullptr; },
+             {"INPUT_NAME", "BUTTON_OK", "BUTTON_CANCEL"}},
+            {"DIALOG_EXTRAS", [](GameNode* node) { return dynamic_cast<DialogExtras*>(node) != nullptr; },
+             {"BUTTON_OK", "BUTTON_PLAYPLINX", "BUTTON_FACEBOOKFAN", "BUTTON_MORE_GAMES", "BUTTON_REDEEM_CODES",
+              "BUTTON_VIEW_CODES", "BUTTON_CREDITS"}},
+            {"DIALOG_EXTRAS_NOLINK", [](GameNode* node) { return dynamic_cast<DialogExtras*>(node) != nullptr; },
+             {"BUTTON_OK", "BUTTON_REDEEM_CODES", "BUTTON_VIEW_CODES", "BUTTON_CREDITS"}},
+            {"DIALOG_EXTRAS_NO_PROMO", [](GameNode* node) { return dynamic_cast<DialogExtras*>(node) != nullptr; },
+             {"BUTTON_OK", "BUTTON_MORE_GAMES", "BUTTON_CREDITS"}},
+            {"DIALOG_REDEEM_CODES", [](GameNode* node) { return dynamic_cast<DialogRedeemCodes*>(node) != nullptr; },
+             {"INPUT_PROMOCODE", "BUTTON_OK_PROMOCODE", "BUTTON_CLOSE", "CODE_ACCEPTED", "CODE_INCORRECT",
+              "CODE_ALREADYENTERED", "MOBILE_CHECK_ICON", "FACEBOOK_CHECK_ICON", "GET_MOBILE", "GET_FACEBOOK"}},
+            {"DIALOG_VIEW_CODES", [](GameNode* node) { return dynamic_cast<DialogViewCodes*>(node) != nullptr; },
+             {"HEADER", "MESSAGE_MOBILE", "MESSAGE_FACEBOOK", "BUTTON_OK"}},
+            {"DIALOG_WIN_CODE", [](GameNode* node) { return dynamic_cast<DialogWinCode*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "MESSAGE_FACEBOOK", "BUTTON_OK"}},
+            {"DIALOG_WIN_REDEEMED_COSTUME",
+             [](GameNode* node) { return dynamic_cast<DialogWinRedeemedCostume*>(node) != nullptr; },
+             {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -751,7 +793,13 @@ private:
                                  Command{"DIALOG_RETRY", "EXIT"}, Command{"DIALOG_QUEST_RETRY", "RETRY"},
                                  Command{"DIALOG_QUEST_RETRY", "UNLOCK"}, Command{"DIALOG_QUEST_RETRY", "EXIT"},
                                  Command{"DIALOG_HIDDEN_OUTFIT_INTRO", "CONTINUE"},
-                                 Command{"DIALOG_MODE_INTRO", "TOGGLE_HIDE_INTRO"}})
+                                 Command{"DIALOG_MODE_INTRO", "TOGGLE_HIDE_INTRO"},
+                                 Command{"DIALOG_EXTRAS", "BUTTON_REDEEM_CODES"},
+                                 Command{"DIALOG_EXTRAS", "BUTTON_VIEW_CODES"},
+                                 Command{"DIALOG_EXTRAS", "BUTTON_CREDITS"},
+                                 Command{"DIALOG_REDEEM_CODES", "OnOkPromoCodeClick"},
+                                 Command{"DIALOG_VIEW_CODES", "BUTTON_OK"}, Command{"DIALOG_WIN_CODE", "BUTTON_OK"},
+                                 Command{"DIALOG_WIN_REDEEMED_COSTUME", "BUTTON_OK"}})
         {
             SmartPtr<GameNode> dialog = m_DataManager->ConstructDialog(c.dialog);
             bool found = false;
@@ -787,6 +835,20 @@ private:
                 Problem(std::string("string ") + key + " missing");
         if (m_BasicProperties->GetString("GAME_TITLE") != "Quarrix")
             Problem("GAME_TITLE is not \"Quarrix\"");
+        // Each accepted code word stands in both messages that hand it out.
+        const std::pair<const char*, std::vector<const char*>> rewards[] = {
+            {"REWARD_CODE_0", {"TEXT_CODE_MOBILE_MESSAGE", "TEXT_CODE_MOBILE_NOLINK_MESSAGE"}},
+            {"REWARD_CODE_1", {"TEXT_CODE_FACEBOOK_MESSAGE", "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE"}}};
+        for (const auto& reward : rewards)
+        {
+            const std::string word = ToLowercase(UTF8String(m_BasicProperties->GetString(reward.first)));
+            if (word.empty())
+                Problem(std::string(reward.first) + " is empty");
+            for (const char* message : reward.second)
+                if (word.empty() ||
+                    ToLowercase(UTF8String(m_BasicProperties->GetString(message))).find(word) == std::string::npos)
+                    Problem(std::string(message) + " does not hand out " + reward.first);
+        }
     }
 
     void CheckTuning()
@@ -837,6 +899,7 @@ private:
             {"default", "SOUND_SLIDER_5", &IsSound},
             // The game dialogs.
             {"default", "SOUND_DIALOG_DROPIN", &IsSound},
+            {"default", "SOUND_TICK", &IsSound}, {"default", "SOUND_BUTTON", &IsSound},
             {"scenegamebase", "SOUND_PAUSE", &IsSound}, {"scenegamebase", "SOUND_UNPAUSE", &IsSound},
             // The bonus goal's effects and the power-up tray's sounds.
             {"scenegamebase", "PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND", &IsParticles},
