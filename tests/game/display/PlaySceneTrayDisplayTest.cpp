@@ -166,10 +166,12 @@ protected:
     }
 
     // xdotool on the suite's window: the pointer to the point, and a click there when asked.
+    // Other suites open windows on the same screen meanwhile, so ours is raised first.
     void Pointer(int x, int y, bool click)
     {
         ASSERT_FALSE(m_Window.empty());
-        const std::string command = "xdotool mousemove --window " + m_Window + " " + std::to_string(x) + " " +
+        const std::string command = "xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
+                                    std::to_string(x) + " " +
                                     std::to_string(y) + (click ? " sleep 0.1 click 1" : "");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -233,9 +235,14 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     BlockSprite* held = Held(scene);
     ASSERT_TRUE(held);
-    Pointer(560, 260, false);
-    EXPECT_TRUE(FramesUntil([&] { return held->GetX() == 537.0f && held->GetY() == 237.0f; }))
-        << held->GetX() << "," << held->GetY();
+    // A move another window took is made again.
+    bool followed = false;
+    for (int attempt = 0; attempt < 3 && !followed; ++attempt)
+    {
+        Pointer(560, 260, false);
+        followed = FramesUntil([&] { return held->GetX() == 537.0f && held->GetY() == 237.0f; }, 100);
+    }
+    EXPECT_TRUE(followed) << held->GetX() << "," << held->GetY();
     EXPECT_TRUE(held->IsVisible());
     for (int i = 0; i < 3; ++i)
         Frame();
