@@ -219,3 +219,8 @@ quarrix_sound(sounds/slider_4.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.14 pluck B5 fade 0 0.14 0.1 gain -n -6)
 quarrix_sound(sounds/slider_5.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.14 pluck D6 fade 0 0.14 0.1 gain -n -6)
+
+# A firework of the boss victory going off: a crackling noise burst that
+# dies away, over a low thump.
+quarrix_sound(sounds/game/firework.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.7 pinknoise synth 0.7 sine mix 60:30 fade q 0.004 0.7 0.6 tremolo 23 60 gain -n -4)
