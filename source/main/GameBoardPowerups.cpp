@@ -12,6 +12,7 @@
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneGameBossBase.h"
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
@@ -345,8 +346,11 @@ void GameBoardBase::ChangeBlockToToughBlock(int row, int column)
         return;
     SetGridValue(row, column, BLOCK_TOUGH);
     block->SetType(BLOCK_TOUGH);
-    // The boss scenes' own section holds the attack effect once they exist.
-    PlayEffectOnBlock(block, PARTICLE_ATTACK_BLOCKS, SECTION_SCENE_GAME_BASE);
+    // A boss battle's own section holds the attack effect.
+    std::string section = SECTION_SCENE_GAME_BASE;
+    if (auto* boss = dynamic_cast<SceneGameBossBase*>(SceneGameBase::GetCurrent()))
+        section = std::string(boss->GetResourceSectionName());
+    PlayEffectOnBlock(block, PARTICLE_ATTACK_BLOCKS, section.c_str());
     ShakeBoard(BLOCK_COLOR_BOMB);
 }
 

@@ -49,6 +49,7 @@
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameStrategy.h"
+#include "scenes/SceneGameBlocktopusBoss.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
@@ -118,7 +119,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameDoubleStrategy"),
     Pending("SceneGameDoubleContinuous"),
     Pending("SceneGameBlockodileBoss"),
-    Pending("SceneGameBlocktopusBoss"),
+    Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
     Pending("SceneGameIceCubeBoss"),
     Pending("SceneGameAbombinableSnowmanBoss"),
     Pending("SceneGameMoonBoss"),

@@ -18,6 +18,8 @@ class SoundNode;
 class Sprite;
 } // namespace TZ2
 
+class iRandomSource;
+
 // The play scene of every boss battle: a quest level of the classic mode in
 // which a boss stands beside the board and attacks on a timer. The base runs
 // the boss's animations, the attack timer and sequence, the boss's sounds and
@@ -90,6 +92,8 @@ public:
     void SetupWatermarks() override;
     void SetGameplayBackgroundImage() override;
     void ShowQuestLevelCompleteDialog() override;
+    // Outside the quest the way back is the current land's map without a notice.
+    void OnLevelCompleteDialogClosed() override;
 
     // ---- The boss ----
     // The boss section of the current player's land; empty outside 1..8.
@@ -129,6 +133,8 @@ public:
     TZ2::Sprite* GetBossSprite(int state) const;
     TZ2::ParticleEffect* GetAttackParticle() const { return m_AttackParticle.get(); }
     TZ2::SoundNode* GetBossSoundNode(const std::string& name) const;
+    // The attack timer's draws; null: the global generator.
+    void SetRandomSource(iRandomSource* source);
 
 protected:
     // Sets the timer's tuning from two integer keys of the basic properties.
@@ -146,4 +152,5 @@ protected:
     int m_AttackAdditionalDelta = 0;
     TZ2::TZVector<TZ2::UTF8String> m_BossResourceSectionNames;
     TZ2::SmartPtr<TZ2::ParticleEffect> m_AttackParticle;
+    iRandomSource* m_Random;
 };

@@ -106,7 +106,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
                                        // The land map's notices.
                                        "DialogLandIntro", "DialogBossIntro", "DialogBossDefeat", "DialogMapItemIntro",
-                                       "DialogQuickPlayUnlock"};
+                                       "DialogQuickPlayUnlock",
+                                       // The blocktopus battle.
+                                       "SceneGameBlocktopusBoss"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

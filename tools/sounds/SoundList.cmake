@@ -220,6 +220,38 @@ quarrix_sound(sounds/slider_4.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/slider_5.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.14 pluck D6 fade 0 0.14 0.1 gain -n -6)
 
+# The blocktopus battle. The boss winds up (a rising growl), is angry (a low
+# buzzing snarl), is happy (a bubbly laugh of three quick notes) and drops
+# onto the victory backdrop (a heavy thump).
+quarrix_sound(sounds/boss/blocktopus_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.55 sawtooth 90:260 fade q 0.02 0.55 0.15 gain -8 lowpass 900 gain -n -6)
+quarrix_sound(sounds/boss/blocktopus_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 square 140:95 fade q 0.01 0.35 0.12 gain -8 lowpass 700 gain -n -7
+       : synth 0.30 square 120:80 fade q 0.01 0.30 0.15 gain -8 lowpass 700 gain -n -8)
+quarrix_sound(sounds/boss/blocktopus_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 sine 420:620 fade q 0.005 0.12 0.05 gain -n -7
+       : synth 0.12 sine 470:700 fade q 0.005 0.12 0.05 gain -n -7
+       : synth 0.20 sine 520:820 fade q 0.005 0.20 0.12 gain -n -7)
+quarrix_sound(sounds/boss/blocktopus_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.30 sine 110:40 fade q 0.002 0.30 0.22 gain -n -3)
+# The battle's tune: two bars of low plucks at 120 beats per minute, looping.
+quarrix_sound(music/boss_blocktopus.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck C3 fade 0 0.5 0.05
+       : synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck D#3 fade 0 0.5 0.05
+       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck C3 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05)
+# The victory tune, about 15 s, played once: a rising fanfare of plucks,
+# four bars at 120 beats per minute, then a long final chord.
+set(triumph)
+foreach(note IN ITEMS C4 E4 G4 C5 D4 F4 A4 D5 E4 G4 B4 E5 F4 A4 C5 F5 G4 B4 D5 G5 E4 G4 C5 E5)
+  if(triumph)
+    list(APPEND triumph :)
+  endif()
+  list(APPEND triumph synth 0.5 pluck ${note} fade 0 0.5 0.05)
+endforeach()
+quarrix_sound(music/boss_triumphant.ogg RATE 44100 CHANNELS 1
+  RECIPE ${triumph} : synth 3.0 pluck C5 fade 0 3.0 2.0 gain -n -3)
+
 # A firework of the boss victory going off: a crackling noise burst that
 # dies away, over a low thump.
 quarrix_sound(sounds/game/firework.wav RATE 44100 CHANNELS 1
