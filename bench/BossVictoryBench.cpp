@@ -1,0 +1,145 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "core/TaskManager.h"
+#include "framework/SceneManager.h"
+#include "game/RecordingPlayScene.h"
+#include "main/AvatarSprite.h"
+#include "main/QuarrixApp.h"
+#include "math/Random.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SceneGameBossBase.h"
+#include "sprite/Sprite.h"
+
+using namespace TZ2;
+
+// One frame of the boss victory five seconds into the rain, as the player
+// sees it: the game's own application on the build's data folder with a
+// temporary profile, a boss scene with the scene's avatar and a boss sprite,
+// the backdrop with its stars, the 24 spinning blocks with their trails and
+// the bursts of the fireworks. One iteration is one unpaced frame of the task
+// manager: tick, render walk, drawing and swap. The figure is the process's
+// CPU time per frame (llvmpipe rasterises on threads of its own), wall time
+// beside it. Needs a display (xvfb-run) or SDL_VIDEODRIVER=offscreen, and
+// SDL_AUDIODRIVER=dummy.
+namespace
+{
+const int FRAME_MS = 20;
+// The sequence before the rain, then five seconds of rain.
+const int RAIN_STARTS_MS = 3021;
+const int INTO_THE_RAIN_MS = 5000;
+
+class BenchQuarrixApp : public QuarrixApp
+{
+protected:
+    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
+};
+
+// The victory alone: no boards, no boss of its own; the level complete dialog
+// that would open ten seconds into the rain stays shut, so that every frame
+// measured is the rain's.
+class RainScene : public PlainPlayScene<SceneGameBossBase>
+{
+public:
+    void DoBossAttack() override {}
+    void AnimateBossAttack(int, Point_t<float>) override {}
+    void FadeOutGameElements() override {}
+    void ShowQuestLevelCompleteDialog() override {}
+
+    void Populate(ResourceManager& resources)
+    {
+        SetDimension(1024.0f, 768.0f);
+        SetImage(resources.GetImage("GAMEPLAY_BACKGROUND", "scenegamebase"));
+        SmartPtr<Sprite> boss(new Sprite(640.0f, 160.0f, resources.GetImage("OTJ_BLOCK_SPIN", "scenegamebase")));
+        boss->SetName("Boss_OTJ");
+        boss->SetScale(4.0f);
+        boss->SetVisible(false);
+        AddChild(boss.get());
+        m_Avatar = new AvatarSprite(true, false, false);
+        m_Avatar->SetLocation(120.0f, 700.0f);
+        AddChild(m_Avatar.get());
+    }
+};
+
+void Load(ResourceManager& resources, const char* section)
+{
+    for (int i = 0; i < 10000 && resources.WaitingFor(section, true); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void BM_BossVictoryRainFrame(benchmark::State& state)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    if (!backend->IsVideoAvailable())
+    {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    Platform::InstallBackend(std::move(backend));
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    const fs::path profile = fs::temp_directory_path() / ("quarrix-victory-bench-" + std::to_string(getpid()));
+    fs::create_directories(profile);
+    setenv("XDG_DATA_HOME", (profile / "share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
+
+    auto app = std::make_shared<BenchQuarrixApp>();
+    g_App = app;
+    app->CreateObjectFactory();
+    app->DetermineWorkingDirectory();
+    app->ParseCommands();
+    if (app->m_Running && app->m_TaskManager)
+        app->SetupApplication();
+    if (app->m_Running)
+        app->InitializeBeforeMainLoop();
+    if (!app->m_Running || !app->m_SceneManager || !app->m_ResourceManager || !app->m_TaskManager)
+    {
+        state.SkipWithError("the game did not start");
+        g_App.reset();
+        fs::current_path(previous);
+        fs::remove_all(profile);
+        return;
+    }
+    ResourceManager& resources = *app->m_ResourceManager;
+    Load(resources, "scenegamebase");
+    Load(resources, "fireworks");
+    resources.WaitForLoadingComplete(10);
+    Random::CreateInstance(61);
+
+    SmartPtr<RainScene> scene(new RainScene());
+    scene->Populate(resources);
+    TaskManager& tasks = *app->m_TaskManager;
+    app->m_SceneManager->AddScene("SCENE_VICTORY_RAIN", scene);
+    app->m_SceneManager->GotoScene(scene.get());
+    for (int i = 0; i < 10; ++i)
+        tasks.UpdateAllTasks(FRAME_MS);
+    scene->StartOdeToJoy();
+    for (int ms = 0; ms < RAIN_STARTS_MS + INTO_THE_RAIN_MS; ms += FRAME_MS)
+        tasks.UpdateAllTasks(FRAME_MS);
+    const bool raining = scene->GetChild("OTJ_BLOCK_SPIN_23", true) != nullptr;
+
+    for (auto _ : state)
+        tasks.UpdateAllTasks(FRAME_MS);
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["raining"] = raining ? 1.0 : 0.0;
+
+    scene.reset();
+    app->RemoveInstances();
+    g_App.reset();
+    fs::current_path(previous);
+    fs::remove_all(profile);
+}
+BENCHMARK(BM_BossVictoryRainFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+// The main thread's share: the tick, the render walk, the GL calls and the swap's copy.
+BENCHMARK(BM_BossVictoryRainFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
