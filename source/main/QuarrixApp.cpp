@@ -29,6 +29,11 @@
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogShareOnlineScore.h"
 #include "dialogs/DialogYesNo.h"
+#include "dialogs/DialogBossDefeat.h"
+#include "dialogs/DialogBossIntro.h"
+#include "dialogs/DialogLandIntro.h"
+#include "dialogs/DialogMapItemIntro.h"
+#include "dialogs/DialogQuickPlayUnlock.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneTransitionFadeBlack.h"
@@ -155,22 +160,22 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogShopConfirm"),
     Pending("DialogPrize"),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
-    Pending("DialogQuickPlayUnlock"),
+    Plain("DialogQuickPlayUnlock", &DialogQuickPlayUnlock::Factory),
     Plain("DialogOpeningStory", &DialogOpeningStory::Factory),
     Plain("DialogWinCode", &DialogWinCode::Factory),
     Plain("DialogViewCodes", &DialogViewCodes::Factory),
     Plain("DialogRetry", &DialogRetry::Factory),
     Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
     Pending("DialogCasinoComp"),
-    Pending("DialogBossDefeat"),
-    Pending("DialogLandIntro"),
+    Plain("DialogBossDefeat", &DialogBossDefeat::Factory),
+    Plain("DialogLandIntro", &DialogLandIntro::Factory),
     Plain("DialogExitLevel", &DialogExitLevel::Factory),
     Pending("DialogCasinoWarning"),
     Plain("DialogModeIntro", &DialogModeIntro::Factory),
-    Pending("DialogBossIntro"),
+    Plain("DialogBossIntro", &DialogBossIntro::Factory),
     Pending("DialogRules"),
     Pending("DialogCasinoGameIntro"),
-    Pending("DialogMapItemIntro"),
+    Plain("DialogMapItemIntro", &DialogMapItemIntro::Factory),
     Plain("DialogMoving", &DialogMoving::Factory),
     Shared("QuarrixPlayer", &QuarrixPlayer::Factory),
     Shared("QuarrixScore", &QuarrixScoreEntry::Factory),

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogBossDefeat.h"
+#include "dialogs/DialogBossIntro.h"
 #include "dialogs/DialogCredits.h"
+#include "dialogs/DialogLandIntro.h"
+#include "dialogs/DialogMapItemIntro.h"
+#include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
 #include "dialogs/DialogPlayerSelect.h"
@@ -99,6 +104,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // Profiles, extras and reward codes.
                                        "DialogPlayerSelect", "DialogNameInput", "DialogExtras", "DialogRedeemCodes",
                                        "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
+                                       // The land map's notices.
+                                       "DialogLandIntro", "DialogBossIntro", "DialogBossDefeat", "DialogMapItemIntro",
+                                       "DialogQuickPlayUnlock",
                                        // The blocktopus battle.
                                        "SceneGameBlocktopusBoss"};
 
@@ -199,6 +207,11 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogWinCode", [](BaseObject* o) { return dynamic_cast<DialogWinCode*>(o) != nullptr; }},
         {"DialogWinRedeemedCostume",
          [](BaseObject* o) { return dynamic_cast<DialogWinRedeemedCostume*>(o) != nullptr; }},
+        {"DialogLandIntro", [](BaseObject* o) { return dynamic_cast<DialogLandIntro*>(o) != nullptr; }},
+        {"DialogBossIntro", [](BaseObject* o) { return dynamic_cast<DialogBossIntro*>(o) != nullptr; }},
+        {"DialogBossDefeat", [](BaseObject* o) { return dynamic_cast<DialogBossDefeat*>(o) != nullptr; }},
+        {"DialogMapItemIntro", [](BaseObject* o) { return dynamic_cast<DialogMapItemIntro*>(o) != nullptr; }},
+        {"DialogQuickPlayUnlock", [](BaseObject* o) { return dynamic_cast<DialogQuickPlayUnlock*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -388,6 +388,13 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, static_cast<double>(i) * s, 0);
         cairo_rectangle(canvas.cr, 0, 0, s, s);
         cairo_clip(canvas.cr);
+        // A turned icon, for strips of a spinning shape: turned about the frame's centre.
+        if (icon.Has("angle"))
+        {
+            cairo_translate(canvas.cr, s / 2, s / 2);
+            cairo_rotate(canvas.cr, icon.Int("angle", -360, 360) * PI / 180.0);
+            cairo_translate(canvas.cr, -s / 2, -s / 2);
+        }
         DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
         cairo_restore(canvas.cr);
     }

@@ -251,3 +251,8 @@ foreach(note IN ITEMS C4 E4 G4 C5 D4 F4 A4 D5 E4 G4 B4 E5 F4 A4 C5 F5 G4 B4 D5 G
 endforeach()
 quarrix_sound(music/boss_triumphant.ogg RATE 44100 CHANNELS 1
   RECIPE ${triumph} : synth 3.0 pluck C5 fade 0 3.0 2.0 gain -n -3)
+
+# A firework of the boss victory going off: a crackling noise burst that
+# dies away, over a low thump.
+quarrix_sound(sounds/game/firework.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.7 pinknoise synth 0.7 sine mix 60:30 fade q 0.004 0.7 0.6 tremolo 23 60 gain -n -4)

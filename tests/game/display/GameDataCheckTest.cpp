@@ -38,6 +38,11 @@
 #include "dialogs/DialogHiddenOutfitDescription.h"
 #include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogModeIntro.h"
+#include "dialogs/DialogBossDefeat.h"
+#include "dialogs/DialogBossIntro.h"
+#include "dialogs/DialogLandIntro.h"
+#include "dialogs/DialogMapItemIntro.h"
+#include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogRetry.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
@@ -138,7 +143,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandgarden",
                                 "scenelanddesert",
                                 "scenelandbomb",
-                                "scenelandalien"};
+                                "scenelandalien",
+                                // The boss victory's bursts and the map's boss-defeated notice.
+                                "fireworks"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -271,6 +278,14 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamepuzzle", "hintRightEdge", 1, 12, 20});
     pictures.push_back({"scenegamepuzzle", "hintTopEdge", 1, 20, 12});
     pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
+    // The land map's notices: the quick-play lock (a frame per mode up to
+    // double strategy, 6) and the new casino game's icons; the boss victory.
+    pictures.push_back({"default", "NOTICE_LOCK_IMAGES", 8, 96, 96});
+    pictures.push_back({"default", "NOTICE_NEW_ARCADE_ICONS", 2, 96, 96});
+    pictures.push_back({"scenegamebase", "OTJ_BACKGROUND", 1, 1024, 768});
+    pictures.push_back({"scenegamebase", "OTJ_ANIM_SPARKLE", 12, 48, 48});
+    pictures.push_back({"scenegamebase", "OTJ_BLOCK_SPIN", 8, 64, 64});
+    pictures.push_back({"scenegamebase", "OTJ_BLOCK_SPIN_2", 6, 64, 64});
     return pictures;
 }
 
@@ -372,6 +387,19 @@ const char* const STRINGS[] = {
     "TEXT_VIEW_CODE_FACEBOOK_LOCKED_MESSAGE", "TEXT_CODE_MOBILE_MESSAGE", "TEXT_CODE_MOBILE_NOLINK_MESSAGE",
     "TEXT_CODE_FACEBOOK_MESSAGE", "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE", "URL_PLAY_PLINX", "URL_FACEBOOK_FAN",
     "URL_GET_MORE_GAMES", "URL_GET_MOBILE", "URL_GET_FACEBOOK", "REWARD_CODE_0", "REWARD_CODE_1",
+    // The land map's notices: per land 1 to 8, the casino's new game, the quick-play unlocks.
+    "TEXT_LAND_1", "TEXT_LAND_INTRO_LAND_1", "TEXT_BOSS_LAND_1", "TEXT_BOSS_INTRO_LAND_1",
+    "TEXT_BOSS_DEFEAT_LAND_1", "TEXT_LAND_2", "TEXT_LAND_INTRO_LAND_2", "TEXT_BOSS_LAND_2",
+    "TEXT_BOSS_INTRO_LAND_2", "TEXT_BOSS_DEFEAT_LAND_2", "TEXT_LAND_3", "TEXT_LAND_INTRO_LAND_3",
+    "TEXT_BOSS_LAND_3", "TEXT_BOSS_INTRO_LAND_3", "TEXT_BOSS_DEFEAT_LAND_3", "TEXT_LAND_4",
+    "TEXT_LAND_INTRO_LAND_4", "TEXT_BOSS_LAND_4", "TEXT_BOSS_INTRO_LAND_4", "TEXT_BOSS_DEFEAT_LAND_4",
+    "TEXT_LAND_5", "TEXT_LAND_INTRO_LAND_5", "TEXT_BOSS_LAND_5", "TEXT_BOSS_INTRO_LAND_5",
+    "TEXT_BOSS_DEFEAT_LAND_5", "TEXT_LAND_6", "TEXT_LAND_INTRO_LAND_6", "TEXT_BOSS_LAND_6",
+    "TEXT_BOSS_INTRO_LAND_6", "TEXT_BOSS_DEFEAT_LAND_6", "TEXT_LAND_7", "TEXT_LAND_INTRO_LAND_7",
+    "TEXT_BOSS_LAND_7", "TEXT_BOSS_INTRO_LAND_7", "TEXT_BOSS_DEFEAT_LAND_7", "TEXT_LAND_8",
+    "TEXT_LAND_INTRO_LAND_8", "TEXT_BOSS_LAND_8", "TEXT_BOSS_INTRO_LAND_8", "TEXT_BOSS_DEFEAT_LAND_8",
+    "TEXT_NEW_ARCADE_MESSAGE_1", "TEXT_NEW_ARCADE_MESSAGE_2", "TEXT_UNLOCK_QP_RELAPSE", "TEXT_UNLOCK_QP_STRATEGY",
+    "TEXT_UNLOCK_QP_DOUBLE_RELAPSE", "TEXT_UNLOCK_QP_DOUBLE_STRATEGY",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -762,6 +790,21 @@ private:
             {"DIALOG_WIN_REDEEMED_COSTUME",
              [](GameNode* node) { return dynamic_cast<DialogWinRedeemedCostume*>(node) != nullptr; },
              {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK"}},
+            // The land map's notices.
+            {"DIALOG_LAND_INTRO", [](GameNode* node) { return dynamic_cast<DialogLandIntro*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_HOME"}},
+            {"DIALOG_BOSS_INTRO", [](GameNode* node) { return dynamic_cast<DialogBossIntro*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_OK"}},
+            {"DIALOG_BOSS_DEFEAT", [](GameNode* node) { return dynamic_cast<DialogBossDefeat*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_HOME"}},
+            {"DIALOG_SHOP_OPEN", [](GameNode* node) { return dynamic_cast<DialogMapItemIntro*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_OK_SHOP"}},
+            {"DIALOG_ARCADE_OPEN", [](GameNode* node) { return dynamic_cast<DialogMapItemIntro*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTON_OK_ARCADE"}},
+            {"DIALOG_NEW_ARCADE", [](GameNode* node) { return dynamic_cast<DialogMapItemIntro*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "NEW_ARCADE_DIALOG_ICON", "BUTTON_OK_ARCADE_INTRO"}},
+            {"DIALOG_QP_UNLOCK", [](GameNode* node) { return dynamic_cast<DialogQuickPlayUnlock*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "LOCK_IMAGE", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -908,6 +951,12 @@ private:
             {"scenegamebase", "SOUND_POWERUPTRAY_PUTBACK", &IsSound},
             // The level end.
             {"scenegamebase", "SOUND_LEVEL_COMPLETE_ROLL_POINTS", &IsSound},
+            // The boss victory: the trail of a falling block, the bursts (found by name alone) and their sound.
+            {"scenegamebase", "OTJ_BLOCK_TRAIL_PARTICLE", &IsParticles},
+            {"fireworks", "PARTICLE_FIREWORKS_01", &IsParticles},
+            {"fireworks", "PARTICLE_FIREWORKS_02", &IsParticles},
+            {"fireworks", "PARTICLE_FIREWORKS_03", &IsParticles},
+            {"fireworks", "SOUND_FIREWORK", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
