@@ -226,6 +226,8 @@ public:
     virtual bool IsComputerOpponentActive();
     // Where the opponent's cursor points on screen; (-1, -1) without one.
     virtual TZ2::Point_t<float> GetOpponentCursorPosition();
+    // The computer opponent of mode 14; null in every other mode.
+    QuarrixAI* GetComputerOpponent() const { return m_ComputerOpponent.get(); }
     virtual void SendGameBoardCommand(const std::string& command);
     void SetAllGameBoardBlockOverlaysAnimating();
     void SetAllPlayerBoardsToLevelCompleteState();
@@ -412,7 +414,7 @@ protected:
     TZ2::SmartPtr<TZ2::Sprite> m_SecondaryCompleted;
     TZ2::SmartPtr<TZ2::Sprite> m_OpponentCursor;
     TZ2::SmartPtr<AvatarSprite> m_Avatar;
-    std::shared_ptr<QuarrixAI> m_ComputerOpponent;
+    TZ2::SmartPtr<QuarrixAI> m_ComputerOpponent;
     TZ2::SmartPtr<TZ2::ParticleEffect> m_LinesSiren;
 
     // ---- HUD ----
