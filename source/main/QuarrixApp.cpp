@@ -43,6 +43,8 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameDouble.h"
+#include "scenes/SceneGamePuzzle.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -106,12 +108,12 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),
     Pending("SceneGameBlockWidowBoss"),
-    Pending("SceneGameDoubleClassic"),
+    Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
-    Pending("SceneGamePuzzle"),
-    Pending("SceneGameDoubleRelapse"),
-    Pending("SceneGameDoubleStrategy"),
-    Pending("SceneGameDoubleContinuous"),
+    Plain("SceneGamePuzzle", &SceneGamePuzzle::Factory),
+    Plain("SceneGameDoubleRelapse", &SceneGameDoubleRelapse::Factory),
+    Plain("SceneGameDoubleStrategy", &SceneGameDoubleStrategy::Factory),
+    Plain("SceneGameDoubleContinuous", &SceneGameDoubleContinuous::Factory),
     Pending("SceneGameBlockodileBoss"),
     Pending("SceneGameBlocktopusBoss"),
     Pending("SceneGameIceCubeBoss"),

@@ -98,7 +98,10 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogLevelComplete", "DialogRetry",
                                        // Profiles, extras and reward codes.
                                        "DialogPlayerSelect", "DialogNameInput", "DialogExtras", "DialogRedeemCodes",
-                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume"};
+                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
+                                       // The double-board and puzzle play scenes.
+                                       "SceneGameDoubleClassic", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
+                                       "SceneGameDoubleContinuous", "SceneGamePuzzle"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
