@@ -66,6 +66,8 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameDouble.h"
+#include "scenes/SceneGamePuzzle.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -271,6 +273,11 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamepuzzle", "hintRightEdge", 1, 12, 20});
     pictures.push_back({"scenegamepuzzle", "hintTopEdge", 1, 20, 12});
     pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
+    // The two-board and puzzle consoles, the puzzle's buttons.
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_DOUBLE", 1, 284, 370});
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_PUZZLE", 1, 544, 544});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_HINT", 4, 160, 56});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_UNDO", 4, 160, 56});
     return pictures;
 }
 
@@ -307,6 +314,13 @@ std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
         "TRAY_PAUSE", "TRAY_WARPBOMB", "TRAY_ROWBOMB", "TRAY_ROWCOLUMNBOMB", "TRAY_SCRAMBLE", "TRAY_PUZZLEHINT"};
     children.insert(children.end(), consoles.begin(), consoles.end());
     return children;
+}
+
+// A double-board scene's children: a console and a pair of covers per board.
+std::vector<const char*> DoubleChildren()
+{
+    return PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
+                              "CONSOLE_BLOCK_COVER_TOP_2"});
 }
 
 // The level-complete panel's children, in both descriptions.
@@ -372,6 +386,8 @@ const char* const STRINGS[] = {
     "TEXT_VIEW_CODE_FACEBOOK_LOCKED_MESSAGE", "TEXT_CODE_MOBILE_MESSAGE", "TEXT_CODE_MOBILE_NOLINK_MESSAGE",
     "TEXT_CODE_FACEBOOK_MESSAGE", "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE", "URL_PLAY_PLINX", "URL_FACEBOOK_FAN",
     "URL_GET_MORE_GAMES", "URL_GET_MOBILE", "URL_GET_FACEBOOK", "REWARD_CODE_0", "REWARD_CODE_1",
+    // The puzzle play scene's buttons.
+    "CTEXT_PUZZLE_PLAY_HINT", "CTEXT_PUZZLE_PLAY_UNDO",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -609,6 +625,18 @@ private:
              PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_BOSS_FOURWAY", play,
              PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
+            // The double-board and puzzle play scenes.
+            {"SCENE_GAME_DOUBLE_CLASSIC",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleClassic*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_RELAPSE",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleRelapse*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_STRATEGY",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleStrategy*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_CONTINUOUS",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleContinuous*>(node) != nullptr; },
+             DoubleChildren()},
+            {"SCENE_GAME_PUZZLE", [](GameNode* node) { return dynamic_cast<SceneGamePuzzle*>(node) != nullptr; },
+             PlaySceneChildren({"CONSOLE_FRAME_1", "BUTTON_PUZZLE_HINT", "PUZZLE_HINT_NUM", "BUTTON_PUZZLE_UNDO"})},
         };
         for (const Description& description : scenes)
         {
