@@ -22,6 +22,7 @@
 #include "main/GameBoardPuzzle.h"
 #include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
+#include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
 #include "math/Color.h"
 #include "modifier/Animate.h"
@@ -402,6 +403,45 @@ TEST_F(MultiBoardSceneTest, EachDoubleSceneBuildsTwoBoardsOfItsKindWithTheirOwnC
             EXPECT_EQ(board->GetBlockCover(false), scene->GetChild("CONSOLE_BLOCK_COVER_BOTTOM_" + n, true));
             EXPECT_EQ(board->GetBlockCover(true), scene->GetChild("CONSOLE_BLOCK_COVER_TOP_" + n, true));
         }
+    }
+}
+
+TEST_F(MultiBoardSceneTest, QuestDoubleLevelsGiveBothBoardsTheLandsPaletteAndTheWarpBomb)
+{
+    const int land = 3;
+    QuarrixPlayer& profile = AddProfile();
+    profile.m_CurrentLand = land;
+    profile.m_WarpBombs = 2;
+    struct Case
+    {
+        int nodeType;
+        const char* description;
+        int mode;
+    };
+    for (const Case& c : {Case{5, "SCENE_GAME_DOUBLE_CLASSIC", 21}, Case{6, "SCENE_GAME_DOUBLE_RELAPSE", 22},
+                          Case{7, "SCENE_GAME_DOUBLE_STRATEGY", 23}})
+    {
+        Scene* built = g_App->m_SceneManager->CreateScene(c.description, "");
+        auto* scene = dynamic_cast<SceneGameBase*>(built);
+        ASSERT_TRUE(scene) << c.description;
+        MapNodeData node;
+        node.m_Type = c.nodeType;
+        node.m_AestheticMode = 0;
+        node.m_SecondaryObjectiveType = 0;
+        scene->SetPaletteNumber(land);
+        scene->SetQuestMode(true);
+        scene->SetGameData(node, land);
+        scene->SetMode(c.mode);
+        g_App->m_SceneManager->GotoScene(built);
+        Frame();
+        Frame();
+        ASSERT_EQ(scene->GetBoards().size(), 2u) << c.description;
+        EXPECT_FALSE(scene->GetComputerOpponent());
+        for (const auto& board : scene->GetBoards())
+            EXPECT_EQ(board->GetPalette(), land) << c.description;
+        auto* warp = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_WARPBOMB", true));
+        ASSERT_TRUE(warp);
+        EXPECT_TRUE(warp->IsActive()) << c.description << ": two boards take a warp bomb";
     }
 }
 
