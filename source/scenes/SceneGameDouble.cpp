@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ObjectFactory.h"
 #include "main/BlockCover.h"
 #include "main/GameBoardClassic.h"
 #include "main/GameBoardContinuous.h"
@@ -35,40 +34,3 @@ template class SceneGameDouble<GameBoardClassic>;
 template class SceneGameDouble<GameBoardRelapse>;
 template class SceneGameDouble<GameBoardStrategy>;
 template class SceneGameDouble<GameBoardContinuous>;
-
-std::shared_ptr<Factory> SceneGameDoubleClassic::Factory()
-{
-    return std::make_shared<NodeFactory<SceneGameDoubleClassic>>();
-}
-
-std::shared_ptr<Factory> SceneGameDoubleRelapse::Factory()
-{
-    return std::make_shared<NodeFactory<SceneGameDoubleRelapse>>();
-}
-
-std::shared_ptr<Factory> SceneGameDoubleContinuous::Factory()
-{
-    return std::make_shared<NodeFactory<SceneGameDoubleContinuous>>();
-}
-
-std::shared_ptr<Factory> SceneGameDoubleStrategy::Factory()
-{
-    return std::make_shared<NodeFactory<SceneGameDoubleStrategy>>();
-}
-
-void SceneGameDoubleStrategy::DecrementLinesLeft(int& lines, GameBoardBase*)
-{
-    const int shown = GetLinesLeft();
-    if (shown == 1)
-    {
-        // The shared count has run out: both boards complete together.
-        lines = 0;
-        for (const SmartPtr<GameBoardBase>& each : m_Boards)
-            each->SetLinesLeft(0);
-        for (const SmartPtr<GameBoardBase>& each : m_Boards)
-            each->LevelComplete(false);
-    }
-    else if (lines != 2)
-        --lines;
-    SetLinesLeftSprite(shown - 1);
-}

@@ -20,36 +20,3 @@ public:
 protected:
     void CreateDoubleBoards(GameBoardBase* first, GameBoardBase* second);
 };
-
-class GameBoardClassic;
-class GameBoardContinuous;
-class GameBoardRelapse;
-class GameBoardStrategy;
-
-class SceneGameDoubleClassic : public SceneGameDouble<GameBoardClassic>
-{
-public:
-    static std::shared_ptr<TZ2::Factory> Factory();
-};
-
-class SceneGameDoubleRelapse : public SceneGameDouble<GameBoardRelapse>
-{
-public:
-    static std::shared_ptr<TZ2::Factory> Factory();
-};
-
-class SceneGameDoubleContinuous : public SceneGameDouble<GameBoardContinuous>
-{
-public:
-    static std::shared_ptr<TZ2::Factory> Factory();
-};
-
-// Neither strategy board completes on its own: both complete together when
-// the shared count runs out.
-class SceneGameDoubleStrategy : public SceneGameDouble<GameBoardStrategy>
-{
-public:
-    static std::shared_ptr<TZ2::Factory> Factory();
-
-    void DecrementLinesLeft(int& lines, GameBoardBase* board) override;
-};
