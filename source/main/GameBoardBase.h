@@ -91,7 +91,8 @@ public:
     virtual void CheckForBonusLevel();
     // Counts a line; true when the level is complete.
     virtual bool NextLine();
-    // True when no block of the field is still on its way to its cell.
+    // True when no block of the field is still on its way to its cell,
+    // warped blocks flying to the board included.
     virtual bool AllBlocksHaveReachedDestination();
     // Ends the fall and slide flags once every block has arrived, and closes
     // columns again; true when it did.
@@ -285,6 +286,8 @@ public:
     int GetRows() const { return m_Rows; }
     int GetColumns() const { return m_Columns; }
     int GetPalette() const { return m_Palette; }
+    // How many block colours the board deals at the moment.
+    int GetNumColors() const { return m_NumColors; }
     int GetGameState() const { return m_GameState; }
     float GetScale() const { return m_Scale; }
     const BoardModel& GetModel() const { return m_Model; }

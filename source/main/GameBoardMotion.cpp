@@ -25,6 +25,8 @@ bool Slides(int value) { return value != BLOCK_EMPTY && !BoardMotion::StaysPut(v
 
 bool GameBoardBase::AllBlocksHaveReachedDestination()
 {
+    if (m_ParentScene && m_ParentScene->IsWarpingTo(this))
+        return false;
     int top, bottom;
     GetTopAndBottomRow(top, bottom);
     for (int row = bottom; row <= top; ++row)

@@ -48,6 +48,11 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameDoubleClassic.h"
+#include "scenes/SceneGameDoubleContinuous.h"
+#include "scenes/SceneGameDoubleRelapse.h"
+#include "scenes/SceneGameDoubleStrategy.h"
+#include "scenes/SceneGamePuzzle.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneGameBlocktopusBoss.h"
 #include "scenes/SceneLoad.h"
@@ -112,12 +117,12 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),
     Pending("SceneGameBlockWidowBoss"),
-    Pending("SceneGameDoubleClassic"),
+    Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
-    Pending("SceneGamePuzzle"),
-    Pending("SceneGameDoubleRelapse"),
-    Pending("SceneGameDoubleStrategy"),
-    Pending("SceneGameDoubleContinuous"),
+    Plain("SceneGamePuzzle", &SceneGamePuzzle::Factory),
+    Plain("SceneGameDoubleRelapse", &SceneGameDoubleRelapse::Factory),
+    Plain("SceneGameDoubleStrategy", &SceneGameDoubleStrategy::Factory),
+    Plain("SceneGameDoubleContinuous", &SceneGameDoubleContinuous::Factory),
     Pending("SceneGameBlockodileBoss"),
     Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
     Pending("SceneGameIceCubeBoss"),

@@ -19,6 +19,7 @@
 #include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
 #include "main/PowerupTraySprite.h"
+#include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
 #include "message/Message.h"
 #include "message/MessageData.h"
@@ -531,15 +532,18 @@ void SceneGameBase::CreateGameBoards()
         break;
     case 14:
     {
-        // The computer plays the left board; its opponent logic is not part of the game yet.
-        GameBoardBase* computer = AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
+        // The computer plays the left board with its default parameters.
+        m_ComputerOpponent = new QuarrixAI();
         if (m_OpponentCursor)
         {
             m_OpponentCursor->SetLocation(700.0f, 300.0f);
             m_OpponentCursor->SetVisible(true);
         }
+        m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
+        GameBoardBase* computer = AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
         computer->SetAI(true);
         AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 636.0f, 143.0f, false)->SetAI(false);
+        m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(computer)});
         break;
     }
     case 15:
@@ -927,14 +931,27 @@ bool SceneGameBase::IsDoubleGame() { return m_GameMode >= 21 && m_GameMode <= 24
 
 int SceneGameBase::GetLinesLeft() { return m_LinesLabel ? m_LinesLabel->GetNumber() : 0; }
 
-// The computer opponent is not part of the game yet: no scene has one to start or stop.
-void SceneGameBase::StartAI() {}
+void SceneGameBase::StartAI()
+{
+    if (m_ComputerOpponent)
+        m_ComputerOpponent->Start();
+}
 
-void SceneGameBase::StopAI() {}
+void SceneGameBase::StopAI()
+{
+    if (m_ComputerOpponent)
+        m_ComputerOpponent->Stop();
+}
 
-bool SceneGameBase::IsComputerOpponentActive() { return false; }
+bool SceneGameBase::IsComputerOpponentActive() { return m_ComputerOpponent && m_ComputerOpponent->IsRunning(); }
 
-TZ2::Point_t<float> SceneGameBase::GetOpponentCursorPosition() { return TZ2::Point_t<float>(-1.0f, -1.0f); }
+TZ2::Point_t<float> SceneGameBase::GetOpponentCursorPosition()
+{
+    if (!m_ComputerOpponent || !m_ComputerOpponent->GetCursor())
+        return TZ2::Point_t<float>(-1.0f, -1.0f);
+    Sprite* cursor = m_ComputerOpponent->GetCursor();
+    return TZ2::Point_t<float>(cursor->GetScreenX(), cursor->GetScreenY());
+}
 
 void SceneGameBase::SendGameBoardCommand(const std::string& command)
 {

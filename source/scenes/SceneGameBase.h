@@ -20,6 +20,7 @@ class Dialog;
 class KeyboardMessageData;
 class Label;
 class Message;
+class ModifierGroup;
 class MouseMessageData;
 class ParticleEffect;
 class SoundNode;
@@ -226,6 +227,8 @@ public:
     virtual bool IsComputerOpponentActive();
     // Where the opponent's cursor points on screen; (-1, -1) without one.
     virtual TZ2::Point_t<float> GetOpponentCursorPosition();
+    // The computer opponent of mode 14; null in every other mode.
+    QuarrixAI* GetComputerOpponent() const { return m_ComputerOpponent.get(); }
     virtual void SendGameBoardCommand(const std::string& command);
     void SetAllGameBoardBlockOverlaysAnimating();
     void SetAllPlayerBoardsToLevelCompleteState();
@@ -308,9 +311,18 @@ public:
     void ReorganizeTrayPowerups();
 
     // ---- Board flash and block warp (filled with the multi-board games) ----
+    // The flash's animation group is this name followed by the board's 1-based position.
+    static const char* const FLASH_NAME;
+    // The group of one warped block's flight.
+    static const char* const WARP_NAME;
+    // Pulses the board's frame and covers red and white until called with false.
     virtual void FlashBoard(bool on, GameBoardBase* board);
+    // Copies of the blocks fly from the board to empty cells of the other board.
     virtual void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks);
     void OnWarpAnimationDone(BlockSprite* block);
+    // Whether warped blocks are still flying to the board.
+    bool IsWarpingTo(const GameBoardBase* board) const;
+    const std::vector<TZ2::SmartPtr<BlockSprite>>& GetWarpingBlocks() const { return m_WarpingBlocks; }
 
     // ---- HUD and sound, in SceneGameBaseHud.cpp / SceneGameBaseSound.cpp ----
     // Heads-up display, points pop-ups and the challenge title.
@@ -377,6 +389,8 @@ protected:
     std::vector<TZ2::SmartPtr<GameBoardBase>> m_Boards;
     std::vector<TZ2::SmartPtr<PowerupTraySprite>> m_TraySlots;
     std::vector<TZ2::SmartPtr<BlockSprite>> m_WarpingBlocks;
+    // Each flying block's flight, so that a later warp can replace it.
+    std::map<const BlockSprite*, std::weak_ptr<TZ2::ModifierGroup>> m_WarpFlights;
     std::map<TZ2::UTF8String, std::shared_ptr<TZ2::SoundNode>> m_SoundNodes;
     TZ2::SmartPtr<BlockSprite> m_HeldBlock;
     MapNodeData m_LevelRecord;
@@ -412,7 +426,7 @@ protected:
     TZ2::SmartPtr<TZ2::Sprite> m_SecondaryCompleted;
     TZ2::SmartPtr<TZ2::Sprite> m_OpponentCursor;
     TZ2::SmartPtr<AvatarSprite> m_Avatar;
-    std::shared_ptr<QuarrixAI> m_ComputerOpponent;
+    TZ2::SmartPtr<QuarrixAI> m_ComputerOpponent;
     TZ2::SmartPtr<TZ2::ParticleEffect> m_LinesSiren;
 
     // ---- HUD ----

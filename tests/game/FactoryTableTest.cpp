@@ -109,6 +109,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogQuickPlayUnlock",
                                        // The blocktopus battle.
                                        "SceneGameBlocktopusBoss"};
+                                       // The double-board and puzzle play scenes.
+                                       "SceneGameDoubleClassic", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
+                                       "SceneGameDoubleContinuous", "SceneGamePuzzle"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -384,7 +384,7 @@ void Heart(cairo_t* cr, double cx, double cy, double s)
 const char* const g_Symbols[] = {"circle", "square", "triangle", "triangle-down", "diamond", "star", "plus",
                                  "hexagon", "pentagon", "heart", "drop", "cross", "ring", "bolt", "arrow-down",
                                  "arrow-left-right", "arrows-cross", "swirl", "hourglass", "clock", "check",
-                                 "coin", "gem", "crown", "question", "moon"};
+                                 "coin", "gem", "crown", "question", "moon", "pointer"};
 } // namespace
 
 bool IsSymbol(const std::string& name)
@@ -452,6 +452,12 @@ bool SymbolPath(cairo_t* cr, const std::string& name, double cx, double cy, doub
     else if (name == "arrow-down")
         Polygon(cr, cx, cy, s,
                 {{-0.13, -0.42}, {0.13, -0.42}, {0.13, 0.02}, {0.36, 0.02}, {0, 0.44}, {-0.36, 0.02}, {-0.13, 0.02}});
+    else if (name == "pointer")
+        // A mouse pointer whose tip is the picture's top-left corner, so that
+        // the sprite's location is where it points.
+        Polygon(cr, cx, cy, s,
+                {{-0.46, -0.46}, {0.3, 0.22}, {-0.04, 0.22}, {0.16, 0.44}, {0.04, 0.5}, {-0.16, 0.28},
+                 {-0.46, 0.44}});
     else if (name == "arrow-left-right")
         Polygon(cr, cx, cy, s,
                 {{-0.46, 0}, {-0.2, -0.26}, {-0.2, -0.1}, {0.2, -0.1}, {0.2, -0.26}, {0.46, 0}, {0.2, 0.26},

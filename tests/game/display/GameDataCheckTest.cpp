@@ -72,6 +72,11 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGameDoubleClassic.h"
+#include "scenes/SceneGameDoubleContinuous.h"
+#include "scenes/SceneGameDoubleRelapse.h"
+#include "scenes/SceneGameDoubleStrategy.h"
+#include "scenes/SceneGamePuzzle.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -305,6 +310,11 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegameblocktopusboss", "BOSS_ATTACK", 10, 256, 256});
     for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
         pictures.push_back({"scenegameblocktopusboss", strip, 8, 256, 256});
+    // The two-board and puzzle consoles, the puzzle's buttons.
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_DOUBLE", 1, 284, 370});
+    pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_PUZZLE", 1, 544, 544});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_HINT", 4, 160, 56});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_UNDO", 4, 160, 56});
     return pictures;
 }
 
@@ -357,6 +367,11 @@ std::vector<const char*> BossSceneChildren(std::vector<const char*> consoles)
                               "Boss_Idle", "Boss_Happy", "Boss_Upset", "Boss_OTJ"})
         children.push_back(child);
     return children;
+// A double-board scene's children: a console and a pair of covers per board.
+std::vector<const char*> DoubleChildren()
+{
+    return PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
+                              "CONSOLE_BLOCK_COVER_TOP_2"});
 }
 
 // The level-complete panel's children, in both descriptions.
@@ -435,6 +450,8 @@ const char* const STRINGS[] = {
     "TEXT_LAND_INTRO_LAND_8", "TEXT_BOSS_LAND_8", "TEXT_BOSS_INTRO_LAND_8", "TEXT_BOSS_DEFEAT_LAND_8",
     "TEXT_NEW_ARCADE_MESSAGE_1", "TEXT_NEW_ARCADE_MESSAGE_2", "TEXT_UNLOCK_QP_RELAPSE", "TEXT_UNLOCK_QP_STRATEGY",
     "TEXT_UNLOCK_QP_DOUBLE_RELAPSE", "TEXT_UNLOCK_QP_DOUBLE_STRATEGY",
+    // The puzzle play scene's buttons.
+    "CTEXT_PUZZLE_PLAY_HINT", "CTEXT_PUZZLE_PLAY_UNDO",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -677,6 +694,18 @@ private:
             {"SCENE_GAME_BLOCKTOPUS_BOSS",
              [](GameNode* node) { return dynamic_cast<SceneGameBlocktopusBoss*>(node) != nullptr; },
              BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
+            // The double-board and puzzle play scenes.
+            {"SCENE_GAME_DOUBLE_CLASSIC",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleClassic*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_RELAPSE",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleRelapse*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_STRATEGY",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleStrategy*>(node) != nullptr; }, DoubleChildren()},
+            {"SCENE_GAME_DOUBLE_CONTINUOUS",
+             [](GameNode* node) { return dynamic_cast<SceneGameDoubleContinuous*>(node) != nullptr; },
+             DoubleChildren()},
+            {"SCENE_GAME_PUZZLE", [](GameNode* node) { return dynamic_cast<SceneGamePuzzle*>(node) != nullptr; },
+             PlaySceneChildren({"CONSOLE_FRAME_1", "BUTTON_PUZZLE_HINT", "PUZZLE_HINT_NUM", "BUTTON_PUZZLE_UNDO"})},
         };
         for (const Description& description : scenes)
         {

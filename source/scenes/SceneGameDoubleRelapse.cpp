@@ -1,0 +1,10 @@
+#include "scenes/SceneGameDoubleRelapse.h"
+
+#include "core/ObjectFactory.h"
+
+using namespace TZ2;
+
+std::shared_ptr<Factory> SceneGameDoubleRelapse::Factory()
+{
+    return std::make_shared<NodeFactory<SceneGameDoubleRelapse>>();
+}

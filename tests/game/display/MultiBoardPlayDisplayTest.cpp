@@ -1,0 +1,393 @@
+// Multi-board play and the puzzle as a player sees them, on the game's own
+// data and art in the suite's window, with clicks and keys made by xdotool on
+// the window: the developer launch screen starts classic against the computer,
+// whose cursor moves and whose board loses a group; quick play starts double
+// classic, where a group clicked on each board raises the one score and the
+// space bar over the right board pushes only that board; the launch screen
+// starts the puzzle, where the hint plays the first stored move and undo
+// brings the start back. Screenshots stay in the build's test output.
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "framework/GameView.h"
+#include "framework/SceneManager.h"
+#include "game/display/GameDataBoardFixture.h"
+#include "input/InputHandler.h"
+#include "io/BasicProperties.h"
+#include "io/DataManager.h"
+#include "io/PlayerManager.h"
+#include "main/BlockTypes.h"
+#include "main/GameBoardPuzzle.h"
+#include "main/QuarrixApp.h"
+#include "main/QuarrixAI.h"
+#include "main/QuarrixPlayer.h"
+#include "math/Color.h"
+#include "platform/Platform.h"
+#include "resources/ResourceFont.h"
+#include "resources/ResourceSection.h"
+#include "scenes/SceneGameBase.h"
+#include "scenes/SceneGamePuzzle.h"
+#include "sprite/Button.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const TITLE = "Quarrix multi-board play";
+
+// A way into the play scenes that does not wait for sections, which the
+// test loads itself.
+const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
+<root><Node id="scenes">
+  <FadeBlackTransition id="TRANSITION_TIP" wait="false" />
+  <FadeBlackTransition id="TRANSITION_TIP_NODELAY" wait="false" />
+</Node></root>
+)";
+
+std::string Capture(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    return pclose(pipe) == 0 ? output : std::string();
+}
+
+// The game's classes, stores and resource lists on the suite's window, a
+// current profile with every introduction hidden, and the platform's events
+// going to the game's view.
+class PlayDataFixture : public GameDataBoardFixture
+{
+protected:
+    void SetUpResources() override
+    {
+        UseDataDir(QUARRIX_DATA_DIR);
+        ObjectFactory& factory = *g_App->m_ObjectFactory;
+        g_App->RegisterObjectFactories();
+        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
+        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+        {
+            if (table[i].m_MakeSharedFactory)
+                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
+            else if (table[i].m_MakeFactory)
+                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
+        }
+        factory.SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
+        factory.SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
+        StartParticles();
+        m_Resources = std::make_shared<ResourceManager>(nullptr);
+        g_App->m_ResourceManager = m_Resources;
+        m_Resources->GetListFiles().push_back("resources/sections.xml");
+        m_Resources->GetListFiles().push_back("resources/game.xml");
+        m_Resources->ParseResourceFiles();
+
+        const std::string scratch = TestSupport::MakeScratchDir("multiboard-display");
+        std::ofstream(scratch + "/standins.xml") << STAND_INS;
+        // The string table and tuning values, collected as the stores are read.
+        g_App->m_BasicProperties = std::make_shared<BasicProperties>();
+        for (const char* type : {"Integer", "Double", "Float", "Boolean", "String", "Node", "Vector"})
+            factory.SetFactory(type, g_App->m_BasicProperties);
+        for (const char* store : {"properties/strings.xml", "properties/scenes.xml", "properties/scenegame.xml",
+                                  "properties/dialogs.xml"})
+            g_App->m_DataManager->AddFile(store);
+        g_App->m_DataManager->AddFile(scratch + "/standins.xml");
+        g_App->m_DataManager->Reload();
+
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        m_Profile = std::make_shared<QuarrixPlayer>("Ann");
+        for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
+            m_Profile->SetHideModeIntroDialog(i, true);
+        g_App->m_PlayerManager->AddPlayer(m_Profile);
+    }
+
+    void SetUp() override
+    {
+        GameDataBoardFixture::SetUp();
+        if (!SuiteWindow::s_Bus)
+            return;
+        g_App->m_MessageBus = SuiteWindow::s_Bus;
+        g_App->m_GameWindow = SuiteWindow::s_Window;
+        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
+        g_App->m_InputHandler = m_Handler;
+        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(nullptr);
+        // The suite's bus outlives the test: the play scene, still active, leaves it now.
+        if (SuiteWindow::s_Bus && m_Manager)
+            if (auto* listener = dynamic_cast<iMessageListener*>(m_Manager->GetCurrentScene()))
+                SuiteWindow::s_Bus->RemoveMessageListener(listener);
+        if (m_Handler && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        if (g_App)
+        {
+            g_App->m_InputHandler.reset();
+            g_App->m_GameWindow.reset();
+            g_App->m_MessageBus.reset();
+            g_App->m_PlayerManager.reset();
+        }
+        m_Handler.reset();
+        m_Profile.reset();
+        GameDataBoardFixture::TearDown();
+    }
+
+    void Load(const char* section)
+    {
+        m_Resources->WaitingFor(section, true);
+        m_Resources->WaitForLoadingComplete(10);
+    }
+
+    std::shared_ptr<InputHandler> m_Handler;
+    std::shared_ptr<QuarrixPlayer> m_Profile;
+};
+
+class MultiBoardPlayDisplay : public DisplayFixture<PlayDataFixture>
+{
+protected:
+    static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
+
+    void SetUp() override
+    {
+        DisplayFixture<PlayDataFixture>::SetUp();
+        UseDisplay();
+        if (HasFatalFailure())
+            return;
+        for (const char* section : {"default", "scenemap", "scenequickplay", "scenegamebase", "scenegameclassic",
+                                    "scenegamepuzzle", "scenegamedoubleclassic"})
+            Load(section);
+        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+        ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
+        m_Window = window.substr(0, window.find('\n'));
+    }
+
+    // The platform's pending events, then a frame with the scene switch and a drawing.
+    void Frame()
+    {
+        while (Platform::DispatchOneSystemEvent())
+        {
+        }
+        m_Driver.Frame(20);
+        m_Manager->OnUpdate(20);
+        DrawTree(m_Driver, Color(0xFF000000u));
+    }
+
+    // Frames until the condition holds, at most the frames given; true when it held.
+    bool FramesUntil(const std::function<bool()>& condition, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frame();
+        }
+        return condition();
+    }
+
+    // A player's click at the window point, the window raised first, since
+    // other suites' windows may lie over it; then frames until the condition.
+    bool ClickUntil(float x, float y, const std::function<bool()>& condition, int frames = 150)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const std::string command = "xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
+                                        std::to_string(static_cast<int>(x)) + " " +
+                                        std::to_string(static_cast<int>(y)) + " sleep 0.1 click 1";
+            if (std::system(command.c_str()) != 0)
+                return false;
+            if (FramesUntil(condition, frames))
+                return true;
+        }
+        return false;
+    }
+
+    bool ClickButtonUntil(GameNode* root, const std::string& name, const std::function<bool()>& condition)
+    {
+        auto* button = dynamic_cast<Sprite*>(root->GetChild(name, true));
+        EXPECT_TRUE(button) << name;
+        if (!button)
+            return false;
+        return ClickUntil(button->GetScreenX() + button->GetWidth() / 2, button->GetScreenY() + button->GetHeight() / 2,
+                          condition);
+    }
+
+    template <class T = SceneGameBase>
+    T* Current()
+    {
+        return dynamic_cast<T*>(m_Manager->GetCurrentScene());
+    }
+
+    // Switches straight to a front-end scene.
+    void Goto(const char* description)
+    {
+        Scene* scene = m_Manager->CreateScene(description);
+        ASSERT_TRUE(scene) << description;
+        m_Manager->GotoScene(scene);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+    }
+
+    static int Blocks(GameBoardBase* board)
+    {
+        int n = 0;
+        for (int row = 1; row < board->GetRows(); ++row)
+            for (int column = 0; column < board->GetColumns(); ++column)
+                n += board->GetGridValue(row, column) != BLOCK_EMPTY;
+        return n;
+    }
+
+    // The window's picture, kept with the other end-to-end screenshots.
+    static void Keep(const std::string& name)
+    {
+        const std::string saved = Shot().Save(name);
+        const std::string folder = std::string(QUARRIX_BINARY_DIR) + "/tests/artefacts/multiboard";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::copy_file(saved, folder + "/" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            ADD_FAILURE() << "cannot keep " << saved << ": " << error.message();
+    }
+
+    std::string m_Window;
+};
+
+TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhichPlaysItsBoard)
+{
+    if (HasFatalFailure())
+        return;
+    Goto("SCENE_MAP");
+    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_CLASSIC_VS", [&] {
+        SceneGameBase* game = Current();
+        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+    })) << "the click did not start classic against the computer";
+    SceneGameBase* game = Current();
+    ASSERT_EQ(game->GetMode(), 14);
+    QuarrixAI* ai = game->GetComputerOpponent();
+    ASSERT_TRUE(ai && ai->GetCursor());
+    GameBoardBase* computer = game->GetBoards()[0].get();
+    const int before = Blocks(computer);
+    Keep("multiboard-versus-start");
+    // Within 15 s of play.
+    EXPECT_TRUE(FramesUntil([&] { return Blocks(computer) < before; }, 750)) << "the computer took no group";
+    EXPECT_FALSE(ai->GetCursor()->GetX() == 700.0f && ai->GetCursor()->GetY() == 300.0f);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    Keep("multiboard-versus-played");
+}
+
+TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBarPushesTheBoardUnderThePointer)
+{
+    if (HasFatalFailure())
+        return;
+    m_Profile->SetQuickPlayModeUnlockStatus(4, true);
+    Goto("SCENE_QUICKPLAY");
+    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_DOUBLECLASSIC", [&] {
+        SceneGameBase* game = Current();
+        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+    })) << "the click did not start double classic";
+    SceneGameBase* game = Current();
+    ASSERT_EQ(game->GetMode(), 21);
+    ASSERT_EQ(game->GetBoards().size(), 2u);
+    Keep("multiboard-double-start");
+
+    // A group on each board, clicked by the player: the one score rises each time.
+    for (int i = 0; i < 2; ++i)
+    {
+        GameBoardBase* board = game->GetBoards()[static_cast<size_t>(i)].get();
+        ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }, 200));
+        Point_t<int> cell;
+        ASSERT_GT(board->FindBiggestGroup(cell), 2) << "board " << i << " has a group";
+        const Point_t<float> at = board->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true);
+        const int score = game->GetScore();
+        EXPECT_TRUE(ClickUntil(at.x, at.y, [&] { return game->GetScore() > score; })) << "board " << i;
+    }
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    Keep("multiboard-double-clicked");
+
+    // The space bar with the pointer over the right board pushes its row only.
+    GameBoardBase* left = game->GetBoards()[0].get();
+    GameBoardBase* right = game->GetBoards()[1].get();
+    ASSERT_TRUE(FramesUntil([&] { return !left->BlocksMoving() && !right->BlocksMoving(); }, 200));
+    const Point_t<float> over = right->GetScreenCoordinatesFromRowColumn(12, 6, true);
+    const int leftTop = Blocks(left);
+    const int rightTop = Blocks(right);
+    bool pushed = false;
+    for (int attempt = 0; attempt < 3 && !pushed; ++attempt)
+    {
+        ASSERT_EQ(std::system(("xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
+                               std::to_string(static_cast<int>(over.x)) + " " + std::to_string(static_cast<int>(over.y)) +
+                               " sleep 0.1 windowfocus --sync " + m_Window + " key space")
+                                  .c_str()),
+                  0);
+        pushed = FramesUntil([&] { return Blocks(right) > rightTop; }, 50);
+    }
+    EXPECT_TRUE(pushed) << "the right board's feed row came up";
+    EXPECT_EQ(Blocks(left), leftTop) << "the left board stays";
+    Keep("multiboard-double-space");
+}
+
+TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWhoseUndoRestores)
+{
+    if (HasFatalFailure())
+        return;
+    m_Profile->m_PuzzleHints = 3;
+    Goto("SCENE_MAP");
+    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE", [&] {
+        SceneGameBase* game = Current();
+        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+    })) << "the click did not start the puzzle";
+    auto* game = Current<SceneGamePuzzle>();
+    ASSERT_TRUE(game);
+    auto* board = dynamic_cast<GameBoardPuzzle*>(game->GetBoards()[0].get());
+    ASSERT_TRUE(board && board->HasSolution());
+    ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }, 300));
+    const int start = Blocks(board);
+    Keep("multiboard-puzzle-start");
+
+    // The hint plays the first stored move.
+    ASSERT_TRUE(ClickButtonUntil(game, "BUTTON_PUZZLE_HINT", [&] { return board->GetHintIndex() >= 1; }))
+        << "the hint did not start";
+    EXPECT_EQ(m_Profile->m_PuzzleHints, 2);
+    EXPECT_TRUE(FramesUntil([&] { return Blocks(board) < start; }, 200));
+    Keep("multiboard-puzzle-hint");
+
+    // Once the demonstration is over, a move of the player's own, then undo.
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsShowingHint() && !board->IsHintPending() && !board->BlocksMoving(); },
+                            3000));
+    ASSERT_TRUE(FramesUntil([&] { return Blocks(board) == start && game->GetState() == SceneGameBase::STATE_PLAYING; },
+                            300));
+    const GameBoardPuzzle::Move first = board->GetSolution().front();
+    const Point_t<float> at = board->GetScreenCoordinatesFromRowColumn(first.row, first.column, true);
+    ASSERT_TRUE(ClickUntil(at.x, at.y, [&] { return Blocks(board) < start; })) << "the player's move";
+    ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }, 200));
+    auto* undo = dynamic_cast<Button*>(game->GetChild("BUTTON_PUZZLE_UNDO", true));
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(undo->IsEnabled());
+    Keep("multiboard-puzzle-moved");
+    EXPECT_TRUE(ClickButtonUntil(game, "BUTTON_PUZZLE_UNDO", [&] { return Blocks(board) == start; }))
+        << "undo brought the start back";
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    Keep("multiboard-puzzle-undone");
+}
+} // namespace
