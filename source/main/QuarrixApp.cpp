@@ -24,6 +24,7 @@
 #include "dialogs/DialogRetry.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
+#include "dialogs/DialogPuzzleNameInput.h"
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogSettings.h"
@@ -43,6 +44,7 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGamePuzzleEditor.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -122,7 +124,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
     Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
-    Pending("SceneGamePuzzleEditor"),
+    Plain("SceneGamePuzzleEditor", &SceneGamePuzzleEditor::Factory),
     Pending("OutfitSprite"),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
@@ -175,7 +177,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Shared("QuarrixScore", &QuarrixScoreEntry::Factory),
     // The engine registers the same class under this name already.
     Shared("Particle", &ResourceParticle::Factory),
-    Pending("DialogPuzzleNameInput"),
+    Plain("DialogPuzzleNameInput", &DialogPuzzleNameInput::Factory),
     Pending("DialogCopyCostume"),
     Plain("BlockCover", &BlockCover::Factory),
     Plain("NumberLabel", &NumberLabel::Factory),

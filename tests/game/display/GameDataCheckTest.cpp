@@ -25,6 +25,7 @@
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
 #include "dialogs/DialogPlayerSelect.h"
+#include "dialogs/DialogPuzzleNameInput.h"
 #include "dialogs/DialogRedeemCodes.h"
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
@@ -66,6 +67,7 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneGamePuzzleEditor.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -138,7 +140,10 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandgarden",
                                 "scenelanddesert",
                                 "scenelandbomb",
-                                "scenelandalien"};
+                                "scenelandalien",
+                                // Developer builds only: the tiny board and the puzzle editor.
+                                "scenegametiny",
+                                "scenegamepuzzleeditor"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -609,6 +614,19 @@ private:
              PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_BOSS_FOURWAY", play,
              PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
+            // Developer builds only: the tiny board and the puzzle editor.
+            {"SCENE_GAME_TINY", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_PUZZLE_EDITOR",
+             [](GameNode* node) { return dynamic_cast<SceneGamePuzzleEditor*>(node) != nullptr; },
+             {"LABEL_PUZZLENAME", "BUTTON_PUZZLE_NAME", "INSERT_ICON", "LABEL_PALETTE_NUMBER",
+              "CONSOLE_POWERUP_HOLDER", "GAMEBOARD_Z_PLACEHOLDER", "CONSOLE_LINES_LEFT", "CONSOLE_LEVEL",
+              "CONSOLE_SCORE", "LINES_LEFT_NUM", "LEVEL_NUM", "SCORE_NUM", "BUTTON_MENU", "BUTTON_PAUSE",
+              "BUTTON_PUZZLE_UNDO", "BUTTON_PUZZLE_HINT", "PUZZLE_HINT_NUM", "BUTTON_PUZZLEEDITOR_EDIT",
+              "BUTTON_PUZZLEEDITOR_NEW", "BUTTON_PUZZLEEDITOR_LOAD", "BUTTON_PUZZLEEDITOR_SAVE",
+              "BUTTON_PUZZLEEDITOR_UNDO", "BUTTON_PUZZLEEDITOR_REDO", "BUTTON_PUZZLEEDITOR_TEST",
+              "BUTTON_PUZZLEEDITOR_CLEAR", "BUTTON_PUZZLEEDITOR_FILL", "BUTTON_BACK_TO_MENU", "LEVEL_COMPLETE",
+              "GAME_OVER", "LEVEL_COMPLETE_TEXT", "SECONDARY_LOSE", "AVATAR_ZORDER_PLACEHOLDER",
+              "MENU_POPUP_Z_ORDER_PLACEHOLDER"}},
         };
         for (const Description& description : scenes)
         {
@@ -762,6 +780,10 @@ private:
             {"DIALOG_WIN_REDEEMED_COSTUME",
              [](GameNode* node) { return dynamic_cast<DialogWinRedeemedCostume*>(node) != nullptr; },
              {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK"}},
+            // Developer builds only: the puzzle editor's name dialog.
+            {"DIALOG_PUZZLENAME",
+             [](GameNode* node) { return dynamic_cast<DialogPuzzleNameInput*>(node) != nullptr; },
+             {"INPUT_NAME", "BUTTON_OK", "BUTTON_CANCEL"}},
         };
         for (const Description& description : dialogs)
         {
