@@ -357,6 +357,8 @@ void SceneGamePuzzleEditor::ChangeEditorMode(int mode)
         m_EditorBoard->ShowInitialPuzzleGrid();
         m_EditorBoard->ResetGrid(false);
         SetState(STATE_READY);
+        // The board's new game shows its move count; editing keeps it hidden.
+        SetupUILabels();
     }
 }
 
