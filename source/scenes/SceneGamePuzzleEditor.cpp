@@ -388,6 +388,9 @@ void SceneGamePuzzleEditor::CreateBlockTypeButtons()
     {
         SmartPtr<EditorBlockTypeButton> button(new EditorBlockTypeButton(m_PaletteNumber));
         button->SetVisible(false);
+        // A palette button is no stock of power-ups: no count shows on it.
+        if (NumberLabel* count = button->GetCountLabel())
+            count->SetVisible(false);
         if (m_sprBlockTypeContainer)
             m_sprBlockTypeContainer->AddChild(button.get());
         m_BlockTypeButtons.push_back(button);
