@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
+#include "main/GameBoardTiny.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
@@ -156,6 +157,9 @@ int BlockSprite::GetCurrentFrame() const { return m_BlockImage->GetCurrentFrame(
 
 std::string BlockSprite::GetBlockSpriteResourceName(int palette) const
 {
+    // The tiny board names its own strip, so that its grid fits the screen.
+    if (auto* tiny = dynamic_cast<const GameBoardTiny*>(m_ParentGameBoard))
+        return tiny->GetBlockResourceName(palette);
     std::string name = IMAGE_GAME_BLOCK_PREFIX + std::to_string(palette);
     if (m_ParentGameBoard && m_ParentGameBoard->GetAestheticMode() == 2)
         name += IMAGE_GAME_BLOCK_SMALL_SUFFIX;

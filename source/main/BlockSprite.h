@@ -35,7 +35,7 @@ public:
     virtual int GetCurrentFrame() const;
 
     // ---- Block ----
-    // "GAME_BLOCK_" + palette, + "_SMALL" on a small-block board.
+    // "GAME_BLOCK_" + palette, + "_SMALL" on a small-block board; a tiny board names its own.
     std::string GetBlockSpriteResourceName(int palette) const;
     // A negative palette keeps the current image and size.
     void SetPalette(int palette);

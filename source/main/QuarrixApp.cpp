@@ -24,6 +24,7 @@
 #include "dialogs/DialogRetry.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
+#include "dialogs/DialogPuzzleNameInput.h"
 #include "dialogs/DialogQuarrix.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogSettings.h"
@@ -53,6 +54,7 @@
 #include "scenes/SceneGameDoubleRelapse.h"
 #include "scenes/SceneGameDoubleStrategy.h"
 #include "scenes/SceneGamePuzzle.h"
+#include "scenes/SceneGamePuzzleEditor.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneGameBlocktopusBoss.h"
 #include "scenes/SceneLoad.h"
@@ -133,7 +135,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
     Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
-    Pending("SceneGamePuzzleEditor"),
+    Plain("SceneGamePuzzleEditor", &SceneGamePuzzleEditor::Factory),
     Pending("OutfitSprite"),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
@@ -186,7 +188,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Shared("QuarrixScore", &QuarrixScoreEntry::Factory),
     // The engine registers the same class under this name already.
     Shared("Particle", &ResourceParticle::Factory),
-    Pending("DialogPuzzleNameInput"),
+    Plain("DialogPuzzleNameInput", &DialogPuzzleNameInput::Factory),
     Pending("DialogCopyCostume"),
     Plain("BlockCover", &BlockCover::Factory),
     Plain("NumberLabel", &NumberLabel::Factory),

@@ -18,6 +18,7 @@
 #include "main/GameBoardPuzzle.h"
 #include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
+#include "main/GameBoardTiny.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
@@ -562,6 +563,9 @@ void SceneGameBase::CreateGameBoards()
         AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, false);
         break;
     }
+    case 20:
+        AddBoard(new GameBoardTiny(), 1.0f, 340.0f, 23.0f, false);
+        break;
     case 22:
         AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
         AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
@@ -577,8 +581,7 @@ void SceneGameBase::CreateGameBoards()
         AddBoard(new GameBoardClassic(), 0.5f, 690.0f, 405.0f, false);
         break;
     default:
-        // The double classic and double continuous scenes build their own;
-        // the tiny board (20) comes with the developer modes.
+        // The double classic and double continuous scenes build their own.
         break;
     }
 }

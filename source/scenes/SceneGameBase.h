@@ -255,7 +255,7 @@ public:
     virtual void HideGameOver();
     virtual void OnLevelCompleteSequenceDone();
     virtual void ShowQuestLevelCompleteDialog();
-    void OnGameOverSequenceDone();
+    virtual void OnGameOverSequenceDone();
     virtual void ShowRetryDialog();
     virtual void ReplayLevel();
     // "UNLOCK_LEVEL": pays and skips the level.

@@ -112,6 +112,8 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The double-board and puzzle play scenes.
                                        "SceneGameDoubleClassic", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
                                        "SceneGameDoubleContinuous", "SceneGamePuzzle"};
+                                       // The puzzle editor and its name dialog.
+                                       "SceneGamePuzzleEditor", "DialogPuzzleNameInput"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -25,6 +25,7 @@
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
 #include "dialogs/DialogPlayerSelect.h"
+#include "dialogs/DialogPuzzleNameInput.h"
 #include "dialogs/DialogRedeemCodes.h"
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
@@ -77,6 +78,7 @@
 #include "scenes/SceneGameDoubleRelapse.h"
 #include "scenes/SceneGameDoubleStrategy.h"
 #include "scenes/SceneGamePuzzle.h"
+#include "scenes/SceneGamePuzzleEditor.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
@@ -154,6 +156,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
                                 "fireworks"};
+                                // Developer builds only: the tiny board and the puzzle editor.
+                                "scenegametiny",
+                                "scenegamepuzzleeditor"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -706,6 +711,19 @@ private:
              DoubleChildren()},
             {"SCENE_GAME_PUZZLE", [](GameNode* node) { return dynamic_cast<SceneGamePuzzle*>(node) != nullptr; },
              PlaySceneChildren({"CONSOLE_FRAME_1", "BUTTON_PUZZLE_HINT", "PUZZLE_HINT_NUM", "BUTTON_PUZZLE_UNDO"})},
+            // Developer builds only: the tiny board and the puzzle editor.
+            {"SCENE_GAME_TINY", play, PlaySceneChildren({"CONSOLE_FRAME_1"})},
+            {"SCENE_GAME_PUZZLE_EDITOR",
+             [](GameNode* node) { return dynamic_cast<SceneGamePuzzleEditor*>(node) != nullptr; },
+             {"LABEL_PUZZLENAME", "BUTTON_PUZZLE_NAME", "INSERT_ICON", "LABEL_PALETTE_NUMBER",
+              "CONSOLE_POWERUP_HOLDER", "GAMEBOARD_Z_PLACEHOLDER", "CONSOLE_LINES_LEFT", "CONSOLE_LEVEL",
+              "CONSOLE_SCORE", "LINES_LEFT_NUM", "LEVEL_NUM", "SCORE_NUM", "BUTTON_MENU", "BUTTON_PAUSE",
+              "BUTTON_PUZZLE_UNDO", "BUTTON_PUZZLE_HINT", "PUZZLE_HINT_NUM", "BUTTON_PUZZLEEDITOR_EDIT",
+              "BUTTON_PUZZLEEDITOR_NEW", "BUTTON_PUZZLEEDITOR_LOAD", "BUTTON_PUZZLEEDITOR_SAVE",
+              "BUTTON_PUZZLEEDITOR_UNDO", "BUTTON_PUZZLEEDITOR_REDO", "BUTTON_PUZZLEEDITOR_TEST",
+              "BUTTON_PUZZLEEDITOR_CLEAR", "BUTTON_PUZZLEEDITOR_FILL", "BUTTON_BACK_TO_MENU", "LEVEL_COMPLETE",
+              "GAME_OVER", "LEVEL_COMPLETE_TEXT", "SECONDARY_LOSE", "AVATAR_ZORDER_PLACEHOLDER",
+              "MENU_POPUP_Z_ORDER_PLACEHOLDER"}},
         };
         for (const Description& description : scenes)
         {
@@ -874,6 +892,10 @@ private:
              {"HEADER", "MESSAGE", "NEW_ARCADE_DIALOG_ICON", "BUTTON_OK_ARCADE_INTRO"}},
             {"DIALOG_QP_UNLOCK", [](GameNode* node) { return dynamic_cast<DialogQuickPlayUnlock*>(node) != nullptr; },
              {"HEADER", "MESSAGE", "LOCK_IMAGE", "BUTTON_OK"}},
+            // Developer builds only: the puzzle editor's name dialog.
+            {"DIALOG_PUZZLENAME",
+             [](GameNode* node) { return dynamic_cast<DialogPuzzleNameInput*>(node) != nullptr; },
+             {"INPUT_NAME", "BUTTON_OK", "BUTTON_CANCEL"}},
         };
         for (const Description& description : dialogs)
         {
