@@ -86,6 +86,10 @@
 #include "io/BasicProperties.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "../MapDataCheck.h"
+#include "io/FileUtils.h"
+#include "main/QuarrixPlayer.h"
+#include "scenes/MapFile.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -485,6 +489,7 @@ public:
         CheckNamedResources();
         CheckFrontEndFiles();
         CheckWorld();
+        CheckMapFiles();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -494,6 +499,35 @@ protected:
 
 private:
     void Problem(const std::string& text) { m_Findings.problems.push_back(text); }
+
+    // The lands' map files, read as the land map reads them: plain files of the data folder.
+    void CheckMapFiles()
+    {
+        for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+        {
+            std::string data, links;
+            const std::string dataName = MapFile::DataFileName(land), linksName = MapFile::ConnectionFileName(land);
+            if (!ReadWhole(dataName, data) || !ReadWhole(linksName, links))
+            {
+                Problem("land " + std::to_string(land) + ": no map files");
+                continue;
+            }
+            for (const std::string& problem : MapDataCheck::Problems(land, dataName, data, linksName, links))
+                Problem(problem);
+        }
+    }
+
+    static bool ReadWhole(const std::string& path, std::string& bytes)
+    {
+        FILE* file = FOpen(path, "rb");
+        if (!file)
+            return false;
+        char buffer[8192];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.append(buffer, read);
+        FClose(file);
+        return true;
+    }
 
     void CheckResources()
     {
