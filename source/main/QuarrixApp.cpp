@@ -45,6 +45,7 @@
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneLandMap.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
@@ -117,7 +118,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameIceCubeBoss"),
     Pending("SceneGameAbombinableSnowmanBoss"),
     Pending("SceneGameMoonBoss"),
-    Pending("SceneLandMap"),
+    Plain("SceneLandMap", &SceneLandMap::Factory),
     Pending("SceneWorldMap"),
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
     Plain("TransitionBackground", &TransitionBackground::Factory),

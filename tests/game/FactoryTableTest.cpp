@@ -98,7 +98,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogLevelComplete", "DialogRetry",
                                        // Profiles, extras and reward codes.
                                        "DialogPlayerSelect", "DialogNameInput", "DialogExtras", "DialogRedeemCodes",
-                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume"};
+                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
+                                       // The land maps.
+                                       "SceneLandMap"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
