@@ -11,6 +11,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Random.h"
 #include "modifier/Animate.h"
+#include "platform/Platform.h"
 #include "node/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
@@ -102,7 +103,7 @@ void SceneLandMap::OnInitialize()
     m_BossIdle = dynamic_cast<Sprite*>(GetChild(BOSS_IDLE, true));
     m_BossAngry = dynamic_cast<Sprite*>(GetChild(BOSS_ANGRY, true));
     if (!m_MapItemsContainer)
-        std::fprintf(stderr, "land map %s: no sprite \"%s\"; nothing scrolls and no avatar shows\n",
+        Platform::OutputDebugStringFormat("land map %s: no sprite \"%s\"; nothing scrolls and no avatar shows\n",
                      GetName().c_str(), MAP_ITEMS_CONTAINER);
 
     if (ReadMapDataFile() && ReadAdjacencyData())
@@ -125,7 +126,7 @@ void SceneLandMap::OnInitialize()
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> shadow = resources ? resources->GetImage(AVATAR_SHADOW, SECTION_AVATAR_SMALL) : nullptr;
     if (!shadow)
-        std::fprintf(stderr, "land map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",
+        Platform::OutputDebugStringFormat("land map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",
                      GetName().c_str(), AVATAR_SHADOW, SECTION_AVATAR_SMALL);
     m_AvatarShadow = new Sprite(0.0f, 0.0f, shadow);
     if (m_MapItemsContainer)
@@ -147,7 +148,7 @@ void SceneLandMap::OnInitialize()
     if (auto* coins = dynamic_cast<NumberLabel*>(GetChild(COIN_NUM, true)))
         coins->SetNumber(player ? player->m_Coins : 0);
     else
-        std::fprintf(stderr, "land map %s: no number label \"%s\"; the coins do not show\n", GetName().c_str(),
+        Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n", GetName().c_str(),
                      COIN_NUM);
 }
 
@@ -181,7 +182,7 @@ void SceneLandMap::OnShow()
     std::shared_ptr<SoundStream> loop =
         resources && !section.empty() ? resources->GetStream(STREAM_AMBIENT_LOOP, section) : nullptr;
     if (!loop)
-        std::fprintf(stderr, "land map %s: no stream \"%s\" in section \"%s\"; the music stays\n", GetName().c_str(),
+        Platform::OutputDebugStringFormat("land map %s: no stream \"%s\" in section \"%s\"; the music stays\n", GetName().c_str(),
                      STREAM_AMBIENT_LOOP, section.c_str());
     else if (g_App->m_SoundManager)
         g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop,
@@ -284,7 +285,7 @@ void SceneLandMap::HandleCommand(const std::string& command, BaseObject*)
         Dialog* menu = ConstructDialog(DIALOG_MENU);
         if (!menu)
         {
-            std::fprintf(stderr, "land map %s: the data has no dialog \"%s\"\n", GetName().c_str(), DIALOG_MENU);
+            Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"\n", GetName().c_str(), DIALOG_MENU);
             return;
         }
         if (auto* context = dynamic_cast<iMenuContext*>(menu))
@@ -326,7 +327,7 @@ bool SceneLandMap::ReadMapDataFile()
     m_MapNodeLines.clear();
     if (GetLandSection().empty())
     {
-        std::fprintf(stderr, "land map %s: land %d is not 1 to %d; the land has no nodes\n", GetName().c_str(),
+        Platform::OutputDebugStringFormat("land map %s: land %d is not 1 to %d; the land has no nodes\n", GetName().c_str(),
                      m_MapNumber, static_cast<int>(g_vLandMapResourceSectionNames.size()));
         return false;
     }
@@ -334,7 +335,7 @@ bool SceneLandMap::ReadMapDataFile()
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        std::fprintf(stderr, "land map %s: no map data file %s; the land has no nodes\n", GetName().c_str(),
+        Platform::OutputDebugStringFormat("land map %s: no map data file %s; the land has no nodes\n", GetName().c_str(),
                      name.c_str());
         return false;
     }
@@ -348,7 +349,7 @@ bool SceneLandMap::ReadAdjacencyData()
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        std::fprintf(stderr, "land map %s: no connection file %s; the land has no nodes\n", GetName().c_str(),
+        Platform::OutputDebugStringFormat("land map %s: no connection file %s; the land has no nodes\n", GetName().c_str(),
                      name.c_str());
         return false;
     }
@@ -418,7 +419,7 @@ void SceneLandMap::CreateSoundNodeMap()
         std::shared_ptr<Sound> found =
             resources && !sound.second.empty() ? resources->GetSound(sound.first, sound.second) : nullptr;
         if (!found)
-            std::fprintf(stderr, "land map %s: no sound \"%s\" in section \"%s\"; it stays silent\n",
+            Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; it stays silent\n",
                          GetName().c_str(), sound.first, sound.second.c_str());
         m_SoundNodeMap[sound.first] = new SoundNode(found);
     }
@@ -433,7 +434,7 @@ void SceneLandMap::DisplayLandIntroDialog()
     Dialog* intro = ConstructDialog(DIALOG_LAND_INTRO);
     if (!intro)
     {
-        std::fprintf(stderr, "land map %s: the data has no dialog \"%s\"; the land starts without its intro\n",
+        Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"; the land starts without its intro\n",
                      GetName().c_str(), DIALOG_LAND_INTRO);
         return;
     }
