@@ -304,8 +304,16 @@ void DialogMenu::MoveToLandMap()
         return;
     }
     const std::string section = static_cast<std::string>(g_vLandMapResourceSectionNames[land - 1]);
-    // The land map shows the profile's land once its scene class takes it.
-    SceneLaunch::Goto(SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY);
+    SceneLaunch::Goto(SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY, true,
+                      [land](Scene* next) {
+                          if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
+                              map->SetMapNumber(land);
+                          else
+                              Platform::OutputDebugStringFormat(
+                                  "DialogMenu: \"%s%d\" takes no land number; it shows as it is\n", SCENE_LAND_PREFIX,
+                                  land);
+                          return true;
+                      });
 }
 
 bool DialogMenu::IsQuestPlayScene(Scene* scene) const

@@ -58,6 +58,7 @@
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneGameBlocktopusBoss.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneLandMap.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuickPlay.h"
@@ -130,7 +131,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameIceCubeBoss"),
     Pending("SceneGameAbombinableSnowmanBoss"),
     Pending("SceneGameMoonBoss"),
-    Pending("SceneLandMap"),
+    Plain("SceneLandMap", &SceneLandMap::Factory),
     Pending("SceneWorldMap"),
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
     Plain("TransitionBackground", &TransitionBackground::Factory),

@@ -4,6 +4,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "main/QuarrixPlayer.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBase.h"
@@ -56,10 +57,12 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
      0},
     {"BUTTON_PLAY_SHINY_2_BLOCKS", &S::OnPlayShiny2BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 19,
      0},
-    // The land maps, the wardrobe, the casino and the shop are set up
-    // through their own classes, which bind these buttons when they land.
-    {"BUTTON_PLAY_UNDERWATER", nullptr, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LATER, -1, 0},
-    {"BUTTON_PLAY_GARDEN", nullptr, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LATER, -1, 0},
+    // Two land maps, the land number in the mode column.
+    {"BUTTON_PLAY_UNDERWATER", &S::OnPlayLandMapUnderwaterClick, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LAND,
+     2, 0},
+    {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, 5, 0},
+    // The wardrobe, the casino and the shop are set up through their own
+    // classes, which bind these buttons when they land.
     {"BUTTON_PLAY_CLOSET", nullptr, {"scenecloset"}, NODELAY, "SCENE_CLOSET", LATER, -1, 0},
     {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
     {"BUTTON_PLAY_CASINO", nullptr, {"scenecasino"}, TIP, "SCENE_CASINO", LATER, -1, 0},
@@ -139,6 +142,8 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
         if (section)
             sections.push_back(section);
     SceneLaunch::Goto(launch.scene, sections, launch.transition, true, [&launch](Scene* next) {
+        if (launch.kind == LAND)
+            return StartLand(next, launch);
         if (launch.kind != PLAY)
             return true;
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
@@ -154,6 +159,21 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
             game->m_Level = launch.level;
         return true;
     });
+}
+
+bool SceneMap::StartLand(Scene* next, const Launch& launch)
+{
+    auto* map = dynamic_cast<iLandMapLaunch*>(next);
+    if (!map)
+    {
+        Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no land map; nothing starts\n", launch.scene);
+        return false;
+    }
+    map->SetMapNumber(launch.mode);
+    // The land shown is the profile's current land, as on the quest.
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+        player->m_CurrentLand = launch.mode;
+    return true;
 }
 
 void SceneMap::OnBackClick(BaseObject* target, BaseObject*) { Start(target, &OnBackClick); }
@@ -182,3 +202,8 @@ void SceneMap::OnPlayCityBossClick(BaseObject* target, BaseObject*) { Start(targ
 void SceneMap::OnPlayAlienBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayAlienBossClick); }
 void SceneMap::OnPlayIceCubeBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayIceCubeBossClick); }
 void SceneMap::OnQuestCompleteClick(BaseObject* target, BaseObject*) { Start(target, &OnQuestCompleteClick); }
+void SceneMap::OnPlayLandMapUnderwaterClick(BaseObject* target, BaseObject*)
+{
+    Start(target, &OnPlayLandMapUnderwaterClick);
+}
+void SceneMap::OnPlayLandMapGardenClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayLandMapGardenClick); }

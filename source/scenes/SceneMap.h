@@ -9,6 +9,7 @@
 namespace TZ2
 {
 class BaseObject;
+class Scene;
 }
 
 // The developer's launch screen: one button per part of the game that it
@@ -29,6 +30,9 @@ public:
         PLAY,
         // A scene whose class comes later; its button sends only its command.
         LATER,
+        // A land map: the land (the mode column) is set on it and made the
+        // profile's current land.
+        LAND,
     };
 
     // One launch: the button, its handler, the sections awaited in order
@@ -96,8 +100,12 @@ public:
     static void OnPlayAlienBossClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayIceCubeBossClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnQuestCompleteClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayLandMapUnderwaterClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayLandMapGardenClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
 private:
     // The launch of the handler's row, for a click on this scene.
     static void Start(TZ2::BaseObject* target, TZ2::iGuiMethod::Function handler);
+    // Sets the land on the new land map; false when the scene is none.
+    static bool StartLand(TZ2::Scene* next, const Launch& launch);
 };

@@ -114,6 +114,8 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneGameDoubleContinuous", "SceneGamePuzzle"};
                                        // The puzzle editor and its name dialog.
                                        "SceneGamePuzzleEditor", "DialogPuzzleNameInput"};
+                                       // The land maps.
+                                       "SceneLandMap"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -41,13 +41,22 @@ const char* const MENU_SCENES =
 const char* const EIGHT[] = {"BUTTON_HOWTOPLAY",  "BUTTON_SETTINGS",  "BUTTON_WORLD_MAP", "BUTTON_LAND_MAP",
                              "BUTTON_QUICKPLAY",  "BUTTON_HIGHSCORES", "BUTTON_MAIN_MENU", "BUTTON_WARDROBE"};
 
+// A land map that keeps the land number it is given.
+class NumberedLandScene : public OptionsScene, public iLandMapLaunch
+{
+public:
+    void SetMapNumber(int land) override { m_Land = land; }
+    void SetInformationalDialogCode(int) override {}
+    int m_Land = -1;
+};
+
 class MenuDialogTest : public OptionsFixture
 {
 protected:
     // The host current, a profile in land 4, the menu open in the given context.
-    DialogMenu* OpenMenu(int context)
+    DialogMenu* OpenMenu(int context, const std::string& scenes = MENU_SCENES)
     {
-        StartDialogs(MENU_SCENES);
+        StartDialogs(scenes);
         g_App->m_ObjectFactory->SetFactory("MenuHostScene", std::make_shared<NodeFactory<MenuHostScene>>());
         m_Host = static_cast<MenuHostScene*>(Enter("SCENE_HOST"));
         m_Host->SetQuestMode(context == DialogMenu::CONTEXT_QUEST);
@@ -296,6 +305,29 @@ TEST_F(MenuDialogTest, ResumeOverAPlaySceneHandsBackToItAfterTheFadeAndElsewhere
         Frames(400);
         EXPECT_FALSE(HasMenu());
         EXPECT_EQ(Destination(), "");
+        EndApp();
+    }
+}
+
+// From a quest level (after the confirmation) and from the casino, the land map gets the profile's land.
+TEST_F(MenuDialogTest, TheLandMapItOpensGetsTheProfilesLand)
+{
+    for (int context : {DialogMenu::CONTEXT_QUEST, DialogMenu::CONTEXT_CASINO})
+    {
+        SCOPED_TRACE(context);
+        std::string scenes = MENU_SCENES;
+        const std::string plain = "<OptionsScene id=\"SCENE_LAND_4\"/>";
+        scenes.replace(scenes.find(plain), plain.size(), "<NumberedLandScene id=\"SCENE_LAND_4\"/>");
+        DialogMenu* menu = OpenMenu(context, scenes);
+        ASSERT_TRUE(menu);
+        g_App->m_ObjectFactory->SetFactory("NumberedLandScene", std::make_shared<NodeFactory<NumberedLandScene>>());
+        Press(menu, "BUTTON_LAND_MAP");
+        if (context == DialogMenu::CONTEXT_QUEST)
+            Answer("BUTTON_EXIT");
+        ASSERT_EQ(Destination(), "SCENE_LAND_4");
+        auto* land = dynamic_cast<NumberedLandScene*>(Manager().GetCurrentMainScene());
+        ASSERT_TRUE(land);
+        EXPECT_EQ(land->m_Land, 4);
         EndApp();
     }
 }

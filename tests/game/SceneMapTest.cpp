@@ -19,6 +19,9 @@
 #include "game/FrontEndFixture.h"
 #include "game/RecordingPlayScene.h"
 #include "resources/ResourceStream.h"
+#include "io/PlayerManager.h"
+#include "main/QuarrixPlayer.h"
+#include "scenes/SceneLandMap.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneTransitionTip.h"
 #include "sound/SoundManager.h"
@@ -46,7 +49,7 @@ std::string GameMapDescription()
 
 // Stand-in play scenes for the play scenes the test starts; "SCENE_GAME_STRATEGY"
 // is of another class, to be refused.
-std::string Store()
+std::string Store(const std::string& more = std::string())
 {
     std::string scenes;
     for (const char* name : {"SCENE_GAME_CLASSIC", "SCENE_GAME_RELAPSE", "SCENE_GAME_BOSS_FOURWAY"})
@@ -55,8 +58,8 @@ std::string Store()
            "<SceneContainer id=\"SCENE_GAME_STRATEGY\" width=\"1024\" height=\"768\" />"
            "<SceneContainer id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"100\" />"
-           "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />"
-           "</Node>";
+           "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />" +
+           more + "</Node>";
 }
 
 const char* const SECTIONS[] = {"scenegamebase", "scenegameclassic", "scenegamerelapse", "scenegamestrategy",
@@ -65,10 +68,10 @@ const char* const SECTIONS[] = {"scenegamebase", "scenegameclassic", "scenegamer
 class SceneMapTest : public FrontEndFixture
 {
 protected:
-    SceneMap* Start(const std::string& extra = std::string())
+    SceneMap* Start(const std::string& extra = std::string(), const std::string& moreScenes = std::string())
     {
         EXPECT_FALSE(GameMapDescription().empty()) << "the game's data describes the launch scene";
-        StartFrontEnd(Store(), extra);
+        StartFrontEnd(Store(moreScenes), extra);
         g_App->m_ObjectFactory->SetFactory("TestPlayScene", std::make_shared<NodeFactory<RecordingPlayScene>>());
         // The game's pictures and fonts, so that the buttons have their sizes.
         for (const char* folder : {"images/map", "images/backgrounds", "images/transition", "fonts", "resources"})
@@ -293,4 +296,29 @@ TEST_F(SceneMapTest, ActivationPlaysTheMapMusic)
     for (int i = 0; i < 3000 && !g_App->m_SoundManager->IsStreamPlaying(map); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(g_App->m_SoundManager->IsStreamPlaying(map));
+}
+
+// The two land buttons open their land map with its number, as the profile's current land.
+TEST_F(SceneMapTest, TheLandButtonsOpenTheirLandAsTheProfilesCurrentLand)
+{
+    const std::pair<const char*, int> cases[] = {{"BUTTON_PLAY_UNDERWATER", 2}, {"BUTTON_PLAY_GARDEN", 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Start(std::string(), "<SceneLandMap id=\"SCENE_LAND_2\" width=\"1024\" height=\"768\" />"
+                             "<SceneLandMap id=\"SCENE_LAND_5\" width=\"1024\" height=\"768\" />");
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        auto profile = std::make_shared<QuarrixPlayer>("Ann");
+        profile->m_CurrentLand = 1;
+        g_App->m_PlayerManager->AddPlayer(profile);
+        ClickOn(c.first);
+        for (int i = 0; i < 100 && !dynamic_cast<SceneLandMap*>(Manager().GetCurrentScene()); ++i)
+            Frame(20);
+        auto* land = dynamic_cast<SceneLandMap*>(Manager().GetCurrentScene());
+        ASSERT_TRUE(land) << "the land map shows";
+        EXPECT_EQ(land->GetName(), "SCENE_LAND_" + std::to_string(c.second));
+        EXPECT_EQ(land->GetMapNumber(), c.second);
+        EXPECT_EQ(profile->m_CurrentLand, c.second);
+        EndApp();
+    }
 }

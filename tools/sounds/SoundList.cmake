@@ -256,3 +256,32 @@ quarrix_sound(music/boss_triumphant.ogg RATE 44100 CHANNELS 1
 # dies away, over a low thump.
 quarrix_sound(sounds/game/firework.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.7 pinknoise synth 0.7 sine mix 60:30 fade q 0.004 0.7 0.6 tremolo 23 60 gain -n -4)
+# The land maps: a short rising stinger when a land opens from the world map,
+# a soft shimmer when the avatar teleports, and each land's own looping tune
+# (two bars of plucked notes at 120 beats per minute, 4 s).
+quarrix_sound(sounds/map_stinger.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck C5 fade 0 0.12 0.04
+       : synth 0.12 pluck E5 fade 0 0.12 0.04
+       : synth 0.40 pluck G5 fade 0 0.40 0.30 gain -n -3)
+quarrix_sound(sounds/avatar_teleport.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 sine 400:2400 fade q 0.02 0.35 0.2 gain -n -8)
+foreach(tune
+    "jungle|A2|E3|A3|C4|G2|D3|G3|B3"
+    "underwater|D3|A3|D4|F4|C3|G3|C4|E4"
+    "city|E3|G#3|B3|E4|C#3|E3|A3|C#4"
+    "snow|G3|D4|G4|B4|E3|B3|E4|G4"
+    "garden|C3|E3|G3|C4|F2|A2|C3|F3"
+    "desert|D3|F3|A3|D4|A2|C#3|E3|A3"
+    "bomb|E2|B2|E3|G3|D2|A2|D3|F#3"
+    "alien|F#3|C#4|F#4|A4|D3|A3|D4|F#4")
+  string(REPLACE "|" ";" notes "${tune}")
+  list(POP_FRONT notes name)
+  set(recipe)
+  foreach(note IN LISTS notes)
+    if(recipe)
+      list(APPEND recipe :)
+    endif()
+    list(APPEND recipe synth 0.5 pluck ${note} fade 0 0.5 0.05)
+  endforeach()
+  quarrix_sound(music/land_${name}.ogg RATE 44100 CHANNELS 1 RECIPE ${recipe})
+endforeach()

@@ -99,6 +99,11 @@
 #include "io/BasicProperties.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "../MapDataCheck.h"
+#include "io/FileUtils.h"
+#include "main/QuarrixPlayer.h"
+#include "scenes/MapFile.h"
+#include "scenes/SceneLandMap.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -159,6 +164,9 @@ const char* const SECTIONS[] = {"default",
                                 // Developer builds only: the tiny board and the puzzle editor.
                                 "scenegametiny",
                                 "scenegamepuzzleeditor"};
+                                // The land maps.
+                                "scenelandmap",
+                                "avatarsmall"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -572,6 +580,8 @@ public:
         CheckNamedResources();
         CheckFrontEndFiles();
         CheckWorld();
+        CheckMapFiles();
+        CheckLandMaps();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -581,6 +591,88 @@ protected:
 
 private:
     void Problem(const std::string& text) { m_Findings.problems.push_back(text); }
+
+    // The lands' map files, read as the land map reads them: plain files of the data folder.
+    void CheckMapFiles()
+    {
+        for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+        {
+            std::string data, links;
+            const std::string dataName = MapFile::DataFileName(land), linksName = MapFile::ConnectionFileName(land);
+            if (!ReadWhole(dataName, data) || !ReadWhole(linksName, links))
+            {
+                Problem("land " + std::to_string(land) + ": no map files");
+                continue;
+            }
+            for (const std::string& problem : MapDataCheck::Problems(land, dataName, data, linksName, links))
+                Problem(problem);
+        }
+    }
+
+    // The land scenes with what their code looks up, and the resources it asks for.
+    void CheckLandMaps()
+    {
+        const std::vector<const char*> children = {
+            "mapitemscontainer", "MAP_NODE_ZORDER_PLACEHOLDER", "AVATAR_ZORDER_PLACEHOLDER", "Boss_Idle",
+            "Boss_Angry", "bosstitle", "MAP_SCROLL_UP", "MAP_SCROLL_DOWN", "MAP_SCROLL_LEFT", "MAP_SCROLL_RIGHT",
+            "COIN_NUM", "PARTICLE_HIDDEN_UNLOCKED", "BOSS_CLICK_REGION", "BUTTON_MAP_MAIN_MENU", "LAND_COMPLETE",
+            "Boss_Stars"};
+        const std::pair<const char*, const char*> commands[] = {
+            {"MAP_SCROLL_UP", "SCROLL_UP"},       {"MAP_SCROLL_DOWN", "SCROLL_DOWN"},
+            {"MAP_SCROLL_LEFT", "SCROLL_LEFT"},   {"MAP_SCROLL_RIGHT", "SCROLL_RIGHT"},
+            {"BUTTON_MAP_MAIN_MENU", "MAIN_MENU"}, {"BOSS_CLICK_REGION", "BOSS_REGION_CLICKED"}};
+        for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+        {
+            const std::string name = "SCENE_LAND_" + std::to_string(land);
+            SmartPtr<GameNode> node = m_DataManager->ConstructScene(name);
+            auto* scene = dynamic_cast<SceneLandMap*>(node.get());
+            if (!scene)
+            {
+                Problem(name + ": not built as a land map");
+                continue;
+            }
+            scene->SetMapNumber(land);
+            scene->Initialize();
+            ExpectChildren(scene, children);
+            // Below the scene's content node: a component of the description, then the container.
+            int levels = -1;
+            for (GameNode* up = scene->GetChild("mapitemscontainer", true); up && up != scene; up = up->GetParent())
+                ++levels;
+            if (levels != 2)
+                Problem(name + ": mapitemscontainer is not two levels below the scene's components");
+            if (!dynamic_cast<NumberLabel*>(scene->GetChild("COIN_NUM", true)))
+                Problem(name + ": COIN_NUM is no number label");
+            for (const auto& command : commands)
+            {
+                auto* button = dynamic_cast<Button*>(scene->GetChild(command.first, true));
+                if (!button || button->GetCommand() != command.second)
+                    Problem(name + ": " + command.first + " is no button sending " + command.second);
+            }
+            const std::string section = LAND_SECTIONS[land - 1];
+            if (!IsSound(*m_ResourceManager, "SOUND_MAP_STINGER", section.c_str()))
+                Problem(section + ":SOUND_MAP_STINGER missing");
+            if (!IsStream(*m_ResourceManager, "SOUND_MAP_AMBIENT_LOOP", section.c_str()))
+                Problem(section + ":SOUND_MAP_AMBIENT_LOOP missing");
+        }
+        if (!IsSound(*m_ResourceManager, "SOUND_AVATAR_TELEPORT", "scenelandmap"))
+            Problem("scenelandmap:SOUND_AVATAR_TELEPORT missing");
+        if (!IsParticles(*m_ResourceManager, "PARTICLE_HIDDEN_UNLOCKED", "scenelandmap"))
+            Problem("scenelandmap:PARTICLE_HIDDEN_UNLOCKED missing");
+        if (!m_ResourceManager->GetImage("AVATAR_BASE_SMALL_SHADOW", "avatarsmall"))
+            Problem("avatarsmall:AVATAR_BASE_SMALL_SHADOW missing");
+    }
+
+    static bool ReadWhole(const std::string& path, std::string& bytes)
+    {
+        FILE* file = FOpen(path, "rb");
+        if (!file)
+            return false;
+        char buffer[8192];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.append(buffer, read);
+        FClose(file);
+        return true;
+    }
 
     void CheckResources()
     {

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SmartPtr.h"
+#include "core/UTF8String.h"
+#include "math/Point.h"
+#include "scenes/MapFile.h"
+#include "scenes/SceneGameBase.h"
+#include "scenes/SceneQuarrix.h"
+
+namespace TZ2
+{
+class Button;
+class SoundNode;
+class Sprite;
+} // namespace TZ2
+
+class AvatarSprite;
+class MapNodeSprite;
+
+// A land of the quest: its picture with the nodes, the avatar and its
+// shadow in a container that scrolls, the boss figure, the scroll and menu
+// buttons and the coin count. The scene descriptions "SCENE_LAND_1" to
+// "SCENE_LAND_8" build it; whoever opens it sets the land with SetMapNumber
+// before it is shown. It reads the land's map files when it initializes and
+// lives for one visit: hidden, it leaves the scene manager and lets the
+// land's resource section go.
+//
+// The steps that later work fills (nodes and their unlocking, scrolling,
+// travel, the boss, the sequences and the ambients) are called in their
+// places and do nothing yet; a land without map files, start or boss node
+// shows no nodes and still leads out through its menu.
+class SceneLandMap : public SceneQuarrix, public iLandMapLaunch
+{
+public:
+    static std::shared_ptr<TZ2::Factory> Factory();
+
+    SceneLandMap();
+    ~SceneLandMap() override;
+
+    void SetProperties(TZ2::PropertyNode* node) override;
+    // Takes nothing from a table.
+    void Setup(const TZ2::LuaVar& table) override;
+    void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
+    // Presses go on to the node sprites and buttons.
+    bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
+    // The boss title follows the mouse over the boss, then the scroll buttons.
+    bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
+    void OnShow() override;
+    // Leaves the scene manager and unloads the land's section.
+    void OnHide() override;
+    void OnInitialize() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    // The land, 1 to 8.
+    void SetMapNumber(int land) override { m_MapNumber = land; }
+    int GetMapNumber() const { return m_MapNumber; }
+    void SetInformationalDialogCode(int code) override { m_InformationalDialogCode = code; }
+    int GetInformationalDialogCode() const { return m_InformationalDialogCode; }
+    // Set by the world map: the stinger plays when the land shows.
+    void SetOpenedFromWorldMap(bool opened) { m_OpenedFromWorldMap = opened; }
+
+    void LoadAvatarOutfit();
+    // The sprite's position in the node list, -1 when it is none of them.
+    int GetMapNodeSpriteIndex(MapNodeSprite* node) const;
+    MapNodeSprite* GetBossMapNode() const { return m_BossMapNode.get(); }
+    MapNodeSprite* GetStartNode();
+    int GetShopMapNodeSpriteIndex();
+    int GetCasinoMapNodeSpriteIndex();
+    void OnNodeClicked(MapNodeSprite* node);
+    void CheckToShowPocket(MapNodeSprite* node);
+    void ShowSecretUnlocked(MapNodeSprite* node);
+
+    // The land's resource section; empty outside lands 1 to 8.
+    std::string GetLandSection() const;
+
+    const std::vector<MapFile::Tokens>& GetMapNodeLines() const { return m_MapNodeLines; }
+    const std::vector<MapFile::Tokens>& GetAdjacencyLines() const { return m_AdjacencyLines; }
+    AvatarSprite* GetAvatar() const { return m_Avatar.get(); }
+    TZ2::Sprite* GetAvatarShadow() const { return m_AvatarShadow.get(); }
+    TZ2::Sprite* GetMapItemsContainer() const { return m_MapItemsContainer.get(); }
+    const std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>>& GetSoundNodeMap() const { return m_SoundNodeMap; }
+    bool IsMapBusy() const { return m_IsMapBusy; }
+    bool IsLandComplete() const { return m_IsLandComplete; }
+
+protected:
+    // The map files of the land, read anew: false when a file cannot be opened.
+    bool ReadMapDataFile();
+    bool ReadAdjacencyData();
+
+    // Spot overlays.
+    void StoreSpotTransitionOverlays();
+    void StoreAmbientSpotTransitionOverlays();
+    void AnimateAmbientSpotTransitionOverlays();
+    // Nodes and their unlocking.
+    void CreateMapNodeSprites();
+    void UnlockAllAppropriateNodesOnShow();
+    void UnlockShopNode();
+    void UnlockCasinoNode();
+    void CompleteCasinoNodeAndUnlockNeighbours();
+    // Sounds and ambients.
+    void CreateSoundNodeMap();
+    void CreateAmbientSoundNodeVector();
+    void StartAmbientAnimations();
+    void CheckAlienFogOfWar();
+    void AnimateBossAmbient();
+    void PlayAmbientSound(int delayMs);
+    // Screens and scrolling.
+    void InitializeScreenMatrix();
+    void HideAllScrollButtons();
+    void HandleScrollButtonHover(float x, float y);
+    bool CheckMoveUp();
+    bool CheckMoveDown();
+    bool CheckMoveLeft();
+    bool CheckMoveRight();
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    // Avatar travel and the challenge's dialogs.
+    void PlaceAvatar();
+    void ShowInformationalDialog();
+    void DisplayLandIntroDialog();
+    // The boss and the sequences.
+    void CheckToShowBossStars();
+    void CreateBossClickRegion();
+    void ShowLandIntroFlyBy();
+    void RunMapCompleteSequence();
+
+    bool m_OpenedFromWorldMap;
+    int m_MapNumber;
+    bool m_IsMapBusy;
+    bool m_IsLandComplete;
+    int m_InformationalDialogCode;
+    std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodeMap;
+    std::list<TZ2::SmartPtr<TZ2::SoundNode>> m_AmbientSoundNodes;
+    TZ2::SmartPtr<AvatarSprite> m_Avatar;
+    TZ2::SmartPtr<TZ2::Sprite> m_AvatarShadow;
+    TZ2::SmartPtr<TZ2::Button> m_BossClickRegion;
+    std::vector<MapFile::Tokens> m_MapNodeLines;
+    std::vector<MapFile::Tokens> m_AdjacencyLines;
+    std::vector<TZ2::SmartPtr<MapNodeSprite>> m_MapNodeSprites;
+    std::vector<TZ2::SmartPtr<TZ2::Sprite>> m_SpotTransitionOverlays;
+    std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::Sprite>> m_AmbientSpotTransitionOverlays;
+    TZ2::SmartPtr<TZ2::Sprite> m_MapItemsContainer;
+    TZ2::SmartPtr<TZ2::Sprite> m_BossIdle;
+    TZ2::SmartPtr<TZ2::Sprite> m_BossAngry;
+    TZ2::SmartPtr<MapNodeSprite> m_BossMapNode;
+    // [row][column]: 1 where the land has a screen.
+    int m_ScreenMatrix[3][3];
+    // (column, row) of the screen shown.
+    TZ2::Point_t<int> m_CurrentMapMatrixCoordinate;
+    bool m_FogOfWarFadePending;
+};

@@ -1,0 +1,399 @@
+// maptool: turns one land's source into the game's two map files and draws
+// the land's picture, one PNG per screen of 1024 by 768.
+//
+//   maptool --out <data folder> <land source>
+//
+// Writes mapdata/mapdata<n>-guide.dat, mapdata/mapconnection<n>-guide.dat and
+// images/lands/land<n>/screen_<row>_<column>.png into the data folder. A
+// faulty source stops the tool with one line naming the file and the fault.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "MapSource.h"
+
+using namespace maptool;
+
+namespace
+{
+const int SCREEN_WIDTH = 1024;
+const int SCREEN_HEIGHT = 768;
+const size_t MAX_FILE_BYTES = 4096;
+
+enum ColourSlot
+{
+    SKY_TOP,
+    SKY_BOTTOM,
+    GROUND,
+    PATH,
+    PATH_EDGE,
+    SPOT,
+    ACCENT
+};
+
+// A small fixed generator: the same source always gives the same picture.
+class Dice
+{
+public:
+    explicit Dice(unsigned seed) : m_State(seed * 2654435761u + 1) {}
+    double Next()
+    {
+        m_State ^= m_State << 13;
+        m_State ^= m_State >> 17;
+        m_State ^= m_State << 5;
+        return (m_State % 100000) / 100000.0;
+    }
+    double Range(double low, double high) { return low + (high - low) * Next(); }
+
+private:
+    unsigned m_State;
+};
+
+void SetColour(cairo_t* cr, unsigned rgb, double alpha = 1.0)
+{
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
+}
+
+unsigned Mix(unsigned a, unsigned b, double t)
+{
+    unsigned out = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+    {
+        const double ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+        out |= static_cast<unsigned>(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
+bool Visible(const Node& node) { return node.hidden == 0 && node.secret == 0; }
+
+double DistanceToNodes(const Land& land, double x, double y)
+{
+    double best = 1e9;
+    for (const Node& node : land.nodes)
+        best = std::min(best, std::hypot(node.x - x, node.y - y));
+    return best;
+}
+
+// One decoration of the land's theme, centred at (x, y), about size across.
+void Decoration(cairo_t* cr, const Land& land, Dice& dice, double x, double y, double size)
+{
+    const unsigned accent = land.colours[ACCENT];
+    const unsigned ground = land.colours[GROUND];
+    const std::string& theme = land.theme;
+    if (theme == "jungle" || theme == "garden")
+    {
+        // A tree or bush: a trunk and a cluster of leaves; in the garden, flowers.
+        SetColour(cr, Mix(ground, 0x3A2410, 0.6));
+        cairo_rectangle(cr, x - size * 0.06, y, size * 0.12, size * 0.35);
+        cairo_fill(cr);
+        for (int i = 0; i < 4; ++i)
+        {
+            SetColour(cr, Mix(accent, ground, 0.15 * i), 0.95);
+            cairo_arc(cr, x + dice.Range(-0.25, 0.25) * size, y - dice.Range(0.0, 0.3) * size,
+                      size * dice.Range(0.22, 0.32), 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        if (theme == "garden")
+            for (int i = 0; i < 3; ++i)
+            {
+                SetColour(cr, i % 2 ? 0xF4E04A : 0xF06A9C);
+                cairo_arc(cr, x + dice.Range(-0.3, 0.3) * size, y - dice.Range(0.0, 0.3) * size, size * 0.07, 0,
+                          2 * M_PI);
+                cairo_fill(cr);
+            }
+    }
+    else if (theme == "underwater")
+    {
+        // Weed swaying up from the floor, and bubbles.
+        SetColour(cr, accent, 0.9);
+        cairo_set_line_width(cr, size * 0.08);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = -1; i <= 1; ++i)
+        {
+            cairo_move_to(cr, x + i * size * 0.15, y + size * 0.3);
+            cairo_curve_to(cr, x + i * size * 0.15 + size * 0.2, y, x + i * size * 0.15 - size * 0.2, y - size * 0.2,
+                           x + i * size * 0.2, y - size * dice.Range(0.3, 0.5));
+            cairo_stroke(cr);
+        }
+        SetColour(cr, 0xFFFFFF, 0.35);
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i < 3; ++i)
+        {
+            cairo_arc(cr, x + dice.Range(-0.4, 0.4) * size, y - dice.Range(0.5, 1.0) * size, size * 0.06, 0, 2 * M_PI);
+            cairo_stroke(cr);
+        }
+    }
+    else if (theme == "city")
+    {
+        // A block of houses with lit windows.
+        const double w = size * dice.Range(0.4, 0.6), h = size * dice.Range(0.6, 1.0);
+        SetColour(cr, Mix(accent, 0x202030, 0.3));
+        cairo_rectangle(cr, x - w / 2, y + size * 0.3 - h, w, h);
+        cairo_fill(cr);
+        SetColour(cr, 0xF8E08A, 0.9);
+        for (double wy = y + size * 0.3 - h + 8; wy < y + size * 0.2; wy += 16)
+            for (double wx = x - w / 2 + 6; wx < x + w / 2 - 8; wx += 14)
+                if (dice.Next() < 0.6)
+                {
+                    cairo_rectangle(cr, wx, wy, 6, 8);
+                    cairo_fill(cr);
+                }
+    }
+    else if (theme == "snow")
+    {
+        // A snowy fir.
+        for (int i = 0; i < 3; ++i)
+        {
+            const double top = y - size * 0.5 + i * size * 0.22, half = size * (0.18 + 0.1 * i);
+            SetColour(cr, Mix(accent, 0x103020, 0.2 * i));
+            cairo_move_to(cr, x, top);
+            cairo_line_to(cr, x + half, top + size * 0.35);
+            cairo_line_to(cr, x - half, top + size * 0.35);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            SetColour(cr, 0xFFFFFF, 0.85);
+            cairo_move_to(cr, x, top);
+            cairo_line_to(cr, x + half * 0.4, top + size * 0.14);
+            cairo_line_to(cr, x - half * 0.4, top + size * 0.14);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    }
+    else if (theme == "desert")
+    {
+        // A cactus.
+        SetColour(cr, accent);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, size * 0.14);
+        cairo_move_to(cr, x, y + size * 0.3);
+        cairo_line_to(cr, x, y - size * 0.35);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - size * 0.2, y);
+        cairo_line_to(cr, x - size * 0.2, y - size * 0.2);
+        cairo_move_to(cr, x, y - size * 0.08);
+        cairo_line_to(cr, x + size * 0.2, y - size * 0.08);
+        cairo_line_to(cr, x + size * 0.2, y - size * 0.25);
+        cairo_stroke(cr);
+    }
+    else
+    {
+        // Craters and rocks: the bomb land and the alien land.
+        const double rx = size * dice.Range(0.3, 0.45), ry = rx * 0.45;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.0, ry / rx);
+        SetColour(cr, Mix(ground, 0x000000, 0.35));
+        cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, accent, 0.8);
+        cairo_set_line_width(cr, 4);
+        cairo_arc(cr, 0, 0, rx, M_PI, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
+void DrawLand(cairo_t* cr, const Land& land, int width, int height)
+{
+    // Sky and ground: a gradient over the whole land.
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, height);
+    const unsigned top = land.colours[SKY_TOP], bottom = land.colours[SKY_BOTTOM];
+    cairo_pattern_add_color_stop_rgb(sky, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
+                                     (top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0,
+                                     (bottom & 255) / 255.0);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+
+    Dice dice(land.seed);
+    // Soft patches of ground, then the decorations away from the nodes.
+    for (int i = 0; i < width * height / 60000; ++i)
+    {
+        const double x = dice.Range(0, width), y = dice.Range(0, height), r = dice.Range(90, 220);
+        SetColour(cr, land.colours[GROUND], 0.35);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.0, 0.55);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    }
+
+    // The paths: an edge, the path, a dashed middle line. Paths to nodes
+    // that stay hidden while locked are not drawn, nor are those nodes' spots.
+    const int count = static_cast<int>(land.nodes.size());
+    auto trace = [&](int a, int b) {
+        const Node& from = land.nodes[a - 1];
+        const Node& to = land.nodes[b - 1];
+        cairo_move_to(cr, from.x, from.y);
+        for (const Bend& bend : land.bends)
+        {
+            if (bend.from == a && bend.to == b)
+                for (const auto& p : bend.points)
+                    cairo_line_to(cr, p[0], p[1]);
+            if (bend.from == b && bend.to == a)
+                for (auto p = bend.points.rbegin(); p != bend.points.rend(); ++p)
+                    cairo_line_to(cr, (*p)[0], (*p)[1]);
+        }
+        cairo_line_to(cr, to.x, to.y);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int a = 1; a <= count; ++a)
+            for (int b : land.neighbours[a - 1])
+            {
+                if (b < a || !Visible(land.nodes[a - 1]) || !Visible(land.nodes[b - 1]))
+                    continue;
+                trace(a, b);
+                if (pass == 0)
+                {
+                    SetColour(cr, land.colours[PATH_EDGE]);
+                    cairo_set_line_width(cr, 34);
+                }
+                else if (pass == 1)
+                {
+                    SetColour(cr, land.colours[PATH]);
+                    cairo_set_line_width(cr, 24);
+                }
+                else
+                {
+                    const double dash[] = {10, 14};
+                    cairo_set_dash(cr, dash, 2, 0);
+                    SetColour(cr, Mix(land.colours[PATH], 0xFFFFFF, 0.45), 0.8);
+                    cairo_set_line_width(cr, 4);
+                }
+                cairo_stroke(cr);
+                cairo_set_dash(cr, nullptr, 0, 0);
+            }
+    }
+
+    for (int i = 0; i < width * height / 45000; ++i)
+    {
+        const double x = dice.Range(30, width - 30), y = dice.Range(60, height - 30);
+        const double size = dice.Range(60, 110);
+        if (DistanceToNodes(land, x, y) > 110)
+            Decoration(cr, land, dice, x, y, size);
+    }
+
+    // The spots the node sprites stand on: a flat stone with a rim; larger
+    // for the start and the boss.
+    for (const Node& node : land.nodes)
+    {
+        if (!Visible(node))
+            continue;
+        const double r = node.type == 8 ? 70 : node.type == 11 ? 54 : 44;
+        cairo_save(cr);
+        cairo_translate(cr, node.x, node.y + 10);
+        cairo_scale(cr, 1.0, 0.55);
+        SetColour(cr, 0x000000, 0.25);
+        cairo_arc(cr, 4, 10, r + 6, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, land.colours[PATH_EDGE]);
+        cairo_arc(cr, 0, 0, r + 6, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_t* stone = cairo_pattern_create_radial(-r * 0.3, -r * 0.3, r * 0.1, 0, 0, r);
+        const unsigned light = Mix(land.colours[SPOT], 0xFFFFFF, 0.35), dark = land.colours[SPOT];
+        cairo_pattern_add_color_stop_rgb(stone, 0, ((light >> 16) & 255) / 255.0, ((light >> 8) & 255) / 255.0,
+                                         (light & 255) / 255.0);
+        cairo_pattern_add_color_stop_rgb(stone, 1, ((dark >> 16) & 255) / 255.0, ((dark >> 8) & 255) / 255.0,
+                                         (dark & 255) / 255.0);
+        cairo_set_source(cr, stone);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(stone);
+        cairo_restore(cr);
+    }
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string& error)
+{
+    if (text.size() > MAX_FILE_BYTES)
+    {
+        error = path + ": " + std::to_string(text.size()) + " bytes; the game reads only " +
+                std::to_string(MAX_FILE_BYTES);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out)
+    {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+void MakeFolders(const std::string& path)
+{
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+}
+
+int Fail(const std::string& error)
+{
+    std::fprintf(stderr, "maptool: %s\n", error.c_str());
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || std::string(argv[1]) != "--out")
+        return Fail("usage: maptool --out <data folder> <land source>");
+    const std::string out = argv[2];
+    Land land;
+    std::string error;
+    if (!ReadLand(argv[3], land, error) || !CheckLand(land, error))
+        return Fail(error);
+    const std::string n = std::to_string(land.number);
+    MakeFolders(out + "/mapdata");
+    if (!WriteText(out + "/mapdata/mapdata" + n + "-guide.dat", MapDataText(land), error) ||
+        !WriteText(out + "/mapdata/mapconnection" + n + "-guide.dat", ConnectionText(land), error))
+        return Fail(error);
+
+    int width = 0, height = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (land.screens[r][c])
+            {
+                width = std::max(width, (c + 1) * SCREEN_WIDTH);
+                height = std::max(height, (r + 1) * SCREEN_HEIGHT);
+            }
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(whole);
+    DrawLand(cr, land, width, height);
+    cairo_destroy(cr);
+    const std::string folder = out + "/images/lands/land" + n;
+    MakeFolders(folder);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            if (!land.screens[r][c])
+                continue;
+            cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SCREEN_WIDTH, SCREEN_HEIGHT);
+            cairo_t* copy = cairo_create(screen);
+            cairo_set_source_surface(copy, whole, -c * SCREEN_WIDTH, -r * SCREEN_HEIGHT);
+            cairo_paint(copy);
+            cairo_destroy(copy);
+            const std::string path = folder + "/screen_" + std::to_string(r) + "_" + std::to_string(c) + ".png";
+            const cairo_status_t status = cairo_surface_write_to_png(screen, path.c_str());
+            cairo_surface_destroy(screen);
+            if (status != CAIRO_STATUS_SUCCESS)
+            {
+                cairo_surface_destroy(whole);
+                return Fail(path + ": " + cairo_status_to_string(status));
+            }
+        }
+    cairo_surface_destroy(whole);
+    return 0;
+}
