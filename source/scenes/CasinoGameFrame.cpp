@@ -209,7 +209,8 @@ void CasinoGameFrame::PlaceCoin(Sprite* container)
         if (!anchor)
         {
             ReportMissing(std::string("no child \"") + name + "\"; coins go over the whole scene");
-            GameTree::LinkNodeUnder(&m_Scene, container);
+            GameNode* content = m_Scene.GetContentNode();
+            GameTree::LinkNodeUnder(content ? content : &m_Scene, container);
         }
         else if (before)
             GameTree::LinkNodeBefore(anchor, container);
@@ -247,7 +248,8 @@ void CasinoGameFrame::MoveToEnd(const std::string& name)
         ReportMissing("no child \"" + name + "\" to keep in front of the coins");
         return;
     }
-    m_Scene.AddChild(node);
+    // Added again among its siblings: drawn after all of them.
+    GameTree::LinkNodeUnder(node->GetParent(), node);
 }
 
 void CasinoGameFrame::CoinDoneFalling(SmartPtr<Sprite> coin)
