@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "game/OptionsFixture.h"
 #include "input/MouseMessageData.h"
 #include "math/Random.h"
+#include "media/AudioTestSupport.h"
+#include "resources/ResourceStream.h"
 #include "scenes/CasinoGameFrame.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneGameBase.h"
@@ -791,4 +794,48 @@ TEST_F(CasinoTest, EachGamesIntroductionHasItsOwnTextsAndClosesWithoutACommand)
         EXPECT_FALSE(m_Scene->GetDialog(DialogCasinoGameIntro::NAME));
     }
     EXPECT_TRUE(m_Scene->m_Commands.empty());
+}
+
+TEST_F(CasinoTest, TheLobbysTuneLoopsAndAGamesStingerPlaysOnceAfterIt)
+{
+    Start();
+    g_App->m_SoundManager = std::make_shared<SoundManager>(g_App->m_Lua, 44100, 32);
+    ASSERT_TRUE(SoundManager::g_AudioAvailable);
+    // Streams opened without audio hold nothing: the lobby's section again, now with it.
+    g_App->m_ResourceManager->UnloadSection(SceneCasino::SECTION);
+    LoadSection(SceneCasino::SECTION);
+    Player().SetOfferedCasinoComp(3);
+    // A stinger for the slot machine, of another tune (4 s).
+    auto slots = std::make_shared<ResourceSection>("sceneslots", false);
+    slots->InsertResource("SOUND_SLOTS_STINGER", std::make_shared<ResourceStream>("music/map.ogg", ""));
+    g_App->m_ResourceManager->AddSection(slots);
+    LoadSection("sceneslots");
+    SoundManager& sounds = *g_App->m_SoundManager;
+    // Frames of 20 ms with their mix, the sound manager stepped with them.
+    auto play = [&](const std::function<bool()>& until, int limitMs) {
+        for (int t = 0; t <= limitMs; t += 20)
+        {
+            if (until())
+                return true;
+            AudioTest::MixFrames(GetAudioMixer(), 882);
+            sounds.OnUpdate(20);
+            Frame(20);
+        }
+        return until();
+    };
+    std::shared_ptr<SoundStream> tune = g_App->m_ResourceManager->GetStream(SceneCasino::MUSIC, SceneCasino::SECTION);
+    ASSERT_TRUE(tune);
+    SceneCasino* lobby = EnterLobby();
+    ASSERT_TRUE(lobby);
+    ASSERT_TRUE(play([&] { return sounds.IsStreamPlaying(tune); }, 1500));
+    // Past the end of its 4 s, away from the loop point.
+    play([] { return false; }, 5000);
+    EXPECT_TRUE(sounds.IsStreamPlaying(tune)) << "the tune loops";
+
+    std::shared_ptr<SoundStream> stinger = g_App->m_ResourceManager->GetStream("SOUND_SLOTS_STINGER", "sceneslots");
+    ASSERT_TRUE(stinger);
+    lobby->HandleCommand("PLAY_SLOTS", nullptr);
+    ASSERT_TRUE(play([&] { return sounds.IsStreamPlaying(stinger); }, 4000));
+    EXPECT_TRUE(play([&] { return !sounds.IsStreamPlaying(tune); }, 1500)) << "the tune fades out";
+    EXPECT_TRUE(play([&] { return !sounds.IsStreamPlaying(stinger); }, 5000)) << "the stinger plays once";
 }
