@@ -33,6 +33,8 @@ public:
         // A land map: the land (the mode column) is set on it and made the
         // profile's current land.
         LAND,
+        // The casino lobby, told that it was opened from here.
+        CASINO,
     };
 
     // One launch: the button, its handler, the sections awaited in order
@@ -102,6 +104,7 @@ public:
     static void OnQuestCompleteClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayLandMapUnderwaterClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayLandMapGardenClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayCasinoClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
 private:
     // The launch of the handler's row, for a click on this scene.

@@ -10,6 +10,11 @@
 
 #include "dialogs/DialogBossDefeat.h"
 #include "dialogs/DialogBossIntro.h"
+#include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogCasinoGameIntro.h"
+#include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
+#include "scenes/SceneCasino.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -116,6 +121,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneGamePuzzleEditor", "DialogPuzzleNameInput"};
                                        // The land maps.
                                        "SceneLandMap"};
+                                       // The casino lobby and its notices.
+                                       "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
+                                       "DialogCasinoGameIntro"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -219,6 +227,11 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogBossDefeat", [](BaseObject* o) { return dynamic_cast<DialogBossDefeat*>(o) != nullptr; }},
         {"DialogMapItemIntro", [](BaseObject* o) { return dynamic_cast<DialogMapItemIntro*>(o) != nullptr; }},
         {"DialogQuickPlayUnlock", [](BaseObject* o) { return dynamic_cast<DialogQuickPlayUnlock*>(o) != nullptr; }},
+        {"SceneCasino", [](BaseObject* o) { return dynamic_cast<SceneCasino*>(o) != nullptr; }},
+        {"DialogCasinoComp", [](BaseObject* o) { return dynamic_cast<DialogCasinoComp*>(o) != nullptr; }},
+        {"DialogCasinoWarning", [](BaseObject* o) { return dynamic_cast<DialogCasinoWarning*>(o) != nullptr; }},
+        {"DialogRules", [](BaseObject* o) { return dynamic_cast<DialogRules*>(o) != nullptr; }},
+        {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

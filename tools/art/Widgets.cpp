@@ -319,6 +319,8 @@ void LayoutIcons(const Description&, Picture& picture)
         if (icon.name != "icon" || !IsSymbol(icon.Text("symbol")))
             icon.Fail("an icon strip holds <icon symbol=\"...\"> elements with a known symbol");
         ColourOf(icon, "colour");
+        if (icon.Has("squash"))
+            icon.Real("squash", 0.02, 1.0);
         out.drawn.push_back(static_cast<int>(out.drawn.size()));
     }
     picture.outputs.push_back(out);
@@ -395,6 +397,12 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
             cairo_rotate(canvas.cr, icon.Int("angle", -360, 360) * PI / 180.0);
             cairo_translate(canvas.cr, -s / 2, -s / 2);
         }
+        // A squashed icon is the same symbol turned away from the viewer
+        // (a spinning coin's frames).
+        const double squash = icon.Real("squash", 0.02, 1.0, 1.0);
+        cairo_translate(canvas.cr, s / 2, 0);
+        cairo_scale(canvas.cr, squash, 1.0);
+        cairo_translate(canvas.cr, -s / 2, 0);
         DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
         cairo_restore(canvas.cr);
     }

@@ -285,3 +285,20 @@ foreach(tune
   endforeach()
   quarrix_sound(music/land_${name}.ogg RATE 44100 CHANNELS 1 RECIPE ${recipe})
 endforeach()
+# The casino lobby's tune: two bars of plucked notes in a swinging minor, 4 s,
+# looping like the others.
+quarrix_sound(music/casino.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05)
+# Coins pouring out of a casino game: a run of bright chimes.
+quarrix_sound(sounds/casino/coins_jackpot.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.07 pluck E6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.07 pluck G6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.07 pluck B6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.3 pluck E7 fade 0 0.3 0.25 gain -n -8)

@@ -21,6 +21,10 @@
 #include "Box2D/SceneBox2D.h"
 #include "Box2D/SpinBar.h"
 #include "core/CaseMapping.h"
+#include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogCasinoGameIntro.h"
+#include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
@@ -81,6 +85,7 @@
 #include "scenes/SceneGamePuzzleEditor.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -167,6 +172,9 @@ const char* const SECTIONS[] = {"default",
                                 // The land maps.
                                 "scenelandmap",
                                 "avatarsmall"};
+                                // The casino lobby and what its games share.
+                                "scenecasino",
+                                "casinogeneric"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -328,6 +336,22 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_CONSOLE_FRAME_PUZZLE", 1, 544, 544});
     pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_HINT", 4, 160, 56});
     pictures.push_back({"scenegamebase", "GAME_BUTTON_PUZZLE_UNDO", 4, 160, 56});
+    // The casino lobby: its games' pictures (normal and lit), buttons, locks,
+    // counters; the falling coin; the notices' highlight.
+    pictures.push_back({"scenecasino", "casino_backdrop", 1, 1024, 768});
+    pictures.push_back({"scenecasino", "casino_card", 1, 232, 372});
+    for (const char* game : {"slots", "hilo", "wheel", "pachinko"})
+    {
+        pictures.push_back({"scenecasino", std::string("casino_icon_") + game, 2, 128, 128});
+        pictures.push_back({"scenecasino", std::string("casino_play_") + game, 4, 200, 52});
+    }
+    pictures.push_back({"scenecasino", "casino_lock", 1, 200, 52});
+    pictures.push_back({"scenecasino", "casino_button_exit", 4, 180, 48});
+    pictures.push_back({"scenecasino", "casino_button_menu", 4, 180, 48});
+    pictures.push_back({"scenecasino", "casino_counter", 1, 280, 64});
+    pictures.push_back({"scenecasino", "casino_counter_icons", 3, 48, 48});
+    pictures.push_back({"casinogeneric", "IMAGE_COIN_SPIN_01", 6, 48, 48});
+    pictures.push_back({"default", "casino_highlight", 1, 32, 32});
     return pictures;
 }
 
@@ -465,6 +489,16 @@ const char* const STRINGS[] = {
     "TEXT_UNLOCK_QP_DOUBLE_RELAPSE", "TEXT_UNLOCK_QP_DOUBLE_STRATEGY",
     // The puzzle play scene's buttons.
     "CTEXT_PUZZLE_PLAY_HINT", "CTEXT_PUZZLE_PLAY_UNDO",
+    // The casino: each land's gift, the warnings, the rules and the introductions.
+    "TEXT_CASINO_COMP_LAND_1_1", "TEXT_CASINO_COMP_LAND_1_2", "TEXT_CASINO_COMP_LAND_2_1", "TEXT_CASINO_COMP_LAND_2_2",
+    "TEXT_CASINO_COMP_LAND_3_1", "TEXT_CASINO_COMP_LAND_3_2", "TEXT_CASINO_COMP_LAND_4_1", "TEXT_CASINO_COMP_LAND_4_2",
+    "TEXT_CASINO_COMP_LAND_5_1", "TEXT_CASINO_COMP_LAND_5_2", "TEXT_CASINO_COMP_LAND_6_1", "TEXT_CASINO_COMP_LAND_6_2",
+    "TEXT_CASINO_COMP_LAND_7_1", "TEXT_CASINO_COMP_LAND_7_2", "TEXT_CASINO_COMP_LAND_8_1", "TEXT_CASINO_COMP_LAND_8_2",
+    "TEXT_CASINO_WARNING_NEED_COINS", "TEXT_CASINO_WARNING_NEED_TOKENS", "TEXT_RULES_HEADER_HILO", "TEXT_RULES_HILO",
+    "TEXT_RULES_HEADER_SPIN_N_WIN", "TEXT_RULES_SPIN_N_WIN", "TEXT_RULES_HEADER_PACHINKO", "TEXT_RULES_PACHINKO",
+    "TEXT_CASINO_GAME_INTRO_HEADER_HILO", "TEXT_CASINO_GAME_INTRO_HILO", "TEXT_CASINO_GAME_INTRO_HEADER_SLOTS",
+    "TEXT_CASINO_GAME_INTRO_SLOTS", "TEXT_CASINO_GAME_INTRO_HEADER_SPIN_N_WIN", "TEXT_CASINO_GAME_INTRO_SPIN_N_WIN",
+    "TEXT_CASINO_GAME_INTRO_HEADER_PACHINKO", "TEXT_CASINO_GAME_INTRO_PACHINKO",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -480,6 +514,9 @@ const char* const INTEGER_TUNING[] = {
     "STRATEGY_LEVEL_COLORSWAP", "STRATEGY_LEVEL_WARPBOMB",
     // The blocktopus's attack timer.
     "BLOCKTOPUS_ATTACK_BASE_TIME", "BLOCKTOPUS_ATTACK_ADDITIONAL_DELTA",
+    // Each land's casino gift.
+    "CASINO_COMP_COINS_1", "CASINO_COMP_COINS_2", "CASINO_COMP_COINS_3", "CASINO_COMP_COINS_4",
+    "CASINO_COMP_COINS_5", "CASINO_COMP_COINS_6", "CASINO_COMP_COINS_7", "CASINO_COMP_COINS_8",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
 
@@ -816,6 +853,11 @@ private:
               "BUTTON_PUZZLEEDITOR_CLEAR", "BUTTON_PUZZLEEDITOR_FILL", "BUTTON_BACK_TO_MENU", "LEVEL_COMPLETE",
               "GAME_OVER", "LEVEL_COMPLETE_TEXT", "SECONDARY_LOSE", "AVATAR_ZORDER_PLACEHOLDER",
               "MENU_POPUP_Z_ORDER_PLACEHOLDER"}},
+            // The casino lobby.
+            {"SCENE_CASINO", [](GameNode* node) { return dynamic_cast<SceneCasino*>(node) != nullptr; },
+             {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
+              "BUTTON_MENU", "ICON_SLOTS", "ICON_WHEEL", "ICON_PACH", "ICON_HILO", "SLOTS_LOCK", "PACHINKO_LOCK",
+              "HILO_LOCK", "FONT_TTL_COINS", "SPINS_LEFT"}},
         };
         for (const Description& description : scenes)
         {
@@ -988,6 +1030,19 @@ private:
             {"DIALOG_PUZZLENAME",
              [](GameNode* node) { return dynamic_cast<DialogPuzzleNameInput*>(node) != nullptr; },
              {"INPUT_NAME", "BUTTON_OK", "BUTTON_CANCEL"}},
+            // The casino's notices.
+            {"DIALOG_CASINO_COMP", [](GameNode* node) { return dynamic_cast<DialogCasinoComp*>(node) != nullptr; },
+             {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
+            {"DIALOG_CASINO_WARNING",
+             [](GameNode* node) { return dynamic_cast<DialogCasinoWarning*>(node) != nullptr; },
+             {"MESSAGE_1", "BUTTON_OK"}},
+            {"DIALOG_RULES", [](GameNode* node) { return dynamic_cast<DialogRules*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTONHOME1", "BUTTON_OK", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT"}},
+            {"DIALOG_RULES_SLOTS", [](GameNode* node) { return dynamic_cast<DialogRules*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTONHOME1", "BUTTON_OK", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT"}},
+            {"DIALOG_CASINO_GAME_INTRO",
+             [](GameNode* node) { return dynamic_cast<DialogCasinoGameIntro*>(node) != nullptr; },
+             {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -1149,6 +1204,10 @@ private:
             {"scenegameblocktopusboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
             {"scenegameblocktopusboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
             {"scenegameblocktopusboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            // The casino lobby's tune and what its games share.
+            {"scenecasino", "MUSIC_CASINO", &IsStream},
+            {"casinogeneric", "PARTICLE_COIN_SPARKLER", &IsParticles},
+            {"casinogeneric", "SOUND_SLOTS_LINE_WIN_JACKPOT", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
