@@ -28,13 +28,13 @@ int PartsOfTenThousand(BasicProperties& properties, const char* key)
     if (!(scaled >= 0.0f))
     {
         Platform::OutputDebugString(std::string("SlotMachineOutcome: float \"") + key + "\" is " +
-                                    std::to_string(percent) + ", not a percentage; it counts as 0");
+                                    std::to_string(percent) + ", not a percentage; it counts as 0\n");
         return 0;
     }
     if (scaled > 10000.0f)
     {
         Platform::OutputDebugString(std::string("SlotMachineOutcome: float \"") + key + "\" is " +
-                                    std::to_string(percent) + ", above 100; it counts as 100");
+                                    std::to_string(percent) + ", above 100; it counts as 100\n");
         return 10000;
     }
     return static_cast<int>(scaled);
@@ -82,7 +82,7 @@ void SlotMachineOutcome::SetNumIconKinds(int kinds)
     if (m_NumIconKinds < MIN_ICON_KINDS)
         Platform::OutputDebugString("SlotMachineOutcome: the icon image has " + std::to_string(m_NumIconKinds) +
                                     " kinds; boards need at least " + std::to_string(MIN_ICON_KINDS) +
-                                    ", so no spin can be built");
+                                    ", so no spin can be built\n");
 }
 
 // ---- The spin ----
@@ -347,7 +347,7 @@ void SlotMachineOutcome::ReportCap(const char* what)
         return;
     m_ReportedCap = true;
     Platform::OutputDebugString(std::string("SlotMachineOutcome: ") + what + " found nothing fitting with " +
-                                std::to_string(m_NumIconKinds) + " icon kinds; the last draw stands");
+                                std::to_string(m_NumIconKinds) + " icon kinds; the last draw stands\n");
 }
 
 void SlotMachineOutcome::FillBoardAroundWins(Board board, TZVector<LineWin> wins)

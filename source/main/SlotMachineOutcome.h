@@ -37,9 +37,9 @@ public:
     static constexpr int FILL_ATTEMPTS = 300;
     // Draws of one icon before the last draw stands: only reached with fewer
     // icon kinds than MIN_ICON_KINDS, where the draw-until loops cannot end.
-    static constexpr int DRAW_CAP = 1000;
+    static constexpr int DRAW_CAP = 200;
     // Losing boards drawn before the last one stands, for the same reason.
-    static constexpr int LOSS_BOARD_CAP = 1000;
+    static constexpr int LOSS_BOARD_CAP = 200;
 
     typedef int Board[REELS][ROWS];
 

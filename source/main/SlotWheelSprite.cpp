@@ -33,7 +33,7 @@ void ReportMissing(const char* kind, const char* name)
     static std::set<std::string> reported;
     if (reported.insert(name).second)
         Platform::OutputDebugString(std::string("SlotWheelSprite: ") + kind + " \"" + name + "\" of section \"" +
-                                    SlotWheelSprite::SECTION + "\" is missing; the reel goes without it");
+                                    SlotWheelSprite::SECTION + "\" is missing; the reel goes without it\n");
 }
 
 std::shared_ptr<Image> IconImage()
@@ -70,7 +70,7 @@ std::shared_ptr<ModifierGroup> SceneGroup(const char* name)
     std::shared_ptr<ModifierGroup> group = Animate::Animation(name);
     if (!group)
         Platform::OutputDebugString(std::string("SlotWheelSprite: no current main scene to run \"") + name +
-                                    "\" in; the reel stands still");
+                                    "\" in; the reel stands still\n");
     return group;
 }
 } // namespace
