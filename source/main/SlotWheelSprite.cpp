@@ -26,6 +26,8 @@ namespace
 const char* const GROUP_SPIN = "SpinWheel";
 const char* const GROUP_MOVE = "SpinIconsDown";
 const char* const GROUP_BOUNCE = "BounceWheel";
+const char* const GROUP_SPIN_UP = "SpinWheelUp";
+const char* const GROUP_BOUNCE_UP = "BounceWheelUp";
 
 // Five reels ask for the same resources: say each missing one once.
 void ReportMissing(const char* kind, const char* name)
@@ -139,19 +141,18 @@ void SlotWheelSprite::Spin(int startDelayMs, int steps, const int* column)
     const std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_SPIN);
     if (!group)
         return;
-    const Modifier::Ptr delay = group->Then(Animate::Delay(startDelayMs));
     if (m_Icons.empty())
         return;
     // The spin-up: a short lift of every icon while its sound plays.
-    const Modifier::Ptr lift = delay->Then(
-        Animate::MotionY(m_Icons[0].get(), -0.2f * m_IconHeight, SPIN_UP_MS, true, DISTRIBUTION_EASE_OUT));
-    for (int i = 1; i < m_Icons.size(); ++i)
-        lift->Also(Animate::MotionY(m_Icons[i].get(), -0.2f * m_IconHeight, SPIN_UP_MS, true, DISTRIBUTION_EASE_OUT));
-    lift->Also(Animate::Call(this, [this]() {
+    const std::shared_ptr<ModifierGroup> lift = Animate::Group(GROUP_SPIN_UP);
+    for (const SmartPtr<Sprite>& icon : m_Icons)
+        lift->Then(Animate::MotionY(icon.get(), -0.2f * m_IconHeight, SPIN_UP_MS, true, DISTRIBUTION_EASE_OUT));
+    lift->Then(Animate::Call(this, [this]() {
         if (m_SpinUpSound)
             m_SpinUpSound->PlaySample(false);
     }));
-    lift->Then(Animate::Delay(SPIN_UP_PAUSE_MS))->Then(Animate::Call(this, &SlotWheelSprite::SpinIconsDown));
+    group->Then(Animate::Delay(startDelayMs))->Then(lift);
+    lift->AtEnd(Animate::Delay(SPIN_UP_PAUSE_MS))->Then(Animate::Call(this, &SlotWheelSprite::SpinIconsDown));
 }
 
 void SlotWheelSprite::SpinIconsDown()
@@ -181,11 +182,10 @@ void SlotWheelSprite::MoveIconsDownOneRow(bool first)
     const std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_MOVE);
     if (!group || m_Icons.empty())
         return;
-    const Modifier::Ptr move =
-        group->Then(Animate::MotionY(m_Icons[0].get(), distance, time, true, DISTRIBUTION_LINEAR));
-    for (int i = 1; i < m_Icons.size(); ++i)
-        move->Also(Animate::MotionY(m_Icons[i].get(), distance, time, true, DISTRIBUTION_LINEAR));
-    move->Then(Animate::Call(this, &SlotWheelSprite::MoveIconsDownOneRow, false));
+    // The next move starts once every icon has finished this one.
+    for (const SmartPtr<Sprite>& icon : m_Icons)
+        group->Then(Animate::MotionY(icon.get(), distance, time, true, DISTRIBUTION_LINEAR));
+    group->AtEnd(Animate::Call(this, &SlotWheelSprite::MoveIconsDownOneRow, false));
 }
 
 void SlotWheelSprite::PushBottomIconToTop()
@@ -215,15 +215,14 @@ void SlotWheelSprite::StopWheel()
     const std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_BOUNCE);
     if (!group || m_Icons.empty())
         return;
-    const Modifier::Ptr down =
-        group->Then(Animate::MotionY(m_Icons[0].get(), BOUNCE_DEPTH, BOUNCE_DOWN_MS, true, DISTRIBUTION_EASE_OUT));
-    for (int i = 1; i < m_Icons.size(); ++i)
-        down->Also(Animate::MotionY(m_Icons[i].get(), BOUNCE_DEPTH, BOUNCE_DOWN_MS, true, DISTRIBUTION_EASE_OUT));
-    const Modifier::Ptr up =
-        down->Then(Animate::MotionY(m_Icons[0].get(), -BOUNCE_DEPTH, BOUNCE_UP_MS, true, DISTRIBUTION_EASE_IN));
-    for (int i = 1; i < m_Icons.size(); ++i)
-        up->Also(Animate::MotionY(m_Icons[i].get(), -BOUNCE_DEPTH, BOUNCE_UP_MS, true, DISTRIBUTION_EASE_IN));
-    up->Then(Animate::Call(this, &SlotWheelSprite::WheelDoneBouncing));
+    const std::shared_ptr<ModifierGroup> up = Animate::Group(GROUP_BOUNCE_UP);
+    for (const SmartPtr<Sprite>& icon : m_Icons)
+    {
+        group->Then(Animate::MotionY(icon.get(), BOUNCE_DEPTH, BOUNCE_DOWN_MS, true, DISTRIBUTION_EASE_OUT));
+        up->Then(Animate::MotionY(icon.get(), -BOUNCE_DEPTH, BOUNCE_UP_MS, true, DISTRIBUTION_EASE_IN));
+    }
+    group->AtEnd(up);
+    up->AtEnd(Animate::Call(this, &SlotWheelSprite::WheelDoneBouncing));
 }
 
 void SlotWheelSprite::WheelDoneBouncing()
