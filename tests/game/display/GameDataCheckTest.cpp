@@ -86,6 +86,8 @@
 #include "io/BasicProperties.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "main/SlotMachineOutcome.h"
+#include "math/Rand.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -138,7 +140,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandgarden",
                                 "scenelanddesert",
                                 "scenelandbomb",
-                                "scenelandalien"};
+                                "scenelandalien",
+                                // The slot machine.
+                                "sceneslots"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -271,6 +275,8 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamepuzzle", "hintRightEdge", 1, 12, 20});
     pictures.push_back({"scenegamepuzzle", "hintTopEdge", 1, 20, 12});
     pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
+    // The slot reels' icons: one frame per icon number.
+    pictures.push_back({"sceneslots", "IMAGE_SLOT_ICONS", 8, 128, 128});
     return pictures;
 }
 
@@ -385,8 +391,15 @@ const char* const INTEGER_TUNING[] = {
     "CONTINUOUS_LINES_ROWCOLUMNBOMB", "CONTINUOUS_LINES_HOURGLASS", "CONTINUOUS_LINES_TOUGHBLOCK",
     "RELAPSE_LEVEL_COLORSWAP", "RELAPSE_LEVEL_WARPBOMB", "STRATEGY_LEVEL_TOUGHBLOCK", "STRATEGY_LEVEL_ROWCOLUMNBOMB",
     "STRATEGY_LEVEL_COLORSWAP", "STRATEGY_LEVEL_WARPBOMB",
+    // The slot machine's payouts.
+    "3_BLOCK_PAYOUT", "3_BOMB_PAYOUT", "4_BLOCK_PAYOUT", "4_BOMB_PAYOUT", "5_BLOCK_PAYOUT", "5_BOMB_PAYOUT",
+    "SCATTER_PAYOUT",
 };
-const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
+const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
+                                    // The slot machine's chances.
+                                    "SCATTER_PROBABILITY", "5_BOMB_PROBABILITY", "4_BOMB_PROBABILITY",
+                                    "3_BOMB_PROBABILITY", "5_BLOCK_PROBABILITY", "4_BLOCK_PROBABILITY",
+                                    "3_BLOCK_PROBABILITY"};
 
 // Resources the code asks for by name.
 struct NamedResource
@@ -869,6 +882,15 @@ private:
         for (const char* key : FLOAT_TUNING)
             if (!m_BasicProperties->m_FloatProperties.count(key))
                 Problem(std::string("float ") + key + " missing");
+        // The slot machine's line chances share one roll of 10,000.
+        {
+            Rand random(1);
+            SlotMachineOutcome slots(random);
+            slots.StoreProbabilityRanges(*m_BasicProperties);
+            if (slots.GetLineWinThreshold() > 9999)
+                Problem("the slot line chances add up to " + std::to_string(slots.GetLineWinThreshold() + 1) +
+                        " parts of 10,000");
+        }
     }
 
     void CheckNamedResources()
@@ -908,6 +930,9 @@ private:
             {"scenegamebase", "SOUND_POWERUPTRAY_PUTBACK", &IsSound},
             // The level end.
             {"scenegamebase", "SOUND_LEVEL_COMPLETE_ROLL_POINTS", &IsSound},
+            // The slot reels.
+            {"sceneslots", "SOUND_SLOTS_WHEEL_STOPPING", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_WHEEL_INITIAL_SPIN_UP", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
