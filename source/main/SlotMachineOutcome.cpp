@@ -106,6 +106,8 @@ void SlotMachineOutcome::StoreProbabilityRanges(BasicProperties& properties)
 
 void SlotMachineOutcome::DetermineSlotResult(Board board, bool firstSpin)
 {
+    m_LastFillAttempts = 0;
+    m_LastFillSucceeded = false;
     int results[LINES] = {-1, -1, -1, -1, -1};
     if (firstSpin)
     {

@@ -143,8 +143,9 @@ public:
     int GetThreeBlockThreshold() const { return m_ThreeBlockThreshold; }
     int GetLineWinThreshold() const { return m_LineWinThreshold; }
 
-    // Attempts the last FillBoardAroundWins made (1 to FILL_ATTEMPTS), and
-    // whether its last board shows exactly the placed wins.
+    // Attempts the last filling made (1 to FILL_ATTEMPTS; 0 after a spin that
+    // built a losing or scatter board), and whether its board shows exactly
+    // the placed wins.
     int GetLastFillAttempts() const { return m_LastFillAttempts; }
     bool GetLastFillSucceeded() const { return m_LastFillSucceeded; }
 
