@@ -302,3 +302,10 @@ quarrix_sound(sounds/casino/coins_jackpot.wav RATE 44100 CHANNELS 1
        : synth 0.07 pluck G6 fade 0 0.07 0.03 gain -n -6
        : synth 0.07 pluck B6 fade 0 0.07 0.03 gain -n -6
        : synth 0.3 pluck E7 fade 0 0.3 0.25 gain -n -8)
+# The slot reels: a reel lifts before it spins (a short rising whirr), and it
+# stops with a dull clack and a little ring.
+quarrix_sound(sounds/casino/slots_wheel_spin_up.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.16 sine 220:880 tremolo 40 60 fade q 0.02 0.16 0.06 gain -n -10)
+quarrix_sound(sounds/casino/slots_wheel_stopping.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.05 square 140:70 gain -8 fade q 0.001 0.05 0.04 lowpass 900 gain -n -6
+       : synth 0.10 pluck C5 fade 0 0.10 0.08 gain -n -14)

@@ -109,6 +109,8 @@
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
+#include "main/SlotMachineOutcome.h"
+#include "math/Rand.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -175,6 +177,8 @@ const char* const SECTIONS[] = {"default",
                                 // The casino lobby and what its games share.
                                 "scenecasino",
                                 "casinogeneric"};
+                                // The slot machine.
+                                "sceneslots"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -352,6 +356,8 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenecasino", "casino_counter_icons", 3, 48, 48});
     pictures.push_back({"casinogeneric", "IMAGE_COIN_SPIN_01", 6, 48, 48});
     pictures.push_back({"default", "casino_highlight", 1, 32, 32});
+    // The slot reels' icons: one frame per icon number.
+    pictures.push_back({"sceneslots", "IMAGE_SLOT_ICONS", 8, 128, 128});
     return pictures;
 }
 
@@ -517,8 +523,15 @@ const char* const INTEGER_TUNING[] = {
     // Each land's casino gift.
     "CASINO_COMP_COINS_1", "CASINO_COMP_COINS_2", "CASINO_COMP_COINS_3", "CASINO_COMP_COINS_4",
     "CASINO_COMP_COINS_5", "CASINO_COMP_COINS_6", "CASINO_COMP_COINS_7", "CASINO_COMP_COINS_8",
+    // The slot machine's payouts.
+    "3_BLOCK_PAYOUT", "3_BOMB_PAYOUT", "4_BLOCK_PAYOUT", "4_BOMB_PAYOUT", "5_BLOCK_PAYOUT", "5_BOMB_PAYOUT",
+    "SCATTER_PAYOUT",
 };
-const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
+const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
+                                    // The slot machine's chances.
+                                    "SCATTER_PROBABILITY", "5_BOMB_PROBABILITY", "4_BOMB_PROBABILITY",
+                                    "3_BOMB_PROBABILITY", "5_BLOCK_PROBABILITY", "4_BLOCK_PROBABILITY",
+                                    "3_BLOCK_PROBABILITY"};
 
 // Resources the code asks for by name.
 struct NamedResource
@@ -1150,6 +1163,15 @@ private:
         for (const char* key : FLOAT_TUNING)
             if (!m_BasicProperties->m_FloatProperties.count(key))
                 Problem(std::string("float ") + key + " missing");
+        // The slot machine's line chances share one roll of 10,000.
+        {
+            Rand random(1);
+            SlotMachineOutcome slots(random);
+            slots.StoreProbabilityRanges(*m_BasicProperties);
+            if (slots.GetLineWinThreshold() > 9999)
+                Problem("the slot line chances add up to " + std::to_string(slots.GetLineWinThreshold() + 1) +
+                        " parts of 10,000");
+        }
     }
 
     void CheckNamedResources()
@@ -1208,6 +1230,9 @@ private:
             {"scenecasino", "MUSIC_CASINO", &IsStream},
             {"casinogeneric", "PARTICLE_COIN_SPARKLER", &IsParticles},
             {"casinogeneric", "SOUND_SLOTS_LINE_WIN_JACKPOT", &IsSound},
+            // The slot reels.
+            {"sceneslots", "SOUND_SLOTS_WHEEL_STOPPING", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_WHEEL_INITIAL_SPIN_UP", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
