@@ -385,7 +385,7 @@ const char* const STRINGS[] = {
 // data, so that its row here is dropped and its real rows are added.
 struct LaterName
 {
-    const char* kind; // "scene", "dialog" or "section"
+    const char* kind; // "scene", "dialog", "section", or "resource" as "section:name"
     const char* name;
     const char* reason;
 };
@@ -439,6 +439,7 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegamealienboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
     {"section", "scenegameicecubeboss", "the boss scenes"},
+    {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
 bool IsLater(const char* kind, const std::string& name)
@@ -1106,6 +1107,17 @@ private:
         if (k == "dialog")
             return m_DataManager->GetDialogs().GetProperty(name) != nullptr;
         const std::vector<std::string>& sections = m_Findings.sections;
+        if (k == "resource")
+        {
+            // Asked of the section's list: a lookup of a missing resource reports itself.
+            const size_t colon = name.find(':');
+            const std::string section = name.substr(0, colon);
+            if (colon == std::string::npos ||
+                std::find(sections.begin(), sections.end(), section) == sections.end())
+                return false;
+            std::shared_ptr<ResourceSection> found = m_ResourceManager->GetSection(section);
+            return found && found->GetObjects().count(name.substr(colon + 1)) != 0;
+        }
         return std::find(sections.begin(), sections.end(), name) != sections.end();
     }
 
@@ -1143,6 +1155,7 @@ private:
                                     "scenequickplay"})
             ExpectLaunched("section", section, "the options menu");
         ExpectLaunched("dialog", "DIALOG_COPY_COSTUME", "the extras");
+        ExpectLaunched("resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the tough block a boss adds");
     }
 
     void CheckLaterNames()
