@@ -125,6 +125,24 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
                                        "DialogCasinoGameIntro"};
 
+// Names whose classes come with later work, by what they belong to. Every
+// other name must have landed: a pending name outside this list fails.
+const std::set<std::string> LATER = {
+    // The boss, double and puzzle play scenes and the puzzle editor.
+    "SceneGameCityBoss", "SceneGameAlienBoss", "SceneGameWaterBoss", "SceneGameBlockWidowBoss",
+    "SceneGameDoubleClassic", "SceneGamePuzzle", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
+    "SceneGameDoubleContinuous", "SceneGameBlockodileBoss", "SceneGameBlocktopusBoss", "SceneGameIceCubeBoss",
+    "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss", "SceneGamePuzzleEditor", "DialogPuzzleNameInput",
+    "DialogBossDefeat", "DialogBossIntro",
+    // The quest's maps and end.
+    "SceneLandMap", "SceneWorldMap", "SceneQuestComplete", "DialogLandIntro", "DialogMapItemIntro",
+    // The avatar's wardrobe and the shop.
+    "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm",
+    "DialogQuickPlayUnlock", "DialogCopyCostume", "ExpandableButtonSprite",
+    // The casino.
+    "SceneSlots", "SceneCasino", "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize",
+    "DialogCasinoComp", "DialogCasinoWarning", "DialogRules", "DialogCasinoGameIntro"};
+
 using FactoryTableTest = GameFixture;
 } // namespace
 
@@ -148,6 +166,8 @@ TEST_F(FactoryTableTest, TheTableIsTheGamesNamesInOrderAndRegistersTheLandedOnes
     for (const std::string& name : pending)
         std::cout << " " << name;
     std::cout << "\n";
+    for (const std::string& name : pending)
+        EXPECT_EQ(LATER.count(name), 1u) << name << " is still pending but belongs to the game as it is now";
 
     TestQuarrixApp& app = MakeGameApp();
     app.CreateObjectFactory();

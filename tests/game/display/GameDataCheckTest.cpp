@@ -2,8 +2,11 @@
 // load error there is otherwise silent, or shows only as a missing picture,
 // and a missing string or tuning key reads as empty or 0.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -179,6 +182,8 @@ const char* const SECTIONS[] = {"default",
                                 "casinogeneric"};
                                 // The slot machine.
                                 "sceneslots"};
+                                "scenegamecontinuous",
+                                "scenegamecountdown"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -507,6 +512,82 @@ const char* const STRINGS[] = {
     "TEXT_CASINO_GAME_INTRO_HEADER_PACHINKO", "TEXT_CASINO_GAME_INTRO_PACHINKO",
 };
 
+// Names the game's code already asks for whose data comes with later work:
+// the switch to one is refused at run time with a line on stderr, or its
+// button stays unbound. The check fails when one of them turns up in the
+// data, so that its row here is dropped and its real rows are added.
+struct LaterName
+{
+    const char* kind; // "scene", "dialog", "section", or "resource" as "section:name"
+    const char* name;
+    const char* reason;
+};
+const LaterName LATER_NAMES[] = {
+    {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
+    {"section", "sceneworldmap", "the quest's world map"},
+    {"scene", "SCENE_LAND_1", "the quest's land maps"},
+    {"scene", "SCENE_LAND_2", "the quest's land maps"},
+    {"scene", "SCENE_LAND_3", "the quest's land maps"},
+    {"scene", "SCENE_LAND_4", "the quest's land maps"},
+    {"scene", "SCENE_LAND_5", "the quest's land maps"},
+    {"scene", "SCENE_LAND_6", "the quest's land maps"},
+    {"scene", "SCENE_LAND_7", "the quest's land maps"},
+    {"scene", "SCENE_LAND_8", "the quest's land maps"},
+    {"scene", "SCENE_QUEST_COMPLETE", "the quest's end"},
+    {"section", "scenequestcomplete", "the quest's end"},
+    {"section", "fireworks", "the quest's end"},
+    {"scene", "SCENE_CLOSET", "the avatar's wardrobe"},
+    {"section", "scenecloset", "the avatar's wardrobe"},
+    {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
+    {"scene", "SCENE_SHOP", "the shop"},
+    {"section", "sceneshop", "the shop"},
+    {"scene", "SCENE_CASINO", "the casino"},
+    {"section", "scenecasino", "the casino"},
+    {"section", "casinogeneric", "the casino"},
+    {"section", "scenepachinko", "the casino's pachinko"},
+    {"scene", "SCENE_GAME_DOUBLE_CLASSIC", "the double modes against the computer"},
+    {"scene", "SCENE_GAME_DOUBLE_RELAPSE", "the double modes against the computer"},
+    {"scene", "SCENE_GAME_DOUBLE_STRATEGY", "the double modes against the computer"},
+    {"scene", "SCENE_GAME_DOUBLE_CONTINUOUS", "the double modes against the computer"},
+    {"scene", "SCENE_GAME_PUZZLE", "the puzzle play scene"},
+    {"scene", "SCENE_GAME_PUZZLE_EDITOR", "the puzzle editor"},
+    {"section", "scenegamepuzzleeditor", "the puzzle editor"},
+    {"scene", "SCENE_GAME_TINY", "the tiny play scene"},
+    {"section", "scenegametiny", "the tiny play scene"},
+    {"scene", "SCENE_GAME_BLOCKTOPUS_BOSS", "the boss scenes"},
+    {"section", "scenegameblocktopusboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
+    {"section", "scenegameblockwidowboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
+    {"section", "scenegamewaterboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
+    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
+    {"section", "scenegamemoonboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
+    {"section", "scenegameblockodileboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
+    {"section", "scenegamecityboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
+    {"section", "scenegamealienboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
+    {"section", "scenegameicecubeboss", "the boss scenes"},
+    {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
+};
+
+bool IsLater(const char* kind, const std::string& name)
+{
+    for (const LaterName& later : LATER_NAMES)
+        if (name == later.name && std::string(kind) == later.kind)
+            return true;
+    return false;
+}
+
+// String keys that hold an address: each is empty or an http or https address.
+const char* const ADDRESS_KEYS[] = {"HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL",
+                                    "URL_PLAY_PLINX",       "URL_FACEBOOK_FAN",      "URL_GET_MORE_GAMES",
+                                    "URL_GET_MOBILE",       "URL_GET_FACEBOOK"};
+
 // Tuning values the code reads, by the table they must be in.
 const char* const INTEGER_TUNING[] = {
     "DIALOG_FADE_TIME",         "CLASSIC_LEVEL_TOUGHBLOCK",    "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_ROWBOMB",
@@ -632,6 +713,9 @@ public:
         CheckWorld();
         CheckMapFiles();
         CheckLandMaps();
+        CheckLaunchedNames();
+        CheckLaterNames();
+        CheckAddresses();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -1340,6 +1424,84 @@ private:
             Problem("BALL_NORMAL: it must have density and start without gravity");
     }
 
+    bool HasData(const char* kind, const std::string& name) const
+    {
+        const std::string k = kind;
+        if (k == "scene")
+            return m_DataManager->GetScenes().GetProperty(name) != nullptr;
+        if (k == "dialog")
+            return m_DataManager->GetDialogs().GetProperty(name) != nullptr;
+        const std::vector<std::string>& sections = m_Findings.sections;
+        if (k == "resource")
+        {
+            // Asked of the section's list: a lookup of a missing resource reports itself.
+            const size_t colon = name.find(':');
+            const std::string section = name.substr(0, colon);
+            if (colon == std::string::npos ||
+                std::find(sections.begin(), sections.end(), section) == sections.end())
+                return false;
+            std::shared_ptr<ResourceSection> found = m_ResourceManager->GetSection(section);
+            return found && found->GetObjects().count(name.substr(colon + 1)) != 0;
+        }
+        return std::find(sections.begin(), sections.end(), name) != sections.end();
+    }
+
+    // A name the code switches to is in the data, or waits in the later names.
+    void ExpectLaunched(const char* kind, const std::string& name, const std::string& by)
+    {
+        if (!HasData(kind, name) && !IsLater(kind, name))
+            Problem(by + ": " + kind + " " + name + " is neither in the data nor a later name");
+    }
+
+    void CheckLaunchedNames()
+    {
+        for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
+        {
+            const std::string by = std::string("quick play's ") + mode.playButton;
+            ExpectLaunched("scene", mode.scene, by);
+            for (const char* section : mode.sections)
+                if (section)
+                    ExpectLaunched("section", section, by);
+        }
+        for (const SceneMap::Launch& launch : SceneMap::LAUNCHES)
+        {
+            const std::string by = std::string("the launch screen's ") + launch.button;
+            ExpectLaunched("scene", launch.scene, by);
+            for (const char* section : launch.sections)
+                if (section)
+                    ExpectLaunched("section", section, by);
+        }
+        // The menus' and the level end's ways to the quest, the wardrobe and the casino.
+        for (int land = 1; land <= 8; ++land)
+            ExpectLaunched("scene", "SCENE_LAND_" + std::to_string(land), "the options menu");
+        for (const char* scene : {"SCENE_WORLD_MAP", "SCENE_CLOSET", "SCENE_CASINO", "SCENE_SELECTION", "SCENE_QUICKPLAY"})
+            ExpectLaunched("scene", scene, "the options menu");
+        for (const char* section : {"sceneworldmap", "scenecloset", "scenecasino", "casinogeneric", "sceneselection",
+                                    "scenequickplay"})
+            ExpectLaunched("section", section, "the options menu");
+        ExpectLaunched("dialog", "DIALOG_COPY_COSTUME", "the extras");
+        ExpectLaunched("resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the tough block a boss adds");
+    }
+
+    void CheckLaterNames()
+    {
+        for (const LaterName& later : LATER_NAMES)
+            if (HasData(later.kind, later.name))
+                Problem(std::string(later.kind) + " " + later.name + " (" + later.reason +
+                        ") is in the data now: drop it from the later names");
+    }
+
+    // Addresses are opened only when they are http or https.
+    void CheckAddresses()
+    {
+        for (const char* key : ADDRESS_KEYS)
+        {
+            const std::string address = m_BasicProperties->GetString(key);
+            if (!address.empty() && address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
+                Problem(std::string(key) + " is neither empty nor an http or https address: " + address);
+        }
+    }
+
     std::string m_DataFolder;
     Findings& m_Findings;
 };
@@ -1404,4 +1566,82 @@ TEST(GameDataScripts, EveryLuaFileOfTheDataFolderCompiles)
     for (const char* script : {"script/Quarrix.lua", "script/Casino.lua", "script/Ambients.lua",
                                "script/QuestCompleteSequence.lua", "engine/config.lua"})
         EXPECT_NE(std::find(found.begin(), found.end(), script), found.end()) << script;
+}
+
+namespace
+{
+// The check on a copy of the data folder with one text of one file replaced.
+class BrokenDataCopy : public GameDataCheck
+{
+protected:
+    void TearDown() override
+    {
+        GameDataCheck::TearDown();
+        if (!m_Copy.empty())
+            fs::remove_all(m_Copy);
+    }
+
+    Findings CheckCopy(const std::string& file, const std::string& from, const std::string& to)
+    {
+        char folder[] = "/tmp/quarrix-datacheck-XXXXXX";
+        EXPECT_NE(mkdtemp(folder), nullptr);
+        m_Copy = fs::path(folder) / "data";
+        fs::copy(QUARRIX_DATA_DIR, m_Copy, fs::copy_options::recursive);
+        const fs::path path = m_Copy / file;
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << file << " has no " << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+
+        Findings findings;
+        auto app = std::make_shared<CheckingQuarrixApp>(m_Copy.string(), findings);
+        g_App = app;
+        app->Run();
+        g_App.reset();
+        app.reset();
+        return findings;
+    }
+
+    static bool Names(const Findings& findings, const std::string& text)
+    {
+        for (const std::string& problem : findings.problems)
+            if (problem.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    fs::path m_Copy;
+};
+} // namespace
+
+// A missing tuning key reads as 0 at run time; the check names it.
+TEST_F(BrokenDataCopy, ATuningKeyRemovedFailsAndIsNamed)
+{
+    const Findings findings =
+        CheckCopy("properties/strings.xml", "<Integer id=\"CLASSIC_LEVEL_ROWBOMB\">7</Integer>", "");
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "integer CLASSIC_LEVEL_ROWBOMB missing")) << ::testing::PrintToString(findings.problems);
+}
+
+// A child the code looks up under another name; the check names the child.
+TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
+{
+    const Findings findings = CheckCopy("properties/scenegame.xml", "<NumberLabel name=\"SCORE_NUM\"",
+                                        "<NumberLabel name=\"SCORE_NUMBERS\"");
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "SCENE_GAME_CLASSIC: no child SCORE_NUM")) << ::testing::PrintToString(findings.problems);
+}
+
+// A later name that turns up in the data fails until its row is dropped.
+TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
+{
+    const Findings findings = CheckCopy("properties/scenegame.xml", "<SceneGameBase id=\"SCENE_GAME_RELAPSE\"",
+                                        "<SceneGameBase id=\"SCENE_GAME_TINY\"");
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "scene SCENE_GAME_TINY (the tiny play scene) is in the data now"))
+        << ::testing::PrintToString(findings.problems);
 }
