@@ -62,12 +62,8 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_PLAY_UNDERWATER", &S::OnPlayLandMapUnderwaterClick, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LAND,
      2, 0},
     {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, 5, 0},
-    // The wardrobe, the casino and the shop are set up through their own
-    // classes, which bind these buttons when they land.
-    // The land maps, the wardrobe and the shop are set up
-    // through their own classes, which bind these buttons when they land.
-    {"BUTTON_PLAY_UNDERWATER", nullptr, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LATER, -1, 0},
-    {"BUTTON_PLAY_GARDEN", nullptr, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LATER, -1, 0},
+    // The wardrobe and the shop are set up through their own classes, which
+    // bind these buttons when they land.
     {"BUTTON_PLAY_CLOSET", nullptr, {"scenecloset"}, NODELAY, "SCENE_CLOSET", LATER, -1, 0},
     {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
     {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, -1, 0},

@@ -113,14 +113,14 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogLandIntro", "DialogBossIntro", "DialogBossDefeat", "DialogMapItemIntro",
                                        "DialogQuickPlayUnlock",
                                        // The blocktopus battle.
-                                       "SceneGameBlocktopusBoss"};
+                                       "SceneGameBlocktopusBoss",
                                        // The double-board and puzzle play scenes.
                                        "SceneGameDoubleClassic", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
-                                       "SceneGameDoubleContinuous", "SceneGamePuzzle"};
+                                       "SceneGameDoubleContinuous", "SceneGamePuzzle",
                                        // The puzzle editor and its name dialog.
-                                       "SceneGamePuzzleEditor", "DialogPuzzleNameInput"};
+                                       "SceneGamePuzzleEditor", "DialogPuzzleNameInput",
                                        // The land maps.
-                                       "SceneLandMap"};
+                                       "SceneLandMap",
                                        // The casino lobby and its notices.
                                        "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
                                        "DialogCasinoGameIntro"};

@@ -170,18 +170,18 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
                                 // Developer builds only: the tiny board and the puzzle editor.
                                 "scenegametiny",
-                                "scenegamepuzzleeditor"};
+                                "scenegamepuzzleeditor",
                                 // The land maps.
                                 "scenelandmap",
-                                "avatarsmall"};
+                                "avatarsmall",
                                 // The casino lobby and what its games share.
                                 "scenecasino",
-                                "casinogeneric"};
+                                "casinogeneric",
                                 // The slot machine.
-                                "sceneslots"};
+                                "sceneslots",
                                 "scenegamecontinuous",
                                 "scenegamecountdown"};
 
@@ -415,6 +415,8 @@ std::vector<const char*> BossSceneChildren(std::vector<const char*> consoles)
                               "Boss_Idle", "Boss_Happy", "Boss_Upset", "Boss_OTJ"})
         children.push_back(child);
     return children;
+}
+
 // A double-board scene's children: a console and a pair of covers per board.
 std::vector<const char*> DoubleChildren()
 {
