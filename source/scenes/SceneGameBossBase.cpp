@@ -52,10 +52,12 @@ const int LINK_ORDER[] = {SceneGameBossBase::BOSS_PRE_ATTACK, SceneGameBossBase:
 
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
+// The current player's land; -1 without a player (a scene built outside a
+// game, as the data check does), which is no fault to report.
 int CurrentLand()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_CurrentLand : 0;
+    return player ? player->m_CurrentLand : -1;
 }
 } // namespace
 
@@ -90,7 +92,8 @@ UTF8String SceneGameBossBase::GetResourceSectionName()
     const int land = CurrentLand();
     if (land < 1 || land > m_BossResourceSectionNames.size())
     {
-        Platform::OutputDebugStringFormat("Boss scene: the current land %d has no boss section\n", land);
+        if (land != -1)
+            Platform::OutputDebugStringFormat("Boss scene: the current land %d has no boss section\n", land);
         return UTF8String();
     }
     return m_BossResourceSectionNames[land - 1];
@@ -366,8 +369,9 @@ void SceneGameBossBase::SetGameplayBackgroundImage()
     const int land = CurrentLand();
     if (land < 1 || land > static_cast<int>(g_vLandMapResourceSectionNames.size()))
     {
-        Platform::OutputDebugStringFormat("Boss scene: the current land %d has no section; no boss background\n",
-                                          land);
+        if (land != -1)
+            Platform::OutputDebugStringFormat(
+                "Boss scene: the current land %d has no section; no boss background\n", land);
         return;
     }
     const std::string section(g_vLandMapResourceSectionNames[land - 1]);

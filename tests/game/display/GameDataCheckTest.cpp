@@ -44,6 +44,7 @@
 #include "dialogs/DialogMapItemIntro.h"
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogRetry.h"
+#include "scenes/SceneGameBlocktopusBoss.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -144,6 +145,8 @@ const char* const SECTIONS[] = {"default",
                                 "scenelanddesert",
                                 "scenelandbomb",
                                 "scenelandalien",
+                                // The blocktopus battle.
+                                "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
                                 "fireworks"};
 
@@ -286,6 +289,22 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "OTJ_ANIM_SPARKLE", 12, 48, 48});
     pictures.push_back({"scenegamebase", "OTJ_BLOCK_SPIN", 8, 64, 64});
     pictures.push_back({"scenegamebase", "OTJ_BLOCK_SPIN_2", 6, 64, 64});
+    // The boss battles: the narrower left column, the stage, the "VS", each
+    // land's boss background, and the blocktopus's six strips (its
+    // pre-attack winds up from frame 12 on).
+    pictures.push_back({"scenegamebase", "GAME_HUD_PLATE_BOSS", 1, 204, 96});
+    pictures.push_back({"scenegamebase", "GAME_SECONDARY_PLATE_BOSS", 1, 204, 112});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_PAUSE_BOSS", 4, 200, 56});
+    pictures.push_back({"scenegamebase", "GAME_BUTTON_MENU_BOSS", 4, 200, 56});
+    pictures.push_back({"scenegamebase", "GAME_BOSS_STAGE", 1, 340, 440});
+    pictures.push_back({"scenegamebase", "GAME_BOSS_VS", 1, 88, 56});
+    for (const char* land : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
+        pictures.push_back({land, "GAMEPLAY_BACKGROUND_BOSS", 1, 1024, 768});
+    pictures.push_back({"scenegameblocktopusboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegameblocktopusboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegameblocktopusboss", strip, 8, 256, 256});
     return pictures;
 }
 
@@ -321,6 +340,22 @@ std::vector<const char*> PlaySceneChildren(std::vector<const char*> consoles)
         "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", "CONSOLE_POWERUP_HOLDER", "TRAY_SUPERBOMB", "TRAY_RAINBOWBOMB",
         "TRAY_PAUSE", "TRAY_WARPBOMB", "TRAY_ROWBOMB", "TRAY_ROWCOLUMNBOMB", "TRAY_SCRAMBLE", "TRAY_PUZZLEHINT"};
     children.insert(children.end(), consoles.begin(), consoles.end());
+    return children;
+}
+
+// A boss battle's: the play scene's without the mode emblems (a boss shows
+// none) and without the opponent's pointer (the two-board frame has it), and
+// the boss's own.
+std::vector<const char*> BossSceneChildren(std::vector<const char*> consoles)
+{
+    std::vector<const char*> children;
+    for (const char* child : PlaySceneChildren(consoles))
+        if (std::string(child) != "WATERMARK" && std::string(child) != "WATERMARK2" &&
+            std::string(child) != "AI_CURSOR")
+            children.push_back(child);
+    for (const char* child : {"GAME_BOSS_BLUEPRINT", "BOSS_ZORDER_DEFINER", "Boss_PreAttack", "Boss_Attack",
+                              "Boss_Idle", "Boss_Happy", "Boss_Upset", "Boss_OTJ"})
+        children.push_back(child);
     return children;
 }
 
@@ -413,6 +448,8 @@ const char* const INTEGER_TUNING[] = {
     "CONTINUOUS_LINES_ROWCOLUMNBOMB", "CONTINUOUS_LINES_HOURGLASS", "CONTINUOUS_LINES_TOUGHBLOCK",
     "RELAPSE_LEVEL_COLORSWAP", "RELAPSE_LEVEL_WARPBOMB", "STRATEGY_LEVEL_TOUGHBLOCK", "STRATEGY_LEVEL_ROWCOLUMNBOMB",
     "STRATEGY_LEVEL_COLORSWAP", "STRATEGY_LEVEL_WARPBOMB",
+    // The blocktopus's attack timer.
+    "BLOCKTOPUS_ATTACK_BASE_TIME", "BLOCKTOPUS_ATTACK_ADDITIONAL_DELTA",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
 
@@ -637,6 +674,9 @@ private:
              PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_BOSS_FOURWAY", play,
              PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
+            {"SCENE_GAME_BLOCKTOPUS_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameBlocktopusBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
         };
         for (const Description& description : scenes)
         {
@@ -957,6 +997,15 @@ private:
             {"fireworks", "PARTICLE_FIREWORKS_02", &IsParticles},
             {"fireworks", "PARTICLE_FIREWORKS_03", &IsParticles},
             {"fireworks", "SOUND_FIREWORK", &IsSound},
+            // The blocktopus battle: its emotions, tunes and effects.
+            {"scenegameblocktopusboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameblocktopusboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameblocktopusboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameblocktopusboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameblocktopusboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameblocktopusboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameblocktopusboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegameblocktopusboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
