@@ -38,8 +38,13 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Without the splash: its way on to the loading screen would take the
+// window from the test's scene during the seconds of the rain.
 class DataFolderApp : public QuarrixApp
 {
+public:
+    void CreateScenes() override {}
+
 protected:
     std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
@@ -103,6 +108,12 @@ protected:
         m_Scene = scene;
         g_App->m_SceneManager->AddScene(name, m_Scene);
         g_App->m_SceneManager->GotoScene(name);
+        // Until the scene is in front on its own, not under a transition.
+        const uint32_t start = Platform::GetMilliseconds();
+        while (g_App->m_SceneManager->GetCurrentScene() != m_Scene.get() &&
+               Platform::GetMilliseconds() - start < 20000)
+            g_App->m_TaskManager->Update();
+        ASSERT_EQ(g_App->m_SceneManager->GetCurrentScene(), m_Scene.get()) << name << " is not in front";
         Frames(200);
     }
 
