@@ -873,6 +873,9 @@ private:
         for (const auto& entry : m_DataManager->GetScenes().GetPropertyMap())
         {
             SmartPtr<GameNode> node = m_DataManager->ConstructScene(entry.first);
+            // A land map is opened with its land, which its name carries.
+            if (auto* land = dynamic_cast<SceneLandMap*>(node.get()))
+                land->SetMapNumber(std::atoi(entry.first.c_str() + std::string("SCENE_LAND_").size()));
             if (auto* scene = dynamic_cast<Scene*>(node.get()))
                 scene->Initialize();
             else

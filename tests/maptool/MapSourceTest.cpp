@@ -1,0 +1,83 @@
+// The map tool's reading and checking of a land source: the game's own lands
+// pass, and each kind of fault is refused naming the file and the line or node.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "MapSource.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+const std::string HEAD = "land 2\ntheme jungle\nscreens 0,0 0,1\ncolours 000000 000000 000000 000000 000000 000000 000000\n";
+const std::string START = "node 1 start 100 100 -1 -1 -1 -1 0 0 0 -1 -1 \"Start\"\n";
+const std::string LEVEL = "node 2 classic 300 100 5 4 3 5 0 0 10 1 2000 \"Level\"\n";
+const std::string BOSS = "node 3 boss 1500 300 -1 -1 -1 -1 0 0 100 -1 -1 \"Boss\"\n";
+
+// Reads and checks a source written to a scratch file; the error, or "" when it passes.
+std::string Fault(const std::string& text)
+{
+    const std::string path = TestSupport::MakeScratchDir("maptool") + "/land.txt";
+    std::ofstream(path) << text;
+    maptool::Land land;
+    std::string error;
+    if (maptool::ReadLand(path, land, error) && maptool::CheckLand(land, error))
+        return std::string();
+    return error.empty() ? "(no message)" : error;
+}
+} // namespace
+
+TEST(MapSource, TheGamesLandsPassAndWriteOneLinePerNode)
+{
+    for (int n = 1; n <= 8; ++n)
+    {
+        const std::string path = TestSupport::SourceDir() + "/tools/maptool/lands/land" + std::to_string(n) + ".txt";
+        maptool::Land land;
+        std::string error;
+        ASSERT_TRUE(maptool::ReadLand(path, land, error) && maptool::CheckLand(land, error)) << error;
+        EXPECT_EQ(land.number, n);
+        const std::string data = maptool::MapDataText(land), links = maptool::ConnectionText(land);
+        EXPECT_LE(data.size(), 4096u) << n;
+        size_t lines = 0;
+        for (char c : data)
+            lines += c == '\n';
+        EXPECT_EQ(lines, land.nodes.size() + 2) << n;
+        EXPECT_EQ(data.find('\r'), std::string::npos);
+        EXPECT_EQ(data.find("  "), std::string::npos) << "single spaces";
+        EXPECT_EQ(links.substr(0, 2), "1 ");
+    }
+}
+
+TEST(MapSource, FaultsAreRefusedWithFileAndPlace)
+{
+    const std::string good = HEAD + START + LEVEL + BOSS + "link 1 2\nlink 2 3\n";
+    ASSERT_EQ(Fault(good), "");
+    const struct
+    {
+        const char* fault;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"unknown line", good + "river 1 2\n", "land.txt:10: unknown or malformed line"},
+        {"unknown type", HEAD + START + "node 2 dragon 300 100 5 4 3 5 0 0 10 1 2000 \"L\"\n" + BOSS, ":6: unknown node type dragon"},
+        {"no title", HEAD + START + "node 2 classic 300 100 5 4 3 5 0 0 10 1 2000\n" + BOSS, ":6:"},
+        {"open title", HEAD + START + "node 2 classic 300 100 5 4 3 5 0 0 10 1 2000 \"L\n" + BOSS, "closing quote"},
+        {"numbered out of order", HEAD + START + BOSS + LEVEL + "link 1 2\nlink 2 3\n", "node 2 (line 6): numbered 3"},
+        {"off the screens", HEAD + START + "node 2 classic 300 900 5 4 3 5 0 0 10 1 2000 \"L\"\n" + BOSS + "link 1 2\nlink 2 3\n",
+         "is on no screen"},
+        {"two starts", HEAD + START + "node 2 start 300 100 -1 -1 -1 -1 0 0 0 -1 -1 \"S\"\n" + BOSS + "link 1 2\nlink 2 3\n",
+         "2 start and 1 boss"},
+        {"unreachable", HEAD + START + LEVEL + BOSS + "link 1 2\n", "node 3: not reachable"},
+        {"through the shop", HEAD + START + "node 2 shop 300 100 -1 -1 -1 -1 0 0 0 -1 -1 \"Shop\"\n" + BOSS +
+                                 "link 1 2\nlink 2 3\n", "node 3: not reachable"},
+        {"link to nowhere", good + "link 3 4\n", "names no other node"},
+        {"linked twice", good + "link 2 1\n", "linked twice"},
+        {"CR", HEAD + START + LEVEL + BOSS + "link 1 2\r\n", "CR in the source"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string error = Fault(c.text);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.fault << ": " << error;
+    }
+}
