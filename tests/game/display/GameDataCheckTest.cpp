@@ -16,6 +16,10 @@
 #include <lua.hpp>
 
 #include "Box2D/BallNormal.h"
+#include "main/BlockCover.h"
+#include "main/PowerupTraySprite.h"
+#include "sprite/LabelInput.h"
+#include "sprite/ParticleEffect.h"
 #include "Box2D/BorderNormal.h"
 #include "Box2D/Bucket.h"
 #include "Box2D/Latch.h"
@@ -718,6 +722,7 @@ public:
         CheckLaunchedNames();
         CheckLaterNames();
         CheckAddresses();
+        CheckChildClasses();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -1505,6 +1510,62 @@ private:
             if (!address.empty() && address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
                 Problem(std::string(key) + " is neither empty nor an http or https address: " + address);
         }
+    }
+
+    // Children the code casts to a class: of another class, the cast yields
+    // null and the feature stays silent.
+    void CheckChildClasses()
+    {
+        struct ChildClass
+        {
+            const char* child;
+            const char* className;
+            std::function<bool(GameNode*)> isClass;
+        };
+        auto numberLabel = [](GameNode* n) { return dynamic_cast<NumberLabel*>(n) != nullptr; };
+        auto traySlot = [](GameNode* n) { return dynamic_cast<PowerupTraySprite*>(n) != nullptr; };
+        auto cover = [](GameNode* n) { return dynamic_cast<BlockCover*>(n) != nullptr; };
+        auto effect = [](GameNode* n) { return dynamic_cast<ParticleEffect*>(n) != nullptr; };
+        auto input = [](GameNode* n) { return dynamic_cast<LabelInput*>(n) != nullptr; };
+        std::vector<ChildClass> play = {
+            {"SCORE_NUM", "NumberLabel", numberLabel},
+            {"LINES_LEFT_NUM", "NumberLabel", numberLabel},
+            {"LEVEL_NUM", "NumberLabel", numberLabel},
+            {"COIN_NUM", "NumberLabel", numberLabel},
+            {"CONSOLE_BLOCK_COVER_BOTTOM_1", "BlockCover", cover},
+            {"CONSOLE_BLOCK_COVER_TOP_1", "BlockCover", cover},
+            {"PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND", "ParticleEffect", effect},
+            {"PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", "ParticleEffect", effect},
+        };
+        for (const char* slot : {"TRAY_SUPERBOMB", "TRAY_RAINBOWBOMB", "TRAY_PAUSE", "TRAY_WARPBOMB", "TRAY_ROWBOMB",
+                                 "TRAY_ROWCOLUMNBOMB", "TRAY_SCRAMBLE", "TRAY_PUZZLEHINT"})
+            play.push_back({slot, "PowerupTraySprite", traySlot});
+        const std::vector<ChildClass> complete = {
+            {"NUM_TOTAL_SCORE", "NumberLabel", numberLabel},
+            {"PARTICLE_SECONDARY_OBJECTIVE_BACKGROUND", "ParticleEffect", effect},
+            {"PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED", "ParticleEffect", effect},
+        };
+        auto expect = [this](GameNode* root, const char* owner, const std::vector<ChildClass>& children) {
+            if (!root)
+                return;
+            for (const ChildClass& c : children)
+                if (GameNode* child = root->GetChild(c.child, true); child && !c.isClass(child))
+                    Problem(std::string(owner) + ": " + c.child + " is no " + c.className);
+        };
+        for (const char* name : {"SCENE_GAME_CLASSIC", "SCENE_GAME_RELAPSE", "SCENE_GAME_CONTINUOUS",
+                                 "SCENE_GAME_COUNTDOWN", "SCENE_GAME_STRATEGY", "SCENE_GAME_BOSS_FOURWAY"})
+        {
+            SmartPtr<GameNode> node = m_DataManager->ConstructScene(name);
+            if (auto* scene = dynamic_cast<Scene*>(node.get()))
+                scene->Initialize();
+            expect(node.get(), name, play);
+        }
+        for (const char* name : {"DIALOG_COMPLETE", "DIALOG_COMPLETE_B"})
+            expect(m_DataManager->ConstructDialog(name).get(), name, complete);
+        expect(m_DataManager->ConstructDialog("DIALOG_NEWPLAYER").get(), "DIALOG_NEWPLAYER",
+               {{"INPUT_NAME", "LabelInput", input}});
+        expect(m_DataManager->ConstructDialog("DIALOG_REDEEM_CODES").get(), "DIALOG_REDEEM_CODES",
+               {{"INPUT_PROMOCODE", "LabelInput", input}});
     }
 
     std::string m_DataFolder;
