@@ -128,20 +128,16 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
-    // The boss, double and puzzle play scenes and the puzzle editor.
+    // The boss play scenes.
     "SceneGameCityBoss", "SceneGameAlienBoss", "SceneGameWaterBoss", "SceneGameBlockWidowBoss",
-    "SceneGameDoubleClassic", "SceneGamePuzzle", "SceneGameDoubleRelapse", "SceneGameDoubleStrategy",
-    "SceneGameDoubleContinuous", "SceneGameBlockodileBoss", "SceneGameBlocktopusBoss", "SceneGameIceCubeBoss",
-    "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss", "SceneGamePuzzleEditor", "DialogPuzzleNameInput",
-    "DialogBossDefeat", "DialogBossIntro",
-    // The quest's maps and end.
-    "SceneLandMap", "SceneWorldMap", "SceneQuestComplete", "DialogLandIntro", "DialogMapItemIntro",
+    "SceneGameBlockodileBoss", "SceneGameIceCubeBoss", "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss",
+    // The quest's world map and end.
+    "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.
-    "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm",
-    "DialogQuickPlayUnlock", "DialogCopyCostume", "ExpandableButtonSprite",
-    // The casino.
-    "SceneSlots", "SceneCasino", "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize",
-    "DialogCasinoComp", "DialogCasinoWarning", "DialogRules", "DialogCasinoGameIntro"};
+    "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
+    "ExpandableButtonSprite",
+    // The casino's games.
+    "SceneSlots", "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -171,23 +171,23 @@ const char* const SECTIONS[] = {"default",
                                 "scenelanddesert",
                                 "scenelandbomb",
                                 "scenelandalien",
-                                // The blocktopus battle.
-                                "scenegameblocktopusboss",
-                                // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks",
-                                // Developer builds only: the tiny board and the puzzle editor.
-                                "scenegametiny",
-                                "scenegamepuzzleeditor",
-                                // The land maps.
-                                "scenelandmap",
-                                "avatarsmall",
+                                "scenegamecontinuous",
+                                "scenegamecountdown",
+                                // The slot machine.
+                                "sceneslots",
                                 // The casino lobby and what its games share.
                                 "scenecasino",
                                 "casinogeneric",
-                                // The slot machine.
-                                "sceneslots",
-                                "scenegamecontinuous",
-                                "scenegamecountdown"};
+                                // The land maps.
+                                "scenelandmap",
+                                "avatarsmall",
+                                // Developer builds only: the tiny board and the puzzle editor.
+                                "scenegametiny",
+                                "scenegamepuzzleeditor",
+                                // The blocktopus battle.
+                                "scenegameblocktopusboss",
+                                // The boss victory's bursts and the map's boss-defeated notice.
+                                "fireworks"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -531,37 +531,14 @@ struct LaterName
 const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
     {"section", "sceneworldmap", "the quest's world map"},
-    {"scene", "SCENE_LAND_1", "the quest's land maps"},
-    {"scene", "SCENE_LAND_2", "the quest's land maps"},
-    {"scene", "SCENE_LAND_3", "the quest's land maps"},
-    {"scene", "SCENE_LAND_4", "the quest's land maps"},
-    {"scene", "SCENE_LAND_5", "the quest's land maps"},
-    {"scene", "SCENE_LAND_6", "the quest's land maps"},
-    {"scene", "SCENE_LAND_7", "the quest's land maps"},
-    {"scene", "SCENE_LAND_8", "the quest's land maps"},
     {"scene", "SCENE_QUEST_COMPLETE", "the quest's end"},
     {"section", "scenequestcomplete", "the quest's end"},
-    {"section", "fireworks", "the quest's end"},
     {"scene", "SCENE_CLOSET", "the avatar's wardrobe"},
     {"section", "scenecloset", "the avatar's wardrobe"},
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
     {"section", "sceneshop", "the shop"},
-    {"scene", "SCENE_CASINO", "the casino"},
-    {"section", "scenecasino", "the casino"},
-    {"section", "casinogeneric", "the casino"},
     {"section", "scenepachinko", "the casino's pachinko"},
-    {"scene", "SCENE_GAME_DOUBLE_CLASSIC", "the double modes against the computer"},
-    {"scene", "SCENE_GAME_DOUBLE_RELAPSE", "the double modes against the computer"},
-    {"scene", "SCENE_GAME_DOUBLE_STRATEGY", "the double modes against the computer"},
-    {"scene", "SCENE_GAME_DOUBLE_CONTINUOUS", "the double modes against the computer"},
-    {"scene", "SCENE_GAME_PUZZLE", "the puzzle play scene"},
-    {"scene", "SCENE_GAME_PUZZLE_EDITOR", "the puzzle editor"},
-    {"section", "scenegamepuzzleeditor", "the puzzle editor"},
-    {"scene", "SCENE_GAME_TINY", "the tiny play scene"},
-    {"section", "scenegametiny", "the tiny play scene"},
-    {"scene", "SCENE_GAME_BLOCKTOPUS_BOSS", "the boss scenes"},
-    {"section", "scenegameblocktopusboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
     {"section", "scenegameblockwidowboss", "the boss scenes"},
     {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
@@ -1706,8 +1683,8 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
 TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
 {
     const Findings findings = CheckCopy("properties/scenegame.xml", "<SceneGameBase id=\"SCENE_GAME_RELAPSE\"",
-                                        "<SceneGameBase id=\"SCENE_GAME_TINY\"");
+                                        "<SceneGameBase id=\"SCENE_CLOSET\"");
     EXPECT_TRUE(findings.checked);
-    EXPECT_TRUE(Names(findings, "scene SCENE_GAME_TINY (the tiny play scene) is in the data now"))
+    EXPECT_TRUE(Names(findings, "scene SCENE_CLOSET (the avatar's wardrobe) is in the data now"))
         << ::testing::PrintToString(findings.problems);
 }
