@@ -4,6 +4,9 @@
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogCasinoGameIntro.h"
+#include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
@@ -22,6 +25,7 @@
 #include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogMoving.h"
 #include "dialogs/DialogRetry.h"
+#include "dialogs/DialogRules.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuarrix.h"
@@ -41,6 +45,7 @@
 #include "resources/ResourceManager.h"
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameStrategy.h"
@@ -127,7 +132,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
     Pending("SceneSlots"),
-    Pending("SceneCasino"),
+    Plain("SceneCasino", &SceneCasino::Factory),
     Pending("SceneHiLo"),
     Pending("SceneWheelOfFortune"),
     Pending("ScenePachinko"),
@@ -160,15 +165,15 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogViewCodes", &DialogViewCodes::Factory),
     Plain("DialogRetry", &DialogRetry::Factory),
     Plain("DialogShareOnlineScore", &DialogShareOnlineScore::Factory),
-    Pending("DialogCasinoComp"),
+    Plain("DialogCasinoComp", &DialogCasinoComp::Factory),
     Pending("DialogBossDefeat"),
     Pending("DialogLandIntro"),
     Plain("DialogExitLevel", &DialogExitLevel::Factory),
-    Pending("DialogCasinoWarning"),
+    Plain("DialogCasinoWarning", &DialogCasinoWarning::Factory),
     Plain("DialogModeIntro", &DialogModeIntro::Factory),
     Pending("DialogBossIntro"),
-    Pending("DialogRules"),
-    Pending("DialogCasinoGameIntro"),
+    Plain("DialogRules", &DialogRules::Factory),
+    Plain("DialogCasinoGameIntro", &DialogCasinoGameIntro::Factory),
     Pending("DialogMapItemIntro"),
     Plain("DialogMoving", &DialogMoving::Factory),
     Shared("QuarrixPlayer", &QuarrixPlayer::Factory),

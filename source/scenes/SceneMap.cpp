@@ -6,6 +6,7 @@
 #include "framework/Application.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneGameBase.h"
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
@@ -56,13 +57,13 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
      0},
     {"BUTTON_PLAY_SHINY_2_BLOCKS", &S::OnPlayShiny2BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 19,
      0},
-    // The land maps, the wardrobe, the casino and the shop are set up
+    // The land maps, the wardrobe and the shop are set up
     // through their own classes, which bind these buttons when they land.
     {"BUTTON_PLAY_UNDERWATER", nullptr, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LATER, -1, 0},
     {"BUTTON_PLAY_GARDEN", nullptr, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LATER, -1, 0},
     {"BUTTON_PLAY_CLOSET", nullptr, {"scenecloset"}, NODELAY, "SCENE_CLOSET", LATER, -1, 0},
     {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
-    {"BUTTON_PLAY_CASINO", nullptr, {"scenecasino"}, TIP, "SCENE_CASINO", LATER, -1, 0},
+    {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, -1, 0},
     {"BUTTON_PLAY_SHOP", nullptr, {"sceneshop"}, TIP, "SCENE_SHOP", LATER, -1, 0},
     // The boss scenes keep the mode they are made with.
     {"BUTTON_PLAY_BLOCKTOPUS_BOSS", &S::OnPlayBlocktopusBossClick, {BASE, "scenegameblocktopusboss"}, TIP,
@@ -139,6 +140,14 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
         if (section)
             sections.push_back(section);
     SceneLaunch::Goto(launch.scene, sections, launch.transition, true, [&launch](Scene* next) {
+        if (launch.kind == CASINO)
+        {
+            if (auto* lobby = dynamic_cast<SceneCasino*>(next))
+                lobby->m_FromSceneMap = 1;
+            else
+                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no casino lobby\n", launch.scene);
+            return true;
+        }
         if (launch.kind != PLAY)
             return true;
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
@@ -182,3 +191,4 @@ void SceneMap::OnPlayCityBossClick(BaseObject* target, BaseObject*) { Start(targ
 void SceneMap::OnPlayAlienBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayAlienBossClick); }
 void SceneMap::OnPlayIceCubeBossClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayIceCubeBossClick); }
 void SceneMap::OnQuestCompleteClick(BaseObject* target, BaseObject*) { Start(target, &OnQuestCompleteClick); }
+void SceneMap::OnPlayCasinoClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCasinoClick); }

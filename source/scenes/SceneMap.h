@@ -29,6 +29,8 @@ public:
         PLAY,
         // A scene whose class comes later; its button sends only its command.
         LATER,
+        // The casino lobby, told that it was opened from here.
+        CASINO,
     };
 
     // One launch: the button, its handler, the sections awaited in order
@@ -96,6 +98,7 @@ public:
     static void OnPlayAlienBossClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayIceCubeBossClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnQuestCompleteClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayCasinoClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
 private:
     // The launch of the handler's row, for a click on this scene.

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogCasinoGameIntro.h"
+#include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
+#include "scenes/SceneCasino.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
@@ -98,7 +103,10 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogLevelComplete", "DialogRetry",
                                        // Profiles, extras and reward codes.
                                        "DialogPlayerSelect", "DialogNameInput", "DialogExtras", "DialogRedeemCodes",
-                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume"};
+                                       "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
+                                       // The casino lobby and its notices.
+                                       "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
+                                       "DialogCasinoGameIntro"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -197,6 +205,11 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogWinCode", [](BaseObject* o) { return dynamic_cast<DialogWinCode*>(o) != nullptr; }},
         {"DialogWinRedeemedCostume",
          [](BaseObject* o) { return dynamic_cast<DialogWinRedeemedCostume*>(o) != nullptr; }},
+        {"SceneCasino", [](BaseObject* o) { return dynamic_cast<SceneCasino*>(o) != nullptr; }},
+        {"DialogCasinoComp", [](BaseObject* o) { return dynamic_cast<DialogCasinoComp*>(o) != nullptr; }},
+        {"DialogCasinoWarning", [](BaseObject* o) { return dynamic_cast<DialogCasinoWarning*>(o) != nullptr; }},
+        {"DialogRules", [](BaseObject* o) { return dynamic_cast<DialogRules*>(o) != nullptr; }},
+        {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

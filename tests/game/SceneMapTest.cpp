@@ -19,6 +19,7 @@
 #include "game/FrontEndFixture.h"
 #include "game/RecordingPlayScene.h"
 #include "resources/ResourceStream.h"
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneTransitionTip.h"
 #include "sound/SoundManager.h"
@@ -54,13 +55,14 @@ std::string Store()
     return "<Node id=\"scenes\">" + GameMapDescription() + scenes +
            "<SceneContainer id=\"SCENE_GAME_STRATEGY\" width=\"1024\" height=\"768\" />"
            "<SceneContainer id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
+           "<SceneCasino id=\"SCENE_CASINO\" width=\"1024\" height=\"768\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"100\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />"
            "</Node>";
 }
 
 const char* const SECTIONS[] = {"scenegamebase", "scenegameclassic", "scenegamerelapse", "scenegamestrategy",
-                                "sceneselection"};
+                                "sceneselection", "scenecasino"};
 
 class SceneMapTest : public FrontEndFixture
 {
@@ -250,13 +252,24 @@ TEST_F(SceneMapTest, TheButtonsOfScenesStillToComeOnlySendTheirCommand)
 {
     Start();
     for (const char* name : {"BUTTON_PLAY_UNDERWATER", "BUTTON_PLAY_GARDEN", "BUTTON_PLAY_CLOSET",
-                             "BUTTON_PLAY_CASINO", "BUTTON_PLAY_SHOP"})
+                             "BUTTON_PLAY_SHOP"})
     {
         SCOPED_TRACE(name);
         ClickOn(name);
         ExpectNothingStarted();
     }
     EXPECT_EQ(Output().find("no button"), std::string::npos) << "the game's description has every bound button";
+}
+
+TEST_F(SceneMapTest, TheCasinoButtonOpensTheLobbyToldThatItCameFromHere)
+{
+    Start();
+    ClickOn("BUTTON_PLAY_CASINO");
+    auto* lobby = dynamic_cast<SceneCasino*>(Manager().GetScene("SCENE_CASINO"));
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->m_FromSceneMap, 1);
+    EXPECT_EQ(Manager().GetNextScene(), lobby);
+    EXPECT_EQ(QueuedSections(), std::set<std::string>{"scenecasino"});
 }
 
 TEST_F(SceneMapTest, ADescriptionWithoutAButtonNamesItAndBindsTheRest)

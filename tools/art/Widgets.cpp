@@ -319,6 +319,8 @@ void LayoutIcons(const Description&, Picture& picture)
         if (icon.name != "icon" || !IsSymbol(icon.Text("symbol")))
             icon.Fail("an icon strip holds <icon symbol=\"...\"> elements with a known symbol");
         ColourOf(icon, "colour");
+        if (icon.Has("squash"))
+            icon.Real("squash", 0.02, 1.0);
         out.drawn.push_back(static_cast<int>(out.drawn.size()));
     }
     picture.outputs.push_back(out);
@@ -388,6 +390,12 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, static_cast<double>(i) * s, 0);
         cairo_rectangle(canvas.cr, 0, 0, s, s);
         cairo_clip(canvas.cr);
+        // A squashed icon is the same symbol turned away from the viewer
+        // (a spinning coin's frames).
+        const double squash = icon.Real("squash", 0.02, 1.0, 1.0);
+        cairo_translate(canvas.cr, s / 2, 0);
+        cairo_scale(canvas.cr, squash, 1.0);
+        cairo_translate(canvas.cr, -s / 2, 0);
         DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
         cairo_restore(canvas.cr);
     }

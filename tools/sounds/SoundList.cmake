@@ -227,3 +227,20 @@ quarrix_sound(sounds/casino/slots_wheel_spin_up.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/casino/slots_wheel_stopping.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.05 square 140:70 gain -8 fade q 0.001 0.05 0.04 lowpass 900 gain -n -6
        : synth 0.10 pluck C5 fade 0 0.10 0.08 gain -n -14)
+# The casino lobby's tune: two bars of plucked notes in a swinging minor, 4 s,
+# looping like the others.
+quarrix_sound(music/casino.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05)
+# Coins pouring out of a casino game: a run of bright chimes.
+quarrix_sound(sounds/casino/coins_jackpot.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.07 pluck E6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.07 pluck G6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.07 pluck B6 fade 0 0.07 0.03 gain -n -6
+       : synth 0.3 pluck E7 fade 0 0.3 0.25 gain -n -8)

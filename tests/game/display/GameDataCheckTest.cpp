@@ -21,6 +21,10 @@
 #include "Box2D/SceneBox2D.h"
 #include "Box2D/SpinBar.h"
 #include "core/CaseMapping.h"
+#include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogCasinoGameIntro.h"
+#include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
@@ -68,6 +72,7 @@
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -142,7 +147,10 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandbomb",
                                 "scenelandalien",
                                 // The slot machine.
-                                "sceneslots"};
+                                "sceneslots",
+                                // The casino lobby and what its games share.
+                                "scenecasino",
+                                "casinogeneric"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -277,6 +285,22 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamepuzzle", "hintBottomEdge", 1, 20, 12});
     // The slot reels' icons: one frame per icon number.
     pictures.push_back({"sceneslots", "IMAGE_SLOT_ICONS", 8, 128, 128});
+    // The casino lobby: its games' pictures (normal and lit), buttons, locks,
+    // counters; the falling coin; the notices' highlight.
+    pictures.push_back({"scenecasino", "casino_backdrop", 1, 1024, 768});
+    pictures.push_back({"scenecasino", "casino_card", 1, 232, 372});
+    for (const char* game : {"slots", "hilo", "wheel", "pachinko"})
+    {
+        pictures.push_back({"scenecasino", std::string("casino_icon_") + game, 2, 128, 128});
+        pictures.push_back({"scenecasino", std::string("casino_play_") + game, 4, 200, 52});
+    }
+    pictures.push_back({"scenecasino", "casino_lock", 1, 200, 52});
+    pictures.push_back({"scenecasino", "casino_button_exit", 4, 180, 48});
+    pictures.push_back({"scenecasino", "casino_button_menu", 4, 180, 48});
+    pictures.push_back({"scenecasino", "casino_counter", 1, 280, 64});
+    pictures.push_back({"scenecasino", "casino_counter_icons", 3, 48, 48});
+    pictures.push_back({"casinogeneric", "IMAGE_COIN_SPIN_01", 6, 48, 48});
+    pictures.push_back({"default", "casino_highlight", 1, 32, 32});
     return pictures;
 }
 
@@ -378,6 +402,16 @@ const char* const STRINGS[] = {
     "TEXT_VIEW_CODE_FACEBOOK_LOCKED_MESSAGE", "TEXT_CODE_MOBILE_MESSAGE", "TEXT_CODE_MOBILE_NOLINK_MESSAGE",
     "TEXT_CODE_FACEBOOK_MESSAGE", "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE", "URL_PLAY_PLINX", "URL_FACEBOOK_FAN",
     "URL_GET_MORE_GAMES", "URL_GET_MOBILE", "URL_GET_FACEBOOK", "REWARD_CODE_0", "REWARD_CODE_1",
+    // The casino: each land's gift, the warnings, the rules and the introductions.
+    "TEXT_CASINO_COMP_LAND_1_1", "TEXT_CASINO_COMP_LAND_1_2", "TEXT_CASINO_COMP_LAND_2_1", "TEXT_CASINO_COMP_LAND_2_2",
+    "TEXT_CASINO_COMP_LAND_3_1", "TEXT_CASINO_COMP_LAND_3_2", "TEXT_CASINO_COMP_LAND_4_1", "TEXT_CASINO_COMP_LAND_4_2",
+    "TEXT_CASINO_COMP_LAND_5_1", "TEXT_CASINO_COMP_LAND_5_2", "TEXT_CASINO_COMP_LAND_6_1", "TEXT_CASINO_COMP_LAND_6_2",
+    "TEXT_CASINO_COMP_LAND_7_1", "TEXT_CASINO_COMP_LAND_7_2", "TEXT_CASINO_COMP_LAND_8_1", "TEXT_CASINO_COMP_LAND_8_2",
+    "TEXT_CASINO_WARNING_NEED_COINS", "TEXT_CASINO_WARNING_NEED_TOKENS", "TEXT_RULES_HEADER_HILO", "TEXT_RULES_HILO",
+    "TEXT_RULES_HEADER_SPIN_N_WIN", "TEXT_RULES_SPIN_N_WIN", "TEXT_RULES_HEADER_PACHINKO", "TEXT_RULES_PACHINKO",
+    "TEXT_CASINO_GAME_INTRO_HEADER_HILO", "TEXT_CASINO_GAME_INTRO_HILO", "TEXT_CASINO_GAME_INTRO_HEADER_SLOTS",
+    "TEXT_CASINO_GAME_INTRO_SLOTS", "TEXT_CASINO_GAME_INTRO_HEADER_SPIN_N_WIN", "TEXT_CASINO_GAME_INTRO_SPIN_N_WIN",
+    "TEXT_CASINO_GAME_INTRO_HEADER_PACHINKO", "TEXT_CASINO_GAME_INTRO_PACHINKO",
 };
 
 // Tuning values the code reads, by the table they must be in.
@@ -394,6 +428,9 @@ const char* const INTEGER_TUNING[] = {
     // The slot machine's payouts.
     "3_BLOCK_PAYOUT", "3_BOMB_PAYOUT", "4_BLOCK_PAYOUT", "4_BOMB_PAYOUT", "5_BLOCK_PAYOUT", "5_BOMB_PAYOUT",
     "SCATTER_PAYOUT",
+    // Each land's casino gift.
+    "CASINO_COMP_COINS_1", "CASINO_COMP_COINS_2", "CASINO_COMP_COINS_3", "CASINO_COMP_COINS_4",
+    "CASINO_COMP_COINS_5", "CASINO_COMP_COINS_6", "CASINO_COMP_COINS_7", "CASINO_COMP_COINS_8",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -622,6 +659,11 @@ private:
              PlaySceneChildren({"CONSOLE_FRAME_1"})},
             {"SCENE_GAME_BOSS_FOURWAY", play,
              PlaySceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})},
+            // The casino lobby.
+            {"SCENE_CASINO", [](GameNode* node) { return dynamic_cast<SceneCasino*>(node) != nullptr; },
+             {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
+              "BUTTON_MENU", "ICON_SLOTS", "ICON_WHEEL", "ICON_PACH", "ICON_HILO", "SLOTS_LOCK", "PACHINKO_LOCK",
+              "HILO_LOCK", "FONT_TTL_COINS", "SPINS_LEFT"}},
         };
         for (const Description& description : scenes)
         {
@@ -775,6 +817,19 @@ private:
             {"DIALOG_WIN_REDEEMED_COSTUME",
              [](GameNode* node) { return dynamic_cast<DialogWinRedeemedCostume*>(node) != nullptr; },
              {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK"}},
+            // The casino's notices.
+            {"DIALOG_CASINO_COMP", [](GameNode* node) { return dynamic_cast<DialogCasinoComp*>(node) != nullptr; },
+             {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
+            {"DIALOG_CASINO_WARNING",
+             [](GameNode* node) { return dynamic_cast<DialogCasinoWarning*>(node) != nullptr; },
+             {"MESSAGE_1", "BUTTON_OK"}},
+            {"DIALOG_RULES", [](GameNode* node) { return dynamic_cast<DialogRules*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTONHOME1", "BUTTON_OK", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT"}},
+            {"DIALOG_RULES_SLOTS", [](GameNode* node) { return dynamic_cast<DialogRules*>(node) != nullptr; },
+             {"HEADER", "MESSAGE", "BUTTONHOME1", "BUTTON_OK", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT"}},
+            {"DIALOG_CASINO_GAME_INTRO",
+             [](GameNode* node) { return dynamic_cast<DialogCasinoGameIntro*>(node) != nullptr; },
+             {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -933,6 +988,10 @@ private:
             // The slot reels.
             {"sceneslots", "SOUND_SLOTS_WHEEL_STOPPING", &IsSound},
             {"sceneslots", "SOUND_SLOTS_WHEEL_INITIAL_SPIN_UP", &IsSound},
+            // The casino lobby's tune and what its games share.
+            {"scenecasino", "MUSIC_CASINO", &IsStream},
+            {"casinogeneric", "PARTICLE_COIN_SPARKLER", &IsParticles},
+            {"casinogeneric", "SOUND_SLOTS_LINE_WIN_JACKPOT", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "core/SmartPtr.h"
+
+namespace TZ2
+{
+class Scene;
+class Sprite;
+} // namespace TZ2
+
+class NumberLabel;
+
+// What the four casino games share: the coin total, the falling coins of a
+// win, the warning that the player cannot play on, the first-visit
+// introduction, the music on showing, the clean-up on hiding, the return to
+// the lobby and the flag that says where the casino is left to. Each game
+// scene holds one, configured with the game's row, and calls it from its own
+// overrides and commands.
+class CasinoGameFrame
+{
+public:
+    // Where a falling coin's start x is drawn from.
+    enum eCoinX
+    {
+        COIN_X_SIDES,  // 25..115 or 900..1000, a side chosen first
+        COIN_X_MIDDLE, // 200..820
+    };
+    // Where a falling coin goes in the scene's drawing order.
+    enum eCoinPlace
+    {
+        COIN_BEFORE_ANCHOR,   // just under the anchor child
+        COIN_AFTER_ANCHOR,    // just over the anchor child
+        COIN_UNDER_HILO_TOP,  // hi-lo's foreground and sheens re-added, the coin under the header sheen
+        COIN_UNDER_WHEEL_TOP, // the wheel's bling re-added, the coin under the header sheen
+    };
+
+    // What differs from game to game.
+    struct Row
+    {
+        const char* scene;
+        const char* section;
+        const char* coinLabel;
+        // The casino game index: 0 hi-lo, 1 slots, 2 wheel, 3 pachinko.
+        int introIndex;
+        // The introduction needs tokens (the wheel's spins) instead of coins.
+        bool introOnTokens;
+        const char* stinger;
+        const char* warningKey;
+        // Unloaded on hide; null ends the list.
+        const char* unloadSections[2];
+        // False: the scene's own base removes it after its clean-up.
+        bool removeOnHide;
+        eCoinX coinX;
+        eCoinPlace coinPlace;
+        const char* coinAnchor;
+        const char* backCommand;
+    };
+    static const Row SLOTS;
+    static const Row HILO;
+    static const Row WHEEL;
+    static const Row PACHINKO;
+    // The row of a game's scene name; null for another name.
+    static const Row* RowOf(const std::string& sceneName);
+
+    // The falling coin's timing.
+    static constexpr int COIN_FRAME_MS = 40;
+    static constexpr float COIN_START_Y = -100.0f;
+    static constexpr float COIN_FALL = 1200.0f;
+    static constexpr int COIN_FALL_MS = 1500;
+    static constexpr int COINS_IN_A_BUNCH = 8;
+    static constexpr int BUNCH_STEP_MS = 150;
+    static constexpr int SHOWER_DELAY_MS = 400;
+    // The music on showing: the lobby's fades out, the game's stinger plays once.
+    static constexpr int MUSIC_FADE_OUT_MS = 1000;
+    static constexpr int MUSIC_FADE_IN_MS = 100;
+    static constexpr int MUSIC_DELAY_MS = 600;
+    static constexpr unsigned MUSIC_MODE_ONCE = 304;
+
+    static const char* const GROUP_FALLING_COIN;
+    static const char* const GROUP_BUNCH;
+    static const char* const GROUP_SHOWER;
+    static const char* const SECTION_CASINO_GENERIC;
+    static const char* const IMAGE_COIN;
+    static const char* const PARTICLE_COIN;
+    static const char* const SOUND_FALLING_COIN;
+    static const char* const SOUND_SHOWER;
+
+    // The scene outlives the frame it holds.
+    CasinoGameFrame(TZ2::Scene& scene, const Row& row);
+    ~CasinoGameFrame();
+
+    const Row& GetRow() const { return m_Row; }
+
+    // The profile's coins (below 0: 0) and the coin label at once.
+    void SetTotalCoins(int total);
+    void AnimateFallingCoin(int delay);
+    // Hides the coin and lets the purge remove it.
+    void CoinDoneFalling(TZ2::SmartPtr<TZ2::Sprite> coin);
+    void PlayFallingCoinSound();
+    // Eight coins, 150 ms apart, the first after the delay.
+    void AnimateABunchOfCoinsFalling(int delay);
+    // The wheel's shower of 46 coins with its sounds.
+    void ShowerWithCoins();
+    void DisplayCasinoWarningDialog();
+
+    // The scene's overrides call these.
+    void OnShow();
+    void OnActivate();
+    void OnHide();
+
+    // True when the command is the game's way back: the lobby is then entered.
+    bool HandleBackCommand(const std::string& command);
+    void ReturnToLobby();
+
+    // Plays a sound node of the game's own sound map; the game sets it.
+    std::function<void(const std::string&)> m_PlaySoundNode;
+    // 1: the casino was entered from the developer launch scene.
+    int m_FromSceneMap;
+
+private:
+    NumberLabel* CoinLabel();
+    // Says once per name that the scene lacks it.
+    void ReportMissing(const std::string& what);
+    // Links the coin's container into the scene at the row's place.
+    void PlaceCoin(TZ2::Sprite* container);
+    // Moves the named child to the end of the scene's children, when it has one.
+    void MoveToEnd(const std::string& name);
+    void PlaySound(const char* name);
+
+    TZ2::Scene& m_Scene;
+    const Row& m_Row;
+    TZ2::SmartPtr<NumberLabel> m_CoinLabel;
+    std::set<std::string> m_Reported;
+};
+
+// A scene built on the frame; the lobby reaches the frame of the game it enters through it.
+class iCasinoGame
+{
+public:
+    virtual ~iCasinoGame() = default;
+    virtual CasinoGameFrame& GetCasinoFrame() = 0;
+};

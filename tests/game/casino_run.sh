@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# Runs the game as a developer starts the casino, on the X display in DISPLAY,
+# from a copy of the game and its data whose first screen is the developer
+# launch screen: a click on its casino button shows the tip transition, then
+# the casino lobby, where the land's welcome gift drops in; OK raises the coins
+# and the spins at once, and "Leave" goes back to the launch screen. The
+# profile, written before the start by the profile writer, is in land 3 with
+# 40 coins and 2 spins and has never had that land's gift; the saved profile
+# afterwards has the gift's flag, the land's gift of coins more and one spin
+# more. Other suites share the X server, so the window is raised and focused
+# before each input and a click that changed nothing is made again. Every wait
+# is bounded; the screenshots stay in the artefacts folder.
+#
+#   casino_run.sh <quarrix executable> <profile writer> <scramble tool> <folder for the screenshots>
+set -uo pipefail
+
+game=$1
+writer=$2
+scramble=$3
+artefacts=$4
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for png in "$work"/*.png; do
+    [ -f "$png" ] && cp "$png" "$artefacts/failed-casino-$(basename "$png")"
+  done
+  for log in "$work"/*.out "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+mkdir -p "$artefacts" "$work/home" "$work/config/quarrix" "$work/share" || fail "cannot make the folders"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# GL drivers keep allocations until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
+<?xml version="1.0" encoding="utf-8" ?>
+<preferences>
+	<string id="fullscreen" value="#bool_false#" />
+	<string id="showmoregames" value="#bool_false#" />
+	<string id="showpromos" value="#bool_false#" />
+</preferences>
+XML
+
+# ---- The copy: the first screen the game builds is the developer launch
+# screen. The start-up builds and shows the scene described as
+# "SCENE_SPLASH", so the copy describes the launch screen under that name
+# too; the casino leaves to the real "SCENE_MAP", built from the same
+# description. The launch screen's pictures load before the first frame. ----
+copy="$work/game"
+mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
+  fail "cannot copy the game"
+data="$copy/data"
+scenes="$data/properties/scenes.xml"
+awk '
+  /<SceneMap id="SCENE_MAP"/ { inmap = 1 }
+  inmap { map = map $0 "\n" }
+  /<\/SceneMap>/ { inmap = 0 }
+  { lines[NR] = $0 }
+  END {
+    sub(/id="SCENE_MAP"/, "id=\"SCENE_SPLASH\"", map)
+    for (i = 1; i <= NR; i++) {
+      if (lines[i] ~ /<SceneSplash id="SCENE_SPLASH"/) { skip = 1; printf "%s", map }
+      if (!skip) print lines[i]
+      if (lines[i] ~ /<\/SceneSplash>/) skip = 0
+    }
+  }' "$(dirname "$game")/data/properties/scenes.xml" >"$scenes" || fail "cannot write the scene descriptions"
+grep -q '<SceneMap id="SCENE_SPLASH"' "$scenes" && grep -q '<SceneMap id="SCENE_MAP"' "$scenes" ||
+  fail "the copy does not describe the launch screen under both names"
+manifest="$data/properties/application.xml"
+sed -i 's|<Node section="splash" />|&<Node section="scenemap" />|' "$manifest" || fail "cannot edit the manifest"
+grep -q 'section="scenemap"' "$manifest" || fail "the manifest copy does not preload the launch screen"
+
+# ---- The player: land 3 reached, 40 coins, 2 spins, no gift yet. ----
+cat >"$work/profile.xml" <<'XML' || fail "cannot write the profile"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<QuarrixPlayer name="Tess" Coins="40" Tokens="2" CurrentLand="3" MaxUnlockedLand="1" />
+</root>
+XML
+"$writer" "$work/profile.xml" "$work/share" >"$work/writer.out" 2>"$work/writer.err" || fail "the profile writer failed"
+players="$work/share/Quillmoor/quarrix/players/players.plrs"
+[ -f "$players.!" ] || fail "no scrambled player list at $players.!"
+gift=$(sed -n 's|.*<Integer id="CASINO_COMP_COINS_3">\([0-9]*\)</Integer>.*|\1|p' "$data/properties/strings.xml")
+[ -n "$gift" ] || fail "the data has no gift for land 3"
+
+# ---- Window coordinates and colours. ----
+LAUNCH_PROBE_X=60 LAUNCH_PROBE_Y=100 LAUNCH_BACKDROP="26 37 72"
+CASINO_BUTTON_X=886 CASINO_BUTTON_Y=318
+TIP_PROBE_X=192 TIP_PROBE_Y=434 TIP_PANEL="48 57 99"
+DIALOG_PROBE_X=300 DIALOG_PROBE_Y=520 DIALOG_FILL="58 62 139"
+LEAVE_X=910 LEAVE_Y=709
+COINS_BOX=120x30+290+546   # the coins' number, right-aligned on its plate
+SPINS_BOX=120x30+754+546   # the spins' number
+
+wid=
+origin_x=0
+origin_y=0
+
+pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
+  local x=$((origin_x + $2)) y=$((origin_y + $3))
+  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
+}
+
+near() { # <"r g b"> <"r g b">: within a few levels on every channel
+  local a=($1) b=($2) i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le 8 ] || return 1
+  done
+}
+
+shot() { timeout 5 import -window root "$1" 2>/dev/null; }
+
+# Takes screenshots until the colour shows (or, with "not", stops showing) at
+# the window position; the last screenshot stays in <png>. False at the deadline.
+await() { # [not] <x> <y> <"r g b"> <png> <seconds>
+  local want=1
+  if [ "$1" = not ]; then want=0; shift; fi
+  local deadline=$((SECONDS + $5)) seen
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended"
+    if shot "$4"; then
+      seen=$(pixel_at "$4" "$1" "$2")
+      if near "$seen" "$3"; then [ $want = 1 ] && return 0; else [ $want = 0 ] && return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+click() { # <x> <y>: a player's click at a window position, the window raised and focused first
+  timeout 5 xdotool windowraise "$wid" windowfocus "$wid" 2>/dev/null
+  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
+  sleep 0.2
+  xdotool mousemove $((origin_x + 1010)) $((origin_y + 760))
+}
+
+# A region of a screenshot in black and white: what is brighter than the
+# plates stands for the text, dimmed or not.
+text_of() { # <png> <WxH+x+y in window coordinates> <out png>
+  local size=${2%%+*} rest=${2#*+}
+  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage \
+    -colorspace gray -threshold 25% "$3"
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled 'Quarrix'"
+eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
+origin_x=$X
+origin_y=$Y
+
+# ---- The launch screen, then its casino button: the tip, then the lobby. ----
+await $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/launch.png" 30 || fail "the launch screen did not show"
+sleep 0.5
+tipped=
+for attempt in 1 2 3; do
+  click $CASINO_BUTTON_X $CASINO_BUTTON_Y
+  if await $TIP_PROBE_X $TIP_PROBE_Y "$TIP_PANEL" "$work/tip.png" 4; then
+    tipped=1
+    break
+  fi
+done
+[ -n "$tipped" ] || fail "the casino button did not bring the tip transition"
+cp "$work/tip.png" "$artefacts/casino-tip-transition.png"
+
+# ---- The gift drops in over the lobby. ----
+await $DIALOG_PROBE_X $DIALOG_PROBE_Y "$DIALOG_FILL" "$work/gift.png" 30 || fail "the gift did not show in the lobby"
+sleep 1.5
+shot "$work/gift.png" || fail "no screenshot of the gift"
+cp "$work/gift.png" "$artefacts/casino-gift.png"
+text_of "$work/gift.png" $COINS_BOX "$work/coins-before.png"
+text_of "$work/gift.png" $SPINS_BOX "$work/spins-before.png"
+# Its OK button: the first row of the button's blue in the panel's middle column.
+ok_top=$(convert "$work/gift.png" -crop "1x240+$((origin_x + 470))+$((origin_y + 380))" +repage -depth 8 txt:- |
+  awk -F'[^0-9]+' 'NR > 1 && $5 > 190 && $3 < 120 { print $2 + 380; exit }')
+[ -n "$ok_top" ] || fail "no OK button in the gift's panel"
+
+confirmed=
+for attempt in 1 2 3; do
+  click 512 $((ok_top + 20))
+  sleep 0.3
+  if shot "$work/after-ok.png" && ! near "$(pixel_at "$work/after-ok.png" $DIALOG_PROBE_X $DIALOG_PROBE_Y)" "$DIALOG_FILL"; then
+    confirmed=1
+    break
+  fi
+done
+[ -n "$confirmed" ] || fail "OK did not close the gift"
+sleep 1.5
+shot "$work/lobby.png" || fail "no screenshot of the lobby"
+cp "$work/lobby.png" "$artefacts/casino-lobby.png"
+for counter in coins spins; do
+  box=$COINS_BOX
+  [ $counter = spins ] && box=$SPINS_BOX
+  text_of "$work/after-ok.png" "$box" "$work/$counter-at-once.png"
+  text_of "$work/lobby.png" "$box" "$work/$counter-later.png"
+  same "$work/$counter-before.png" "$work/$counter-at-once.png" && fail "the $counter did not change with OK"
+  same "$work/$counter-at-once.png" "$work/$counter-later.png" || fail "the $counter were still changing after OK"
+done
+
+# ---- "Leave" goes back to the launch screen, which the save comes before. ----
+left=
+for attempt in 1 2 3; do
+  click $LEAVE_X $LEAVE_Y
+  if await $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/back.png" 6; then
+    left=1
+    break
+  fi
+done
+[ -n "$left" ] || fail "Leave did not go back to the launch screen"
+sleep 0.5
+shot "$work/back.png" && cp "$work/back.png" "$artefacts/casino-back-to-launch.png"
+# The game asks before it quits; what matters was saved already.
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+
+# ---- The saved profile: the gift's flag, the coins and one spin more. ----
+cp "$players.!" "$work/saved.plrs.!" && "$scramble" --restore "$work/saved.plrs" || fail "cannot read the saved player list"
+grep -q "Coins=\"$((40 + gift))\"" "$work/saved.plrs" || fail "the saved coins are not 40 + $gift: $(grep -o 'Coins="[0-9]*"' "$work/saved.plrs")"
+grep -q 'Tokens="3"' "$work/saved.plrs" || fail "the saved spins are not 3: $(grep -o 'Tokens="[0-9]*"' "$work/saved.plrs")"
+grep -q 'OfferedCasinoComp3="1"' "$work/saved.plrs" || fail "the saved profile lacks land 3's gift flag"
+grep -q 'OfferedCasinoComp2="0"' "$work/saved.plrs" || fail "another land's gift was marked as given"
+echo "casino run: launch screen, tip, lobby with the gift of $gift coins, OK, leave; saved $((40 + gift)) coins and 3 spins"
