@@ -208,7 +208,9 @@ void SceneSlots::OnInitialize()
         m_NumLines = 0;
         m_BetPerLine = 0;
         EnableSpinButton(false);
-        GetCasinoFrame().DisplayCasinoWarningDialog();
+        // Without a player (a description built on its own) there is nobody to warn.
+        if (QuarrixPlayer::GetCurrent())
+            GetCasinoFrame().DisplayCasinoWarningDialog();
     }
     else
     {
