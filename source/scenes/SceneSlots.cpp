@@ -80,7 +80,7 @@ std::shared_ptr<Factory> SceneSlots::Factory() { return std::make_shared<NodeFac
 SceneSlots::SceneSlots()
     : m_SpinLoopPlaying(false), m_NumWheelsSpinning(0), m_FinalSlotResult{}, m_BetPerLine(0), m_NumLines(0),
       m_TotalBet(0), m_LastSheen(0), m_SpinBetPerLine(0), m_SpinLines(0), m_ShownCoins(0), m_Winnings(0),
-      m_Presenting(false), m_HasNextBoard(false), m_NextBoard{}
+      m_Presenting(false), m_HasNextBoard(false), m_NextBoard{}, m_IconsUsable(false)
 {
 }
 
@@ -182,11 +182,16 @@ void SceneSlots::OnInitialize()
     StoreWinFrameImages();
     if (BasicProperties* properties = g_App ? g_App->m_BasicProperties.get() : nullptr)
         m_Outcome->StoreProbabilityRanges(*properties);
+    // Boards need five kinds of icon; with fewer the machine cannot spin.
     SmartPtr<Sprite> icon = m_Reels[0]->GetIconSprite(0);
-    m_Outcome->SetNumIconKinds(icon ? icon->GetFrameCount() : 0);
-    if (!m_Outcome->CanBuildBoards())
-        Platform::OutputDebugStringFormat("Slot machine: \"%s\" has fewer than %d icons; the machine cannot spin\n",
-                                          SlotWheelSprite::ICON_IMAGE, SlotMachineOutcome::MIN_ICON_KINDS);
+    const int kinds = icon ? icon->GetFrameCount() : 0;
+    m_IconsUsable = kinds >= SlotMachineOutcome::MIN_ICON_KINDS;
+    if (m_IconsUsable)
+        m_Outcome->SetNumIconKinds(kinds);
+    else
+        Platform::OutputDebugStringFormat("Slot machine: \"%s\" has %d icons of the %d a board needs; the machine "
+                                          "cannot spin\n",
+                                          SlotWheelSprite::ICON_IMAGE, kinds, SlotMachineOutcome::MIN_ICON_KINDS);
 
     m_SpinButton.reset(Find<Button>(*this, "BTN_SLOTS_SPIN"));
     m_CoinsLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_COINS"));
@@ -218,7 +223,9 @@ void SceneSlots::OnInitialize()
         m_BetPerLine = 1;
         m_LineButtons[0]->SetChecked(true);
         m_BetButtons[0]->SetChecked(true);
-        EnableSpinButton(m_Outcome->CanBuildBoards());
+        // The sheens start on activation.
+        if (m_SpinButton && !m_IconsUsable)
+            m_SpinButton->SetEnabled(false);
     }
     CalculateTotalBet();
     CreateSoundNodeMap();
@@ -455,7 +462,7 @@ void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 bool SceneSlots::CanSpin() const
 {
     return m_SpinButton && m_SpinButton->IsEnabled() && m_NumLines >= 1 && m_TotalBet > 0 &&
-           Coins() >= m_TotalBet && m_Outcome && m_Outcome->CanBuildBoards() && m_Reels.size() == REELS &&
+           Coins() >= m_TotalBet && m_Outcome && m_IconsUsable && m_Reels.size() == REELS &&
            m_NumWheelsSpinning == 0 && !m_Presenting;
 }
 
@@ -598,7 +605,7 @@ void SceneSlots::EndPresentation()
     UpdateLineButtons();
     UpdateBetButtons();
     CalculateTotalBet();
-    EnableSpinButton(m_NumLines > 0 && m_Outcome && m_Outcome->CanBuildBoards());
+    EnableSpinButton(m_NumLines > 0 && m_IconsUsable);
 }
 
 // ---- Presentation ----

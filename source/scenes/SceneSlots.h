@@ -182,4 +182,6 @@ private:
     bool m_Presenting;
     bool m_HasNextBoard;
     SlotMachineOutcome::Board m_NextBoard;
+    // The reels' icon image has the kinds of icon a board needs.
+    bool m_IconsUsable;
 };

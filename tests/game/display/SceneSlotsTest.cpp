@@ -552,3 +552,42 @@ TEST_F(SceneSlotsTest, TheSpinLoopSoundsWhileTheReelsTurnAndStopsAsTheLastBegins
     EXPECT_FALSE(playing()) << "stopped as the last reel bounces";
     EXPECT_EQ(slots->GetNumWheelsSpinning(), 1) << "before the last reel has settled";
 }
+
+TEST_F(SceneSlotsTest, OneRandomSheenRunsAtATimeNeverRepeatingAndOneAgainAfterAScatter)
+{
+    Start(50);
+    SceneSlots* slots = EnterSlots();
+    ASSERT_TRUE(slots);
+    std::vector<GameNode*> highlights;
+    for (int i = 1; i <= 11; ++i)
+        highlights.push_back(Child<GameNode>(slots, ("HIGHLIGHT_COLOR_BLOCK_" + std::to_string(i)).c_str()));
+    // The highlights drawn over some seconds: how many at once at most, and the order they came in.
+    const auto watch = [&](int ms, std::vector<int>& order) {
+        int most = 0;
+        for (int t = 0; t < ms; t += 20)
+        {
+            Frame(20);
+            int shown = 0;
+            for (GameNode* highlight : highlights)
+                shown += highlight->IsVisible() ? 1 : 0;
+            most = std::max(most, shown);
+            if (order.empty() || order.back() != slots->GetLastSheen())
+                order.push_back(slots->GetLastSheen());
+        }
+        return most;
+    };
+    std::vector<int> order;
+    EXPECT_EQ(watch(4000, order), 1);
+    EXPECT_NE(order.front(), 0) << "the first is never highlight 1";
+    EXPECT_GE(order.size(), 9u) << "a new one every 400 ms";
+    EXPECT_LE(order.size(), 11u);
+
+    slots->SetNextBoard(SCATTER);
+    slots->HandleCommand("SPIN", nullptr);
+    ASSERT_TRUE(Until([&] { return !slots->IsPresenting() && slots->GetNumWheelsSpinning() == 0; }));
+    std::vector<int> after;
+    EXPECT_EQ(watch(4000, after), 1) << "one cycle, not one per scatter";
+    EXPECT_LE(after.size(), 11u);
+    for (size_t i = 1; i < after.size(); ++i)
+        EXPECT_NE(after[i], after[i - 1]);
+}
