@@ -5,7 +5,7 @@
 # slots. The profile, written before the start by the profile writer, is in
 # land 2 with 50 coins and that land's gift already given. The slots' first
 # visit shows the introduction; OK closes it and SPIN spins one line at bet
-# 1. A profile's first spin always pays three bombs on line 1: the run takes
+# 1 (after a look at the rules). A profile's first spin always pays three bombs on line 1: the run takes
 # a screenshot while that win is presented (highlight, coins, animated
 # icons), waits for the coin count to settle at 50 - 1 + the three-bomb
 # payout, then goes back to the lobby with the casino button, where the same
@@ -106,8 +106,11 @@ LOBBY_COINS_BOX=120x30+290+546
 INTRO_OK_X=512 INTRO_OK_Y=454
 SPIN_X=512 SPIN_Y=656
 BACK_X=114 BACK_Y=724
+RULES_X=295 RULES_Y=724
+RULES_OK_X=512 RULES_OK_Y=504
 CABINET_PROBE_X=895 CABINET_PROBE_Y=300 CABINET_FILL="13 5 16"
 SLOTS_COINS_BOX=150x30+736+517
+LINE1_PROBE_X=289 LINE1_PROBE_Y=289 LINE1_COLOUR="255 213 79"   # line 1's bar between reels 0 and 1
 
 wid=
 origin_x=0
@@ -200,6 +203,12 @@ click $INTRO_OK_X $INTRO_OK_Y
 sleep 1
 shot "$work/idle.png" && cp "$work/idle.png" "$artefacts/slots-idle.png"
 text_of "$work/idle.png" $SLOTS_COINS_BOX "$work/coins-idle.png"
+# The rules, and their OK.
+click $RULES_X $RULES_Y
+sleep 1
+shot "$work/rules.png" && cp "$work/rules.png" "$artefacts/slots-rules.png"
+click $RULES_OK_X $RULES_OK_Y
+sleep 1
 spun=
 for attempt in 1 2 3; do
   click $SPIN_X $SPIN_Y
@@ -210,10 +219,10 @@ for attempt in 1 2 3; do
 done
 [ -n "$spun" ] || fail "SPIN did not take the bet"
 cp "$work/spinning.png" "$artefacts/slots-spinning.png"
-# The reels settle about 2.9 s after the spin; the line is presented from
-# half a second later for about a second.
-sleep 3.2
-shot "$work/win.png" || fail "no screenshot of the win"
+# The reels settle about 3 s after the spin; the line's bar shows half a
+# second later, for about a second.
+# The screenshot that showed it is the one kept.
+await $LINE1_PROBE_X $LINE1_PROBE_Y "$LINE1_COLOUR" "$work/win.png" 10 || fail "line 1 was not presented"
 cp "$work/win.png" "$artefacts/slots-win.png"
 sleep 4
 shot "$work/after.png" || fail "no screenshot after the win"
