@@ -402,13 +402,14 @@ TEST_F(CasinoTest, EnteringAGameQueuesTheSharedSectionAgainAndAGameWithoutDescri
     // The lobby queued the shared section; the wheel lets it go on hiding.
     LoadSection(CasinoGameFrame::SECTION_CASINO_GENERIC);
     g_App->m_ResourceManager->UnloadSection(CasinoGameFrame::SECTION_CASINO_GENERIC);
-    ASSERT_FALSE(g_App->m_ResourceManager->GetSection(CasinoGameFrame::SECTION_CASINO_GENERIC)->IsLoaded());
+    std::shared_ptr<ResourceSection> shared =
+        g_App->m_ResourceManager->GetSection(CasinoGameFrame::SECTION_CASINO_GENERIC);
+    ASSERT_FALSE(shared->IsLoaded());
     lobby->HandleCommand("PLAY_HILO", nullptr);
     // Watched without queueing it again: the loader takes it in real time.
-    for (int i = 0; i < 5000 && !g_App->m_ResourceManager->GetSection(CasinoGameFrame::SECTION_CASINO_GENERIC)->IsLoaded();
-         ++i)
+    for (int i = 0; i < 5000 && !shared->IsLoaded(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(g_App->m_ResourceManager->GetSection(CasinoGameFrame::SECTION_CASINO_GENERIC)->IsLoaded());
+    EXPECT_TRUE(shared->IsLoaded());
     Frames(600);
     auto* hilo = dynamic_cast<TestCasinoGame*>(Current());
     ASSERT_TRUE(hilo);
