@@ -52,6 +52,7 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneSlots.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameDoubleClassic.h"
@@ -145,7 +146,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("OutfitSprite"),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
-    Pending("SceneSlots"),
+    Plain("SceneSlots", &SceneSlots::Factory),
     Plain("SceneCasino", &SceneCasino::Factory),
     Pending("SceneHiLo"),
     Pending("SceneWheelOfFortune"),

@@ -15,6 +15,7 @@
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogRules.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneSlots.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -123,7 +124,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneLandMap",
                                        // The casino lobby and its notices.
                                        "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
-                                       "DialogCasinoGameIntro"};
+                                       "DialogCasinoGameIntro",
+                                       // The slot machine.
+                                       "SceneSlots"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -137,7 +140,7 @@ const std::set<std::string> LATER = {
     "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
     "ExpandableButtonSprite",
     // The casino's games.
-    "SceneSlots", "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
+    "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -248,6 +251,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogCasinoWarning", [](BaseObject* o) { return dynamic_cast<DialogCasinoWarning*>(o) != nullptr; }},
         {"DialogRules", [](BaseObject* o) { return dynamic_cast<DialogRules*>(o) != nullptr; }},
         {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
+        {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

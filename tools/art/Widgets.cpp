@@ -277,7 +277,9 @@ void DrawStrip(const Picture& picture, const std::string& dataFolder, bool isSwi
             const Colour box = state.checked ? face : FaceOf(ColourOf(node, "off", Colour{0.66, 0.71, 0.8, 1}),
                                                              state.look);
             RaisedFace(cr, w, h, (h - 3 - lift) * 0.25, box, state);
-            if (state.checked)
+            // tick="no": the checked look is the coloured face alone, for a
+            // switch whose caption sits on top.
+            if (state.checked && node.Text("tick", "yes") != "no")
             {
                 const double cx = w / 2, cy = 1.5 + drop + (h - 3 - lift) / 2;
                 cairo_set_source_rgba(cr, 0, 0, 0, 0.3);

@@ -309,3 +309,23 @@ quarrix_sound(sounds/casino/slots_wheel_spin_up.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/casino/slots_wheel_stopping.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.05 square 140:70 gain -8 fade q 0.001 0.05 0.04 lowpass 900 gain -n -6
        : synth 0.10 pluck C5 fade 0 0.10 0.08 gain -n -14)
+
+# The slot machine: a hum while the reels turn (a whole number of periods of
+# both the tone and its flutter, so it loops without a click), a chime per
+# paid line, a short fanfare for a line win, a falling sigh for a loss, and
+# the machine's own tune on entering, played once.
+quarrix_sound(sounds/casino/slots_spinning_loop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 sine 110 tremolo 20 50 gain -n -12)
+quarrix_sound(sounds/casino/slots_payout.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck C6 fade 0 0.12 0.08 gain -n -6)
+quarrix_sound(sounds/casino/slots_line_win.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 pluck C5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.1 pluck E5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.25 pluck G5 fade 0 0.25 0.2 gain -n -6)
+quarrix_sound(sounds/casino/slots_lose.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 sine 440:220 fade q 0.01 0.35 0.15 gain -n -10)
+quarrix_sound(music/slots_stinger.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.2 pluck G4 fade 0 0.2 0.05
+       : synth 0.2 pluck C5 fade 0 0.2 0.05
+       : synth 0.2 pluck E5 fade 0 0.2 0.05
+       : synth 0.6 pluck G5 fade 0 0.6 0.4)

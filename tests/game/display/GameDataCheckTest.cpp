@@ -93,6 +93,7 @@
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneSlots.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -367,6 +368,17 @@ std::vector<Picture> Pictures()
     pictures.push_back({"default", "casino_highlight", 1, 32, 32});
     // The slot reels' icons: one frame per icon number.
     pictures.push_back({"sceneslots", "IMAGE_SLOT_ICONS", 8, 128, 128});
+    // The slot machine: each icon's win animation, each line's frame, the
+    // switches of eight frames and the two sheens.
+    for (int i = 1; i <= 8; ++i)
+        pictures.push_back({"sceneslots", "IMAGE_SLOT_ICON_ANIM_" + std::to_string(i), 6, 128, 128});
+    for (int line = 1; line <= 5; ++line)
+        pictures.push_back({"sceneslots", "IMAGE_LINE" + std::to_string(line) + "_WIN_FRAME", 1, 128, 128});
+    pictures.push_back({"sceneslots", "slots_line_switch", 8, 84, 44});
+    pictures.push_back({"sceneslots", "slots_bet_switch", 8, 84, 44});
+    pictures.push_back({"sceneslots", "slots_sheen_header", 7, 420, 64});
+    pictures.push_back({"sceneslots", "slots_sheen_overlay", 1, 740, 90});
+    pictures.push_back({"sceneslots", "slots_reel_frame", 1, 740, 404});
     return pictures;
 }
 
@@ -942,6 +954,16 @@ private:
              {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
               "BUTTON_MENU", "ICON_SLOTS", "ICON_WHEEL", "ICON_PACH", "ICON_HILO", "SLOTS_LOCK", "PACHINKO_LOCK",
               "HILO_LOCK", "FONT_TTL_COINS", "SPINS_LEFT"}},
+            // The slot machine.
+            {"SCENE_SLOTS", [](GameNode* node) { return dynamic_cast<SceneSlots*>(node) != nullptr; },
+             {"BTN_SLOTS_SPIN", "BTN_LINE_1", "BTN_LINE_2", "BTN_LINE_3", "BTN_LINE_4", "BTN_LINE_5", "BTN_BPL_01",
+              "BTN_BPL_05", "BTN_BPL_10", "BTN_BPL_20", "BTN_CASINO", "BUTTON_RULES", "FONT_TTL_COINS", "FONT_TTL_BET",
+              "FONT_TTL_BET_BLING", "FONT_WINNINGS", "LINE1_WINLINE", "LINE2_WINLINE", "LINE3_WINLINE",
+              "LINE4_WINLINE", "LINE5_WINLINE", "SHEEN_HEADER", "SHEEN_OVERLAY", "HIGHLIGHT_COLOR_BLOCK_1",
+              "HIGHLIGHT_COLOR_BLOCK_2", "HIGHLIGHT_COLOR_BLOCK_3", "HIGHLIGHT_COLOR_BLOCK_4",
+              "HIGHLIGHT_COLOR_BLOCK_5", "HIGHLIGHT_COLOR_BLOCK_6", "HIGHLIGHT_COLOR_BLOCK_7",
+              "HIGHLIGHT_COLOR_BLOCK_8", "HIGHLIGHT_COLOR_BLOCK_9", "HIGHLIGHT_COLOR_BLOCK_10",
+              "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
         };
         for (const Description& description : scenes)
         {
@@ -1304,6 +1326,12 @@ private:
             // The slot reels.
             {"sceneslots", "SOUND_SLOTS_WHEEL_STOPPING", &IsSound},
             {"sceneslots", "SOUND_SLOTS_WHEEL_INITIAL_SPIN_UP", &IsSound},
+            // The slot machine.
+            {"sceneslots", "SOUND_SLOTS_WHEEL_SPINNING_LOOP", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_PAYOUT", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_LINE_WIN", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_LOSE", &IsSound},
+            {"sceneslots", "SOUND_SLOTS_STINGER", &IsStream},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

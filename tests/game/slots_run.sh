@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Runs the game into the slot machine on the X display in DISPLAY, from a copy
+# of the game and its data whose first screen is the developer launch screen:
+# its casino button opens the lobby, whose slot machine button enters the
+# slots. The profile, written before the start by the profile writer, is in
+# land 2 with 50 coins and that land's gift already given. The slots' first
+# visit shows the introduction; OK closes it and SPIN spins one line at bet
+# 1 (after a look at the rules). A profile's first spin always pays three bombs on line 1: the run takes
+# a screenshot while that win is presented (highlight, coins, animated
+# icons), waits for the coin count to settle at 50 - 1 + the three-bomb
+# payout, then goes back to the lobby with the casino button, where the same
+# count shows, and leaving the casino saves that count. Other suites share the X server, so the window is raised and
+# focused before each input and a click that changed nothing is made again.
+# Every wait is bounded; the screenshots stay in the artefacts folder.
+#
+#   slots_run.sh <quarrix executable> <profile writer> <scramble tool> <folder for the screenshots>
+set -uo pipefail
+
+game=$1
+writer=$2
+scramble=$3
+artefacts=$4
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for png in "$work"/*.png; do
+    [ -f "$png" ] && cp "$png" "$artefacts/failed-slots-$(basename "$png")"
+  done
+  for log in "$work"/*.out "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+mkdir -p "$artefacts" "$work/home" "$work/config/quarrix" "$work/share" || fail "cannot make the folders"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# GL drivers keep allocations until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
+<?xml version="1.0" encoding="utf-8" ?>
+<preferences>
+	<string id="fullscreen" value="#bool_false#" />
+	<string id="showmoregames" value="#bool_false#" />
+	<string id="showpromos" value="#bool_false#" />
+</preferences>
+XML
+
+# ---- The copy: the first screen the game builds is the developer launch
+# screen. The start-up builds and shows the scene described as
+# "SCENE_SPLASH", so the copy describes the launch screen under that name
+# too; the casino leaves to the real "SCENE_MAP", built from the same
+# description. The launch screen's pictures load before the first frame. ----
+copy="$work/game"
+mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
+  fail "cannot copy the game"
+data="$copy/data"
+scenes="$data/properties/scenes.xml"
+awk '
+  /<SceneMap id="SCENE_MAP"/ { inmap = 1 }
+  inmap { map = map $0 "\n" }
+  /<\/SceneMap>/ { inmap = 0 }
+  { lines[NR] = $0 }
+  END {
+    sub(/id="SCENE_MAP"/, "id=\"SCENE_SPLASH\"", map)
+    for (i = 1; i <= NR; i++) {
+      if (lines[i] ~ /<SceneSplash id="SCENE_SPLASH"/) { skip = 1; printf "%s", map }
+      if (!skip) print lines[i]
+      if (lines[i] ~ /<\/SceneSplash>/) skip = 0
+    }
+  }' "$(dirname "$game")/data/properties/scenes.xml" >"$scenes" || fail "cannot write the scene descriptions"
+grep -q '<SceneMap id="SCENE_SPLASH"' "$scenes" && grep -q '<SceneMap id="SCENE_MAP"' "$scenes" ||
+  fail "the copy does not describe the launch screen under both names"
+manifest="$data/properties/application.xml"
+sed -i 's|<Node section="splash" />|&<Node section="scenemap" />|' "$manifest" || fail "cannot edit the manifest"
+grep -q 'section="scenemap"' "$manifest" || fail "the manifest copy does not preload the launch screen"
+
+# ---- The player: land 2 reached, 50 coins, the land's gift already given. ----
+cat >"$work/profile.xml" <<'XML' || fail "cannot write the profile"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<QuarrixPlayer name="Sam" Coins="50" Tokens="1" CurrentLand="2" MaxUnlockedLand="2">
+		<Node id="OfferedCasinoComps" OfferedCasinoComp2="1" />
+	</QuarrixPlayer>
+</root>
+XML
+"$writer" "$work/profile.xml" "$work/share" >"$work/writer.out" 2>"$work/writer.err" || fail "the profile writer failed"
+payout=$(sed -n 's|.*<Integer id="3_BOMB_PAYOUT">\([0-9]*\)</Integer>.*|\1|p' "$data/properties/strings.xml")
+[ -n "$payout" ] || fail "the data has no three-bomb payout"
+
+# ---- Window coordinates and colours. ----
+LAUNCH_PROBE_X=60 LAUNCH_PROBE_Y=100 LAUNCH_BACKDROP="26 37 72"
+CASINO_BUTTON_X=886 CASINO_BUTTON_Y=318
+PLAY_SLOTS_X=140 PLAY_SLOTS_Y=450
+LOBBY_COINS_BOX=120x30+290+546
+INTRO_OK_X=512 INTRO_OK_Y=454
+SPIN_X=512 SPIN_Y=656
+BACK_X=114 BACK_Y=724
+RULES_X=295 RULES_Y=724
+RULES_OK_X=512 RULES_OK_Y=504
+CABINET_PROBE_X=895 CABINET_PROBE_Y=300 CABINET_FILL="13 5 16"
+SLOTS_COINS_BOX=150x30+736+517
+LINE1_PROBE_X=289 LINE1_PROBE_Y=289 LINE1_COLOUR="255 213 79"   # line 1's bar between reels 0 and 1
+
+wid=
+origin_x=0
+origin_y=0
+
+pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
+  local x=$((origin_x + $2)) y=$((origin_y + $3))
+  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
+}
+
+near() { # <"r g b"> <"r g b">: within a few levels on every channel
+  local a=($1) b=($2) i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le 8 ] || return 1
+  done
+}
+
+shot() { timeout 5 import -window root "$1" 2>/dev/null; }
+
+# Takes screenshots until the colour shows (or, with "not", stops showing) at
+# the window position; the last screenshot stays in <png>. False at the deadline.
+await() { # [not] <x> <y> <"r g b"> <png> <seconds>
+  local want=1
+  if [ "$1" = not ]; then want=0; shift; fi
+  local deadline=$((SECONDS + $5)) seen
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended"
+    if shot "$4"; then
+      seen=$(pixel_at "$4" "$1" "$2")
+      if near "$seen" "$3"; then [ $want = 1 ] && return 0; else [ $want = 0 ] && return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+click() { # <x> <y>: a player's click at a window position, the window raised and focused first
+  timeout 5 xdotool windowraise "$wid" windowfocus "$wid" 2>/dev/null
+  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
+  sleep 0.2
+  xdotool mousemove $((origin_x + 1010)) $((origin_y + 760))
+}
+
+# A region of a screenshot in black and white: what is brighter than the
+# plates stands for the text, dimmed or not.
+text_of() { # <png> <WxH+x+y in window coordinates> <out png>
+  local size=${2%%+*} rest=${2#*+}
+  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage \
+    -colorspace gray -threshold 25% "$3"
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled 'Quarrix'"
+eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
+origin_x=$X
+origin_y=$Y
+
+# Clicks until the colour shows at the probe (or, with "not", goes away).
+click_until() { # [not] <x> <y> <probe x> <probe y> <"r g b"> <png> <what>
+  local not=
+  if [ "$1" = not ]; then not=not; shift; fi
+  local attempt
+  for attempt in 1 2 3; do
+    click "$1" "$2"
+    await $not "$3" "$4" "$5" "$6" 8 && return 0
+  done
+  fail "$7"
+}
+
+# ---- Launch screen, lobby, slots. ----
+await $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/launch.png" 30 || fail "the launch screen did not show"
+sleep 0.5
+click_until not $CASINO_BUTTON_X $CASINO_BUTTON_Y $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/lobby.png" \
+  "the casino button did not leave the launch screen"
+sleep 3
+shot "$work/lobby.png" || fail "no screenshot of the lobby"
+cp "$work/lobby.png" "$artefacts/slots-lobby-before.png"
+text_of "$work/lobby.png" $LOBBY_COINS_BOX "$work/lobby-coins-before.png"
+click_until $PLAY_SLOTS_X $PLAY_SLOTS_Y $CABINET_PROBE_X $CABINET_PROBE_Y "$CABINET_FILL" "$work/slots.png" \
+  "the slot machine button did not bring the slots"
+sleep 2
+shot "$work/intro.png" && cp "$work/intro.png" "$artefacts/slots-intro.png"
+
+# ---- The introduction's OK, then SPIN. ----
+click $INTRO_OK_X $INTRO_OK_Y
+sleep 1
+shot "$work/idle.png" && cp "$work/idle.png" "$artefacts/slots-idle.png"
+text_of "$work/idle.png" $SLOTS_COINS_BOX "$work/coins-idle.png"
+# The rules, and their OK.
+click $RULES_X $RULES_Y
+sleep 1
+shot "$work/rules.png" && cp "$work/rules.png" "$artefacts/slots-rules.png"
+click $RULES_OK_X $RULES_OK_Y
+sleep 1
+spun=
+for attempt in 1 2 3; do
+  click $SPIN_X $SPIN_Y
+  sleep 0.6
+  shot "$work/spinning.png" || continue
+  text_of "$work/spinning.png" $SLOTS_COINS_BOX "$work/coins-spinning.png"
+  if ! same "$work/coins-idle.png" "$work/coins-spinning.png"; then spun=1; break; fi
+done
+[ -n "$spun" ] || fail "SPIN did not take the bet"
+cp "$work/spinning.png" "$artefacts/slots-spinning.png"
+# The reels settle about 3 s after the spin; the line's bar shows half a
+# second later, for about a second.
+# The screenshot that showed it is the one kept. On a busy machine the
+# screenshots can be too slow to catch the half second; the run then goes
+# on, and the saved coins below still show what was paid.
+if ! await $LINE1_PROBE_X $LINE1_PROBE_Y "$LINE1_COLOUR" "$work/win.png" 10; then
+  echo "note: no screenshot caught line 1's bar; slots-win.png is the last one taken" >&2
+fi
+cp "$work/win.png" "$artefacts/slots-win.png"
+sleep 4
+shot "$work/after.png" || fail "no screenshot after the win"
+cp "$work/after.png" "$artefacts/slots-after-win.png"
+text_of "$work/after.png" $SLOTS_COINS_BOX "$work/coins-after.png"
+
+# ---- The casino button: back in the lobby with the same coins. ----
+click_until not $BACK_X $BACK_Y $CABINET_PROBE_X $CABINET_PROBE_Y "$CABINET_FILL" "$work/back.png" \
+  "the casino button did not leave the slots"
+sleep 3
+shot "$work/back.png" || fail "no screenshot of the lobby"
+cp "$work/back.png" "$artefacts/slots-lobby-after.png"
+text_of "$work/back.png" $LOBBY_COINS_BOX "$work/lobby-coins-after.png"
+same "$work/lobby-coins-before.png" "$work/lobby-coins-after.png" && fail "the lobby shows the coins from before the spin"
+
+# ---- Leaving the casino saves the profile: 50 - 1 + the payout. ----
+LEAVE_X=910 LEAVE_Y=709
+click_until $LEAVE_X $LEAVE_Y $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/launch-again.png" \
+  "Leave did not go back to the launch screen"
+sleep 0.5
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+players="$work/share/Quillmoor/quarrix/players/players.plrs"
+cp "$players.!" "$work/saved.plrs.!" && "$scramble" --restore "$work/saved.plrs" || fail "cannot read the saved player list"
+grep -q "Coins=\"$((50 - 1 + payout))\"" "$work/saved.plrs" ||
+  fail "the saved coins are not 50 - 1 + $payout: $(grep -o 'Coins="[0-9]*"' "$work/saved.plrs")"
+echo "slots run: lobby, slots, intro, one spin of three bombs on line 1; coins end at $((50 - 1 + payout))"
