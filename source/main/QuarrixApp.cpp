@@ -46,6 +46,7 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneHiLo.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameStrategy.h"
@@ -133,7 +134,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneCloset"),
     Pending("SceneSlots"),
     Plain("SceneCasino", &SceneCasino::Factory),
-    Pending("SceneHiLo"),
+    Plain("SceneHiLo", &SceneHiLo::Factory),
     Pending("SceneWheelOfFortune"),
     Pending("ScenePachinko"),
     Pending("SceneShop"),

@@ -13,6 +13,7 @@
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogRules.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneHiLo.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
@@ -106,7 +107,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "DialogViewCodes", "DialogWinCode", "DialogWinRedeemedCostume",
                                        // The casino lobby and its notices.
                                        "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
-                                       "DialogCasinoGameIntro"};
+                                       "DialogCasinoGameIntro",
+                                       // Hi-lo.
+                                       "SceneHiLo"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -210,6 +213,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogCasinoWarning", [](BaseObject* o) { return dynamic_cast<DialogCasinoWarning*>(o) != nullptr; }},
         {"DialogRules", [](BaseObject* o) { return dynamic_cast<DialogRules*>(o) != nullptr; }},
         {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
+        {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

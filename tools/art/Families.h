@@ -36,4 +36,5 @@ extern const Family g_Background;
 extern const Family g_Splash;
 extern const Family g_Outline;
 extern const Family g_Plate;
+extern const Family g_Cards;
 } // namespace Art
