@@ -150,7 +150,16 @@ void SceneHiLo::OnShow() { GetCasinoFrame().OnShow(); }
 
 void SceneHiLo::OnHide() { GetCasinoFrame().OnHide(); }
 
-void SceneHiLo::OnActivate() { GetCasinoFrame().OnActivate(); }
+void SceneHiLo::OnActivate()
+{
+    GetCasinoFrame().OnActivate();
+    m_Activated = true;
+    if (m_WarningPending)
+    {
+        m_WarningPending = false;
+        GetCasinoFrame().DisplayCasinoWarningDialog();
+    }
+}
 
 void SceneHiLo::OnDeactivate() {}
 
@@ -699,7 +708,12 @@ void SceneHiLo::SetGameState(int state)
         SetupPayoutLabels(false);
         EnableHighLowButtons(false, false);
         enablePlay(false);
-        GetCasinoFrame().DisplayCasinoWarningDialog();
+        // Entered while the scene is being built: the warning drops in once
+        // the scene is in front.
+        if (m_Activated)
+            GetCasinoFrame().DisplayCasinoWarningDialog();
+        else
+            m_WarningPending = true;
         break;
     default:
         return;

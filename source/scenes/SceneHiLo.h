@@ -187,4 +187,6 @@ private:
     int m_PayoutRoundingInfo[STEPS];
     int m_GameState;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
+    bool m_Activated = false;
+    bool m_WarningPending = false;
 };

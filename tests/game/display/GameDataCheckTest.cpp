@@ -73,6 +73,7 @@
 #include "scenes/SceneGameStrategy.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneHiLo.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -146,7 +147,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenelandalien",
                                 // The casino lobby and what its games share.
                                 "scenecasino",
-                                "casinogeneric"};
+                                "casinogeneric",
+                                // Hi-lo.
+                                "scenehilo"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -295,6 +298,11 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenecasino", "casino_counter_icons", 3, 48, 48});
     pictures.push_back({"casinogeneric", "IMAGE_COIN_SPIN_01", 6, 48, 48});
     pictures.push_back({"default", "casino_highlight", 1, 32, 32});
+    // Hi-lo: the 52 faces in id order, the back and each suit's base.
+    pictures.push_back({"scenehilo", "CARDFACES", 52, 90, 126});
+    pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
+    for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
+        pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
     return pictures;
 }
 
@@ -305,6 +313,38 @@ struct Description
     std::function<bool(GameNode*)> isClass;
     std::vector<const char*> children;
 };
+
+// What hi-lo looks up: its buttons, switches, labels, deck, piles with their
+// outcome sprites, sheens and the pieces the falling coins pass in front of.
+std::vector<std::string> HiLoNames()
+{
+    std::vector<std::string> names = {"BUTTON_CASINO", "BUTTON_PLAY", "BUTTON_HIGHER", "BUTTON_LOWER",
+                                      "BUTTON_RULES", "FONT_TTL_WINNINGS", "COIN_FLY", "DECK", "SHEEN_HEADER",
+                                      "SHEEN_CLUB1", "SHEEN_CLUB2", "SHEEN_SPADE1", "SHEEN_SPADE2", "SHEEN_HEART1",
+                                      "SHEEN_HEART2", "SHEEN_DIAMOND1", "SHEEN_DIAMOND2"};
+    for (int k = 1; k <= 4; ++k)
+        names.push_back("BUTTON_BET_" + std::to_string(k));
+    for (int k = 1; k <= 8; ++k)
+        names.push_back("FOREGROUND_PIECE_0" + std::to_string(k));
+    for (int n = 1; n <= 9; ++n)
+    {
+        for (const char* prefix : {"PLAYER_PILE_", "BASE_PILE_", "LOW_PLAYER_PILE_", "HI_PLAYER_PILE_", "TEXT_WIN_",
+                                   "REVEAL_WIN_", "TEXT_LOSE_", "REVEAL_LOSE_", "TEXT_PUSH_", "REVEAL_PUSH_"})
+            names.push_back(prefix + std::to_string(n));
+        if (n >= 2)
+            for (const char* prefix : {"FONT_PLAYER_PILE_", "CARD_SHEEN_"})
+                names.push_back(prefix + std::to_string(n));
+    }
+    return names;
+}
+std::vector<const char*> HiLoChildren()
+{
+    static const std::vector<std::string> names = HiLoNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
 
 // The developer launch screen's buttons.
 std::vector<const char*> LaunchButtons()
@@ -422,8 +462,17 @@ const char* const INTEGER_TUNING[] = {
     // Each land's casino gift.
     "CASINO_COMP_COINS_1", "CASINO_COMP_COINS_2", "CASINO_COMP_COINS_3", "CASINO_COMP_COINS_4",
     "CASINO_COMP_COINS_5", "CASINO_COMP_COINS_6", "CASINO_COMP_COINS_7", "CASINO_COMP_COINS_8",
+    // Hi-lo's bets and the rounding of each guess step.
+    "HILO_BET_1", "HILO_BET_2", "HILO_BET_3", "HILO_BET_4", "HILO_PAYOUT_ROUNDING_INFO_1",
+    "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
+    "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
+    "HILO_PAYOUT_ROUNDING_INFO_8",
 };
-const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA"};
+const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
+                                    // Hi-lo's multiplier of each guess step.
+                                    "HILO_PAYOUT_MULTIPLIER_1", "HILO_PAYOUT_MULTIPLIER_2", "HILO_PAYOUT_MULTIPLIER_3",
+                                    "HILO_PAYOUT_MULTIPLIER_4", "HILO_PAYOUT_MULTIPLIER_5", "HILO_PAYOUT_MULTIPLIER_6",
+                                    "HILO_PAYOUT_MULTIPLIER_7", "HILO_PAYOUT_MULTIPLIER_8"};
 
 // Resources the code asks for by name.
 struct NamedResource
@@ -651,6 +700,8 @@ private:
              {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
               "BUTTON_MENU", "ICON_SLOTS", "ICON_WHEEL", "ICON_PACH", "ICON_HILO", "SLOTS_LOCK", "PACHINKO_LOCK",
               "HILO_LOCK", "FONT_TTL_COINS", "SPINS_LEFT"}},
+            // Hi-lo.
+            {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -733,6 +784,10 @@ private:
         for (const char* function :
              {SceneSelection::LUA_PREPARE_LOGO, SceneSelection::LUA_DROP_LOGO, SceneSelection::LUA_START_AMBIENTS,
               "LEVELCOMPLETE_showSequence", "LEVELCOMPLETE_hideSequence", "GAMEOVER_showSequence"})
+            if (!GetLua(function).IsFunction())
+                Problem(std::string("the scripts define no function ") + function);
+        // Hi-lo's card scripts.
+        for (const char* function : {"HILO_dealCard", "HILO_foldCards"})
             if (!GetLua(function).IsFunction())
                 Problem(std::string("the scripts define no function ") + function);
     }
@@ -924,6 +979,15 @@ private:
         for (const char* key : FLOAT_TUNING)
             if (!m_BasicProperties->m_FloatProperties.count(key))
                 Problem(std::string("float ") + key + " missing");
+        // Hi-lo's selection walks down to a bet the coins cover: the bets ascend from above 0.
+        for (int k = 1; k <= 4; ++k)
+        {
+            const std::string key = "HILO_BET_" + std::to_string(k);
+            const std::string before = "HILO_BET_" + std::to_string(k - 1);
+            const int bet = m_BasicProperties->m_IntProperties[key];
+            if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
+                Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
+        }
     }
 
     void CheckNamedResources()
@@ -967,6 +1031,13 @@ private:
             {"scenecasino", "MUSIC_CASINO", &IsStream},
             {"casinogeneric", "PARTICLE_COIN_SPARKLER", &IsParticles},
             {"casinogeneric", "SOUND_SLOTS_LINE_WIN_JACKPOT", &IsSound},
+            // Hi-lo's sounds and tune.
+            {"scenehilo", "SOUND_HILO_CORRECT_GUESS", &IsSound}, {"scenehilo", "SOUND_HILO_INCORRECT_GUESS", &IsSound},
+            {"scenehilo", "SOUND_HILO_WIN", &IsSound}, {"scenehilo", "SOUND_HILO_DEAL", &IsSound},
+            {"scenehilo", "SOUND_HILO_FLIP", &IsSound}, {"scenehilo", "SOUND_HILO_SHUFFLE", &IsSound},
+            {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
+            {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
+            {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
