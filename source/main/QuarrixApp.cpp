@@ -53,6 +53,7 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
+#include "scenes/SceneHiLo.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameDoubleClassic.h"
@@ -148,7 +149,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneCloset"),
     Plain("SceneSlots", &SceneSlots::Factory),
     Plain("SceneCasino", &SceneCasino::Factory),
-    Pending("SceneHiLo"),
+    Plain("SceneHiLo", &SceneHiLo::Factory),
     Pending("SceneWheelOfFortune"),
     Pending("ScenePachinko"),
     Pending("SceneShop"),

@@ -16,6 +16,7 @@
 #include "dialogs/DialogRules.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
+#include "scenes/SceneHiLo.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -126,7 +127,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        "SceneCasino", "DialogCasinoComp", "DialogCasinoWarning", "DialogRules",
                                        "DialogCasinoGameIntro",
                                        // The slot machine.
-                                       "SceneSlots"};
+                                       "SceneSlots",
+                                       // Hi-lo.
+                                       "SceneHiLo"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -140,7 +143,7 @@ const std::set<std::string> LATER = {
     "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
     "ExpandableButtonSprite",
     // The casino's games.
-    "SceneHiLo", "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
+    "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -252,6 +255,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogRules", [](BaseObject* o) { return dynamic_cast<DialogRules*>(o) != nullptr; }},
         {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
         {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
+        {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -37,4 +37,5 @@ extern const Family g_Splash;
 extern const Family g_Outline;
 extern const Family g_Plate;
 extern const Family g_Boss;
+extern const Family g_Cards;
 } // namespace Art

@@ -329,3 +329,33 @@ quarrix_sound(music/slots_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck G5 fade 0 0.6 0.4)
+
+# Hi-lo: a bright two-note rise for a right guess, a low buzz for a wrong one,
+# a soft knock for a push, a fanfare after the ninth card, the swish of a
+# dealt card and of a flip, a riffle for the shuffle, a sweep clearing the
+# table, and the game's own tune on entering, played once.
+quarrix_sound(sounds/casino/hilo_correct.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 pluck E5 fade 0 0.08 0.03 gain -n -6
+       : synth 0.2 pluck A5 fade 0 0.2 0.15 gain -n -6)
+quarrix_sound(sounds/casino/hilo_incorrect.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.3 square 110:90 fade q 0.01 0.3 0.12 gain -n -14)
+quarrix_sound(sounds/casino/hilo_tie.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.15 pluck C4 fade 0 0.15 0.1 gain -n -8)
+quarrix_sound(sounds/casino/hilo_win.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 pluck C5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.1 pluck E5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.1 pluck G5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.4 pluck C6 fade 0 0.4 0.3 gain -n -6)
+quarrix_sound(sounds/casino/hilo_deal.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pinknoise fade q 0.01 0.12 0.08 gain -n -16)
+quarrix_sound(sounds/casino/hilo_flip.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 whitenoise fade q 0.005 0.06 0.04 gain -n -18)
+quarrix_sound(sounds/casino/hilo_shuffle.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pinknoise tremolo 30 80 fade q 0.02 0.5 0.2 gain -n -16)
+quarrix_sound(sounds/casino/hilo_clear.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.3 pinknoise fade q 0.05 0.3 0.2 gain -n -18)
+quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.2 pluck A4 fade 0 0.2 0.05
+       : synth 0.2 pluck C5 fade 0 0.2 0.05
+       : synth 0.2 pluck E5 fade 0 0.2 0.05
+       : synth 0.6 pluck A5 fade 0 0.6 0.4)

@@ -94,6 +94,7 @@
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
+#include "scenes/SceneHiLo.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -179,6 +180,8 @@ const char* const SECTIONS[] = {"default",
                                 // The casino lobby and what its games share.
                                 "scenecasino",
                                 "casinogeneric",
+                                // Hi-lo.
+                                "scenehilo",
                                 // The land maps.
                                 "scenelandmap",
                                 "avatarsmall",
@@ -379,6 +382,11 @@ std::vector<Picture> Pictures()
     pictures.push_back({"sceneslots", "slots_sheen_header", 7, 420, 64});
     pictures.push_back({"sceneslots", "slots_sheen_overlay", 1, 740, 90});
     pictures.push_back({"sceneslots", "slots_reel_frame", 1, 740, 404});
+    // Hi-lo: the 52 faces in id order, the back and each suit's base.
+    pictures.push_back({"scenehilo", "CARDFACES", 52, 90, 126});
+    pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
+    for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
+        pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
     return pictures;
 }
 
@@ -389,6 +397,38 @@ struct Description
     std::function<bool(GameNode*)> isClass;
     std::vector<const char*> children;
 };
+
+// What hi-lo looks up: its buttons, switches, labels, deck, piles with their
+// outcome sprites, sheens and the pieces the falling coins pass in front of.
+std::vector<std::string> HiLoNames()
+{
+    std::vector<std::string> names = {"BUTTON_CASINO", "BUTTON_PLAY", "BUTTON_HIGHER", "BUTTON_LOWER",
+                                      "BUTTON_RULES", "FONT_TTL_WINNINGS", "COIN_FLY", "DECK", "SHEEN_HEADER",
+                                      "SHEEN_CLUB1", "SHEEN_CLUB2", "SHEEN_SPADE1", "SHEEN_SPADE2", "SHEEN_HEART1",
+                                      "SHEEN_HEART2", "SHEEN_DIAMOND1", "SHEEN_DIAMOND2"};
+    for (int k = 1; k <= 4; ++k)
+        names.push_back("BUTTON_BET_" + std::to_string(k));
+    for (int k = 1; k <= 8; ++k)
+        names.push_back("FOREGROUND_PIECE_0" + std::to_string(k));
+    for (int n = 1; n <= 9; ++n)
+    {
+        for (const char* prefix : {"PLAYER_PILE_", "BASE_PILE_", "LOW_PLAYER_PILE_", "HI_PLAYER_PILE_", "TEXT_WIN_",
+                                   "REVEAL_WIN_", "TEXT_LOSE_", "REVEAL_LOSE_", "TEXT_PUSH_", "REVEAL_PUSH_"})
+            names.push_back(prefix + std::to_string(n));
+        if (n >= 2)
+            for (const char* prefix : {"FONT_PLAYER_PILE_", "CARD_SHEEN_"})
+                names.push_back(prefix + std::to_string(n));
+    }
+    return names;
+}
+std::vector<const char*> HiLoChildren()
+{
+    static const std::vector<std::string> names = HiLoNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
 
 // The developer launch screen's buttons.
 std::vector<const char*> LaunchButtons()
@@ -602,12 +642,21 @@ const char* const INTEGER_TUNING[] = {
     // The slot machine's payouts.
     "3_BLOCK_PAYOUT", "3_BOMB_PAYOUT", "4_BLOCK_PAYOUT", "4_BOMB_PAYOUT", "5_BLOCK_PAYOUT", "5_BOMB_PAYOUT",
     "SCATTER_PAYOUT",
+    // Hi-lo's bets and the rounding of each guess step.
+    "HILO_BET_1", "HILO_BET_2", "HILO_BET_3", "HILO_BET_4", "HILO_PAYOUT_ROUNDING_INFO_1",
+    "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
+    "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
+    "HILO_PAYOUT_ROUNDING_INFO_8",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
                                     "SCATTER_PROBABILITY", "5_BOMB_PROBABILITY", "4_BOMB_PROBABILITY",
                                     "3_BOMB_PROBABILITY", "5_BLOCK_PROBABILITY", "4_BLOCK_PROBABILITY",
-                                    "3_BLOCK_PROBABILITY"};
+                                    "3_BLOCK_PROBABILITY",
+                                    // Hi-lo's multiplier of each guess step.
+                                    "HILO_PAYOUT_MULTIPLIER_1", "HILO_PAYOUT_MULTIPLIER_2", "HILO_PAYOUT_MULTIPLIER_3",
+                                    "HILO_PAYOUT_MULTIPLIER_4", "HILO_PAYOUT_MULTIPLIER_5", "HILO_PAYOUT_MULTIPLIER_6",
+                                    "HILO_PAYOUT_MULTIPLIER_7", "HILO_PAYOUT_MULTIPLIER_8"};
 
 // Resources the code asks for by name.
 struct NamedResource
@@ -964,6 +1013,8 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_5", "HIGHLIGHT_COLOR_BLOCK_6", "HIGHLIGHT_COLOR_BLOCK_7",
               "HIGHLIGHT_COLOR_BLOCK_8", "HIGHLIGHT_COLOR_BLOCK_9", "HIGHLIGHT_COLOR_BLOCK_10",
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
+            // Hi-lo.
+            {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -1046,6 +1097,10 @@ private:
         for (const char* function :
              {SceneSelection::LUA_PREPARE_LOGO, SceneSelection::LUA_DROP_LOGO, SceneSelection::LUA_START_AMBIENTS,
               "LEVELCOMPLETE_showSequence", "LEVELCOMPLETE_hideSequence", "GAMEOVER_showSequence"})
+            if (!GetLua(function).IsFunction())
+                Problem(std::string("the scripts define no function ") + function);
+        // Hi-lo's card scripts.
+        for (const char* function : {"HILO_dealCard", "HILO_foldCards"})
             if (!GetLua(function).IsFunction())
                 Problem(std::string("the scripts define no function ") + function);
     }
@@ -1265,6 +1320,15 @@ private:
                 Problem("the slot line chances add up to " + std::to_string(slots.GetLineWinThreshold() + 1) +
                         " parts of 10,000");
         }
+        // Hi-lo's selection walks down to a bet the coins cover: the bets ascend from above 0.
+        for (int k = 1; k <= 4; ++k)
+        {
+            const std::string key = "HILO_BET_" + std::to_string(k);
+            const std::string before = "HILO_BET_" + std::to_string(k - 1);
+            const int bet = m_BasicProperties->m_IntProperties[key];
+            if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
+                Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
+        }
     }
 
     void CheckNamedResources()
@@ -1332,6 +1396,13 @@ private:
             {"sceneslots", "SOUND_SLOTS_LINE_WIN", &IsSound},
             {"sceneslots", "SOUND_SLOTS_LOSE", &IsSound},
             {"sceneslots", "SOUND_SLOTS_STINGER", &IsStream},
+            // Hi-lo's sounds and tune.
+            {"scenehilo", "SOUND_HILO_CORRECT_GUESS", &IsSound}, {"scenehilo", "SOUND_HILO_INCORRECT_GUESS", &IsSound},
+            {"scenehilo", "SOUND_HILO_WIN", &IsSound}, {"scenehilo", "SOUND_HILO_DEAL", &IsSound},
+            {"scenehilo", "SOUND_HILO_FLIP", &IsSound}, {"scenehilo", "SOUND_HILO_SHUFFLE", &IsSound},
+            {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
+            {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
+            {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

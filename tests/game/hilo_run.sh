@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Runs the game as a player plays hi-lo, on the X display in DISPLAY, from a
+# copy of the game and its data whose first screen is the developer launch
+# screen: its casino button leads to the lobby, the lobby's hi-lo button to
+# the card table. There the player picks the second bet, deals (the opening
+# card lands face up on the first pile), guesses higher, sees the outcome
+# over the second pile and leaves with the casino button, back in the lobby.
+# The profile, written before the start by the profile writer, is in land 3
+# with hi-lo open, 500 coins, its land's gift taken and hi-lo's introduction
+# seen. Other suites share the X server, so the window is raised and focused
+# before each input and a click that changed nothing is made again. Every
+# wait is bounded; the screenshots stay in the artefacts folder.
+#
+#   hilo_run.sh <quarrix executable> <profile writer> <folder for the screenshots>
+set -uo pipefail
+
+game=$1
+writer=$2
+artefacts=$3
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for png in "$work"/*.png; do
+    [ -f "$png" ] && cp "$png" "$artefacts/failed-hilo-$(basename "$png")"
+  done
+  for log in "$work"/*.out "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+mkdir -p "$artefacts" "$work/home" "$work/config/quarrix" "$work/share" || fail "cannot make the folders"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# GL drivers keep allocations until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
+<?xml version="1.0" encoding="utf-8" ?>
+<preferences>
+	<string id="fullscreen" value="#bool_false#" />
+	<string id="showmoregames" value="#bool_false#" />
+	<string id="showpromos" value="#bool_false#" />
+</preferences>
+XML
+
+# ---- The copy: the first screen the game builds is the developer launch
+# screen. The start-up builds and shows the scene described as
+# "SCENE_SPLASH", so the copy describes the launch screen under that name
+# too; the casino leaves to the real "SCENE_MAP", built from the same
+# description. The launch screen's pictures load before the first frame. ----
+copy="$work/game"
+mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
+  fail "cannot copy the game"
+data="$copy/data"
+scenes="$data/properties/scenes.xml"
+awk '
+  /<SceneMap id="SCENE_MAP"/ { inmap = 1 }
+  inmap { map = map $0 "\n" }
+  /<\/SceneMap>/ { inmap = 0 }
+  { lines[NR] = $0 }
+  END {
+    sub(/id="SCENE_MAP"/, "id=\"SCENE_SPLASH\"", map)
+    for (i = 1; i <= NR; i++) {
+      if (lines[i] ~ /<SceneSplash id="SCENE_SPLASH"/) { skip = 1; printf "%s", map }
+      if (!skip) print lines[i]
+      if (lines[i] ~ /<\/SceneSplash>/) skip = 0
+    }
+  }' "$(dirname "$game")/data/properties/scenes.xml" >"$scenes" || fail "cannot write the scene descriptions"
+grep -q '<SceneMap id="SCENE_SPLASH"' "$scenes" && grep -q '<SceneMap id="SCENE_MAP"' "$scenes" ||
+  fail "the copy does not describe the launch screen under both names"
+manifest="$data/properties/application.xml"
+sed -i 's|<Node section="splash" />|&<Node section="scenemap" />|' "$manifest" || fail "cannot edit the manifest"
+grep -q 'section="scenemap"' "$manifest" || fail "the manifest copy does not preload the launch screen"
+
+# ---- The player: land 3 reached, 500 coins, the gift taken, hi-lo's introduction seen. ----
+cat >"$work/profile.xml" <<'XML' || fail "cannot write the profile"
+<?xml version="1.0" encoding="utf-8" ?>
+<root>
+	<QuarrixPlayer name="Tess" Coins="500" Tokens="2" CurrentLand="3" MaxUnlockedLand="3">
+		<Node id="OfferedCasinoComps" OfferedCasinoComp3="1" />
+		<Node id="SeenCasinoGameIntros" SeenCasinoGameIntro1="1" />
+	</QuarrixPlayer>
+</root>
+XML
+"$writer" "$work/profile.xml" "$work/share" >"$work/writer.out" 2>"$work/writer.err" || fail "the profile writer failed"
+
+# ---- Window coordinates and colours. ----
+LAUNCH_PROBE_X=60 LAUNCH_PROBE_Y=100 LAUNCH_BACKDROP="26 37 72"
+CASINO_BUTTON_X=886 CASINO_BUTTON_Y=318
+PLAY_HILO_X=388 PLAY_HILO_Y=450
+TABLE_PROBE_X=512 TABLE_PROBE_Y=420
+BET_2_X=176 BET_2_Y=562
+BET_2_PROBE_X=146 BET_2_PROBE_Y=550   # the switch's face, away from its caption
+DEAL_X=520 DEAL_Y=562
+HIGHER_X=268 HIGHER_Y=224
+PILE_1_X=171 PILE_1_Y=300   # below the middle suit of a card on pile 1
+PILE_2_X=268 PILE_2_Y=300
+BACK_X=914 BACK_Y=724
+CARD_FACE="250 247 240"
+
+wid=
+origin_x=0
+origin_y=0
+
+pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
+  local x=$((origin_x + $2)) y=$((origin_y + $3))
+  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
+}
+
+near() { # <"r g b"> <"r g b">: within a few levels on every channel
+  local a=($1) b=($2) i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le 8 ] || return 1
+  done
+}
+
+shot() { timeout 5 import -window root "$1" 2>/dev/null; }
+
+# Takes screenshots until the colour shows (or, with "not", stops showing) at
+# the window position; the last screenshot stays in <png>. False at the deadline.
+await() { # [not] <x> <y> <"r g b"> <png> <seconds>
+  local want=1
+  if [ "$1" = not ]; then want=0; shift; fi
+  local deadline=$((SECONDS + $5)) seen
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended"
+    if shot "$4"; then
+      seen=$(pixel_at "$4" "$1" "$2")
+      if near "$seen" "$3"; then [ $want = 1 ] && return 0; else [ $want = 0 ] && return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+click() { # <x> <y>: a player's click at a window position, the window raised and focused first
+  timeout 5 xdotool windowraise "$wid" windowfocus "$wid" 2>/dev/null
+  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
+  sleep 0.2
+  xdotool mousemove $((origin_x + 1010)) $((origin_y + 760))
+}
+
+# A region of a screenshot in black and white: what is brighter than the
+# plates stands for the text, dimmed or not.
+text_of() { # <png> <WxH+x+y in window coordinates> <out png>
+  local size=${2%%+*} rest=${2#*+}
+  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage \
+    -colorspace gray -threshold 25% "$3"
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled 'Quarrix'"
+eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
+origin_x=$X
+origin_y=$Y
+
+# Clicks until the colour at the probe changes away from what it was; false after three tries.
+click_until_changed() { # <x> <y> <probe x> <probe y> <png> <seconds>
+  local before after attempt
+  shot "$5" || return 1
+  before=$(pixel_at "$5" "$3" "$4")
+  for attempt in 1 2 3; do
+    click "$1" "$2"
+    await not "$3" "$4" "$before" "$5" "$6" && return 0
+  done
+  return 1
+}
+
+# ---- The launch screen, its casino button, the lobby, its hi-lo button. ----
+await $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/launch.png" 30 || fail "the launch screen did not show"
+sleep 0.5
+click_until_changed $CASINO_BUTTON_X $CASINO_BUTTON_Y $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$work/tip.png" 6 ||
+  fail "the casino button did not leave the launch screen"
+sleep 3
+shot "$work/lobby.png" && cp "$work/lobby.png" "$artefacts/hilo-lobby.png"
+click_until_changed $PLAY_HILO_X $PLAY_HILO_Y $TABLE_PROBE_X $TABLE_PROBE_Y "$work/enter.png" 8 ||
+  fail "the lobby's hi-lo button did not open the game"
+sleep 3
+shot "$work/table.png" || fail "no screenshot of the table"
+cp "$work/table.png" "$artefacts/hilo-table.png"
+table=$(pixel_at "$work/table.png" $TABLE_PROBE_X $TABLE_PROBE_Y)
+near "$(pixel_at "$work/table.png" $PILE_1_X $PILE_1_Y)" "$CARD_FACE" && fail "a card lies on pile 1 before the deal"
+
+# ---- The second bet, the deal: the opening card lands face up. ----
+click_until_changed $BET_2_X $BET_2_Y $BET_2_PROBE_X $BET_2_PROBE_Y "$work/bet.png" 3 || fail "the second bet did not light up"
+sleep 1
+click $DEAL_X $DEAL_Y
+await $PILE_1_X $PILE_1_Y "$CARD_FACE" "$work/deal.png" 6 || fail "the deal put no card face up on pile 1"
+sleep 1.2
+shot "$work/deal.png" && cp "$work/deal.png" "$artefacts/hilo-deal.png"
+
+# ---- Higher: the second card and its outcome over pile 2. ----
+click_until_changed $HIGHER_X $HIGHER_Y $PILE_2_X $PILE_2_Y "$work/guess.png" 6 || fail "higher dealt no second card"
+sleep 1.3
+shot "$work/outcome.png" || fail "no screenshot of the outcome"
+cp "$work/outcome.png" "$artefacts/hilo-outcome.png"
+
+# ---- The casino button: back in the lobby once the hand allows it. ----
+sleep 4
+back=
+for attempt in 1 2 3 4; do
+  click $BACK_X $BACK_Y
+  if await not $TABLE_PROBE_X $TABLE_PROBE_Y "$table" "$work/back.png" 4; then
+    back=1
+    break
+  fi
+  sleep 2
+done
+[ -n "$back" ] || fail "the casino button did not leave hi-lo"
+sleep 2
+shot "$work/back.png" && cp "$work/back.png" "$artefacts/hilo-back-in-lobby.png"
+grep -qi "hi-lo" "$work/game.err" && { cat "$work/game.err" >&2; fail "hi-lo reported a fault"; }
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+echo "hi-lo run: lobby, hi-lo, second bet, deal, higher, outcome, back to the lobby"
