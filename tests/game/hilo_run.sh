@@ -17,70 +17,8 @@ set -uo pipefail
 game=$1
 writer=$2
 artefacts=$3
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for png in "$work"/*.png; do
-    [ -f "$png" ] && cp "$png" "$artefacts/failed-hilo-$(basename "$png")"
-  done
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
-
-mkdir -p "$artefacts" "$work/home" "$work/config/quarrix" "$work/share" || fail "cannot make the folders"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-# GL drivers keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
-<?xml version="1.0" encoding="utf-8" ?>
-<preferences>
-	<string id="fullscreen" value="#bool_false#" />
-	<string id="showmoregames" value="#bool_false#" />
-	<string id="showpromos" value="#bool_false#" />
-</preferences>
-XML
-
-# ---- The copy: the first screen the game builds is the developer launch
-# screen. The start-up builds and shows the scene described as
-# "SCENE_SPLASH", so the copy describes the launch screen under that name
-# too; the casino leaves to the real "SCENE_MAP", built from the same
-# description. The launch screen's pictures load before the first frame. ----
-copy="$work/game"
-mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
-  fail "cannot copy the game"
-data="$copy/data"
-scenes="$data/properties/scenes.xml"
-awk '
-  /<SceneMap id="SCENE_MAP"/ { inmap = 1 }
-  inmap { map = map $0 "\n" }
-  /<\/SceneMap>/ { inmap = 0 }
-  { lines[NR] = $0 }
-  END {
-    sub(/id="SCENE_MAP"/, "id=\"SCENE_SPLASH\"", map)
-    for (i = 1; i <= NR; i++) {
-      if (lines[i] ~ /<SceneSplash id="SCENE_SPLASH"/) { skip = 1; printf "%s", map }
-      if (!skip) print lines[i]
-      if (lines[i] ~ /<\/SceneSplash>/) skip = 0
-    }
-  }' "$(dirname "$game")/data/properties/scenes.xml" >"$scenes" || fail "cannot write the scene descriptions"
-grep -q '<SceneMap id="SCENE_SPLASH"' "$scenes" && grep -q '<SceneMap id="SCENE_MAP"' "$scenes" ||
-  fail "the copy does not describe the launch screen under both names"
-manifest="$data/properties/application.xml"
-sed -i 's|<Node section="splash" />|&<Node section="scenemap" />|' "$manifest" || fail "cannot edit the manifest"
-grep -q 'section="scenemap"' "$manifest" || fail "the manifest copy does not preload the launch screen"
+run_name=hilo
+. "$(dirname "${BASH_SOURCE[0]}")/casino_copy.sh"
 
 # ---- The player: land 3 reached, 500 coins, the gift taken, hi-lo's introduction seen. ----
 cat >"$work/profile.xml" <<'XML' || fail "cannot write the profile"
