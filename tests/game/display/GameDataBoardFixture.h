@@ -1,15 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
+#include "main/QuarrixApp.h"
 #include "game/BoardFixture.h"
+#include "game/display/Capture.h"
 #include "main/GameBoardBase.h"
 #include "particles/ParticleManager.h"
+#include "resources/ResourceFont.h"
 #include "resources/ResourceImage.h"
+#include "resources/ResourceManager.h"
 #include "resources/ResourceSection.h"
 #include "sprite/display/DisplayFixture.h"
 
@@ -44,6 +49,33 @@ protected:
     }
 
     virtual void AddResourceKinds() {}
+
+    // The game's whole factory table, pictures and fonts on the suite's
+    // renderer, particles, and both of the game's resource lists read: what a
+    // suite that builds the game's real scenes starts from. A suite's own
+    // stand-ins are registered after it, over the table's entries.
+    void UseGameClassesAndResources()
+    {
+        UseDataDir(QUARRIX_DATA_DIR);
+        TZ2::ObjectFactory& factory = *TZ2::g_App->m_ObjectFactory;
+        TZ2::g_App->RegisterObjectFactories();
+        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
+        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+        {
+            if (table[i].m_MakeSharedFactory)
+                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
+            else if (table[i].m_MakeFactory)
+                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
+        }
+        factory.SetSharedFactory("Image", TZ2::ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
+        factory.SetSharedFactory("Font", TZ2::ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
+        StartParticles();
+        m_Resources = std::make_shared<TZ2::ResourceManager>(nullptr);
+        TZ2::g_App->m_ResourceManager = m_Resources;
+        m_Resources->GetListFiles().push_back("resources/sections.xml");
+        m_Resources->GetListFiles().push_back("resources/game.xml");
+        m_Resources->ParseResourceFiles();
+    }
 
     // A particle manager on the suite's renderer, made the application's.
     void StartParticles()

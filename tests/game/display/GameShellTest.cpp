@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/display/Capture.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -107,18 +108,6 @@ private:
 };
 
 // A command's standard output, or "" when it failed.
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    return pclose(pipe) == 0 ? output : std::string();
-}
-
 class GameShell : public ::testing::Test
 {
 protected:

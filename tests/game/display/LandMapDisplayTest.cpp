@@ -30,25 +30,7 @@ class LandDataFixture : public GameDataBoardFixture
 protected:
     void SetUpResources() override
     {
-        UseDataDir(QUARRIX_DATA_DIR);
-        ObjectFactory& factory = *g_App->m_ObjectFactory;
-        g_App->RegisterObjectFactories();
-        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
-        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
-        {
-            if (table[i].m_MakeSharedFactory)
-                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
-            else if (table[i].m_MakeFactory)
-                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
-        }
-        factory.SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
-        factory.SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
-        StartParticles();
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/sections.xml");
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
+        UseGameClassesAndResources();
         g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
         g_App->m_DataManager->Reload();
     }

@@ -56,18 +56,6 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 </Node></root>
 )";
 
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    return pclose(pipe) == 0 ? output : std::string();
-}
-
 // The game's classes, stores and resource lists on the suite's window, a
 // current profile with every introduction hidden, and the platform's events
 // going to the game's view.
@@ -76,25 +64,8 @@ class PlayDataFixture : public GameDataBoardFixture
 protected:
     void SetUpResources() override
     {
-        UseDataDir(QUARRIX_DATA_DIR);
+        UseGameClassesAndResources();
         ObjectFactory& factory = *g_App->m_ObjectFactory;
-        g_App->RegisterObjectFactories();
-        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
-        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
-        {
-            if (table[i].m_MakeSharedFactory)
-                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
-            else if (table[i].m_MakeFactory)
-                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
-        }
-        factory.SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
-        factory.SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
-        StartParticles();
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/sections.xml");
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
 
         const std::string scratch = TestSupport::MakeScratchDir("multiboard-display");
         std::ofstream(scratch + "/standins.xml") << STAND_INS;

@@ -48,18 +48,6 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 )";
 
 // A command's standard output, or "" when it failed.
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    return pclose(pipe) == 0 ? output : std::string();
-}
-
 // The game's classes, its stores and both resource lists on the suite's
 // window, renderer and message bus; the platform's events go to the game's view.
 class LaunchDataFixture : public GameDataBoardFixture
@@ -67,26 +55,9 @@ class LaunchDataFixture : public GameDataBoardFixture
 protected:
     void SetUpResources() override
     {
-        UseDataDir(QUARRIX_DATA_DIR);
+        UseGameClassesAndResources();
         ObjectFactory& factory = *g_App->m_ObjectFactory;
-        g_App->RegisterObjectFactories();
-        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
-        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
-        {
-            if (table[i].m_MakeSharedFactory)
-                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
-            else if (table[i].m_MakeFactory)
-                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
-        }
         factory.SetFactory("TestPlayScene", std::make_shared<NodeFactory<RecordingPlayScene>>());
-        factory.SetSharedFactory("Image", ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
-        factory.SetSharedFactory("Font", ResourceFont::Factory(SuiteWindow::s_Renderer.get()));
-        StartParticles();
-        m_Resources = std::make_shared<ResourceManager>(nullptr);
-        g_App->m_ResourceManager = m_Resources;
-        m_Resources->GetListFiles().push_back("resources/sections.xml");
-        m_Resources->GetListFiles().push_back("resources/game.xml");
-        m_Resources->ParseResourceFiles();
 
         const std::string scratch = TestSupport::MakeScratchDir("launch-display");
         std::ofstream(scratch + "/standins.xml") << STAND_INS;
