@@ -43,65 +43,7 @@ LEAVE_X=910 LEAVE_Y=709
 COINS_BOX=120x30+290+546   # the coins' number, right-aligned on its plate
 SPINS_BOX=120x30+754+546   # the spins' number
 
-wid=
-origin_x=0
-origin_y=0
-
-pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-
-near() { # <"r g b"> <"r g b">: within a few levels on every channel
-  local a=($1) b=($2) i d
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    [ "${d#-}" -le 8 ] || return 1
-  done
-}
-
-shot() { timeout 5 import -window root "$1" 2>/dev/null; }
-
-# Takes screenshots until the colour shows (or, with "not", stops showing) at
-# the window position; the last screenshot stays in <png>. False at the deadline.
-await() { # [not] <x> <y> <"r g b"> <png> <seconds>
-  local want=1
-  if [ "$1" = not ]; then want=0; shift; fi
-  local deadline=$((SECONDS + $5)) seen
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended"
-    if shot "$4"; then
-      seen=$(pixel_at "$4" "$1" "$2")
-      if near "$seen" "$3"; then [ $want = 1 ] && return 0; else [ $want = 0 ] && return 0; fi
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-click() { # <x> <y>: a player's click at a window position, the window raised and focused first
-  timeout 5 xdotool windowraise "$wid" windowfocus "$wid" 2>/dev/null
-  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
-  sleep 0.2
-  xdotool mousemove $((origin_x + 1010)) $((origin_y + 760))
-}
-
-# A region of a screenshot in black and white: what is brighter than the
-# plates stands for the text, dimmed or not.
-text_of() { # <png> <WxH+x+y in window coordinates> <out png>
-  local size=${2%%+*} rest=${2#*+}
-  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage \
-    -colorspace gray -threshold 25% "$3"
-}
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-
-"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
-[ -n "$wid" ] || fail "no window titled 'Quarrix'"
-eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
-origin_x=$X
-origin_y=$Y
+start_game
 
 # ---- The launch screen, then its casino button: the tip, then the lobby. ----
 await $LAUNCH_PROBE_X $LAUNCH_PROBE_Y "$LAUNCH_BACKDROP" "$work/launch.png" 30 || fail "the launch screen did not show"
