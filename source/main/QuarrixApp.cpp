@@ -80,6 +80,9 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "scenes/SceneGameAbombinableSnowmanBoss.h"
+#include "scenes/SceneGameIceCubeBoss.h"
+#include "scenes/SceneGameCityBoss.h"
 
 using namespace TZ2;
 
@@ -123,7 +126,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneQuickPlay", &SceneQuickPlay::Factory),
     Plain("SceneMap", &SceneMap::Factory),
     Plain("SceneGameBase", &SceneGameBase::Factory),
-    Pending("SceneGameCityBoss"),
+    Plain("SceneGameCityBoss", &SceneGameCityBoss::Factory),
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),
     Pending("SceneGameBlockWidowBoss"),
@@ -135,8 +138,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameDoubleContinuous", &SceneGameDoubleContinuous::Factory),
     Pending("SceneGameBlockodileBoss"),
     Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
-    Pending("SceneGameIceCubeBoss"),
-    Pending("SceneGameAbombinableSnowmanBoss"),
+    Plain("SceneGameIceCubeBoss", &SceneGameIceCubeBoss::Factory),
+    Plain("SceneGameAbombinableSnowmanBoss", &SceneGameAbombinableSnowmanBoss::Factory),
     Pending("SceneGameMoonBoss"),
     Plain("SceneLandMap", &SceneLandMap::Factory),
     Pending("SceneWorldMap"),

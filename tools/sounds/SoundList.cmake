@@ -359,3 +359,54 @@ quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck A5 fade 0 0.6 0.4)
+
+# The snowman battle: a cold wind rising as it winds up, an angry icy
+# rumble, a deep "ho ho" laugh and a soft thud in the snow; its tune is the
+# snow land's notes played slowly.
+quarrix_sound(sounds/boss/snowman_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.6 pinknoise fade q 0.1 0.6 0.2 lowpass 1800 highpass 300 gain -n -6)
+quarrix_sound(sounds/boss/snowman_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 sawtooth 110:80 fade q 0.01 0.4 0.15 lowpass 600 gain -n -6)
+quarrix_sound(sounds/boss/snowman_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.18 sine 180:160 fade q 0.01 0.18 0.06 gain -n -6
+       : synth 0.25 sine 170:140 fade q 0.01 0.25 0.12 gain -n -6)
+quarrix_sound(sounds/boss/snowman_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 brownnoise fade q 0.002 0.35 0.3 lowpass 400 gain -n -4)
+quarrix_sound(music/boss_snowman.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck G2 fade 0 0.5 0.05 : synth 0.5 pluck D3 fade 0 0.5 0.05
+       : synth 0.5 pluck G3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck E2 fade 0 0.5 0.05 : synth 0.5 pluck B2 fade 0 0.5 0.05
+       : synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck D3 fade 0 0.5 0.05)
+# The ice cube battle: a glassy shimmer, a crack, a tinkling laugh, a clink.
+quarrix_sound(sounds/boss/icecube_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 sine 900:1800 fade q 0.05 0.5 0.2 tremolo 18 40 gain -n -8)
+quarrix_sound(sounds/boss/icecube_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 whitenoise fade q 0.001 0.25 0.2 highpass 1500 gain -n -8)
+quarrix_sound(sounds/boss/icecube_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.10 sine 1320 fade q 0.003 0.10 0.06 gain -n -8
+       : synth 0.10 sine 1560 fade q 0.003 0.10 0.06 gain -n -8
+       : synth 0.18 sine 1760 fade q 0.003 0.18 0.12 gain -n -8)
+quarrix_sound(sounds/boss/icecube_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 sine 1200:600 fade q 0.002 0.25 0.2 gain -n -6)
+quarrix_sound(music/boss_icecube.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck B3 fade 0 0.5 0.05 : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05 : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05 : synth 0.5 pluck E4 fade 0 0.5 0.05)
+# The city battle: a rising electric hum, a harsh buzz, a chirping laugh of
+# square beeps and a metal clank; its tune is the city's notes, driven.
+quarrix_sound(sounds/boss/city_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.55 square 60:240 fade q 0.02 0.55 0.15 lowpass 1500 tremolo 30 60 gain -n -8)
+quarrix_sound(sounds/boss/city_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 sawtooth 100 fade q 0.01 0.35 0.12 tremolo 40 80 lowpass 1200 gain -n -8)
+quarrix_sound(sounds/boss/city_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 square 880 fade q 0.003 0.08 0.03 gain -n -10
+       : synth 0.08 square 1100 fade q 0.003 0.08 0.03 gain -n -10
+       : synth 0.14 square 1320 fade q 0.003 0.14 0.08 gain -n -10)
+quarrix_sound(sounds/boss/city_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.3 square 90:50 fade q 0.002 0.3 0.25 lowpass 500 gain -n -5)
+quarrix_sound(music/boss_city.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck E2 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05
+       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck B2 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05
+       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck B2 fade 0 0.5 0.05)

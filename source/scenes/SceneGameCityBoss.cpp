@@ -1,0 +1,57 @@
+#include "scenes/SceneGameCityBoss.h"
+
+#include "core/ObjectFactory.h"
+#include "main/GameBoardCityBoss.h"
+
+using namespace TZ2;
+
+namespace
+{
+const float BOARD_X = 242.0f;
+const float BOARD_Y = 24.0f;
+const int LIGHT_SHAKE = 40;
+} // namespace
+
+const char* const SceneGameCityBoss::KEY_ATTACK_BASE_TIME = "CITY_BOSS_ATTACK_BASE_TIME";
+const char* const SceneGameCityBoss::KEY_ATTACK_ADDITIONAL_DELTA = "CITY_BOSS_ATTACK_ADDITIONAL_DELTA";
+
+std::shared_ptr<Factory> SceneGameCityBoss::Factory() { return std::make_shared<NodeFactory<SceneGameCityBoss>>(); }
+
+SceneGameCityBoss::SceneGameCityBoss() = default;
+
+SceneGameCityBoss::~SceneGameCityBoss() = default;
+
+void SceneGameCityBoss::SetProperties(PropertyNode* node) { SceneGameBase::SetProperties(node); }
+
+void SceneGameCityBoss::Setup(const LuaVar&) {}
+
+void SceneGameCityBoss::OnInitialize()
+{
+    SceneGameBossBase::OnInitialize();
+    ReadAttackTimerKeys(KEY_ATTACK_BASE_TIME, KEY_ATTACK_ADDITIONAL_DELTA);
+}
+
+void SceneGameCityBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
+
+void SceneGameCityBoss::CreateGameBoards() { AddBoard(new GameBoardCityBoss(), 1.0f, BOARD_X, BOARD_Y, true); }
+
+void SceneGameCityBoss::DoBossAttack()
+{
+    const int boards = static_cast<int>(m_Boards.size());
+    if (boards == 0)
+        return;
+    const int index = m_Random->GetInt(0, boards);
+    if (index < 0 || index >= boards)
+        return;
+    if (auto* board = dynamic_cast<GameBoardCityBoss*>(m_Boards[index].get()))
+        board->AddElectricitySpike();
+    AnimateBossAttack(index, Point_t<float>(0.0f, 0.0f));
+}
+
+void SceneGameCityBoss::AnimateBossAttack(int board, Point_t<float>)
+{
+    if (board >= 0 && board < static_cast<int>(m_Boards.size()))
+        m_Boards[board]->ShakeBoard(LIGHT_SHAKE);
+}
+
+void SceneGameCityBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_SINGLE_BLUEPRINT"); }
