@@ -120,6 +120,9 @@
 #include "scenes/SceneLandMap.h"
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"
+#include "scenes/SceneGameAbombinableSnowmanBoss.h"
+#include "scenes/SceneGameCityBoss.h"
+#include "scenes/SceneGameIceCubeBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -191,7 +194,9 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
+                                // The snowman, ice cube and city battles.
+                                "scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -387,6 +392,14 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
+    // The snowman's, the ice cube's and the city boss's six strips.
+    for (const char* boss : {"scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss"})
+    {
+        pictures.push_back({boss, "BOSS_PREATTACK", 16, 256, 256});
+        pictures.push_back({boss, "BOSS_ATTACK", 10, 256, 256});
+        for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+            pictures.push_back({boss, strip, 8, 256, 256});
+    }
     return pictures;
 }
 
@@ -595,18 +608,12 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegameblockwidowboss", "the boss scenes"},
     {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
     {"section", "scenegamewaterboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
-    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
     {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
     {"section", "scenegamemoonboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
     {"section", "scenegameblockodileboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
-    {"section", "scenegamecityboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
     {"section", "scenegamealienboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
-    {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
@@ -647,6 +654,13 @@ const char* const INTEGER_TUNING[] = {
     "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
     "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
     "HILO_PAYOUT_ROUNDING_INFO_8",
+    // The snowman's, the ice cube's and the city boss's attacks, the snowman's opponent.
+    "ABOMBINABLESNOWMAN_ATTACK_BASE_TIME", "ABOMBINABLESNOWMAN_ATTACK_ADDITIONAL_DELTA",
+    "ABOMBINABLESNOWMAN_AI_MOVEMENT_TIME", "ABOMBINABLESNOWMAN_AI_MOVEMENT_ADDITIONAL_DELTA",
+    "ABOMBINABLESNOWMAN_AI_DECISION_TIME", "ABOMBINABLESNOWMAN_AI_DECISION_ADDITIONAL_DELTA",
+    "ABOMBINABLESNOWMAN_AI_STRATEGY_LEVEL", "ICECUBE_ATTACK_BASE_TIME", "ICECUBE_ATTACK_ADDITIONAL_DELTA",
+    "ICECUBE_ATTACK_NUM_BLOCKS", "ICECUBE_ATTACK_NUM_BLOCKS_ADDITIONAL_DELTA", "CITY_BOSS_ATTACK_BASE_TIME",
+    "CITY_BOSS_ATTACK_ADDITIONAL_DELTA",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1015,6 +1029,17 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
             // Hi-lo.
             {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
+            // The snowman, ice cube and city battles.
+            {"SCENE_GAME_ABOMBINABLESNOWMAN_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameAbombinableSnowmanBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
+                                "CONSOLE_BLOCK_COVER_TOP_2", "GAME_BOARD_DOUBLE_BLUEPRINT", "BOSS_VS", "PLAYER_NAME",
+                                "CONSOLE_LINES_LEFT", "AI_CURSOR_Z_PLACEHOLDER"})},
+            {"SCENE_GAME_ICECUBE_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameIceCubeBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
+            {"SCENE_GAME_CITY_BOSS", [](GameNode* node) { return dynamic_cast<SceneGameCityBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
         };
         for (const Description& description : scenes)
         {
@@ -1403,6 +1428,32 @@ private:
             {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
             {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            // The snowman, ice cube and city battles: emotions, tunes and effects; a spike's crackle.
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameabombinablesnowmanboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameabombinablesnowmanboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegameabombinablesnowmanboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegameicecubeboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameicecubeboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameicecubeboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameicecubeboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameicecubeboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameicecubeboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameicecubeboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegameicecubeboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamecityboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamecityboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamecityboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamecityboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamecityboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamecityboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamecityboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegamecityboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamecityboss", "PARTICLE_ATTACK_LIGHTNING", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
