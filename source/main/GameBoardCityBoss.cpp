@@ -100,9 +100,8 @@ void GameBoardCityBoss::AddElectricitySpikeToColumn(int column, int length)
     if (start < 0)
         return;
 
-    std::shared_ptr<ModifierGroup> group = Animate::GetGroup(GROUP_SPIKE);
-    if (!group)
-        group = Animate::Animation(GROUP_SPIKE);
+    // A group of its own per spike, in the current main scene's animations.
+    std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_SPIKE);
     for (int row = start; row <= top; ++row)
     {
         BlockSprite* cell = GetBlockSprite(row, column);
