@@ -80,6 +80,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "scenes/SceneGameBlockodileBoss.h"
 
 using namespace TZ2;
 
@@ -133,7 +134,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameDoubleRelapse", &SceneGameDoubleRelapse::Factory),
     Plain("SceneGameDoubleStrategy", &SceneGameDoubleStrategy::Factory),
     Plain("SceneGameDoubleContinuous", &SceneGameDoubleContinuous::Factory),
-    Pending("SceneGameBlockodileBoss"),
+    Plain("SceneGameBlockodileBoss", &SceneGameBlockodileBoss::Factory),
     Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
     Pending("SceneGameIceCubeBoss"),
     Pending("SceneGameAbombinableSnowmanBoss"),

@@ -57,6 +57,7 @@
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogRetry.h"
 #include "scenes/SceneGameBlocktopusBoss.h"
+#include "scenes/SceneGameBlockodileBoss.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -191,7 +192,9 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
+                                // The blockodile battle.
+                                "scenegameblockodileboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -387,6 +390,11 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
+    // The blockodile's six strips.
+    pictures.push_back({"scenegameblockodileboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegameblockodileboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegameblockodileboss", strip, 8, 256, 256});
     return pictures;
 }
 
@@ -599,8 +607,6 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
     {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
     {"section", "scenegamemoonboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
-    {"section", "scenegameblockodileboss", "the boss scenes"},
     {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
     {"section", "scenegamecityboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
@@ -647,6 +653,10 @@ const char* const INTEGER_TUNING[] = {
     "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
     "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
     "HILO_PAYOUT_ROUNDING_INFO_8",
+    // The blockodile battle: its attack timer, its opponent and its spikes.
+    "BLOCKODILE_ATTACK_BASE_TIME", "BLOCKODILE_ATTACK_ADDITIONAL_DELTA", "BLOCKODILE_AI_MOVEMENT_TIME",
+    "BLOCKODILE_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKODILE_AI_DECISION_TIME", "BLOCKODILE_AI_DECISION_ADDITIONAL_DELTA",
+    "BLOCKODILE_AI_STRATEGY_LEVEL", "BLOCKODILE_MIDDLE_SPIKE_HEIGHT", "BLOCKODILE_SIDE_SPIKE_HEIGHT",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1015,6 +1025,12 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
             // Hi-lo.
             {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
+            // The blockodile battle: the two-board frame with the computer's tint and the player's name.
+            {"SCENE_GAME_BLOCKODILE_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameBlockodileBoss*>(node) != nullptr; },
+             BossSceneChildren({"GAME_BOARD_DOUBLE_BLUEPRINT", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
+                                "CONSOLE_BLOCK_COVER_TOP_2", "BOSS_VS", "PLAYER_NAME", "CONSOLE_LINES_LEFT",
+                                "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"})},
         };
         for (const Description& description : scenes)
         {
@@ -1403,6 +1419,15 @@ private:
             {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
             {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            // The blockodile battle: its emotions, tunes and effects.
+            {"scenegameblockodileboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameblockodileboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameblockodileboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegameblockodileboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
