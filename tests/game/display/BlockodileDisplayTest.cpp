@@ -304,7 +304,9 @@ TEST_F(BlockodileDisplay, TheLaunchButtonStartsTheBattleTheIntroIsConfirmedAndTh
         FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100);
     }
     ASSERT_FALSE(boss->GetDialog("DIALOG_BOSS_INTRO")) << "confirmed";
-    ASSERT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    ASSERT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 500))
+        << "state " << boss->GetState() << ", dialogs open: " << (boss->GetDialog("DIALOG_PAUSE") != nullptr)
+        << (boss->GetDialog("DIALOG_MENU") != nullptr);
 
     // Both boards, the player's on the left; the computer plays the right one.
     ASSERT_EQ(boss->GetBoards().size(), 2u);
