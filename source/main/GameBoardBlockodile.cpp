@@ -25,8 +25,8 @@ int SpikeHeight(const char* key)
     const int rows = TuningInt(key);
     if (rows < 0)
     {
-        Platform::OutputDebugStringFormat("Blockodile board: \"%s\" is %d; a spike height is never negative, 0 is used\n",
-                                          key, rows);
+        Platform::OutputDebugStringFormat(
+            "Blockodile board: \"%s\" is %d; a spike height is never negative, 0 is used\n", key, rows);
         return 0;
     }
     return rows;
