@@ -83,6 +83,7 @@
 #include "scenes/SceneGameAbombinableSnowmanBoss.h"
 #include "scenes/SceneGameIceCubeBoss.h"
 #include "scenes/SceneGameCityBoss.h"
+#include "scenes/SceneGameBlockodileBoss.h"
 
 using namespace TZ2;
 
@@ -136,7 +137,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameDoubleRelapse", &SceneGameDoubleRelapse::Factory),
     Plain("SceneGameDoubleStrategy", &SceneGameDoubleStrategy::Factory),
     Plain("SceneGameDoubleContinuous", &SceneGameDoubleContinuous::Factory),
-    Pending("SceneGameBlockodileBoss"),
+    Plain("SceneGameBlockodileBoss", &SceneGameBlockodileBoss::Factory),
     Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
     Plain("SceneGameIceCubeBoss", &SceneGameIceCubeBoss::Factory),
     Plain("SceneGameAbombinableSnowmanBoss", &SceneGameAbombinableSnowmanBoss::Factory),

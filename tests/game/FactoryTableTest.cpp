@@ -131,14 +131,16 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // Hi-lo.
                                        "SceneHiLo",
                                        // The snowman, ice cube and city battles.
-                                       "SceneGameAbombinableSnowmanBoss", "SceneGameIceCubeBoss", "SceneGameCityBoss"};
+                                       "SceneGameAbombinableSnowmanBoss", "SceneGameIceCubeBoss", "SceneGameCityBoss",
+                                       // The blockodile battle.
+                                       "SceneGameBlockodileBoss"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
     // The boss play scenes.
     "SceneGameCityBoss", "SceneGameAlienBoss", "SceneGameWaterBoss", "SceneGameBlockWidowBoss",
-    "SceneGameBlockodileBoss", "SceneGameIceCubeBoss", "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss",
+    "SceneGameIceCubeBoss", "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss",
     // The quest's world map and end.
     "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.

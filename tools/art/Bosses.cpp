@@ -38,6 +38,7 @@ void LayoutBoss(const Description&, Picture& picture)
     ColourOf(node, "body");
     ColourOf(node, "belly", Colour{});
     node.Int("tentacles", 2, 10, 6);
+    node.Int("jaw", 0, 100, 0);
     if (node.children.empty())
         node.Fail("a boss holds <strip anim frames out> elements");
     for (const Node& strip : node.children)
@@ -281,6 +282,42 @@ void Mouth(cairo_t* cr, const Pose& p, double x, double y, double w, const Colou
     }
 }
 
+// A long snout jutting out to the left, towards the boards: an upper and a
+// lower jaw with square teeth, the lower one dropping as the mouth opens.
+// Drawn in the head's frame; length is the snout's reach beyond the head.
+void Jaw(cairo_t* cr, const Pose& p, double headW, double headH, double length, const Colour& body,
+         const Colour& ink)
+{
+    const double x0 = -headW * 0.25, x1 = -headW / 2 - length, y = headH * 0.18;
+    const double h = headH * 0.2, drop = headH * 0.25 * p.open;
+    const Colour lower = Darker(body, 0.12);
+    for (int part = 0; part < 2; ++part)
+    {
+        const double top = part == 0 ? y - h : y + drop;
+        RoundedRect(cr, x1, top, x0 - x1, h, h * 0.45);
+        SetColour(cr, part == 0 ? body : lower);
+        cairo_fill_preserve(cr);
+        SetColour(cr, Darker(body, 0.45));
+        cairo_set_line_width(cr, headH * 0.02);
+        cairo_stroke(cr);
+        // Teeth along the edge that meets the other jaw.
+        const double tooth = h * 0.28;
+        for (double tx = x1 + h * 0.5; tx < x0 - tooth; tx += tooth * 1.8)
+        {
+            cairo_rectangle(cr, tx, part == 0 ? y - tooth * 0.2 : y + drop - tooth * 0.8, tooth, tooth);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+            cairo_fill(cr);
+        }
+    }
+    // Nostrils at the tip.
+    for (int i = 0; i < 2; ++i)
+    {
+        cairo_arc(cr, x1 + h * (0.35 + 0.3 * i), y - h * 0.75, h * 0.08, 0, 2 * PI);
+        SetColour(cr, ink);
+        cairo_fill(cr);
+    }
+}
+
 void DrawFrame(cairo_t* cr, const Node& boss, const Pose& p, double s)
 {
     const Colour base = ColourOf(boss, "body");
@@ -353,7 +390,11 @@ void DrawFrame(cairo_t* cr, const Node& boss, const Pose& p, double s)
     const double eyeR = headW * 0.12;
     Eye(cr, p, -headW * 0.2, -headH * 0.05, eyeR, true, Colour{1, 1, 1, 1}, ink, p.wave);
     Eye(cr, p, headW * 0.2, -headH * 0.05, eyeR, false, Colour{1, 1, 1, 1}, ink, p.wave);
-    Mouth(cr, p, 0, headH * 0.25, headW * 0.4, ink, Colour{0.45, 0.05, 0.12, 1}, p.wave);
+    const int jaw = boss.Int("jaw", 0, 100, 0);
+    if (jaw > 0)
+        Jaw(cr, p, headW, headH, s * jaw / 100.0 * 0.3, body, ink);
+    else
+        Mouth(cr, p, 0, headH * 0.25, headW * 0.4, ink, Colour{0.45, 0.05, 0.12, 1}, p.wave);
     cairo_restore(cr);
 }
 

@@ -410,3 +410,23 @@ quarrix_sound(music/boss_city.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck B2 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05
        : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck B2 fade 0 0.5 0.05)
+# The blockodile battle. The boss winds up (a low gurgling growl), is angry
+# (a snapping double bark), is happy (a throaty chuckle going down) and drops
+# onto the victory backdrop (a splashing thump).
+quarrix_sound(sounds/boss/blockodile_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.6 sawtooth 70:180 fade q 0.02 0.6 0.15 tremolo 18 50 lowpass 700 gain -n -6)
+quarrix_sound(sounds/boss/blockodile_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.16 square 220:120 fade q 0.005 0.16 0.06 lowpass 900 gain -n -7
+       : synth 0.20 square 200:100 fade q 0.005 0.20 0.08 lowpass 900 gain -n -7)
+quarrix_sound(sounds/boss/blockodile_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.14 sawtooth 260:200 fade q 0.005 0.14 0.05 lowpass 1200 gain -n -8
+       : synth 0.14 sawtooth 230:180 fade q 0.005 0.14 0.05 lowpass 1200 gain -n -8
+       : synth 0.22 sawtooth 200:140 fade q 0.005 0.22 0.12 lowpass 1200 gain -n -8)
+quarrix_sound(sounds/boss/blockodile_dropin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 pinknoise synth 0.35 sine mix 100:40 fade q 0.002 0.35 0.25 lowpass 1500 gain -n -3)
+# The battle's tune: two bars of swampy low plucks at 120 beats per minute, looping.
+quarrix_sound(music/boss_blockodile.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck E2 fade 0 0.5 0.05 : synth 0.5 pluck G2 fade 0 0.5 0.05
+       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck A#2 fade 0 0.5 0.05
+       : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck D3 fade 0 0.5 0.05
+       : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck G2 fade 0 0.5 0.05)

@@ -57,6 +57,7 @@
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogRetry.h"
 #include "scenes/SceneGameBlocktopusBoss.h"
+#include "scenes/SceneGameBlockodileBoss.h"
 #include "dialogs/DialogOpeningStory.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -196,7 +197,9 @@ const char* const SECTIONS[] = {"default",
                                 // The boss victory's bursts and the map's boss-defeated notice.
                                 "fireworks",
                                 // The snowman, ice cube and city battles.
-                                "scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss"};
+                                "scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss",
+                                // The blockodile battle.
+                                "scenegameblockodileboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -400,6 +403,11 @@ std::vector<Picture> Pictures()
         for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
             pictures.push_back({boss, strip, 8, 256, 256});
     }
+    // The blockodile's six strips.
+    pictures.push_back({"scenegameblockodileboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegameblockodileboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegameblockodileboss", strip, 8, 256, 256});
     return pictures;
 }
 
@@ -612,6 +620,8 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegamemoonboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
     {"section", "scenegameblockodileboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
+    {"section", "scenegamecityboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
     {"section", "scenegamealienboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
@@ -661,6 +671,10 @@ const char* const INTEGER_TUNING[] = {
     "ABOMBINABLESNOWMAN_AI_STRATEGY_LEVEL", "ICECUBE_ATTACK_BASE_TIME", "ICECUBE_ATTACK_ADDITIONAL_DELTA",
     "ICECUBE_ATTACK_NUM_BLOCKS", "ICECUBE_ATTACK_NUM_BLOCKS_ADDITIONAL_DELTA", "CITY_BOSS_ATTACK_BASE_TIME",
     "CITY_BOSS_ATTACK_ADDITIONAL_DELTA",
+    // The blockodile battle: its attack timer, its opponent and its spikes.
+    "BLOCKODILE_ATTACK_BASE_TIME", "BLOCKODILE_ATTACK_ADDITIONAL_DELTA", "BLOCKODILE_AI_MOVEMENT_TIME",
+    "BLOCKODILE_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKODILE_AI_DECISION_TIME", "BLOCKODILE_AI_DECISION_ADDITIONAL_DELTA",
+    "BLOCKODILE_AI_STRATEGY_LEVEL", "BLOCKODILE_MIDDLE_SPIKE_HEIGHT", "BLOCKODILE_SIDE_SPIKE_HEIGHT",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1040,6 +1054,12 @@ private:
              BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
             {"SCENE_GAME_CITY_BOSS", [](GameNode* node) { return dynamic_cast<SceneGameCityBoss*>(node) != nullptr; },
              BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
+            // The blockodile battle: the two-board frame with the computer's tint and the player's name.
+            {"SCENE_GAME_BLOCKODILE_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameBlockodileBoss*>(node) != nullptr; },
+             BossSceneChildren({"GAME_BOARD_DOUBLE_BLUEPRINT", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
+                                "CONSOLE_BLOCK_COVER_TOP_2", "BOSS_VS", "PLAYER_NAME", "CONSOLE_LINES_LEFT",
+                                "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"})},
         };
         for (const Description& description : scenes)
         {
@@ -1454,6 +1474,15 @@ private:
             {"scenegamecityboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
             {"scenegamecityboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
             {"scenegamecityboss", "PARTICLE_ATTACK_LIGHTNING", &IsParticles},
+            // The blockodile battle: its emotions, tunes and effects.
+            {"scenegameblockodileboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameblockodileboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameblockodileboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameblockodileboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegameblockodileboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
