@@ -80,6 +80,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "scenes/SceneGameBlockWidowBoss.h"
 
 using namespace TZ2;
 
@@ -126,7 +127,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameCityBoss"),
     Pending("SceneGameAlienBoss"),
     Pending("SceneGameWaterBoss"),
-    Pending("SceneGameBlockWidowBoss"),
+    Plain("SceneGameBlockWidowBoss", &SceneGameBlockWidowBoss::Factory),
     Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
     Plain("SceneGamePuzzle", &SceneGamePuzzle::Factory),

@@ -359,3 +359,21 @@ quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck A5 fade 0 0.6 0.4)
+
+# The block widow battle. The widow winds up (a dry rising chitter), is angry
+# (a hissing buzz), is happy (a quick clicking trill); her tune is two bars of
+# plucks in a minor key, looping.
+quarrix_sound(sounds/boss/blockwidow_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 square 300:900 fade q 0.01 0.5 0.12 tremolo 30 70 gain -8 lowpass 2500 gain -n -7)
+quarrix_sound(sounds/boss/blockwidow_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 whitenoise fade q 0.02 0.45 0.2 bandpass 3000 800 tremolo 18 60 gain -n -8)
+quarrix_sound(sounds/boss/blockwidow_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 square 900 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.08 square 1100 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.08 square 900 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.14 square 1300 fade q 0.002 0.14 0.08 gain -n -10)
+quarrix_sound(music/boss_blockwidow.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck G#3 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05)

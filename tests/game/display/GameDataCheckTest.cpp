@@ -120,6 +120,7 @@
 #include "scenes/SceneLandMap.h"
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"
+#include "scenes/SceneGameBlockWidowBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -191,7 +192,9 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
+                                // The block widow battle.
+                                "scenegameblockwidowboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -387,6 +390,12 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
+    // The block widow: her six strips and the web of three cells square.
+    pictures.push_back({"scenegameblockwidowboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegameblockwidowboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegameblockwidowboss", strip, 8, 256, 256});
+    pictures.push_back({"scenegameblockwidowboss", "IMAGE_SPIDER_WEB", 1, 96, 96});
     return pictures;
 }
 
@@ -591,8 +600,6 @@ const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_SHOP", "the shop"},
     {"section", "sceneshop", "the shop"},
     {"section", "scenepachinko", "the casino's pachinko"},
-    {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
-    {"section", "scenegameblockwidowboss", "the boss scenes"},
     {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
     {"section", "scenegamewaterboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
@@ -647,6 +654,10 @@ const char* const INTEGER_TUNING[] = {
     "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
     "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
     "HILO_PAYOUT_ROUNDING_INFO_8",
+    // The block widow battle: attack timer, opponent, web.
+    "BLOCKWIDOW_ATTACK_BASE_TIME", "BLOCKWIDOW_ATTACK_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_MOVEMENT_TIME",
+    "BLOCKWIDOW_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_DECISION_TIME", "BLOCKWIDOW_AI_DECISION_ADDITIONAL_DELTA",
+    "BLOCKWIDOW_AI_STRATEGY_LEVEL", "BLOCKWIDOW_WEB_DURATION",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1015,6 +1026,16 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
             // Hi-lo.
             {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
+            // The block widow battle: the two-board frame with the opponent's pointer.
+            {"SCENE_GAME_BLOCKWIDOW_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameBlockWidowBoss*>(node) != nullptr; },
+             [] {
+                 std::vector<const char*> children = BossSceneChildren(
+                     {"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "GAME_BOARD_DOUBLE_BLUEPRINT", "CONSOLE_BLOCK_COVER_TOP_2",
+                      "CONSOLE_BLOCK_COVER_BOTTOM_2", "BOSS_VS", "PLAYER_NAME", "CONSOLE_LINES_LEFT",
+                      "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"});
+                 return children;
+             }()},
         };
         for (const Description& description : scenes)
         {
@@ -1403,6 +1424,14 @@ private:
             {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
             {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            // The block widow battle: her emotions, tunes and attack.
+            {"scenegameblockwidowboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameblockwidowboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameblockwidowboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
