@@ -15,6 +15,9 @@
 #include "main/BlockTypes.h"
 #include "main/BoardModel.h"
 #include "main/GameBoardBlockWidow.h"
+#include "modifier/Animate.h"
+#include "modifier/ModifierGroup.h"
+#include "scenes/SceneGameBlockWidowBoss.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -302,4 +305,41 @@ TEST_F(WidowBoardTest, AWebFadesInHoldsFadesOutAndFreesItsCellsOldestFirst)
     Run(600);
     EXPECT_TRUE(m_Board->GetSpiderWebs().empty());
     EXPECT_FALSE(m_Board->IsWebbed(5, 8));
+}
+
+namespace
+{
+// The battle with a board handed in, without its description.
+class OpenWidowBoss : public SceneGameBlockWidowBoss
+{
+public:
+    void AddTestBoard(GameBoardBase* board) { m_Boards.push_back(SmartPtr<GameBoardBase>(board)); }
+};
+} // namespace
+
+TEST_F(WidowBoardTest, TheAttackWebsThePlayersBoardOnceOrNotAtAllWhenNoPlaceIsFound)
+{
+    SmartPtr<OpenWidowBoss> boss(new OpenWidowBoss());
+    boss->AddTestBoard(m_Board);
+    const int drawsPerSearch = 2 * (m_Board->GetRows() * m_Board->GetColumns() + 1);
+
+    // An empty board: 101 searches, each giving up after its run of empty draws.
+    boss->DoBossAttack();
+    EXPECT_EQ(static_cast<int>(m_Random.m_IntBounds.size()), SceneGameBlockWidowBoss::ATTACK_ATTEMPTS * drawsPerSearch);
+    EXPECT_TRUE(m_Board->GetSpiderWebs().empty());
+    EXPECT_FALSE(Animate::GetGroup("GameBoardBase::ShakeBoard")) << "no shake";
+    EXPECT_FALSE(Animate::GetGroup(W::GROUP_WEBS)) << "no web animation";
+
+    // One block: the first search finds its patch; the board shakes and the web fades in.
+    Put(6, 4, 0);
+    m_Random = ScriptedRandomSource();
+    Script(m_Random, {{7, 3}});
+    boss->DoBossAttack();
+    ASSERT_GE(m_Random.m_IntBounds.size(), 2u) << "one search; the shake draws its own";
+    EXPECT_EQ(m_Random.m_IntBounds[1], (std::pair<int, int>(BOTTOM + 2, TOP + 1)));
+    ASSERT_EQ(m_Board->GetSpiderWebs().size(), 1u);
+    EXPECT_TRUE(m_Board->IsWebbed(5, 5));
+    EXPECT_TRUE(Animate::GetGroup("GameBoardBase::ShakeBoard"));
+    EXPECT_TRUE(Animate::GetGroup(W::GROUP_WEBS));
+    EXPECT_FLOAT_EQ(m_Board->GetSpiderWebs().front()->GetX(), m_Board->GetBlockSprite(7, 3)->GetX());
 }
