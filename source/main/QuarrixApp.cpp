@@ -81,6 +81,7 @@
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "scenes/SceneGameBlockWidowBoss.h"
+#include "scenes/SceneGameWaterBoss.h"
 
 using namespace TZ2;
 
@@ -126,7 +127,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameBase", &SceneGameBase::Factory),
     Pending("SceneGameCityBoss"),
     Pending("SceneGameAlienBoss"),
-    Pending("SceneGameWaterBoss"),
+    Plain("SceneGameWaterBoss", &SceneGameWaterBoss::Factory),
     Plain("SceneGameBlockWidowBoss", &SceneGameBlockWidowBoss::Factory),
     Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),

@@ -131,7 +131,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // Hi-lo.
                                        "SceneHiLo",
                                        // The block widow battle.
-                                       "SceneGameBlockWidowBoss"};
+                                       "SceneGameBlockWidowBoss",
+                                       // The water boss battle.
+                                       "SceneGameWaterBoss"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.

@@ -496,8 +496,9 @@ void LayoutOverlay(const Description&, Picture& picture)
     const Node& node = picture.node;
     Output out;
     out.path = node.Text("out");
-    out.frameWidth = node.Int("width", 4, 256);
-    out.frameHeight = node.Int("height", 4, 256);
+    // Up to 512: the water's pictures are as wide as the board.
+    out.frameWidth = node.Int("width", 4, 512);
+    out.frameHeight = node.Int("height", 4, 512);
     out.columns = node.Int("frames", 1, 64);
     const std::string effect = node.Text("effect");
     if (effect != "scramble" && effect != "gravity" && effect != "warp" && effect != "slime" && effect != "ice" &&
@@ -665,23 +666,25 @@ void DrawOverlayFrame(cairo_t* cr, const std::string& effect, double w, double h
     }
     else if (effect == "watertop")
     {
-        // The surface of the water: a band of waves that travel one wave length per loop, foam on the crests.
+        // The surface of the water at the top of the picture: waves that
+        // travel one wave length per loop, foam on the crests, water below.
         const double len = w / 4;
         const double shift = t * len;
+        const double level = h * 0.16, swell = h * 0.1;
         cairo_move_to(cr, 0, h);
         for (double x = 0; x <= w + 0.5; x += 2)
-            cairo_line_to(cr, x, h * 0.45 + h * 0.18 * std::sin(2 * PI * (x + shift) / len));
+            cairo_line_to(cr, x, level + swell * std::sin(2 * PI * (x + shift) / len));
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.12, 0.45, 0.8, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.35, 0.7, 0.98, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.4, 0.82, 0.72);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         for (double x = 0; x <= w + 0.5; x += 2)
         {
-            const double y = h * 0.45 + h * 0.18 * std::sin(2 * PI * (x + shift) / len);
+            const double y = level + swell * std::sin(2 * PI * (x + shift) / len);
             if (x == 0)
                 cairo_move_to(cr, x, y);
             else
@@ -695,8 +698,8 @@ void DrawOverlayFrame(cairo_t* cr, const std::string& effect, double w, double h
     {
         // The body of water under the surface: blue, darker with depth, with a few light streaks.
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.12, 0.45, 0.8, 0.75);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.03, 0.16, 0.4, 0.85);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.4, 0.82, 0.72);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.03, 0.16, 0.45, 0.85);
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_set_source(cr, g);
         cairo_fill(cr);

@@ -121,6 +121,7 @@
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"
 #include "scenes/SceneGameBlockWidowBoss.h"
+#include "scenes/SceneGameWaterBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -194,7 +195,9 @@ const char* const SECTIONS[] = {"default",
                                 // The boss victory's bursts and the map's boss-defeated notice.
                                 "fireworks",
                                 // The block widow battle.
-                                "scenegameblockwidowboss"};
+                                "scenegameblockwidowboss",
+                                // The water boss battle.
+                                "scenegamewaterboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -396,6 +399,13 @@ std::vector<Picture> Pictures()
     for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
         pictures.push_back({"scenegameblockwidowboss", strip, 8, 256, 256});
     pictures.push_back({"scenegameblockwidowboss", "IMAGE_SPIDER_WEB", 1, 96, 96});
+    // The water boss: its six strips, the water's surface and body, as wide as the board.
+    pictures.push_back({"scenegamewaterboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegamewaterboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegamewaterboss", strip, 8, 256, 256});
+    pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_TOP_ANIM", 8, 384, 48});
+    pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_DEPTH", 1, 384, 512});
     return pictures;
 }
 
@@ -600,8 +610,6 @@ const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_SHOP", "the shop"},
     {"section", "sceneshop", "the shop"},
     {"section", "scenepachinko", "the casino's pachinko"},
-    {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
-    {"section", "scenegamewaterboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
     {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
     {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
@@ -658,6 +666,8 @@ const char* const INTEGER_TUNING[] = {
     "BLOCKWIDOW_ATTACK_BASE_TIME", "BLOCKWIDOW_ATTACK_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_MOVEMENT_TIME",
     "BLOCKWIDOW_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_DECISION_TIME", "BLOCKWIDOW_AI_DECISION_ADDITIONAL_DELTA",
     "BLOCKWIDOW_AI_STRATEGY_LEVEL", "BLOCKWIDOW_WEB_DURATION",
+    // The water boss battle: attack timer and the lava blocks' chance.
+    "WATER_ATTACK_BASE_TIME", "WATER_ATTACK_ADDITIONAL_DELTA", "LAVA_BLOCK_PROBABILITY",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1036,6 +1046,10 @@ private:
                       "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"});
                  return children;
              }()},
+            // The water boss battle: one full-size board.
+            {"SCENE_GAME_WATER_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameWaterBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
         };
         for (const Description& description : scenes)
         {
@@ -1432,6 +1446,18 @@ private:
             {"scenegameblockwidowboss", "SOUND_BOSS_LOOP", &IsStream},
             {"scenegameblockwidowboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
             {"scenegameblockwidowboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            // The water boss battle: its emotions, tunes, rain, fizzle and steam.
+            {"scenegamewaterboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOMB_FIZZLE", &IsSound},
+            {"scenegamewaterboss", "SOUND_STEAM", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamewaterboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_STEAM", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

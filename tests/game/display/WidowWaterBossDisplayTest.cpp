@@ -28,6 +28,7 @@
 #include "main/BlockCover.h"
 #include "main/GameBoardBase.h"
 #include "main/GameBoardBlockWidow.h"
+#include "main/GameBoardWaterBoss.h"
 #include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Color.h"
@@ -35,6 +36,7 @@
 #include "platform/Platform.h"
 #include "script/LuaState.h"
 #include "scenes/SceneGameBlockWidowBoss.h"
+#include "scenes/SceneGameWaterBoss.h"
 #include "scenes/SceneMap.h"
 #include "sprite/Button.h"
 #include "sprite/Dialog.h"
@@ -68,6 +70,7 @@ public:
     int m_Attacks = 0;
 };
 typedef Counting<SceneGameBlockWidowBoss> CountingWidow;
+typedef Counting<SceneGameWaterBoss> CountingWater;
 
 const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
                                      "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
@@ -83,6 +86,7 @@ struct Battle
 };
 const Battle WIDOW = {"SCENE_GAME_BLOCKWIDOW_BOSS", "scenegameblockwidowboss", "BUTTON_PLAY_BLOCKWIDOW_BOSS", 5,
                       "blockwidow"};
+const Battle WATER = {"SCENE_GAME_WATER_BOSS", "scenegamewaterboss", "BUTTON_PLAY_WATER_BOSS", 7, "water"};
 
 class BattleDataFixture : public GameDataBoardFixture
 {
@@ -92,6 +96,7 @@ protected:
         UseGameClassesAndResources();
         ObjectFactory& factory = *g_App->m_ObjectFactory;
         factory.SetFactory("SceneGameBlockWidowBoss", std::make_shared<NodeFactory<CountingWidow>>());
+        factory.SetFactory("SceneGameWaterBoss", std::make_shared<NodeFactory<CountingWater>>());
         const std::string scratch = TestSupport::MakeScratchDir("widow-water-display");
         std::ofstream(scratch + "/standins.xml") << STAND_INS;
         g_App->m_BasicProperties = std::make_shared<BasicProperties>();
@@ -416,4 +421,57 @@ TEST_F(WidowWaterDisplay, APlayerWhoOnlyPushesRowsLosesToTheWidow)
     auto* boss = EnterBattle<CountingWidow>(WIDOW);
     ASSERT_TRUE(boss);
     PushRowsToTheEnd(boss, WIDOW);
+}
+
+TEST_F(WidowWaterDisplay, TheWaterBattleStartsFromTheLaunchScreenAndItsAttackRaisesTheWater)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    auto* boss = LaunchByClicks<CountingWater>(WATER);
+    ASSERT_TRUE(boss);
+    ASSERT_EQ(boss->GetBoards().size(), 1u);
+    auto* board = dynamic_cast<GameBoardWaterBoss*>(boss->GetBoards()[0].get());
+    ASSERT_TRUE(board);
+    EXPECT_FLOAT_EQ(board->GetX(), 242.0f);
+    EXPECT_FLOAT_EQ(board->GetY(), 24.0f);
+    EXPECT_FALSE(boss->GetComputerOpponent());
+    EXPECT_EQ(boss->GetAttackBaseTime(), 10000);
+    EXPECT_EQ(boss->GetAttackParticleDelay(), 40);
+    EXPECT_EQ(board->GetNumberOfWaterLines(), 0);
+
+    // 10000 ms with up to 4000 more, halved; the attack, then the rise.
+    ASSERT_TRUE(FramesUntil([&] { return boss->m_Attacks > 0; }, 600));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetNumberOfWaterLines() == 1; }, 100)) << "a line of water";
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const Shot shot;
+    Keep(shot, "boss-water-attack");
+    // The water stands over the bottom rows: blue over the cells of row 1.
+    const Point_t<float> cell = board->GetScreenCoordinatesFromRowColumn(1, 5, true);
+    const Rgb c = shot.At(static_cast<int>(cell.x), static_cast<int>(cell.y) + 4);
+    EXPECT_GT(c.b, c.r) << "blue water over the block";
+    EXPECT_TRUE(boss->GetChild("LINES_LEFT_NUM", true)->IsVisible()) << "the lines-left counter stays";
+}
+
+TEST_F(WidowWaterDisplay, APlayerClickingTheBiggestGroupBeatsTheWaterBoss)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    auto* boss = EnterBattle<CountingWater>(WATER);
+    ASSERT_TRUE(boss);
+    PlayBiggestGroups(boss);
+    ExpectTheVictory(boss, WATER);
+    EXPECT_GT(boss->m_Attacks, 0) << "the water boss attacked meanwhile";
+}
+
+TEST_F(WidowWaterDisplay, APlayerWhoOnlyPushesRowsLosesToTheWaterBoss)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    auto* boss = EnterBattle<CountingWater>(WATER);
+    ASSERT_TRUE(boss);
+    PushRowsToTheEnd(boss, WATER);
 }
