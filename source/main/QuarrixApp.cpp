@@ -84,6 +84,8 @@
 #include "scenes/SceneGameIceCubeBoss.h"
 #include "scenes/SceneGameCityBoss.h"
 #include "scenes/SceneGameBlockodileBoss.h"
+#include "scenes/SceneGameBlockWidowBoss.h"
+#include "scenes/SceneGameWaterBoss.h"
 
 using namespace TZ2;
 
@@ -129,8 +131,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameBase", &SceneGameBase::Factory),
     Plain("SceneGameCityBoss", &SceneGameCityBoss::Factory),
     Pending("SceneGameAlienBoss"),
-    Pending("SceneGameWaterBoss"),
-    Pending("SceneGameBlockWidowBoss"),
+    Plain("SceneGameWaterBoss", &SceneGameWaterBoss::Factory),
+    Plain("SceneGameBlockWidowBoss", &SceneGameBlockWidowBoss::Factory),
     Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
     Plain("SceneGamePuzzle", &SceneGamePuzzle::Factory),

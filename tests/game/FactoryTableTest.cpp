@@ -133,7 +133,11 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The snowman, ice cube and city battles.
                                        "SceneGameAbombinableSnowmanBoss", "SceneGameIceCubeBoss", "SceneGameCityBoss",
                                        // The blockodile battle.
-                                       "SceneGameBlockodileBoss"};
+                                       "SceneGameBlockodileBoss",
+                                       // The block widow battle.
+                                       "SceneGameBlockWidowBoss",
+                                       // The water boss battle.
+                                       "SceneGameWaterBoss"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.

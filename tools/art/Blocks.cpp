@@ -496,13 +496,14 @@ void LayoutOverlay(const Description&, Picture& picture)
     const Node& node = picture.node;
     Output out;
     out.path = node.Text("out");
-    out.frameWidth = node.Int("width", 4, 256);
-    out.frameHeight = node.Int("height", 4, 256);
+    // Up to 512: the water's pictures are as wide as the board.
+    out.frameWidth = node.Int("width", 4, 512);
+    out.frameHeight = node.Int("height", 4, 512);
     out.columns = node.Int("frames", 1, 64);
     const std::string effect = node.Text("effect");
     if (effect != "scramble" && effect != "gravity" && effect != "warp" && effect != "slime" && effect != "ice" &&
-        effect != "fuse")
-        node.Fail("\"effect\" is scramble, gravity, warp, slime, ice or fuse");
+        effect != "fuse" && effect != "web" && effect != "watertop" && effect != "waterdepth")
+        node.Fail("\"effect\" is scramble, gravity, warp, slime, ice, fuse, web, watertop or waterdepth");
     if (effect == "slime" && out.columns % 4 != 0)
         node.Fail("the slime strip holds the same number of frames for each of four directions");
     for (int i = 0; i < out.columns; ++i)
@@ -619,6 +620,98 @@ void DrawOverlayFrame(cairo_t* cr, const std::string& effect, double w, double h
         cairo_move_to(cr, w * 0.3, h * 0.72);
         cairo_line_to(cr, w * 0.74, h * 0.28);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+        cairo_stroke(cr);
+    }
+    else if (effect == "web")
+    {
+        // A spider web over the whole picture: spokes from the middle and
+        // sagging rings between them, pale silk with a faint grey shadow.
+        const int spokes = 8;
+        const double r = s * 0.5;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const double off = pass == 0 ? s * 0.01 : 0;
+            if (pass == 0)
+                cairo_set_source_rgba(cr, 0.15, 0.15, 0.2, 0.45);
+            else
+                cairo_set_source_rgba(cr, 0.96, 0.96, 1, 0.92);
+            cairo_set_line_width(cr, std::max(1.0, s * 0.018));
+            for (int k = 0; k < spokes; ++k)
+            {
+                const double a = k * 2 * PI / spokes + 0.2;
+                cairo_move_to(cr, cx + off, cy + off);
+                cairo_line_to(cr, cx + off + std::cos(a) * r * 1.42, cy + off + std::sin(a) * r * 1.42);
+            }
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, std::max(1.0, s * 0.012));
+            for (int ring = 1; ring <= 5; ++ring)
+            {
+                const double rr = r * ring / 5.0;
+                for (int k = 0; k < spokes; ++k)
+                {
+                    const double a0 = k * 2 * PI / spokes + 0.2, a1 = a0 + 2 * PI / spokes;
+                    const double x0 = cx + off + std::cos(a0) * rr, y0 = cy + off + std::sin(a0) * rr;
+                    const double x1 = cx + off + std::cos(a1) * rr, y1 = cy + off + std::sin(a1) * rr;
+                    const double am = (a0 + a1) / 2, sag = rr * 0.82;
+                    const double mx = cx + off + std::cos(am) * sag, my = cy + off + std::sin(am) * sag;
+                    if (k == 0)
+                        cairo_move_to(cr, x0, y0);
+                    cairo_curve_to(cr, (x0 + mx) / 2, (y0 + my) / 2, (mx + x1) / 2, (my + y1) / 2, x1, y1);
+                }
+                cairo_close_path(cr);
+            }
+            cairo_stroke(cr);
+        }
+    }
+    else if (effect == "watertop")
+    {
+        // The surface of the water at the top of the picture: waves that
+        // travel one wave length per loop, foam on the crests, water below.
+        const double len = w / 4;
+        const double shift = t * len;
+        const double level = h * 0.16, swell = h * 0.1;
+        cairo_move_to(cr, 0, h);
+        for (double x = 0; x <= w + 0.5; x += 2)
+            cairo_line_to(cr, x, level + swell * std::sin(2 * PI * (x + shift) / len));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.35, 0.7, 0.98, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.4, 0.82, 0.72);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        for (double x = 0; x <= w + 0.5; x += 2)
+        {
+            const double y = level + swell * std::sin(2 * PI * (x + shift) / len);
+            if (x == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_set_source_rgba(cr, 0.92, 0.98, 1, 0.95);
+        cairo_set_line_width(cr, std::max(1.0, h * 0.08));
+        cairo_stroke(cr);
+    }
+    else if (effect == "waterdepth")
+    {
+        // The body of water under the surface: blue, darker with depth, with a few light streaks.
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.4, 0.82, 0.72);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.03, 0.16, 0.45, 0.85);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_source_rgba(cr, 0.7, 0.9, 1, 0.12);
+        cairo_set_line_width(cr, std::max(1.0, w * 0.01));
+        for (int k = 0; k < 6; ++k)
+        {
+            const double x = w * (0.1 + 0.16 * k);
+            cairo_move_to(cr, x, h * 0.05);
+            cairo_line_to(cr, x - w * 0.08, h * 0.95);
+        }
         cairo_stroke(cr);
     }
     else // fuse

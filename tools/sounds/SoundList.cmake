@@ -79,12 +79,12 @@ quarrix_sound(music/selection.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck D4 fade 0 0.5 0.05)
 quarrix_sound(music/map.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05
        : synth 0.5 pluck A3 fade 0 0.5 0.05
        : synth 0.5 pluck D4 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck F3 fade 0 0.5 0.05
        : synth 0.5 pluck B3 fade 0 0.5 0.05)
 
 # The puzzle layout dropping into place: a soft falling whoosh ending in a low knock.
@@ -430,3 +430,42 @@ quarrix_sound(music/boss_blockodile.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck A#2 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck D3 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck G2 fade 0 0.5 0.05)
+# The block widow battle. The widow winds up (a dry rising chitter), is angry
+# (a hissing buzz), is happy (a quick clicking trill); her tune is two bars of
+# plucks in a minor key, looping.
+quarrix_sound(sounds/boss/blockwidow_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 square 300:900 fade q 0.01 0.5 0.12 tremolo 30 70 gain -8 lowpass 2500 gain -n -7)
+quarrix_sound(sounds/boss/blockwidow_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 whitenoise fade q 0.02 0.45 0.2 bandpass 3000 800 tremolo 18 60 gain -n -8)
+quarrix_sound(sounds/boss/blockwidow_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 square 900 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.08 square 1100 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.08 square 900 fade q 0.002 0.08 0.04 gain -n -10
+       : synth 0.14 square 1300 fade q 0.002 0.14 0.08 gain -n -10)
+quarrix_sound(music/boss_blockwidow.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05)
+
+# The water boss battle. The boss winds up (a rising gurgle), is angry (a low
+# rumbling surge), is happy (three bubbly notes); an underwater bomb fizzles
+# (a short damp hiss falling away), lava meets water (a long hiss of steam);
+# the tune is two bars of plucks rolling like waves, looping.
+quarrix_sound(sounds/boss/water_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.6 sine 120:320 fade q 0.02 0.6 0.2 tremolo 9 50 gain -n -6)
+quarrix_sound(sounds/boss/water_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.6 brownnoise fade q 0.05 0.6 0.3 lowpass 400 tremolo 5 60 gain -n -5)
+quarrix_sound(sounds/boss/water_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 sine 500:800 fade q 0.005 0.1 0.05 gain -n -7
+       : synth 0.1 sine 600:950 fade q 0.005 0.1 0.05 gain -n -7
+       : synth 0.18 sine 700:1100 fade q 0.005 0.18 0.1 gain -n -7)
+quarrix_sound(sounds/boss/bomb_fizzle.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 pinknoise fade q 0.005 0.35 0.3 highpass 1500 lowpass 5000 gain -n -8)
+quarrix_sound(sounds/boss/steam.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.2 whitenoise fade q 0.05 1.2 0.8 highpass 2500 tremolo 14 20 gain -n -9)
+quarrix_sound(music/boss_water.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05)

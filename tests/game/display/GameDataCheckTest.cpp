@@ -124,6 +124,8 @@
 #include "scenes/SceneGameAbombinableSnowmanBoss.h"
 #include "scenes/SceneGameCityBoss.h"
 #include "scenes/SceneGameIceCubeBoss.h"
+#include "scenes/SceneGameBlockWidowBoss.h"
+#include "scenes/SceneGameWaterBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -199,7 +201,11 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss",
                                 // The blockodile battle.
-                                "scenegameblockodileboss"};
+                                "scenegameblockodileboss",
+                                // The block widow battle.
+                                "scenegameblockwidowboss",
+                                // The water boss battle.
+                                "scenegamewaterboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -408,6 +414,19 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegameblockodileboss", "BOSS_ATTACK", 10, 256, 256});
     for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
         pictures.push_back({"scenegameblockodileboss", strip, 8, 256, 256});
+    // The block widow: her six strips and the web of three cells square.
+    pictures.push_back({"scenegameblockwidowboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegameblockwidowboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegameblockwidowboss", strip, 8, 256, 256});
+    pictures.push_back({"scenegameblockwidowboss", "IMAGE_SPIDER_WEB", 1, 96, 96});
+    // The water boss: its six strips, the water's surface and body, as wide as the board.
+    pictures.push_back({"scenegamewaterboss", "BOSS_PREATTACK", 16, 256, 256});
+    pictures.push_back({"scenegamewaterboss", "BOSS_ATTACK", 10, 256, 256});
+    for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+        pictures.push_back({"scenegamewaterboss", strip, 8, 256, 256});
+    pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_TOP_ANIM", 8, 384, 48});
+    pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_DEPTH", 1, 384, 512});
     return pictures;
 }
 
@@ -616,6 +635,8 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegameblockwidowboss", "the boss scenes"},
     {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
     {"section", "scenegamewaterboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
+    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
     {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
     {"section", "scenegamemoonboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
@@ -675,6 +696,12 @@ const char* const INTEGER_TUNING[] = {
     "BLOCKODILE_ATTACK_BASE_TIME", "BLOCKODILE_ATTACK_ADDITIONAL_DELTA", "BLOCKODILE_AI_MOVEMENT_TIME",
     "BLOCKODILE_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKODILE_AI_DECISION_TIME", "BLOCKODILE_AI_DECISION_ADDITIONAL_DELTA",
     "BLOCKODILE_AI_STRATEGY_LEVEL", "BLOCKODILE_MIDDLE_SPIKE_HEIGHT", "BLOCKODILE_SIDE_SPIKE_HEIGHT",
+    // The block widow battle: attack timer, opponent, web.
+    "BLOCKWIDOW_ATTACK_BASE_TIME", "BLOCKWIDOW_ATTACK_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_MOVEMENT_TIME",
+    "BLOCKWIDOW_AI_MOVEMENT_ADDITIONAL_DELTA", "BLOCKWIDOW_AI_DECISION_TIME", "BLOCKWIDOW_AI_DECISION_ADDITIONAL_DELTA",
+    "BLOCKWIDOW_AI_STRATEGY_LEVEL", "BLOCKWIDOW_WEB_DURATION",
+    // The water boss battle: attack timer and the lava blocks' chance.
+    "WATER_ATTACK_BASE_TIME", "WATER_ATTACK_ADDITIONAL_DELTA", "LAVA_BLOCK_PROBABILITY",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1060,6 +1087,20 @@ private:
              BossSceneChildren({"GAME_BOARD_DOUBLE_BLUEPRINT", "CONSOLE_FRAME_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
                                 "CONSOLE_BLOCK_COVER_TOP_2", "BOSS_VS", "PLAYER_NAME", "CONSOLE_LINES_LEFT",
                                 "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"})},
+            // The block widow battle: the two-board frame with the opponent's pointer.
+            {"SCENE_GAME_BLOCKWIDOW_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameBlockWidowBoss*>(node) != nullptr; },
+             [] {
+                 std::vector<const char*> children = BossSceneChildren(
+                     {"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "GAME_BOARD_DOUBLE_BLUEPRINT", "CONSOLE_BLOCK_COVER_TOP_2",
+                      "CONSOLE_BLOCK_COVER_BOTTOM_2", "BOSS_VS", "PLAYER_NAME", "CONSOLE_LINES_LEFT",
+                      "AI_CURSOR_Z_PLACEHOLDER", "AI_CURSOR"});
+                 return children;
+             }()},
+            // The water boss battle: one full-size board.
+            {"SCENE_GAME_WATER_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameWaterBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
         };
         for (const Description& description : scenes)
         {
@@ -1483,6 +1524,26 @@ private:
             {"scenegameblockodileboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
             {"scenegameblockodileboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
             {"scenegameblockodileboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            // The block widow battle: her emotions, tunes and attack.
+            {"scenegameblockwidowboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegameblockwidowboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegameblockwidowboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegameblockwidowboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            // The water boss battle: its emotions, tunes, rain, fizzle and steam.
+            {"scenegamewaterboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOMB_FIZZLE", &IsSound},
+            {"scenegamewaterboss", "SOUND_STEAM", &IsSound},
+            {"scenegamewaterboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamewaterboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamewaterboss", "PARTICLE_ATTACK_STEAM", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
