@@ -80,6 +80,8 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "scenes/SceneGameAlienBoss.h"
+#include "scenes/SceneGameMoonBoss.h"
 
 using namespace TZ2;
 
@@ -124,7 +126,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneMap", &SceneMap::Factory),
     Plain("SceneGameBase", &SceneGameBase::Factory),
     Pending("SceneGameCityBoss"),
-    Pending("SceneGameAlienBoss"),
+    Plain("SceneGameAlienBoss", &SceneGameAlienBoss::Factory),
     Pending("SceneGameWaterBoss"),
     Pending("SceneGameBlockWidowBoss"),
     Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
@@ -137,7 +139,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameBlocktopusBoss", &SceneGameBlocktopusBoss::Factory),
     Pending("SceneGameIceCubeBoss"),
     Pending("SceneGameAbombinableSnowmanBoss"),
-    Pending("SceneGameMoonBoss"),
+    Plain("SceneGameMoonBoss", &SceneGameMoonBoss::Factory),
     Plain("SceneLandMap", &SceneLandMap::Factory),
     Pending("SceneWorldMap"),
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),

@@ -129,7 +129,11 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The slot machine.
                                        "SceneSlots",
                                        // Hi-lo.
-                                       "SceneHiLo"};
+                                       "SceneHiLo",
+                                       // The alien battle.
+                                       "SceneGameAlienBoss",
+                                       // The moon battle.
+                                       "SceneGameMoonBoss"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
