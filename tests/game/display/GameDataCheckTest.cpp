@@ -120,6 +120,9 @@
 #include "scenes/SceneLandMap.h"
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"
+#include "graphics/Mask.h"
+#include "scenes/SceneGameAlienBoss.h"
+#include "scenes/SceneGameMoonBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -191,7 +194,10 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
+                                // The alien and moon battles.
+                                "scenegamealienboss",
+                                "scenegamemoonboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -387,6 +393,15 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
+    // The alien's and the moon's six strips, and the moon's darkness.
+    for (const char* boss : {"scenegamealienboss", "scenegamemoonboss"})
+    {
+        pictures.push_back({boss, "BOSS_PREATTACK", 16, 256, 256});
+        pictures.push_back({boss, "BOSS_ATTACK", 10, 256, 256});
+        for (const char* strip : {"BOSS_IDLE", "BOSS_HAPPY", "BOSS_UPSET", "BOSS_OTJ"})
+            pictures.push_back({boss, strip, 8, 256, 256});
+    }
+    pictures.push_back({"scenegamemoonboss", "MOON_BOSS_DARK_OVERLAY", 1, 1024, 768});
     return pictures;
 }
 
@@ -597,14 +612,10 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegamewaterboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
     {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
-    {"section", "scenegamemoonboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
     {"section", "scenegameblockodileboss", "the boss scenes"},
     {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
     {"section", "scenegamecityboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
-    {"section", "scenegamealienboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
     {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
@@ -647,6 +658,11 @@ const char* const INTEGER_TUNING[] = {
     "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
     "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
     "HILO_PAYOUT_ROUNDING_INFO_8",
+    // The alien and moon battles.
+    "ALIEN_ATTACK_BASE_TIME", "ALIEN_ATTACK_ADDITIONAL_DELTA", "ALIEN_AI_MOVEMENT_TIME",
+    "ALIEN_AI_MOVEMENT_ADDITIONAL_DELTA", "ALIEN_AI_DECISION_TIME", "ALIEN_AI_DECISION_ADDITIONAL_DELTA",
+    "ALIEN_AI_STRATEGY_LEVEL", "ALIEN_SLIME_MULTIPLY_BASE_TIME", "ALIEN_SLIME_MULTIPLY_ADDITIONAL_DELTA",
+    "MOON_ATTACK_BASE_TIME", "MOON_ATTACK_ADDITIONAL_DELTA", "MOON_ATTACK_DURATION",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1015,6 +1031,18 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
             // Hi-lo.
             {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
+            // The alien and moon battles.
+            {"SCENE_GAME_ALIEN_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameAlienBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "GAME_BOARD_DOUBLE_BLUEPRINT", "BOSS_VS",
+                                "PLAYER_NAME", "CONSOLE_LINES_LEFT", "AI_CURSOR_Z_PLACEHOLDER",
+                                "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2"})},
+            {"SCENE_GAME_MOON_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameMoonBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4",
+                                "GAME_BOARD_4WAY_BLUEPRINT", "CONSOLE_LINES_LEFT", "CONSOLE_BLOCK_COVER_TOP_3",
+                                "CONSOLE_BLOCK_COVER_BOTTOM_3", "CONSOLE_BLOCK_COVER_TOP_4",
+                                "CONSOLE_BLOCK_COVER_BOTTOM_4"})},
         };
         for (const Description& description : scenes)
         {
@@ -1403,6 +1431,26 @@ private:
             {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
             {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            // The alien and moon battles: emotions, tunes, effects; the flashlight.
+            {"scenegamealienboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamealienboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamealienboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamemoonboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamemoonboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamemoonboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamebase", "FLASHLIGHT_MASK",
+             [](ResourceManager& r, const char* name, const char* section) {
+                 std::shared_ptr<Mask> mask = r.GetMask(name, section);
+                 return mask && mask->GetWidth() == 240 && mask->GetHeight() == 240;
+             }},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
