@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "graphics/ImageData.h"
+#include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/ImageUtils.h"
 #include "graphics/Lockable.h"
@@ -180,16 +181,29 @@ void SceneGameMoonBoss::MoveFlashlight(float x, float y)
     if (!data || !data->Lock(LOCK_WRITE))
         return;
     ImageUtils::CopyImage(*source, *dest, 0, 0);
+    int ix = 0, iy = 0, iw = 0, ih = 0;
     if (w > 0 && h > 0)
     {
-        const int ix = std::max(left, 0);
-        const int iy = std::max(top, 0);
-        const int iw = std::min(left + w, static_cast<int>(SCREEN_WIDTH)) - ix;
-        const int ih = std::min(top + h, static_cast<int>(SCREEN_HEIGHT)) - iy;
+        ix = std::max(left, 0);
+        iy = std::max(top, 0);
+        iw = std::min(left + w, static_cast<int>(SCREEN_WIDTH)) - ix;
+        ih = std::min(top + h, static_cast<int>(SCREEN_HEIGHT)) - iy;
         if (iw > 0 && ih > 0)
             ImageUtils::CopyMinColorChannel(*m_maskFlashlight, COLOR_CHANNEL_ALPHA, ix - left, iy - top, iw, ih,
                                             *dest, ix, iy);
+        else
+            iw = ih = 0;
     }
+    // The darkness is the same everywhere else as after the last move.
+    if (auto* texture = dynamic_cast<ImageDataOpenGL*>(data))
+    {
+        texture->LimitWriteToRect(m_HoleX, m_HoleY, m_HoleW, m_HoleH);
+        texture->LimitWriteToRect(ix + dest->GetX(), iy + dest->GetY(), iw, ih);
+    }
+    m_HoleX = ix + dest->GetX();
+    m_HoleY = iy + dest->GetY();
+    m_HoleW = iw;
+    m_HoleH = ih;
     m_sprDarkOverlay->SetImage(m_imageDarkOverlayDest);
     data->Unlock();
 }

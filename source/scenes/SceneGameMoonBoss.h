@@ -63,4 +63,7 @@ private:
     std::shared_ptr<TZ2::Image> m_imageDarkOverlayDest;
     std::shared_ptr<TZ2::Image> m_imageDarkOverlay;
     std::shared_ptr<TZ2::Mask> m_maskFlashlight;
+    // The hole of the last move, on screen; empty when there was none. Only
+    // it and the new hole change between moves, so only they are uploaded.
+    int m_HoleX = 0, m_HoleY = 0, m_HoleW = 0, m_HoleH = 0;
 };
