@@ -491,3 +491,46 @@ TEST(MoonBoardTest, TheBoardIs14By12InEveryAestheticMode)
     EXPECT_EQ(board.GetRows(), 14);
     EXPECT_EQ(board.GetColumns(), 12);
 }
+
+namespace
+{
+using AlienSceneTest = BoardFixture;
+} // namespace
+
+TEST_F(AlienSceneTest, TheSlimeTimerPausesWithTheGameAndEndsWithTheLevel)
+{
+    SmartPtr<PlainPlayScene<SceneGameAlienBoss>> alien(new PlainPlayScene<SceneGameAlienBoss>());
+    m_Manager->AddScene("alien", SmartPtr<Scene>(alien.get()));
+    m_Manager->GotoScene(alien.get());
+    m_Manager->OnUpdate(0);
+    struct Case
+    {
+        const char* name;
+        int state;
+        bool firesAfter;  // the step, due 100 ms on, fires within 200 ms
+    };
+    const Case cases[] = {
+        {"paused", SceneGameBase::STATE_PAUSED, false},
+        {"playing again", SceneGameBase::STATE_PLAYING, true},
+        {"level complete", SceneGameBase::STATE_LEVEL_COMPLETE, false},
+        {"game over", SceneGameBase::STATE_GAME_OVER, false},
+    };
+    int fired = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int before = fired;
+        // Resuming continues the paused step; the other states get a fresh one.
+        if (c.state != SceneGameBase::STATE_PLAYING)
+        {
+            Animate::Stop(GameBoardAlienBoss::GROUP_MULTIPLY);
+            Animate::Animation(GameBoardAlienBoss::GROUP_MULTIPLY)
+                ->Then(Animate::Delay(100))
+                ->Then(Animate::Call(alien.get(), std::function<void()>([&fired] { ++fired; })));
+        }
+        alien->SetState(c.state);
+        Run(200);
+        EXPECT_EQ(fired > before, c.firesAfter);
+    }
+    m_Manager->RemoveScene("alien");
+}
