@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,12 @@ protected:
         Platform::SetSystemEventHandler(nullptr);
         if (m_Handler && SuiteWindow::s_Bus)
             SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        // The battles joined the suite's bus, which outlives them; the next
+        // test's pointer moves must not reach them.
+        if (SuiteWindow::s_Bus)
+            for (SceneGameBase* scene : m_Battles)
+                SuiteWindow::s_Bus->RemoveMessageListener(scene);
+        m_Battles.clear();
         if (g_App)
         {
             g_App->m_InputHandler.reset();
@@ -178,6 +185,7 @@ protected:
 
     std::shared_ptr<InputHandler> m_Handler;
     std::shared_ptr<QuarrixPlayer> m_Profile;
+    std::vector<SceneGameBase*> m_Battles;
 };
 
 class AlienMoonDisplay : public DisplayFixture<AlienMoonDataFixture>
@@ -286,6 +294,7 @@ protected:
         if (!boss)
             return nullptr;
         m_Boss = boss;
+        m_Battles.push_back(boss);
         EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 100));
         FramesUntil([] { return false; }, 50);
         Dialog* intro = boss->GetDialog("DIALOG_BOSS_INTRO");
@@ -310,6 +319,7 @@ protected:
         if (!boss)
             return nullptr;
         m_Boss = boss;
+        m_Battles.push_back(boss);
         m_Manager->GotoScene(boss);
         EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 100, false));
         FramesUntil([] { return false; }, 50, false);
