@@ -354,6 +354,7 @@ protected:
         PlayBiggestGroups(boss, playerBoards);
         ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE) << "the level is won";
         EXPECT_GT(boss->m_Attacks, 0) << "the boss attacked meanwhile";
+        EXPECT_GT(boss->GetScore(), 0) << "by clearing groups";
         ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BACKGROUND", true) != nullptr; }, 1000, false));
         ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_COMPLETE_B") != nullptr; }, 1500, false));
         FramesUntil([] { return false; }, 50);
