@@ -93,8 +93,95 @@ bool ImageDataOpenGL::DoLock(eLockType type)
     if (!m_Pixels)
         return false;
     if (type & LOCK_WRITE)
+    {
         m_Changed = true;
+        m_WriteLockOpen = true;
+        m_WriteLockLimited = false;
+    }
     return true;
+}
+
+bool ImageDataOpenGL::DoUnlock()
+{
+    if (!m_WriteLockOpen)
+        return true;
+    m_WriteLockOpen = false;
+    if (!m_WriteLockLimited)
+        m_WholeChanged = true;
+    else if (m_LockRight <= m_LockLeft || m_LockBottom <= m_LockTop)
+    {
+    }
+    else if (!m_HasChangedRect)
+    {
+        m_HasChangedRect = true;
+        m_ChangedLeft = m_LockLeft;
+        m_ChangedTop = m_LockTop;
+        m_ChangedRight = m_LockRight;
+        m_ChangedBottom = m_LockBottom;
+    }
+    else
+    {
+        m_ChangedLeft = std::min(m_ChangedLeft, m_LockLeft);
+        m_ChangedTop = std::min(m_ChangedTop, m_LockTop);
+        m_ChangedRight = std::max(m_ChangedRight, m_LockRight);
+        m_ChangedBottom = std::max(m_ChangedBottom, m_LockBottom);
+    }
+    return true;
+}
+
+void ImageDataOpenGL::LimitWriteToRect(int x, int y, int w, int h)
+{
+    if (!m_WriteLockOpen)
+        return;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + std::max(w, 0), static_cast<int>(m_TextureWidth));
+    const int bottom = std::min(y + std::max(h, 0), static_cast<int>(m_TextureHeight));
+    if (right <= left || bottom <= top)
+    {
+        // Nothing of the texture: the lock changes nothing it shows.
+        if (!m_WriteLockLimited)
+        {
+            m_WriteLockLimited = true;
+            m_LockLeft = m_LockTop = m_LockRight = m_LockBottom = 0;
+        }
+        return;
+    }
+    if (!m_WriteLockLimited || m_LockRight <= m_LockLeft || m_LockBottom <= m_LockTop)
+    {
+        m_LockLeft = left;
+        m_LockTop = top;
+        m_LockRight = right;
+        m_LockBottom = bottom;
+    }
+    else
+    {
+        m_LockLeft = std::min(m_LockLeft, left);
+        m_LockTop = std::min(m_LockTop, top);
+        m_LockRight = std::max(m_LockRight, right);
+        m_LockBottom = std::max(m_LockBottom, bottom);
+    }
+    m_WriteLockLimited = true;
+}
+
+void ImageDataOpenGL::UploadChangedRect()
+{
+    const int w = m_ChangedRight - m_ChangedLeft;
+    const int h = m_ChangedBottom - m_ChangedTop;
+    if (w <= 0 || h <= 0)
+        return;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_TextureWidth);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, m_ChangedLeft);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, m_ChangedTop);
+    glTexSubImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, m_ChangedLeft, m_ChangedTop, w, h, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    // Only a loss of opacity is seen here; a texture thought see-through stays so.
+    if (m_OnlyOpaqueTexels)
+        for (int row = m_ChangedTop; row < m_ChangedBottom && m_OnlyOpaqueTexels; ++row)
+            m_OnlyOpaqueTexels =
+                AllOpaque(m_Pixels.get() + static_cast<size_t>(row) * m_TextureWidth + m_ChangedLeft, w);
 }
 
 void ImageDataOpenGL::BindTexture()
@@ -111,13 +198,20 @@ void ImageDataOpenGL::BindTexture()
         m_NearestSampling = false;
         UploadPixels(true);
         m_Changed = false;
+        m_WholeChanged = false;
+        m_HasChangedRect = false;
         return;
     }
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
     if (m_Changed)
     {
-        UploadPixels(false);
+        if (m_WholeChanged || !m_Pixels || IsTextureBottomUp())
+            UploadPixels(false);
+        else if (m_HasChangedRect)
+            UploadChangedRect();
         m_Changed = false;
+        m_WholeChanged = false;
+        m_HasChangedRect = false;
     }
 }
 

@@ -35,7 +35,13 @@ public:
     // The texture's GL name, 0 when there is none.
     unsigned int GetTextureName() const;
     bool IsChanged() const { return m_Changed; }
-    void SetChanged(bool changed) { m_Changed = changed; }
+    // Marked changed from outside, the whole texture is sent again.
+    void SetChanged(bool changed)
+    {
+        m_Changed = changed;
+        if (changed)
+            m_WholeChanged = true;
+    }
 
     // Makes the texture current on the rectangle target, creating and
     // uploading it first or uploading changed pixels. Main thread, with a context.
@@ -47,10 +53,15 @@ public:
     // Whether every texel of the texture, padding included, was opaque when
     // the pixels were last uploaded. Main thread.
     bool HasOnlyOpaqueTexels() const { return m_OnlyOpaqueTexels; }
+    // Said while a write lock is held: that lock changes only pixels inside
+    // the rectangle (texture pixels), so the next upload may send only the
+    // rectangles so marked since the last one. A write lock that says nothing
+    // still sends the whole texture.
+    void LimitWriteToRect(int x, int y, int w, int h);
 
 protected:
     bool DoLock(eLockType type) override;
-    bool DoUnlock() override { return true; }
+    bool DoUnlock() override;
     // Uploads the pixel buffer into the bound texture: the whole texture when
     // allocate is set (made from nothing when there are no pixels).
     virtual void UploadPixels(bool allocate);
@@ -60,5 +71,18 @@ protected:
     std::unique_ptr<uint32_t[]> m_Pixels;
     bool m_NearestSampling = false;
     bool m_OnlyOpaqueTexels = false;
+
+private:
+    // Sends the changed rectangle only; top-down textures with pixels only.
+    void UploadChangedRect();
+
+    // What the write locks since the last upload changed.
+    bool m_WholeChanged = true;
+    bool m_HasChangedRect = false;
+    int m_ChangedLeft = 0, m_ChangedTop = 0, m_ChangedRight = 0, m_ChangedBottom = 0;
+    // The open write lock's own rectangle, when it gave one.
+    bool m_WriteLockOpen = false;
+    bool m_WriteLockLimited = false;
+    int m_LockLeft = 0, m_LockTop = 0, m_LockRight = 0, m_LockBottom = 0;
 };
 } // namespace TZ2

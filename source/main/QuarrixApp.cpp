@@ -86,6 +86,8 @@
 #include "scenes/SceneGameBlockodileBoss.h"
 #include "scenes/SceneGameBlockWidowBoss.h"
 #include "scenes/SceneGameWaterBoss.h"
+#include "scenes/SceneGameAlienBoss.h"
+#include "scenes/SceneGameMoonBoss.h"
 
 using namespace TZ2;
 
@@ -133,6 +135,10 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("SceneGameAlienBoss"),
     Plain("SceneGameWaterBoss", &SceneGameWaterBoss::Factory),
     Plain("SceneGameBlockWidowBoss", &SceneGameBlockWidowBoss::Factory),
+    Pending("SceneGameCityBoss"),
+    Plain("SceneGameAlienBoss", &SceneGameAlienBoss::Factory),
+    Pending("SceneGameWaterBoss"),
+    Pending("SceneGameBlockWidowBoss"),
     Plain("SceneGameDoubleClassic", &SceneGameDoubleClassic::Factory),
     Plain("SceneGameStrategy", &SceneGameStrategy::Factory),
     Plain("SceneGamePuzzle", &SceneGamePuzzle::Factory),
@@ -144,6 +150,9 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameIceCubeBoss", &SceneGameIceCubeBoss::Factory),
     Plain("SceneGameAbombinableSnowmanBoss", &SceneGameAbombinableSnowmanBoss::Factory),
     Pending("SceneGameMoonBoss"),
+    Pending("SceneGameIceCubeBoss"),
+    Pending("SceneGameAbombinableSnowmanBoss"),
+    Plain("SceneGameMoonBoss", &SceneGameMoonBoss::Factory),
     Plain("SceneLandMap", &SceneLandMap::Factory),
     Pending("SceneWorldMap"),
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),

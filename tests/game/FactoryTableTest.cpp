@@ -137,7 +137,11 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The block widow battle.
                                        "SceneGameBlockWidowBoss",
                                        // The water boss battle.
-                                       "SceneGameWaterBoss"};
+                                       "SceneGameWaterBoss",
+                                       // The alien battle.
+                                       "SceneGameAlienBoss",
+                                       // The moon battle.
+                                       "SceneGameMoonBoss"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.

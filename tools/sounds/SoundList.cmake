@@ -469,3 +469,30 @@ quarrix_sound(music/boss_water.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck B3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
        : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05)
+# The alien battle: a warbling rising wind-up, a buzzing complaint, a chirping
+# laugh, and its tune of two bars of eerie plucks.
+quarrix_sound(sounds/boss/alien_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.6 sine 300:900 fade q 0.02 0.6 0.15 tremolo 12 60 gain -n -7)
+quarrix_sound(sounds/boss/alien_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 square 220:150 fade q 0.01 0.4 0.15 lowpass 1200 gain -n -8)
+quarrix_sound(sounds/boss/alien_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.10 sine 900:1300 fade q 0.005 0.10 0.04 gain -n -8
+       : synth 0.10 sine 1000:1500 fade q 0.005 0.10 0.04 gain -n -8
+       : synth 0.18 sine 1100:1700 fade q 0.005 0.18 0.10 gain -n -8)
+quarrix_sound(music/boss_alien.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck B3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05 : synth 0.5 pluck B3 fade 0 0.5 0.05)
+# The moon battle: a slow hollow swell, a low groan, a soft hum, and its tune.
+quarrix_sound(sounds/boss/moon_attack.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.7 sine 120:60 fade q 0.05 0.7 0.2 gain -n -5)
+quarrix_sound(sounds/boss/moon_angry.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 sawtooth 110:70 fade q 0.01 0.45 0.2 lowpass 500 gain -n -7)
+quarrix_sound(sounds/boss/moon_happy.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.35 sine 330:440 fade q 0.01 0.35 0.15 gain -n -8)
+quarrix_sound(music/boss_moon.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05)

@@ -126,6 +126,9 @@
 #include "scenes/SceneGameIceCubeBoss.h"
 #include "scenes/SceneGameBlockWidowBoss.h"
 #include "scenes/SceneGameWaterBoss.h"
+#include "graphics/Mask.h"
+#include "scenes/SceneGameAlienBoss.h"
+#include "scenes/SceneGameMoonBoss.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -205,7 +208,10 @@ const char* const SECTIONS[] = {"default",
                                 // The block widow battle.
                                 "scenegameblockwidowboss",
                                 // The water boss battle.
-                                "scenegamewaterboss"};
+                                "scenegamewaterboss",
+                                // The alien and moon battles.
+                                "scenegamealienboss",
+                                "scenegamemoonboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -403,6 +409,8 @@ std::vector<Picture> Pictures()
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
     // The snowman's, the ice cube's and the city boss's six strips.
     for (const char* boss : {"scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss"})
+    // The alien's and the moon's six strips, and the moon's darkness.
+    for (const char* boss : {"scenegamealienboss", "scenegamemoonboss"})
     {
         pictures.push_back({boss, "BOSS_PREATTACK", 16, 256, 256});
         pictures.push_back({boss, "BOSS_ATTACK", 10, 256, 256});
@@ -427,6 +435,7 @@ std::vector<Picture> Pictures()
         pictures.push_back({"scenegamewaterboss", strip, 8, 256, 256});
     pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_TOP_ANIM", 8, 384, 48});
     pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_DEPTH", 1, 384, 512});
+    pictures.push_back({"scenegamemoonboss", "MOON_BOSS_DARK_OVERLAY", 1, 1024, 768});
     return pictures;
 }
 
@@ -637,14 +646,14 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenegamewaterboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
     {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
-    {"section", "scenegamemoonboss", "the boss scenes"},
     {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
     {"section", "scenegameblockodileboss", "the boss scenes"},
     {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
     {"section", "scenegamecityboss", "the boss scenes"},
     {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
     {"section", "scenegamealienboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
+    {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
@@ -702,6 +711,11 @@ const char* const INTEGER_TUNING[] = {
     "BLOCKWIDOW_AI_STRATEGY_LEVEL", "BLOCKWIDOW_WEB_DURATION",
     // The water boss battle: attack timer and the lava blocks' chance.
     "WATER_ATTACK_BASE_TIME", "WATER_ATTACK_ADDITIONAL_DELTA", "LAVA_BLOCK_PROBABILITY",
+    // The alien and moon battles.
+    "ALIEN_ATTACK_BASE_TIME", "ALIEN_ATTACK_ADDITIONAL_DELTA", "ALIEN_AI_MOVEMENT_TIME",
+    "ALIEN_AI_MOVEMENT_ADDITIONAL_DELTA", "ALIEN_AI_DECISION_TIME", "ALIEN_AI_DECISION_ADDITIONAL_DELTA",
+    "ALIEN_AI_STRATEGY_LEVEL", "ALIEN_SLIME_MULTIPLY_BASE_TIME", "ALIEN_SLIME_MULTIPLY_ADDITIONAL_DELTA",
+    "MOON_ATTACK_BASE_TIME", "MOON_ATTACK_ADDITIONAL_DELTA", "MOON_ATTACK_DURATION",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1101,6 +1115,18 @@ private:
             {"SCENE_GAME_WATER_BOSS",
              [](GameNode* node) { return dynamic_cast<SceneGameWaterBoss*>(node) != nullptr; },
              BossSceneChildren({"CONSOLE_FRAME_1", "GAME_BOARD_SINGLE_BLUEPRINT"})},
+            // The alien and moon battles.
+            {"SCENE_GAME_ALIEN_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameAlienBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "GAME_BOARD_DOUBLE_BLUEPRINT", "BOSS_VS",
+                                "PLAYER_NAME", "CONSOLE_LINES_LEFT", "AI_CURSOR_Z_PLACEHOLDER",
+                                "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2"})},
+            {"SCENE_GAME_MOON_BOSS",
+             [](GameNode* node) { return dynamic_cast<SceneGameMoonBoss*>(node) != nullptr; },
+             BossSceneChildren({"CONSOLE_FRAME_1", "CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4",
+                                "GAME_BOARD_4WAY_BLUEPRINT", "CONSOLE_LINES_LEFT", "CONSOLE_BLOCK_COVER_TOP_3",
+                                "CONSOLE_BLOCK_COVER_BOTTOM_3", "CONSOLE_BLOCK_COVER_TOP_4",
+                                "CONSOLE_BLOCK_COVER_BOTTOM_4"})},
         };
         for (const Description& description : scenes)
         {
@@ -1544,6 +1570,26 @@ private:
             {"scenegamewaterboss", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
             {"scenegamewaterboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
             {"scenegamewaterboss", "PARTICLE_ATTACK_STEAM", &IsParticles},
+            // The alien and moon battles: emotions, tunes, effects; the flashlight.
+            {"scenegamealienboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamealienboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamealienboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamealienboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamemoonboss", "SOUND_BOSS_ATTACK", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_ANGRY", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_HAPPY", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_DROPIN", &IsSound},
+            {"scenegamemoonboss", "SOUND_BOSS_LOOP", &IsStream},
+            {"scenegamemoonboss", "SOUND_BOSS_TRIUMPHANT", &IsStream},
+            {"scenegamemoonboss", "PARTICLE_ATTACK_BOSS", &IsParticles},
+            {"scenegamebase", "FLASHLIGHT_MASK",
+             [](ResourceManager& r, const char* name, const char* section) {
+                 std::shared_ptr<Mask> mask = r.GetMask(name, section);
+                 return mask && mask->GetWidth() == 240 && mask->GetHeight() == 240;
+             }},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
