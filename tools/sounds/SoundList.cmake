@@ -359,3 +359,10 @@ quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck A5 fade 0 0.6 0.4)
+
+# The boss's node opening on a land map: a low rumble under a rising
+# three-note brass call.
+quarrix_sound(sounds/boss_unlocked_stinger.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 sawtooth A2 fade 0 0.25 0.05 gain -n -8
+       : synth 0.25 sawtooth C3 fade 0 0.25 0.05 gain -n -8
+       : synth 0.7 sawtooth E3 fade 0 0.7 0.4 gain -n -8)
