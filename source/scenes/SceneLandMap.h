@@ -105,6 +105,9 @@ public:
         return m_AmbientSpotTransitionOverlays;
     }
     bool IsFogOfWarFadePending() const { return m_FogOfWarFadePending; }
+    // "SPOT_OVERLAY_%02d" and "AMB_SPOT_OVERLAY_%02d" of a node index.
+    static std::string SpotOverlayName(int index);
+    static std::string AmbientSpotOverlayName(int index);
 
     // The land's resource section; empty outside lands 1 to 8.
     std::string GetLandSection() const;
@@ -124,8 +127,6 @@ protected:
     bool ReadAdjacencyData();
 
     // Spot overlays.
-    static std::string SpotOverlayName(int index);
-    static std::string AmbientSpotOverlayName(int index);
     // The node's ambient overlays: the plain one (plain true) or the lettered
     // ones from "A" up to the first missing letter.
     std::vector<TZ2::Sprite*> AmbientOverlaysOf(int index, bool& plain) const;
