@@ -79,6 +79,8 @@ void LayoutPlate(const Description&, Picture& picture)
     ColourOf(node, "rim");
     if (node.Has("labels"))
         node.Real("textsize", 4, 200);
+    if (node.Has("plateheight") && node.Int("plateheight", 8, 1024) > out.frameHeight)
+        node.Fail("the plate is higher than its frame");
     picture.outputs.push_back(out);
 }
 
@@ -105,7 +107,9 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
         cairo_translate(cr, static_cast<double>(i) * out.frameWidth, 0);
         cairo_rectangle(cr, 0, 0, out.frameWidth, out.frameHeight);
         cairo_clip(cr);
-        const double w = widths[i] - 2 * margin, h = out.frameHeight - 2 * margin;
+        // A plate height keeps the plate at the top of a higher frame.
+        const int plateHeight = node.Int("plateheight", 8, 1024, out.frameHeight);
+        const double w = widths[i] - 2 * margin, h = plateHeight - 2 * margin;
         const double x = (out.frameWidth - widths[i]) / 2.0 + margin, y = margin;
         const double r = std::min(radius, std::min(w, h) / 2);
         if (margin > 0)
@@ -135,7 +139,7 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
         if (i < labels.size())
         {
             TextPath(cr, node.Text("font", "DejaVuSans-Bold.ttf"), node.Real("textsize", 4, 200), labels[i],
-                     out.frameWidth / 2.0, out.frameHeight / 2.0);
+                     out.frameWidth / 2.0, plateHeight / 2.0);
             SetColour(cr, Darker(fill, 0.6));
             cairo_set_line_width(cr, 3);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
