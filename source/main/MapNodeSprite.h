@@ -1,25 +1,105 @@
 #pragma once
 
-#include <vector>
+#include <string>
 
+#include "core/SmartPtr.h"
+#include "core/TZVector.h"
+#include "core/UTF8String.h"
 #include "scenes/SceneGameBase.h"
-#include "sprite/Sprite.h"
+#include "sprite/Button.h"
 
-// One node of a land map: its level record, its neighbours and its state.
-// For now the land map only keeps these; the node's look, clicks and title
-// come with the node sprite's own work.
-class MapNodeSprite : public TZ2::Sprite
+namespace TZ2
+{
+class ParticleEffect;
+class Sprite;
+} // namespace TZ2
+
+class SceneLandMap;
+
+// One node of a land map: a level, the boss, the shop, the casino or the
+// start. It carries its own copy of the node's level record, its neighbours
+// and its state (0 locked, 1 unlocked, 3 completed), and its look follows the
+// state: the icon picture, darkening, the unlocked effect, the check mark, the
+// casino's coin. A press inside its shape goes to the land map scene, locked
+// or not, and is never consumed; the mouse over it shows its title plate.
+class MapNodeSprite : public TZ2::Button
 {
 public:
-    MapNodeData m_MapNodeData;
-    // Node numbers (from 1) of the neighbours, from the connection file.
-    std::vector<int> m_vAdjacencyList;
-    // 0 locked, 1 unlocked, 3 completed.
-    int m_NodeState = 0;
+    MapNodeSprite();
+    ~MapNodeSprite() override;
 
+    bool IsInside(float x, float y) override;
+    std::string ToString() const override;
+    // Only the hand cursor: the look comes from the children.
+    void UpdateVisualState() override;
+    bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
+    // Reports a press inside to the scene; always false.
+    bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
+
+    // The node line's tokens: 33 numbers, then the title.
+    void SetMapNodeData(const std::vector<TZ2::UTF8String>& tokens);
+    // Places the node and sets its look from the record.
+    void InterpretMapNodeData();
+    // The connection line: the node's own number, then its neighbours';
+    // appends the neighbours.
+    void SetAdjacencyList(TZ2::TZVector<TZ2::UTF8String> tokens);
+
+    void SetNodeState(int state);
+    void SetNodeSecondaryState(int value);
+    int GetType() const { return m_MapNodeData.m_Type; }
+    bool HasSecondaryObjective() const { return m_MapNodeData.m_SecondaryObjectiveType > 0; }
+
+    // Casino nodes only: the spinning coin.
+    void SetAmbientAnimation();
+    void StartAmbientAnimation();
+    void SetUnlockedParticle();
+    void ShowUnlockedParticle();
+    void ShowCompletedParticle();
+    void ShowLockedParticle();
+    void DarkenNode(bool darken, bool animate);
+
+    void ShowMapNodeTitle(bool show);
     bool ShowingTitle() const { return m_ShowingTitle; }
-    void ShowMapNodeTitle(bool show) { m_ShowingTitle = show; }
+    void ShowClickToPlay(bool show);
+    void FadeInCompletedCheckMark();
+    void FadeOutCompletedCheckMark();
+    // The group of this node's check-mark fade-out.
+    std::string FadeOutCheckMarkGroup() const;
+
+    // The unlock animation; ends with the node unlocked.
+    void AnimateUnlock();
+
+    // Read by the scene and the avatar.
+    int m_NodeState;
+    bool m_ShowingTitle;
+    SceneLandMap* m_ParentScene;
+    TZ2::TZVector<int> m_vAdjacencyList;
+    TZ2::SmartPtr<TZ2::Sprite> m_NodeIcon;
+    TZ2::SmartPtr<TZ2::Sprite> m_KeyBlock1;
+    TZ2::SmartPtr<TZ2::Sprite> m_KeyBlock2;
+    TZ2::SmartPtr<TZ2::Sprite> m_BigPow1;
+    TZ2::SmartPtr<TZ2::Sprite> m_BigPow2;
+    TZ2::SmartPtr<TZ2::Sprite> m_ClickToPlay;
+    TZ2::SmartPtr<TZ2::Sprite> m_ClickToReplay;
+    TZ2::SmartPtr<TZ2::Sprite> m_ClickToEnter;
+    TZ2::SmartPtr<TZ2::Sprite> m_TitlePlate;
+    TZ2::SmartPtr<TZ2::Sprite> m_ArcadeCoin;
+    TZ2::SmartPtr<TZ2::Sprite> m_CheckMark;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_SecondaryObjectiveSpin;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_SecondaryObjectiveGiftBox;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_KeyIntroParticle1;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_KeyIntroParticle2;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_ExplosionParticle;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_UnlockedIntroParticle;
+    TZ2::SmartPtr<TZ2::ParticleEffect> m_UnlockedParticle;
+    MapNodeData m_MapNodeData;
 
 private:
-    bool m_ShowingTitle = false;
+    bool IsBoss() const { return GetType() == 8; }
+    bool IsStart() const { return GetType() == 11; }
+    bool IsShopOrCasino() const { return GetType() == 9 || GetType() == 10; }
+    bool IsChallenge() const { return GetType() >= 0 && GetType() <= 7; }
+    TZ2::Sprite* AddSprite(const char* image, float x, float y, bool centre, bool visible);
+    TZ2::ParticleEffect* AddEffect(const char* library, float x, float y);
+    void SetIconImage(const char* image);
 };

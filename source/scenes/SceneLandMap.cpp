@@ -9,11 +9,15 @@
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
+#include "dialogs/DialogMapItemIntro.h"
+#include "scenes/MapUnlockRules.h"
+#include "sprite/ParticleEffect.h"
 #include "math/Random.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "node/GameTree.h"
 #include "resources/ResourceManager.h"
+#include "sound/Sound.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundNode.h"
 #include "sprite/Button.h"
@@ -370,20 +374,9 @@ int SceneLandMap::GetMapNodeSpriteIndex(MapNodeSprite* node) const
 
 // The steps below belong to the nodes, the screens, travel, the boss, the
 // sequences and the ambients, which come with their own work.
-MapNodeSprite* SceneLandMap::GetStartNode() { return nullptr; }
-int SceneLandMap::GetShopMapNodeSpriteIndex() { return -1; }
-int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return -1; }
 void SceneLandMap::OnNodeClicked(MapNodeSprite*) {}
-void SceneLandMap::CheckToShowPocket(MapNodeSprite*) {}
-void SceneLandMap::ShowSecretUnlocked(MapNodeSprite*) {}
-void SceneLandMap::StoreSpotTransitionOverlays() {}
-void SceneLandMap::StoreAmbientSpotTransitionOverlays() {}
+void SceneLandMap::DarkenBoss(bool, bool) {}
 void SceneLandMap::AnimateAmbientSpotTransitionOverlays() {}
-void SceneLandMap::CreateMapNodeSprites() {}
-void SceneLandMap::UnlockAllAppropriateNodesOnShow() {}
-void SceneLandMap::UnlockShopNode() {}
-void SceneLandMap::UnlockCasinoNode() {}
-void SceneLandMap::CompleteCasinoNodeAndUnlockNeighbours() {}
 void SceneLandMap::CreateAmbientSoundNodeVector() { m_AmbientSoundNodes.clear(); }
 void SceneLandMap::StartAmbientAnimations() {}
 void SceneLandMap::CheckAlienFogOfWar() {}
@@ -448,4 +441,464 @@ void SceneLandMap::HideAllScrollButtons()
     for (const char* name : SCROLL_BUTTONS)
         if (GameNode* button = GetChild(name, true))
             button->SetVisible(false);
+}
+
+// ---- Nodes and their states ----
+
+namespace
+{
+const int TYPE_BOSS = 8;
+const int TYPE_SHOP = 9;
+const int TYPE_CASINO = 10;
+const int TYPE_START = 11;
+const char* const MAP_NODE_ZORDER_PLACEHOLDER = "MAP_NODE_ZORDER_PLACEHOLDER";
+const char* const PARTICLE_HIDDEN_UNLOCKED = "PARTICLE_HIDDEN_UNLOCKED";
+const char* const SOUND_BOSS_STINGER = "SOUND_BOSS_UNLOCKED_STINGER";
+const char* const FOG_FUNCTION = "SCENELANDMAP_AlienFadeOutFogOfWar";
+const char* const GROUP_HIDE_OVERLAYS = "SceneLandMap::HideSpotTransitionOverlays";
+const char* const GROUP_HIDE_AMBIENT = "SceneLandMap::HideAmbientSpotTransitionOverlays";
+const char* const GROUP_PINWHEEL = "SceneLandMap::AnimateGardenPinwheel";
+const char* const PINWHEEL = "PINWHEEL";
+const int PINWHEEL_LAND = 6;
+const int PINWHEEL_NODE = 16;
+const int PINWHEEL_FRAME_MS = 48;
+const int PINWHEEL_FADE_MS = 1200;
+const int UNLOCK_DELAY_MS = 500;
+const int OVERLAY_DELAY_MS = 100;
+const int OVERLAY_FADE_MS = 1000;
+const int AMBIENT_DELAY_MS = 50;
+const int AMBIENT_FADE_MS = 700;
+
+std::string Indexed(const char* prefix, int index)
+{
+    char name[48];
+    std::snprintf(name, sizeof(name), "%s%02d", prefix, index);
+    return name;
+}
+} // namespace
+
+std::string SceneLandMap::SpotOverlayName(int index) { return Indexed("SPOT_OVERLAY_", index); }
+
+std::string SceneLandMap::AmbientSpotOverlayName(int index) { return Indexed("AMB_SPOT_OVERLAY_", index); }
+
+std::shared_ptr<ModifierGroup> SceneLandMap::SceneGroup(const std::string& name)
+{
+    if (AnimationGroup())
+        return AnimationGroup()->ThenGroup(name);
+    return Animate::Animation(name);
+}
+
+int SceneLandMap::StoredNodeState(int index) const
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (!player || m_MapNumber < 1 || m_MapNumber > QuarrixPlayer::LAND_COUNT || index < 0)
+        return 0;
+    // A list shorter than the land (the map grew) reads the rest as locked.
+    const TZVector<int>& states = player->m_MapNodeStates[m_MapNumber - 1];
+    return index < static_cast<int>(states.size()) ? states[index] : 0;
+}
+
+void SceneLandMap::StoreNodeState(int index, int state)
+{
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+        player->SetMapNodeState(m_MapNumber, index, state, false);
+}
+
+MapNodeSprite* SceneLandMap::NodeAt(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_MapNodeSprites.size()) ? m_MapNodeSprites[index].get() : nullptr;
+}
+
+std::vector<int> SceneLandMap::NodeTypes() const
+{
+    std::vector<int> types;
+    for (const SmartPtr<MapNodeSprite>& node : m_MapNodeSprites)
+        types.push_back(node->GetType());
+    return types;
+}
+
+MapNodeSprite* SceneLandMap::GetStartNode() { return NodeAt(MapUnlock::LastOfType(NodeTypes(), TYPE_START)); }
+
+int SceneLandMap::GetShopMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_SHOP); }
+
+int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_CASINO); }
+
+void SceneLandMap::CreateMapNodeSprites()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    const bool hadStates = player && player->HasLandData(m_MapNumber);
+    GameNode* placeholder = GetChild(MAP_NODE_ZORDER_PLACEHOLDER, true);
+    for (size_t k = 0; k < m_MapNodeLines.size(); ++k)
+    {
+        SmartPtr<MapNodeSprite> node = new MapNodeSprite();
+        node->m_ParentScene = this;
+        // Children first, so that the boss's title finds the scene's "bosstitle".
+        if (m_MapItemsContainer)
+            m_MapItemsContainer->AddChild(node.get());
+        node->SetMapNodeData(m_MapNodeLines[k]);
+        TZVector<UTF8String> connections;
+        if (k < m_AdjacencyLines.size())
+            for (const UTF8String& token : m_AdjacencyLines[k])
+                connections.push_back(token);
+        node->SetAdjacencyList(connections);
+        node->SetAnchorPoint(ANCHOR_CENTER);
+        if (placeholder && m_MapItemsContainer && placeholder->GetParent() == m_MapItemsContainer.get())
+            GameTree::LinkNodeBefore(placeholder, node.get());
+        m_MapNodeSprites.push_back(node);
+
+        const int index = static_cast<int>(k);
+        if (player && !hadStates)
+        {
+            player->SetMapNodeState(m_MapNumber, index, 0, true);
+            player->SetMapNodeSecondaryState(m_MapNumber, index, node->HasSecondaryObjective() ? 1 : 0);
+        }
+        int secondary = 0;
+        if (player && m_MapNumber >= 1 && m_MapNumber <= QuarrixPlayer::LAND_COUNT)
+        {
+            const TZVector<int>& stored = player->m_MapNodeSecondaryStates[m_MapNumber - 1];
+            secondary = index < static_cast<int>(stored.size()) ? stored[index] : 0;
+        }
+        node->SetNodeSecondaryState(secondary);
+        const int state = StoredNodeState(index);
+        if (state == 1)
+            UnlockNode(index, false);
+        else if (state == 3)
+            SetNodeCompleted(index);
+        if (node->GetType() == TYPE_BOSS)
+            m_BossMapNode = node;
+    }
+}
+
+void SceneLandMap::UnlockNode(int index, bool animate)
+{
+    MapNodeSprite* node = NodeAt(index);
+    if (!node)
+        return;
+    StoreNodeState(index, 1);
+    if (animate)
+    {
+        // The node takes its state from its unlock animation.
+        ShowNodeUnlockAnimations(index);
+        return;
+    }
+    node->SetNodeState(1);
+    HideSpotTransitionOverlays(index);
+}
+
+void SceneLandMap::SetNodeCompleted(int index)
+{
+    MapNodeSprite* node = NodeAt(index);
+    if (!node)
+        return;
+    if (node->m_NodeState == 0)
+        UnlockNode(index, false);
+    node->SetNodeState(3);
+    StoreNodeState(index, 3);
+}
+
+void SceneLandMap::ShowNodeUnlockAnimations(int index)
+{
+    MapNodeSprite* node = NodeAt(index);
+    if (!node)
+        return;
+    if (node->GetType() == TYPE_BOSS)
+    {
+        ResourceManager* resources = Resources();
+        std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_BOSS_STINGER, SECTION_LAND_MAP) : nullptr;
+        if (stinger)
+            stinger->PlaySample(1.0f, 0.0f, 1.0f, false);
+        else
+            Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; the boss opens silently\n",
+                                              GetName().c_str(), SOUND_BOSS_STINGER, SECTION_LAND_MAP);
+        if (m_MapNumber == 8)
+        {
+            m_FogOfWarFadePending = true;
+            CallMapScript(FOG_FUNCTION);
+        }
+    }
+    FadeOutSpotTransitionOverlays(index);
+    if (node->GetType() == TYPE_START)
+        return;
+    if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_OVERLAYS))
+        group->Then(Animate::Delay(UNLOCK_DELAY_MS))->Then(Animate::Call(node, &MapNodeSprite::AnimateUnlock));
+}
+
+void SceneLandMap::CallMapScript(const char* function)
+{
+    if (!g_App || !g_App->m_Lua)
+        return;
+    LuaVar found = g_App->m_Lua->GetGlobals()[function];
+    if (!found.IsCallable())
+    {
+        Platform::OutputDebugStringFormat("land map %s: the scripts define no function \"%s\"\n", GetName().c_str(),
+                                          function);
+        return;
+    }
+    found();
+}
+
+MapUnlock::Land SceneLandMap::UnlockLand() const
+{
+    MapUnlock::Land land;
+    land.land = m_MapNumber;
+    const int count = static_cast<int>(m_MapNodeSprites.size());
+    for (int k = 0; k < count; ++k)
+    {
+        std::vector<int> neighbours;
+        if (k < static_cast<int>(m_AdjacencyLines.size()))
+        {
+            const MapFile::Tokens& line = m_AdjacencyLines[k];
+            for (int number : MapFile::Neighbours(line, count))
+                neighbours.push_back(number - 1);
+            if (line.size() > 1 && neighbours.size() != line.size() - 1)
+                Platform::OutputDebugStringFormat(
+                    "land map %s: connection line %d names a node outside 1 to %d; that neighbour is skipped\n",
+                    GetName().c_str(), k + 1, count);
+        }
+        land.neighbours.push_back(neighbours);
+        land.types.push_back(m_MapNodeSprites[k]->GetType());
+        land.stored.push_back(StoredNodeState(k));
+        land.shown.push_back(m_MapNodeSprites[k]->m_NodeState);
+    }
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+    {
+        land.seen[MapUnlock::SEEN_SHOP_OPEN] = player->GetSeenShopOpen();
+        land.seen[MapUnlock::SEEN_ARCADE_OPEN] = player->GetSeenArcadeOpen();
+        land.seen[MapUnlock::SEEN_ARCADE_LAND2] = player->GetSeenArcadeIntroLand2();
+        land.seen[MapUnlock::SEEN_ARCADE_LAND3] = player->GetSeenArcadeIntroLand3();
+    }
+    return land;
+}
+
+void SceneLandMap::CarryOut(const std::vector<MapUnlock::Step>& steps)
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    for (const MapUnlock::Step& step : steps)
+    {
+        switch (step.kind)
+        {
+        case MapUnlock::STEP_UNLOCK:
+            UnlockNode(step.node, false);
+            break;
+        case MapUnlock::STEP_UNLOCK_ANIMATED:
+            UnlockNode(step.node, true);
+            break;
+        case MapUnlock::STEP_COMPLETE:
+            SetNodeCompleted(step.node);
+            break;
+        case MapUnlock::STEP_OPEN_DIALOG:
+            if (Dialog* dialog = ConstructDialog(step.dialog))
+            {
+                if (step.land > 0)
+                    if (auto* intro = dynamic_cast<DialogMapItemIntro*>(dialog))
+                        intro->SetArcadeOpenLandNumber(step.land);
+                ActivateDialog(dialog);
+            }
+            else
+                Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"\n", GetName().c_str(),
+                                                  step.dialog.c_str());
+            break;
+        case MapUnlock::STEP_SET_FLAG:
+            if (!player)
+                break;
+            if (step.flag == MapUnlock::SEEN_SHOP_OPEN)
+                player->SetSeenShopOpen();
+            else if (step.flag == MapUnlock::SEEN_ARCADE_OPEN)
+                player->SetSeenArcadeOpen();
+            else if (step.flag == MapUnlock::SEEN_ARCADE_LAND2)
+                player->SetSeenArcadeIntroLand2();
+            else if (step.flag == MapUnlock::SEEN_ARCADE_LAND3)
+                player->SetSeenArcadeIntroLand3();
+            break;
+        }
+    }
+}
+
+void SceneLandMap::UnlockAdjacentNodes(MapNodeSprite* node)
+{
+    const int index = GetMapNodeSpriteIndex(node);
+    if (index >= 0)
+        CarryOut(MapUnlock::UnlockAdjacent(UnlockLand(), index));
+}
+
+void SceneLandMap::HandleUnlockingOfAdjacentNodes()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    MapNodeSprite* node = player ? NodeAt(player->GetCurrentNode()) : nullptr;
+    if (node && (node->GetType() == TYPE_START || node->m_NodeState == 3))
+        UnlockAdjacentNodes(node);
+}
+
+void SceneLandMap::UnlockAllAppropriateNodesOnShow()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    CarryOut(MapUnlock::OnShow(UnlockLand(), player ? player->GetCurrentNode() : -1));
+}
+
+void SceneLandMap::UnlockShopNode()
+{
+    const int shop = GetShopMapNodeSpriteIndex();
+    if (shop >= 0)
+        UnlockNode(shop, StoredNodeState(shop) == 0);
+}
+
+void SceneLandMap::UnlockCasinoNode()
+{
+    const int casino = GetCasinoMapNodeSpriteIndex();
+    if (casino >= 0)
+        UnlockNode(casino, StoredNodeState(casino) == 0);
+}
+
+void SceneLandMap::CompleteCasinoNodeAndUnlockNeighbours()
+{
+    const int casino = GetCasinoMapNodeSpriteIndex();
+    if (casino < 0)
+        return;
+    SetNodeCompleted(casino);
+    UnlockAdjacentNodes(NodeAt(casino));
+}
+
+void SceneLandMap::CheckToShowPocket(MapNodeSprite* node)
+{
+    const int index = GetMapNodeSpriteIndex(node);
+    if (index < 0)
+        return;
+    if (GameNode* pocket = GetChild(Indexed("SPOT_POCKET_", index), true))
+        pocket->SetVisible(true);
+}
+
+void SceneLandMap::ShowSecretUnlocked(bool show)
+{
+    auto* effect = dynamic_cast<ParticleEffect*>(GetChild(PARTICLE_HIDDEN_UNLOCKED, true));
+    if (!effect)
+        return;
+    if (show)
+    {
+        effect->m_RemoveWhenFinished = false;
+        effect->SetVisible(true);
+        effect->Play();
+    }
+    else
+    {
+        effect->SetVisible(false);
+        effect->Stop();
+    }
+}
+
+// ---- Spot overlays ----
+
+void SceneLandMap::StoreSpotTransitionOverlays()
+{
+    for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
+        m_SpotTransitionOverlays.push_back(dynamic_cast<Sprite*>(GetChild(SpotOverlayName(static_cast<int>(i)), true)));
+}
+
+void SceneLandMap::StoreAmbientSpotTransitionOverlays()
+{
+    for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
+    {
+        const std::string name = AmbientSpotOverlayName(static_cast<int>(i));
+        if (auto* plain = dynamic_cast<Sprite*>(GetChild(name, true)))
+        {
+            m_AmbientSpotTransitionOverlays[name] = plain;
+            continue;
+        }
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+        {
+            auto* lettered = dynamic_cast<Sprite*>(GetChild(name + letter, true));
+            if (!lettered)
+                break;
+            m_AmbientSpotTransitionOverlays[name + letter] = lettered;
+        }
+    }
+}
+
+std::vector<Sprite*> SceneLandMap::AmbientOverlaysOf(int index, bool& plain) const
+{
+    std::vector<Sprite*> found;
+    const std::string name = AmbientSpotOverlayName(index);
+    auto entry = m_AmbientSpotTransitionOverlays.find(name);
+    plain = entry != m_AmbientSpotTransitionOverlays.end();
+    if (plain)
+    {
+        found.push_back(entry->second.get());
+        return found;
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+    {
+        entry = m_AmbientSpotTransitionOverlays.find(name + letter);
+        if (entry == m_AmbientSpotTransitionOverlays.end())
+            break;
+        found.push_back(entry->second.get());
+    }
+    return found;
+}
+
+Sprite* SceneLandMap::Pinwheel(int index) const
+{
+    if (m_MapNumber != PINWHEEL_LAND || index != PINWHEEL_NODE)
+        return nullptr;
+    return dynamic_cast<Sprite*>(GetChild(PINWHEEL, true));
+}
+
+void SceneLandMap::HideSpotTransitionOverlays(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_SpotTransitionOverlays.size()) && m_SpotTransitionOverlays[index])
+        m_SpotTransitionOverlays[index]->SetVisible(false);
+    bool plain = false;
+    for (Sprite* overlay : AmbientOverlaysOf(index, plain))
+        overlay->SetVisible(false);
+    if (Sprite* pinwheel = Pinwheel(index))
+    {
+        pinwheel->SetColor32(0xffffffffu);
+        if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_PINWHEEL))
+            group->Then(Animate::Frame(pinwheel, PINWHEEL_FRAME_MS, -1, FRAME_FORWARD, ANIMATION_LOOP));
+    }
+}
+
+void SceneLandMap::FadeOutSpotTransitionOverlays(int index)
+{
+    MapNodeSprite* node = NodeAt(index);
+    Sprite* overlay = index >= 0 && index < static_cast<int>(m_SpotTransitionOverlays.size())
+                          ? m_SpotTransitionOverlays[index].get()
+                          : nullptr;
+    if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_OVERLAYS))
+    {
+        std::shared_ptr<Modifier> lighten = group->Then(Animate::Delay(OVERLAY_DELAY_MS));
+        std::shared_ptr<Modifier> step = lighten->Then(Animate::Call(this, [node]() {
+            if (node)
+                node->DarkenNode(false, true);
+        }));
+        if (overlay)
+            step->Also(Animate::Alpha(overlay, 1.0f, 0.0f, OVERLAY_FADE_MS))->Then(Animate::Visible(overlay, false));
+    }
+    bool plain = false;
+    std::vector<Sprite*> ambient = AmbientOverlaysOf(index, plain);
+    if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_AMBIENT))
+    {
+        std::shared_ptr<Modifier> wait = group->Then(Animate::Delay(AMBIENT_DELAY_MS));
+        if (plain)
+            wait->Then(Animate::Alpha(ambient.front(), 1.0f, 0.0f, AMBIENT_FADE_MS))
+                ->Then(Animate::Visible(ambient.front(), false));
+        else
+            for (Sprite* lettered : ambient)
+                wait->Also(Animate::Alpha(lettered, 1.0f, 0.0f, AMBIENT_FADE_MS))
+                    ->Then(Animate::Visible(lettered, false));
+    }
+    if (Sprite* pinwheel = Pinwheel(index))
+    {
+        // Only the colour channels; the alpha stays.
+        Color grey = pinwheel->GetColor();
+        grey.r = 132.0f / 255.0f;
+        grey.g = 130.0f / 255.0f;
+        grey.b = 132.0f / 255.0f;
+        pinwheel->SetColor(grey);
+        Color white = grey;
+        white.r = white.g = white.b = 1.0f;
+        if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_PINWHEEL))
+        {
+            group->Then(Animate::Colors(pinwheel, white, PINWHEEL_FADE_MS, false));
+            group->Then(Animate::Frame(pinwheel, PINWHEEL_FRAME_MS, -1, FRAME_FORWARD, ANIMATION_LOOP));
+        }
+    }
 }

@@ -10,12 +10,14 @@
 #include "core/UTF8String.h"
 #include "math/Point.h"
 #include "scenes/MapFile.h"
+#include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2
 {
 class Button;
+class ModifierGroup;
 class SoundNode;
 class Sprite;
 } // namespace TZ2
@@ -70,12 +72,42 @@ public:
     // The sprite's position in the node list, -1 when it is none of them.
     int GetMapNodeSpriteIndex(MapNodeSprite* node) const;
     MapNodeSprite* GetBossMapNode() const { return m_BossMapNode.get(); }
+    // The last start node; null when the land has none.
     MapNodeSprite* GetStartNode();
+    // The first shop or casino node's index, -1 when none.
     int GetShopMapNodeSpriteIndex();
     int GetCasinoMapNodeSpriteIndex();
     void OnNodeClicked(MapNodeSprite* node);
+    // Shows the node's "SPOT_POCKET_%02d" child when the land has one.
     void CheckToShowPocket(MapNodeSprite* node);
-    void ShowSecretUnlocked(MapNodeSprite* node);
+    // Plays or stops the secret-node effect.
+    void ShowSecretUnlocked(bool show);
+    // The boss node's darkening goes to the boss figure.
+    void DarkenBoss(bool darken, bool animate);
+    const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const { return m_MapNodeSprites; }
+
+    // Node states: the profile's state 1 and the node opened, with its
+    // animation or at once; state 3, unlocking first when locked.
+    void UnlockNode(int index, bool animate);
+    void SetNodeCompleted(int index);
+    // Opens the locked neighbours of the node (introduction dialogs first
+    // for a shop or casino not met before).
+    void UnlockAdjacentNodes(MapNodeSprite* node);
+    // Opens the neighbours of the avatar's node when it is the start or completed.
+    void HandleUnlockingOfAdjacentNodes();
+    void ShowNodeUnlockAnimations(int index);
+    // The node's covers: gone at once, or faded out.
+    void HideSpotTransitionOverlays(int index);
+    void FadeOutSpotTransitionOverlays(int index);
+    const std::vector<TZ2::SmartPtr<TZ2::Sprite>>& GetSpotTransitionOverlays() const { return m_SpotTransitionOverlays; }
+    const std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::Sprite>>& GetAmbientSpotTransitionOverlays() const
+    {
+        return m_AmbientSpotTransitionOverlays;
+    }
+    bool IsFogOfWarFadePending() const { return m_FogOfWarFadePending; }
+    // "SPOT_OVERLAY_%02d" and "AMB_SPOT_OVERLAY_%02d" of a node index.
+    static std::string SpotOverlayName(int index);
+    static std::string AmbientSpotOverlayName(int index);
 
     // The land's resource section; empty outside lands 1 to 8.
     std::string GetLandSection() const;
@@ -95,10 +127,25 @@ protected:
     bool ReadAdjacencyData();
 
     // Spot overlays.
+    // The node's ambient overlays: the plain one (plain true) or the lettered
+    // ones from "A" up to the first missing letter.
+    std::vector<TZ2::Sprite*> AmbientOverlaysOf(int index, bool& plain) const;
+    // Land 6's pinwheel when the node is the one that turns it, else null.
+    TZ2::Sprite* Pinwheel(int index) const;
+    // A new group of that name in this scene's animations.
+    std::shared_ptr<TZ2::ModifierGroup> SceneGroup(const std::string& name);
     void StoreSpotTransitionOverlays();
     void StoreAmbientSpotTransitionOverlays();
     void AnimateAmbientSpotTransitionOverlays();
     // Nodes and their unlocking.
+    int StoredNodeState(int index) const;
+    void StoreNodeState(int index, int state);
+    MapNodeSprite* NodeAt(int index) const;
+    std::vector<int> NodeTypes() const;
+    MapUnlock::Land UnlockLand() const;
+    void CarryOut(const std::vector<MapUnlock::Step>& steps);
+    // A global function of the game's scripts, called without arguments.
+    void CallMapScript(const char* function);
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
     void UnlockShopNode();

@@ -74,6 +74,9 @@ TEST(MapSource, FaultsAreRefusedWithFileAndPlace)
         {"link to nowhere", good + "link 3 4\n", "names no other node"},
         {"linked twice", good + "link 2 1\n", "linked twice"},
         {"CR", HEAD + START + LEVEL + BOSS + "link 1 2\r\n", "CR in the source"},
+        {"covers for no node", good + "ambient 4 1\n", "ambient covers for node 4"},
+        {"too many covers", good + "ambient 2 27\n", "ambient: a node and 1 to 26 covers"},
+        {"a pocket for no node", good + "pocket 0\n", "a pocket for node 0"},
     };
     for (const auto& c : cases)
     {

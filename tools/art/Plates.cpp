@@ -1,6 +1,7 @@
 // Plates: rounded panels drawn whole at one size, for the parts of a screen
 // that never change size (board consoles, score plates, banners). A strip of
-// several frames draws one plate per listed width, each centred in its frame.
+// several frames draws one plate per listed width, each centred in its frame,
+// or one plate per caption of its labels, the caption written on it.
 #include <algorithm>
 
 #include "Families.h"
@@ -10,10 +11,33 @@ namespace Art
 {
 namespace
 {
+// The captions of a labelled strip, "|" between them: one plate each.
+std::vector<std::string> PlateLabels(const Node& node)
+{
+    std::vector<std::string> labels;
+    if (!node.Has("labels"))
+        return labels;
+    const std::string text = node.Text("labels");
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t bar = text.find('|', start);
+        labels.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return labels;
+}
+
 std::vector<int> PlateWidths(const Node& node)
 {
     const int width = node.Int("width", 8, 1024);
     std::vector<int> widths;
+    if (node.Has("labels") && node.Has("widths"))
+        node.Fail("a plate strip takes \"widths\" or \"labels\", not both");
+    if (node.Has("labels"))
+        return std::vector<int>(PlateLabels(node).size(), width);
     if (!node.Has("widths"))
         return {width};
     for (const std::string& word : node.Words("widths"))
@@ -53,6 +77,10 @@ void LayoutPlate(const Description&, Picture& picture)
     node.Real("border", 0, 16, 2);
     ColourOf(node, "fill");
     ColourOf(node, "rim");
+    if (node.Has("labels"))
+        node.Real("textsize", 4, 200);
+    if (node.Has("plateheight") && node.Int("plateheight", 8, 1024) > out.frameHeight)
+        node.Fail("the plate is higher than its frame");
     picture.outputs.push_back(out);
 }
 
@@ -61,6 +89,7 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
     const Node& node = picture.node;
     const Output& out = picture.outputs[0];
     const std::vector<int> widths = PlateWidths(node);
+    const std::vector<std::string> labels = PlateLabels(node);
     const double margin = node.Real("margin", 0, 32, 4);
     const double radius = node.Real("radius", 0, 64, 12);
     const double border = node.Real("border", 0, 16, 2);
@@ -78,7 +107,9 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
         cairo_translate(cr, static_cast<double>(i) * out.frameWidth, 0);
         cairo_rectangle(cr, 0, 0, out.frameWidth, out.frameHeight);
         cairo_clip(cr);
-        const double w = widths[i] - 2 * margin, h = out.frameHeight - 2 * margin;
+        // A plate height keeps the plate at the top of a higher frame.
+        const int plateHeight = node.Int("plateheight", 8, 1024, out.frameHeight);
+        const double w = widths[i] - 2 * margin, h = plateHeight - 2 * margin;
         const double x = (out.frameWidth - widths[i]) / 2.0 + margin, y = margin;
         const double r = std::min(radius, std::min(w, h) / 2);
         if (margin > 0)
@@ -104,6 +135,17 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
             SetColour(cr, rim);
             cairo_set_line_width(cr, border);
             cairo_stroke(cr);
+        }
+        if (i < labels.size())
+        {
+            TextPath(cr, node.Text("font", "DejaVuSans-Bold.ttf"), node.Real("textsize", 4, 200), labels[i],
+                     out.frameWidth / 2.0, plateHeight / 2.0);
+            SetColour(cr, Darker(fill, 0.6));
+            cairo_set_line_width(cr, 3);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(cr);
+            SetColour(cr, ColourOf(node, "textcolour", Colour{1, 1, 1, 1}));
+            cairo_fill(cr);
         }
         cairo_restore(cr);
     }

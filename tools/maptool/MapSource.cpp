@@ -199,6 +199,20 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
             }
             land.bends.push_back(bend);
         }
+        else if (key == "ambient" && w.size() == 3)
+        {
+            std::array<int, 2> ambient{};
+            if (!Number(w[1], ambient[0]) || !Number(w[2], ambient[1]) || ambient[1] < 1 || ambient[1] > 26)
+                return fault("ambient: a node and 1 to 26 covers");
+            land.ambients.push_back(ambient);
+        }
+        else if (key == "pocket" && w.size() == 2)
+        {
+            int node = 0;
+            if (!Number(w[1], node))
+                return fault("pocket: a node");
+            land.pockets.push_back(node);
+        }
         else
             return fault("unknown or malformed line");
     }
@@ -206,6 +220,12 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
     if (land.number == 0)
         return fault("no land line");
     const int count = static_cast<int>(land.nodes.size());
+    for (const auto& ambient : land.ambients)
+        if (ambient[0] < 1 || ambient[0] > count)
+            return fault("ambient covers for node " + std::to_string(ambient[0]) + ", which the land does not have");
+    for (int pocket : land.pockets)
+        if (pocket < 1 || pocket > count)
+            return fault("a pocket for node " + std::to_string(pocket) + ", which the land does not have");
     land.neighbours.assign(land.nodes.size(), std::vector<int>());
     for (const auto& link : land.links)
     {

@@ -56,6 +56,11 @@ struct Land
     std::vector<std::vector<int>> neighbours;
     std::vector<std::array<int, 2>> links;
     std::vector<Bend> bends;
+    // Ambient covers over a node's area besides its own cover: node number
+    // and count (1 a single plain cover, 2 or more lettered ones).
+    std::vector<std::array<int, 2>> ambients;
+    // Nodes whose area shows a pocket once they open.
+    std::vector<int> pockets;
 };
 
 // Reads a source; on a fault, false with "file:line: what" in error.

@@ -8,6 +8,7 @@
 // faulty source stops the tool with one line naming the file and the fault.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,12 @@ namespace
 const int SCREEN_WIDTH = 1024;
 const int SCREEN_HEIGHT = 768;
 const size_t MAX_FILE_BYTES = 4096;
+const int START_TYPE = 11;
+// A node's cover, centred on the node; an ambient cover is wider.
+const int COVER_WIDTH = 220;
+const int COVER_HEIGHT = 180;
+const int AMBIENT_WIDTH = 300;
+const int AMBIENT_HEIGHT = 220;
 
 enum ColourSlot
 {
@@ -313,6 +320,68 @@ void DrawLand(cairo_t* cr, const Land& land, int width, int height)
     }
 }
 
+// Soft puffs over a node's area in the land's own colours, drawn into a
+// w by h picture: the cover that lifts when the node opens.
+bool WritePuffs(const std::string& path, int w, int h, unsigned colour, double alpha, unsigned seed, std::string& error)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    Dice dice(seed);
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < 14; ++i)
+        {
+            const double angle = dice.Range(0, 2 * M_PI), spread = dice.Range(0.0, 0.28);
+            const double x = w / 2.0 + std::cos(angle) * spread * w, y = h / 2.0 + std::sin(angle) * spread * h;
+            const double r = dice.Range(0.16, 0.24) * std::min(w, h);
+            SetColour(cr, layer == 0 ? Mix(colour, 0x000000, 0.25) : Mix(colour, 0xFFFFFF, 0.12), alpha);
+            cairo_arc(cr, x, y - layer * r * 0.15, r * (1.0 - 0.2 * layer), 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+// A dark hollow in the ground with a rim: a pocket that shows once its node opens.
+bool WritePocket(const std::string& path, unsigned ground, std::string& error)
+{
+    const int w = 120, h = 70;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_scale(cr, 1.0, 0.5);
+    SetColour(cr, Mix(ground, 0xFFFFFF, 0.2));
+    cairo_arc(cr, 0, 0, 56, 0, 2 * M_PI);
+    cairo_fill(cr);
+    SetColour(cr, Mix(ground, 0x000000, 0.7));
+    cairo_arc(cr, 0, 4, 46, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+std::string Indexed(const char* prefix, int index, const char* suffix)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%02d%s", prefix, index, suffix);
+    return name;
+}
+
 bool WriteText(const std::string& path, const std::string& text, std::string& error)
 {
     if (text.size() > MAX_FILE_BYTES)
@@ -395,5 +464,29 @@ int main(int argc, char** argv)
             }
         }
     cairo_surface_destroy(whole);
+
+    // Covers: every node that shows while locked, but the start, has one.
+    for (size_t i = 0; i < land.nodes.size(); ++i)
+    {
+        const Node& node = land.nodes[i];
+        if (!Visible(node) || node.type == START_TYPE)
+            continue;
+        const std::string path = folder + "/" + Indexed("spot_overlay_", static_cast<int>(i), ".png");
+        if (!WritePuffs(path, COVER_WIDTH, COVER_HEIGHT, land.colours[GROUND], 1.0, land.seed * 131 + i, error))
+            return Fail(error);
+    }
+    for (const auto& ambient : land.ambients)
+        for (int letter = 0; letter < ambient[1]; ++letter)
+        {
+            const std::string suffix = ambient[1] == 1 ? std::string() : std::string(1, static_cast<char>('a' + letter));
+            const std::string path =
+                folder + "/" + Indexed("amb_spot_overlay_", ambient[0] - 1, (suffix + ".png").c_str());
+            if (!WritePuffs(path, AMBIENT_WIDTH, AMBIENT_HEIGHT, land.colours[ACCENT], 0.85,
+                            land.seed * 977 + ambient[0] * 31 + letter, error))
+                return Fail(error);
+        }
+    for (int pocket : land.pockets)
+        if (!WritePocket(folder + "/" + Indexed("spot_pocket_", pocket - 1, ".png"), land.colours[GROUND], error))
+            return Fail(error);
     return 0;
 }

@@ -496,3 +496,9 @@ quarrix_sound(music/boss_moon.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck A3 fade 0 0.5 0.05 : synth 0.5 pluck G3 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05 : synth 0.5 pluck F3 fade 0 0.5 0.05
        : synth 0.5 pluck C4 fade 0 0.5 0.05 : synth 0.5 pluck A3 fade 0 0.5 0.05)
+# The boss's node opening on a land map: a low rumble under a rising
+# three-note brass call.
+quarrix_sound(sounds/boss_unlocked_stinger.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 sawtooth A2 fade 0 0.25 0.05 gain -n -8
+       : synth 0.25 sawtooth C3 fade 0 0.25 0.05 gain -n -8
+       : synth 0.7 sawtooth E3 fade 0 0.7 0.4 gain -n -8)

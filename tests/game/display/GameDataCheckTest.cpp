@@ -2,6 +2,7 @@
 // load error there is otherwise silent, or shows only as a missing picture,
 // and a missing string or tuning key reads as empty or 0.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +437,22 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_TOP_ANIM", 8, 384, 48});
     pictures.push_back({"scenegamewaterboss", "IMAGE_WATER_DEPTH", 1, 384, 512});
     pictures.push_back({"scenegamemoonboss", "MOON_BOSS_DARK_OVERLAY", 1, 1024, 768});
+    // The land maps' nodes: one icon and title frame per node type, the
+    // captions, the check mark, the unlock's pieces, the casino's coin; each
+    // land's boss title with its two captions; land 6's pinwheel.
+    for (const char* strip : {"MAPNODES_DEFAULT_STATE", "MAPNODES_UNLOCKED_STATE", "MAPNODES_COMPLETED_STATE"})
+        pictures.push_back({"scenelandmap", strip, 12, 72, 72});
+    pictures.push_back({"scenelandmap", "MAPNODE_TITLE", 12, 220, 170});
+    for (const char* caption : {"CLICK_TO_PLAY", "CLICK_TO_REPLAY", "CLICK_TO_ENTER"})
+        pictures.push_back({"scenelandmap", caption, 1, 200, 190});
+    pictures.push_back({"scenelandmap", "MAPNODES_CHECKMARK", 1, 56, 56});
+    pictures.push_back({"scenelandmap", "KEYBLOCK_ANIM", 8, 64, 64});
+    pictures.push_back({"scenelandmap", "1BIGPOW_ANIM", 6, 128, 128});
+    pictures.push_back({"scenelandmap", "2BIGPOW_ANIM", 6, 160, 160});
+    pictures.push_back({"scenelandmap", "ARCADE_COIN_SPIN", 6, 48, 48});
+    for (int land = 1; land <= 8; ++land)
+        pictures.push_back({LAND_SECTIONS[land - 1], "BOSSTITLE" + std::to_string(land), 3, 280, 56});
+    pictures.push_back({"scenelanddesert", "PINWHEEL", 8, 96, 96});
     return pictures;
 }
 
@@ -826,6 +843,7 @@ public:
         CheckWorld();
         CheckMapFiles();
         CheckLandMaps();
+        CheckMapNodes();
         CheckLaunchedNames();
         CheckLaterNames();
         CheckAddresses();
@@ -908,6 +926,58 @@ private:
             Problem("scenelandmap:PARTICLE_HIDDEN_UNLOCKED missing");
         if (!m_ResourceManager->GetImage("AVATAR_BASE_SMALL_SHADOW", "avatarsmall"))
             Problem("avatarsmall:AVATAR_BASE_SMALL_SHADOW missing");
+    }
+
+    // What the map nodes draw and play, and the covers and pockets of each
+    // land, which must name nodes the land has.
+    void CheckMapNodes()
+    {
+        for (const char* effect :
+             {"PARTICLE_KEY_INTRO", "PARTICLE_SECONDARY_OBJECTIVE_SPIN", "PARTICLE_SECONDARY_OBJECTIVE_GIFTBOX",
+              "PARTICLE_MAPNODESPRITE_EXPLOSION", "PARTICLE_UNLOCKED_CHALLENGE", "PARTICLE_BOSSUNLOCK",
+              "PARTICLE_UNLOCKEDSHOP", "PARTICLE_UNLOCKEDSHOPINTRO", "PARTICLE_UNLOCKEDARCADE",
+              "PARTICLE_UNLOCKEDARCADEINTRO"})
+            if (!IsParticles(*m_ResourceManager, effect, "scenelandmap"))
+                Problem(std::string("scenelandmap:") + effect + " missing");
+        if (!IsSound(*m_ResourceManager, "SOUND_BOSS_UNLOCKED_STINGER", "scenelandmap"))
+            Problem("scenelandmap:SOUND_BOSS_UNLOCKED_STINGER missing");
+        for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+        {
+            std::string data;
+            if (!ReadWhole(MapFile::DataFileName(land), data))
+                continue;
+            const int nodes = static_cast<int>(MapFile::ParseMapData(data.data(), data.size(), "").size());
+            const std::string name = "SCENE_LAND_" + std::to_string(land);
+            SmartPtr<GameNode> built = m_DataManager->ConstructScene(name);
+            auto* scene = dynamic_cast<SceneLandMap*>(built.get());
+            if (!scene)
+                continue;
+            scene->SetMapNumber(land);
+            scene->Initialize();
+            int covers = 0;
+            std::vector<GameNode*> open = {scene};
+            while (!open.empty())
+            {
+                GameNode* node = open.back();
+                open.pop_back();
+                for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
+                    open.push_back(child);
+                const std::string child = node->GetName();
+                for (const char* prefix : {"SPOT_OVERLAY_", "AMB_SPOT_OVERLAY_", "SPOT_POCKET_"})
+                {
+                    const std::string start = prefix;
+                    if (child.compare(0, start.size(), start) != 0)
+                        continue;
+                    const std::string digits = child.substr(start.size());
+                    const int index = std::atoi(digits.c_str());
+                    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0])) || index >= nodes)
+                        Problem(name + ": " + child + " names no node of the land");
+                    covers += start == "SPOT_OVERLAY_";
+                }
+            }
+            if (covers == 0)
+                Problem(name + ": no covers over its nodes");
+        }
     }
 
     static bool ReadWhole(const std::string& path, std::string& bytes)

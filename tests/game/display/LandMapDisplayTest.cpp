@@ -12,6 +12,8 @@
 #include "game/display/GameDataBoardFixture.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
+#include "input/MouseMessageData.h"
+#include "main/MapNodeSprite.h"
 #include "main/QuarrixApp.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Color.h"
@@ -120,4 +122,98 @@ TEST_F(LandMapDisplay, LandOneShowsItsPictureAndTheCoins)
             white += c.r > 220 && c.g > 220 && c.b > 220;
         }
     EXPECT_GT(white, 60) << "the coins are written on the plate";
+}
+
+// Land 1 with progress: the start and two levels completed, their neighbour
+// open, the rest locked under their covers; the mouse over the open node
+// shows its title plate. Both pictures are kept with the test pictures.
+TEST_F(LandMapDisplay, LandOneShowsItsNodesByStateAndATitleOnHover)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    for (const char* section : {"default", "scenelandmap", "avatarsmall", "scenelandjungle"})
+        Load(section);
+    g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+    auto profile = std::make_shared<QuarrixPlayer>("Ann");
+    profile->m_CurrentLand = 1;
+    profile->m_Coins = 4321;
+    profile->SetSeenLandIntro(1);
+    const int states[] = {3, 3, 3, 1};
+    for (int k = 0; k < 22; ++k)
+        profile->SetMapNodeState(1, k, k < 4 ? states[k] : 0, true);
+    profile->SetCurrentNode(2);
+    g_App->m_PlayerManager->AddPlayer(profile);
+
+    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
+    g_vLandMapResourceSectionNames.clear();
+    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
+        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
+    struct Restore
+    {
+        const TZVector<UTF8String>& saved;
+        ~Restore() { g_vLandMapResourceSectionNames = saved; }
+    } restore{sections};
+
+    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    ASSERT_TRUE(map);
+    map->SetMapNumber(1);
+    m_Manager->GotoScene(map);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
+    ASSERT_EQ(map->GetMapNodeSprites().size(), 22u);
+    auto keep = [](const Shot& shot, const char* name) {
+        const std::string saved = shot.Save(name);
+        std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
+        std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/" + std::string(name) + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    auto at = [&](int k) {
+        MapNodeSprite* node = map->GetMapNodeSprites()[k].get();
+        return std::make_pair(static_cast<int>(node->GetScreenX()), static_cast<int>(node->GetScreenY()));
+    };
+    // Gold where a completed icon stands, an undimmed icon on the open node,
+    // a dimmed one on a locked node.
+    auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
+    {
+        const Shot shot;
+        keep(shot, "game-land-1-nodes");
+        const auto done = at(1), open = at(3), locked = at(5);
+        int gold = 0;
+        for (int y = done.second - 30; y <= done.second + 30; ++y)
+            for (int x = done.first - 30; x <= done.first + 30; ++x)
+            {
+                const Rgb c = shot.At(x, y);
+                gold += c.r > 180 && c.g > 140 && c.b < 120;
+            }
+        EXPECT_GT(gold, 600) << "the completed icon is gold";
+        const Rgb lit = shot.At(open.first, open.second);
+        const Rgb dim = shot.At(locked.first, locked.second);
+        EXPECT_GT(brightness(lit), brightness(dim) + 60) << "the locked node is darkened";
+        // The open node's cover is lifted; a locked node's is still there.
+        EXPECT_FALSE(map->GetSpotTransitionOverlays()[3]->IsVisible());
+        EXPECT_TRUE(map->GetSpotTransitionOverlays()[5]->IsVisible());
+    }
+
+    MapNodeSprite* open = map->GetMapNodeSprites()[3].get();
+    open->OnMouseMoved(MouseMessageData(open->GetScreenX(), open->GetScreenY()));
+    for (int i = 0; i < 15; ++i)
+        Frame();
+    ASSERT_TRUE(open->ShowingTitle());
+    const Shot shot;
+    keep(shot, "game-land-1-title");
+    // The plate stands above the node: dark slate with white letters.
+    const int px = static_cast<int>(open->GetScreenX()), py = static_cast<int>(open->GetScreenY()) - 61;
+    int slate = 0, white = 0;
+    for (int y = py - 18; y <= py + 18; ++y)
+        for (int x = px - 100; x <= px + 100; ++x)
+        {
+            const Rgb c = shot.At(x, y);
+            slate += c.r < 90 && c.g < 90 && c.b < 90;
+            white += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    EXPECT_GT(slate, 2000) << "the title plate shows";
+    EXPECT_GT(white, 100) << "with its title";
 }

@@ -1,0 +1,499 @@
+#include "main/MapNodeSprite.h"
+
+#include <cstdio>
+
+#include "framework/Application.h"
+#include "input/MouseMessageData.h"
+#include "math/Color.h"
+#include "modifier/Animate.h"
+#include "node/GameTree.h"
+#include "resources/ResourceManager.h"
+#include "scenes/MapFile.h"
+#include "scenes/SceneLandMap.h"
+#include "sprite/ParticleEffect.h"
+#include "sprite/Sprite.h"
+#include "utils/Identity.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const SECTION = "scenelandmap";
+
+const char* const ICON_LOCKED = "MAPNODES_DEFAULT_STATE";
+const char* const ICON_UNLOCKED = "MAPNODES_UNLOCKED_STATE";
+const char* const ICON_COMPLETED = "MAPNODES_COMPLETED_STATE";
+
+const int TYPE_BOSS = 8;
+const int TYPE_SHOP = 9;
+const int TYPE_CASINO = 10;
+
+const uint32_t DARK = 0xff606060u;
+const uint32_t UNTINTED = 0xffffffffu;
+const int DARKEN_MS = 2000;
+const int TITLE_FADE_MS = 200;
+const int CHECK_IN_MS = 500;
+const int CHECK_OUT_MS = 300;
+const int COIN_FRAME_MS = 40;
+// Secret nodes carry their plate and captions a little higher.
+const float SECRET_TITLE_Y = -20.0f;
+
+const char* const GROUP_DARKEN = "DARKEN_NODE";
+const char* const GROUP_COIN = "MapNodeSprite-ArcadeCoinSpin";
+const char* const GROUP_TITLE_IN = "MapNodeSprite::ShowMapNodeTitle(true)";
+const char* const GROUP_TITLE_OUT = "MapNodeSprite::ShowMapNodeTitle(false)";
+const char* const GROUP_CAPTION_IN = "MapNodeSprite::ShowClickToPlay(true)";
+const char* const GROUP_CAPTION_OUT = "MapNodeSprite::ShowClickToPlay(false)";
+const char* const GROUP_CHECK_IN = "MapNodeSprite::FadeInCompletedCheckMark";
+const char* const GROUP_CHECK_OUT = "MapNodeSprite::FadeOutCompletedCheckMark";
+
+// Where the boss's unlocked effect stands beside the boss figure, per land.
+const float BOSS_EFFECT_X[] = {2613, 1888, 1919, 611, 893, 175, 89, 1765};
+const float BOSS_EFFECT_Y[] = {395, 259, 489, 151, 945, 1017, 169, 136};
+
+ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
+
+std::shared_ptr<Image> FindImage(const std::string& name, const std::string& section)
+{
+    ResourceManager* resources = Resources();
+    return resources && !section.empty() ? resources->GetImage(name, section) : nullptr;
+}
+
+void Tint(Sprite* sprite, uint32_t colour, std::shared_ptr<Modifier>& chain)
+{
+    if (!sprite)
+        return;
+    std::shared_ptr<Modifier> fade = Animate::Colors(sprite, Color(colour), DARKEN_MS, false);
+    if (chain)
+        chain->Also(fade);
+    else if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_DARKEN))
+        chain = group->Then(fade);
+}
+
+void ShowAndPlay(ParticleEffect* effect)
+{
+    if (!effect)
+        return;
+    effect->SetVisible(true);
+    effect->Play();
+}
+
+void HideAndStop(ParticleEffect* effect)
+{
+    if (!effect)
+        return;
+    effect->SetVisible(false);
+    effect->Stop();
+}
+} // namespace
+
+MapNodeSprite::MapNodeSprite()
+    : Button(0.0f, 0.0f, nullptr, nullptr), m_NodeState(0), m_ShowingTitle(false), m_ParentScene(nullptr)
+{
+    SetState(BUTTON_DISABLED, true);
+    m_NodeIcon = AddSprite(ICON_LOCKED, 0, 0, true, true);
+    m_CheckMark = AddSprite("MAPNODES_CHECKMARK", 0, 0, true, false);
+    m_KeyBlock1 = AddSprite("KEYBLOCK_ANIM", -115, -9, false, false);
+    m_KeyBlock2 = AddSprite("KEYBLOCK_ANIM", -118, -49, false, false);
+    m_KeyIntroParticle1 = AddEffect("PARTICLE_KEY_INTRO", -66, 37);
+    m_KeyIntroParticle2 = AddEffect("PARTICLE_KEY_INTRO", -72, -3);
+    m_BigPow1 = AddSprite("1BIGPOW_ANIM", -91, -83, false, false);
+    m_BigPow2 = AddSprite("2BIGPOW_ANIM", -97, -135, false, false);
+    m_TitlePlate = AddSprite("MAPNODE_TITLE", 0, 0, true, false);
+    m_ClickToPlay = AddSprite("CLICK_TO_PLAY", 0, 0, true, false);
+    m_ClickToReplay = AddSprite("CLICK_TO_REPLAY", 0, 0, true, false);
+    m_ClickToEnter = AddSprite("CLICK_TO_ENTER", 0, 0, true, false);
+    m_SecondaryObjectiveSpin = AddEffect("PARTICLE_SECONDARY_OBJECTIVE_SPIN", 40, -71);
+    m_SecondaryObjectiveSpin->SetVisible(false);
+    m_SecondaryObjectiveGiftBox = AddEffect("PARTICLE_SECONDARY_OBJECTIVE_GIFTBOX", 40, -71);
+    m_SecondaryObjectiveGiftBox->SetVisible(false);
+    m_ExplosionParticle = AddEffect("PARTICLE_MAPNODESPRITE_EXPLOSION", 0, 0);
+    SetShape(Rectangle_t<float>(0.0f, -15.0f, 130.0f, 130.0f));
+}
+
+MapNodeSprite::~MapNodeSprite()
+{
+    m_MapNodeData.m_Title = UTF8String();
+    m_UnlockedParticle = nullptr;
+    m_UnlockedIntroParticle = nullptr;
+    m_ExplosionParticle = nullptr;
+    m_KeyIntroParticle2 = nullptr;
+    m_KeyIntroParticle1 = nullptr;
+    m_SecondaryObjectiveGiftBox = nullptr;
+    m_SecondaryObjectiveSpin = nullptr;
+    m_CheckMark = nullptr;
+    m_ArcadeCoin = nullptr;
+    m_TitlePlate = nullptr;
+    m_ClickToEnter = nullptr;
+    m_ClickToReplay = nullptr;
+    m_ClickToPlay = nullptr;
+    m_BigPow2 = nullptr;
+    m_BigPow1 = nullptr;
+    m_KeyBlock2 = nullptr;
+    m_KeyBlock1 = nullptr;
+    m_NodeIcon = nullptr;
+}
+
+Sprite* MapNodeSprite::AddSprite(const char* image, float x, float y, bool centre, bool visible)
+{
+    auto* sprite = new Sprite(0.0f, 0.0f, FindImage(image, SECTION));
+    AddChild(sprite);
+    if (centre)
+        sprite->SetAnchorPoint(ANCHOR_CENTER);
+    sprite->SetLocation(x, y);
+    sprite->SetVisible(visible);
+    return sprite;
+}
+
+ParticleEffect* MapNodeSprite::AddEffect(const char* library, float x, float y)
+{
+    ResourceManager* resources = Resources();
+    auto* effect = new ParticleEffect(resources ? resources->GetParticleLibrary(library, SECTION) : nullptr);
+    effect->m_RemoveWhenFinished = false;
+    AddChild(effect);
+    effect->SetLocation(x, y);
+    return effect;
+}
+
+void MapNodeSprite::SetIconImage(const char* image)
+{
+    if (m_NodeIcon)
+        m_NodeIcon->SetImage(FindImage(image, SECTION));
+}
+
+// ---- Node data ----
+
+void MapNodeSprite::SetMapNodeData(const std::vector<UTF8String>& tokens)
+{
+    MapFile::Fill(tokens, m_MapNodeData);
+    if (m_MapNodeData.m_Secret != 0)
+    {
+        for (Sprite* sprite : {m_TitlePlate.get(), m_ClickToPlay.get(), m_ClickToReplay.get()})
+            sprite->SetLocation(0.0f, SECRET_TITLE_Y);
+    }
+    if (IsBoss() && m_ParentScene)
+    {
+        // The boss's plate and captions are the land's own artwork, beside the boss.
+        char name[32];
+        std::snprintf(name, sizeof(name), "BOSSTITLE%d", m_ParentScene->GetMapNumber());
+        std::shared_ptr<Image> title = FindImage(name, m_ParentScene->GetLandSection());
+        GameNode* anchor = m_ParentScene->GetChild("bosstitle", true);
+        int frame = 0;
+        for (Sprite* sprite : {m_TitlePlate.get(), m_ClickToPlay.get(), m_ClickToReplay.get()})
+        {
+            sprite->SetImage(title);
+            sprite->SetCurrentFrame(title ? frame : -1);
+            ++frame;
+            if (anchor && anchor->GetParent())
+            {
+                GameTree::LinkNodeAfter(anchor, sprite);
+                sprite->SetAnchorPoint(ANCHOR_TOP_LEFT);
+                sprite->SetLocation(anchor->GetX(), anchor->GetY());
+            }
+        }
+    }
+    InterpretMapNodeData();
+}
+
+void MapNodeSprite::InterpretMapNodeData()
+{
+    SetLocation(static_cast<float>(m_MapNodeData.m_X), static_cast<float>(m_MapNodeData.m_Y));
+    if (IsBoss() || IsStart())
+        m_NodeIcon->SetVisible(false);
+    else if (GetType() >= 0)
+    {
+        m_NodeIcon->SetCurrentFrame(GetType());
+        m_TitlePlate->SetCurrentFrame(GetType());
+    }
+    SetAmbientAnimation();
+    SetUnlockedParticle();
+    SetNodeSecondaryState(m_MapNodeData.m_SecondaryObjectiveType);
+    SetVisible(m_MapNodeData.m_Hidden == 0 && m_MapNodeData.m_Secret == 0);
+    DarkenNode(true, false);
+}
+
+void MapNodeSprite::SetAdjacencyList(TZVector<UTF8String> tokens)
+{
+    for (int i = 1; i < static_cast<int>(tokens.size()); ++i)
+        m_vAdjacencyList.push_back(MapFile::ReadNumber(tokens[i]));
+}
+
+// ---- State ----
+
+void MapNodeSprite::SetNodeState(int state)
+{
+    m_NodeState = state;
+    if (state == 1 || state == 3)
+    {
+        SetState(BUTTON_DISABLED, false);
+        SetIconImage(state == 1 ? ICON_UNLOCKED : ICON_COMPLETED);
+        if (state == 1)
+            ShowUnlockedParticle();
+        else
+        {
+            if (IsChallenge())
+                m_CheckMark->SetVisible(true);
+            ShowCompletedParticle();
+        }
+        DarkenNode(false, false);
+        StartAmbientAnimation();
+        if (m_ParentScene)
+            m_ParentScene->CheckToShowPocket(this);
+    }
+    else if (state == 0)
+    {
+        SetState(BUTTON_DISABLED, true);
+        SetIconImage(ICON_LOCKED);
+        ShowLockedParticle();
+        DarkenNode(true, false);
+    }
+
+    m_NodeIcon->SetCurrentFrame(GetType());
+    if (IsBoss())
+    {
+        // The boss figure stands in for the icon.
+        m_NodeIcon->SetVisible(false);
+        SetVisible(true);
+    }
+    else if (m_MapNodeData.m_Hidden != 0)
+    {
+        if (state != 0)
+            SetVisible(true);
+    }
+    else if (m_MapNodeData.m_Secret != 0 && state != 0)
+    {
+        m_NodeIcon->SetVisible(false);
+        SetVisible(true);
+        if (m_ParentScene)
+            m_ParentScene->ShowSecretUnlocked(state == 1);
+    }
+}
+
+void MapNodeSprite::SetNodeSecondaryState(int value)
+{
+    ParticleEffect* marker =
+        m_MapNodeData.m_Secret != 0 ? m_SecondaryObjectiveGiftBox.get() : m_SecondaryObjectiveSpin.get();
+    if (value > 0)
+        ShowAndPlay(marker);
+    else
+        HideAndStop(marker);
+}
+
+// ---- Effects ----
+
+void MapNodeSprite::SetAmbientAnimation()
+{
+    if (GetType() != TYPE_CASINO)
+        return;
+    m_ArcadeCoin = new Sprite(0.0f, 0.0f, FindImage("ARCADE_COIN_SPIN", SECTION));
+    m_ArcadeCoin->SetAnchorPoint(ANCHOR_CENTER);
+    AddChild(m_ArcadeCoin.get());
+    GameTree::LinkNodeAfter(m_NodeIcon.get(), m_ArcadeCoin.get());
+    m_ArcadeCoin->SetLocation(0.0f, -33.0f);
+    m_ArcadeCoin->SetVisible(true);
+    m_ArcadeCoin->SetCurrentFrame(0);
+}
+
+void MapNodeSprite::StartAmbientAnimation()
+{
+    if (GetType() != TYPE_CASINO || !m_ArcadeCoin)
+        return;
+    Animate::Stop(GROUP_COIN);
+    std::shared_ptr<ModifierGroup> group;
+    if (m_ParentScene && m_ParentScene->AnimationGroup())
+        group = m_ParentScene->AnimationGroup()->ThenGroup(GROUP_COIN);
+    else
+        group = Animate::Animation(GROUP_COIN);
+    if (group)
+        group->Then(Animate::Frame(m_ArcadeCoin.get(), COIN_FRAME_MS, -1, FRAME_FORWARD, ANIMATION_LOOP));
+}
+
+void MapNodeSprite::SetUnlockedParticle()
+{
+    ResourceManager* resources = Resources();
+    auto make = [&](const char* library) {
+        auto* effect = new ParticleEffect(resources ? resources->GetParticleLibrary(library, SECTION) : nullptr);
+        effect->m_RemoveWhenFinished = false;
+        effect->SetVisible(false);
+        AddChild(effect);
+        return effect;
+    };
+    const int type = GetType();
+    if (type >= 0 && type <= 7)
+    {
+        m_UnlockedParticle = make("PARTICLE_UNLOCKED_CHALLENGE");
+        GameTree::LinkNodeBefore(m_NodeIcon.get(), m_UnlockedParticle.get());
+        m_UnlockedParticle->SetLocation(-4.0f, -23.0f);
+    }
+    else if (type == TYPE_BOSS)
+    {
+        m_UnlockedParticle = make("PARTICLE_BOSSUNLOCK");
+        GameNode* boss = m_ParentScene ? m_ParentScene->GetChild("Boss_Idle", true) : nullptr;
+        if (boss && boss->GetParent())
+            GameTree::LinkNodeBefore(boss, m_UnlockedParticle.get());
+        const int land = m_ParentScene ? m_ParentScene->GetMapNumber() : 0;
+        if (land >= 1 && land <= 8)
+            m_UnlockedParticle->SetLocation(BOSS_EFFECT_X[land - 1], BOSS_EFFECT_Y[land - 1]);
+    }
+    else if (type == TYPE_SHOP || type == TYPE_CASINO)
+    {
+        const bool shop = type == TYPE_SHOP;
+        m_UnlockedParticle = make(shop ? "PARTICLE_UNLOCKEDSHOP" : "PARTICLE_UNLOCKEDARCADE");
+        GameNode* behind = shop ? static_cast<GameNode*>(m_NodeIcon.get()) : m_ArcadeCoin.get();
+        if (behind)
+            GameTree::LinkNodeBefore(behind, m_UnlockedParticle.get());
+        m_UnlockedParticle->SetLocation(0.0f, 0.0f);
+        m_UnlockedIntroParticle = make(shop ? "PARTICLE_UNLOCKEDSHOPINTRO" : "PARTICLE_UNLOCKEDARCADEINTRO");
+        GameTree::LinkNodeAfter(m_NodeIcon.get(), m_UnlockedIntroParticle.get());
+        m_UnlockedIntroParticle->SetLocation(0.0f, 0.0f);
+    }
+}
+
+void MapNodeSprite::ShowUnlockedParticle()
+{
+    if (m_UnlockedParticle && m_MapNodeData.m_Secret == 0)
+        ShowAndPlay(m_UnlockedParticle.get());
+}
+
+void MapNodeSprite::ShowCompletedParticle()
+{
+    if (!m_UnlockedParticle)
+        return;
+    if (IsShopOrCasino())
+    {
+        if (!m_UnlockedParticle->IsVisible())
+            ShowAndPlay(m_UnlockedParticle.get());
+    }
+    else
+        HideAndStop(m_UnlockedParticle.get());
+}
+
+void MapNodeSprite::ShowLockedParticle() { HideAndStop(m_UnlockedParticle.get()); }
+
+void MapNodeSprite::DarkenNode(bool darken, bool animate)
+{
+    if (IsBoss())
+    {
+        if (m_ParentScene)
+            m_ParentScene->DarkenBoss(darken, animate);
+        return;
+    }
+    const uint32_t colour = darken ? DARK : UNTINTED;
+    Sprite* tinted[] = {m_NodeIcon.get(), m_SecondaryObjectiveSpin.get(), m_SecondaryObjectiveGiftBox.get(),
+                        m_ArcadeCoin.get()};
+    if (animate)
+    {
+        std::shared_ptr<Modifier> chain;
+        for (Sprite* sprite : tinted)
+            Tint(sprite, colour, chain);
+        return;
+    }
+    for (Sprite* sprite : tinted)
+        if (sprite)
+            sprite->SetColor32(colour);
+}
+
+// ---- Input ----
+
+bool MapNodeSprite::IsInside(float x, float y) { return Sprite::IsInside(x, y); }
+
+std::string MapNodeSprite::ToString() const { return Sprite::ToString() + "state=" + std::to_string(m_NodeState); }
+
+void MapNodeSprite::UpdateVisualState()
+{
+    const bool used = !HasState(BUTTON_DISABLED) && (HasState(BUTTON_HOVER) || HasState(BUTTON_PRESSED));
+    m_CursorCounter.SetUsed(used);
+}
+
+bool MapNodeSprite::OnMouseLeftDown(const MouseMessageData& data)
+{
+    if (!IsInside(data.x, data.y))
+        return false;
+    GameNode* map = GetParent();
+    GameNode* view = map ? map->GetParent() : nullptr;
+    auto* scene = dynamic_cast<SceneLandMap*>(view ? view->GetParent() : nullptr);
+    if (scene)
+        scene->OnNodeClicked(this);
+    return false;
+}
+
+bool MapNodeSprite::OnMouseMoved(const MouseMessageData& data)
+{
+    if (!IsBoss())
+    {
+        const bool inside = IsInside(data.x, data.y);
+        if (m_ShowingTitle && !inside)
+            ShowMapNodeTitle(false);
+        else if (!m_ShowingTitle && inside)
+            ShowMapNodeTitle(true);
+    }
+    return Button::OnMouseMoved(data);
+}
+
+// ---- Title, captions, check mark ----
+
+void MapNodeSprite::ShowMapNodeTitle(bool show)
+{
+    if (IsStart())
+        return;
+    if (show)
+    {
+        if (m_ClickToPlay->IsVisible() || m_ClickToReplay->IsVisible() || m_ClickToEnter->IsVisible())
+            return;
+        m_ShowingTitle = true;
+        if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_TITLE_IN))
+            group->Then(Animate::Visible(m_TitlePlate.get(), true))
+                ->Then(Animate::Alpha(m_TitlePlate.get(), 0.0f, 1.0f, TITLE_FADE_MS));
+        return;
+    }
+    m_ShowingTitle = false;
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_TITLE_OUT))
+        group->Then(Animate::Alpha(m_TitlePlate.get(), 1.0f, 0.0f, TITLE_FADE_MS))
+            ->Then(Animate::Visible(m_TitlePlate.get(), false));
+}
+
+void MapNodeSprite::ShowClickToPlay(bool show)
+{
+    Sprite* caption = nullptr;
+    if (IsShopOrCasino())
+        caption = m_ClickToEnter.get();
+    else if (IsStart())
+        return;
+    else
+        caption = m_NodeState == 3 ? m_ClickToReplay.get() : m_ClickToPlay.get();
+    if (show)
+    {
+        ShowMapNodeTitle(false);
+        if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_CAPTION_IN))
+            group->Then(Animate::Visible(caption, true))->Then(Animate::Alpha(caption, 0.0f, 1.0f, TITLE_FADE_MS));
+        return;
+    }
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_CAPTION_OUT))
+        group->Then(Animate::Alpha(caption, 1.0f, 0.0f, TITLE_FADE_MS))->Then(Animate::Visible(caption, false));
+}
+
+void MapNodeSprite::FadeInCompletedCheckMark()
+{
+    if (m_NodeState != 3 || !IsChallenge())
+        return;
+    if (!m_CheckMark->IsVisible())
+        m_CheckMark->SetAlpha(0.0f);
+    m_CheckMark->SetVisible(true);
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_CHECK_IN))
+        group->Then(Animate::Alpha(m_CheckMark.get(), m_CheckMark->GetColor().a, 1.0f, CHECK_IN_MS));
+}
+
+std::string MapNodeSprite::FadeOutCheckMarkGroup() const { return GROUP_CHECK_OUT + IdentityOf(this); }
+
+void MapNodeSprite::FadeOutCompletedCheckMark()
+{
+    if (m_NodeState != 3 || !IsChallenge())
+        return;
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(FadeOutCheckMarkGroup()))
+        group->Then(Animate::Alpha(m_CheckMark.get(), m_CheckMark->GetColor().a, 0.0f, CHECK_OUT_MS))
+            ->Then(Animate::Visible(m_CheckMark.get(), false));
+}
+
+// The key-block animation comes with its own work; until then the node opens
+// at once.
+void MapNodeSprite::AnimateUnlock() { SetNodeState(1); }
