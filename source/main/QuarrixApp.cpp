@@ -80,6 +80,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "main/OutfitSprite.h"
 
 using namespace TZ2;
 
@@ -144,7 +145,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
     Plain("SceneGamePuzzleEditor", &SceneGamePuzzleEditor::Factory),
-    Pending("OutfitSprite"),
+    Plain("OutfitSprite", &OutfitSprite::Factory),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
     Plain("SceneSlots", &SceneSlots::Factory),

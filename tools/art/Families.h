@@ -38,4 +38,5 @@ extern const Family g_Outline;
 extern const Family g_Plate;
 extern const Family g_Boss;
 extern const Family g_Cards;
+extern const Family g_Avatar;
 } // namespace Art

@@ -359,3 +359,9 @@ quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck A5 fade 0 0.6 0.4)
+
+# The avatar's soft footsteps while it walks on a map, looped: two muffled
+# taps a quarter second apart.
+quarrix_sound(sounds/avatar_move_loop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 brownnoise lowpass 600 fade q 0.005 0.06 0.04 gain -n -14 pad 0 0.19
+       : synth 0.06 brownnoise lowpass 500 fade q 0.005 0.06 0.04 gain -n -16 pad 0 0.19)
