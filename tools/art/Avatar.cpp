@@ -1,7 +1,7 @@
 // The avatar: a round bomb-like head over a short body with feet, in one of
 // sixteen colours, its eyes, the fuse on top of a bare head, the shop's
-// mannequin and the outfit pieces (hats, masks, shirts and the ruff worn
-// behind the head), coloured per set and marked with the set.
+// mannequin and the outfit pieces (hats, masks, shirts and a hood worn over
+// the head and under the hat), coloured per set and marked with the set.
 //
 // Every piece is drawn in the large figure's units and scaled for the small
 // one, so both sizes line up with the places the outfit scenes give them.
@@ -28,7 +28,7 @@ struct Kind
 const Kind KINDS[] = {
     {"body", 150, 82, 1},  {"head", 124, 200, 1},   {"fuse", 24, 40, 1},    {"empty", 150, 270, 1},
     {"eyes", 70, 34, 8},   {"mannequin", 150, 270, 1}, {"hat", 120, 80, 1},
-    {"mask", 90, 56, 1},   {"ruff", 150, 150, 1},   {"shirt", 165, 74, 1},
+    {"mask", 90, 56, 1},   {"hood", 150, 150, 1},   {"shirt", 165, 74, 1},
 };
 
 const Kind& KindOf(const Node& node)
@@ -226,20 +226,23 @@ void DrawMask(cairo_t* cr, const Colour& c, bool trim, const std::string& mark)
     Mark(cr, mark, 45, 45, 14);
 }
 
-// A star-shaped collar that stands behind the head.
-void DrawRuff(cairo_t* cr, const Colour& c, const std::string& mark)
+// A hood with a spiky edge around the face, worn over the head and under the hat.
+void DrawHood(cairo_t* cr, const Colour& c, const std::string& mark)
 {
     const int points = 14;
     for (int i = 0; i <= 2 * points; ++i)
     {
         const double a = M_PI * i / points;
-        const double r = i % 2 ? 56 : 74;
+        const double r = i % 2 ? 62 : 74;
         const double x = 75 + r * std::cos(a), y = 75 + r * std::sin(a);
         i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
+    Ellipse(cr, 75, 80, 48, 46);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     ShadedFill(cr, c, 0, 0, 150, 150);
-    Mark(cr, mark, 75, 10, 14);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Mark(cr, mark, 14, 80, 14);
 }
 
 void DrawShirt(cairo_t* cr, const Colour& c, bool trim, const std::string& mark)
@@ -304,8 +307,8 @@ void DrawAvatar(const Description&, const Picture& picture, const std::string& d
             DrawHat(cr, colour, trim, mark);
         else if (name == "mask")
             DrawMask(cr, colour, trim, mark);
-        else if (name == "ruff")
-            DrawRuff(cr, colour, mark);
+        else if (name == "hood")
+            DrawHood(cr, colour, mark);
         else if (name == "shirt")
             DrawShirt(cr, colour, trim, mark);
         // "empty" stays transparent: it only gives the figure its size.
