@@ -1,71 +1,469 @@
 #include "main/AvatarSprite.h"
 
+#include <cstdio>
+
+#include "framework/Application.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
+#include "main/OutfitSprite.h"
+#include "main/QuarrixPlayer.h"
+#include "math/PolygonF.h"
 #include "math/Random.h"
-#include "graphics/Graphics.h"
-#include "math/Color.h"
-#include "math/Rectangle.h"
+#include "node/GameTree.h"
+#include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "sound/SoundNode.h"
 
 using namespace TZ2;
 
 namespace
 {
-// The sixteen body colours, as 0xRRGGBB.
-const unsigned int BODY_COLORS[AvatarSprite::COLOR_COUNT] = {
-    0x3FA34D, 0x2E86DE, 0xE0533D, 0xF2C12E, 0x8E5BD0, 0xF28AB2, 0x1FB5AD, 0xF08A24,
-    0x6B8E23, 0x4657C9, 0xB03A48, 0xC9A227, 0x5E3A87, 0xD96C9B, 0x2A7F7A, 0x8C5A2B,
-};
-const float LARGE_WIDTH = 64.0f;
-const float LARGE_HEIGHT = 128.0f;
-const int EYE_LOOKS = 4;
+const int SLOT_HEAD = 0;
+const int SLOT_FACE = 1;
+const int SLOT_BODY = 2;
+const int EYE_FRAMES = 8;
+const char* const NAKED_NAMES[3] = {"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE", "OUTFIT_NAKED_BODY"};
+// The face piece worn behind the head.
+const char* const BEHIND_HEAD_FACE = "FBK_1_2";
+const char* const EYES_NODE = "AVATAR_EYES";
+const char* const GUIDE_NAME = "GUIDE";
+const char* const MOVE_LOOP = "SOUND_AVATAR_MOVE_LOOP";
+const char* const MOVE_LOOP_SECTION = "scenelandmap";
+const char* const MANNEQUIN_IMAGE = "AVATAR_BASE_MANNEQUIN";
+const char* const MANNEQUIN_SECTION = "sceneshop";
 
-Color Rgb(unsigned int rgb, float alpha)
+// Where the base body and head stand in the figure, large and small.
+const float LARGE_BODY_X = 0.0f, LARGE_BODY_Y = 188.0f, LARGE_HEAD_X = 13.0f, LARGE_HEAD_Y = 0.0f;
+const float SMALL_BODY_X = 0.0f, SMALL_BODY_Y = 45.0f, SMALL_HEAD_X = 3.0f, SMALL_HEAD_Y = 0.0f;
+
+ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
+SceneManager* Scenes() { return g_App ? g_App->m_SceneManager.get() : nullptr; }
+
+std::string ColorName(const char* prefix, int color)
 {
-    return Color(alpha, ((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", color);
+    return std::string(prefix) + digits;
+}
+
+bool Owns(int costume)
+{
+    const QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    return player && player->HasCostume(costume);
+}
+
+// Links the node right before (or after) the reference when the reference is
+// a child of the parent; otherwise the node stays where it is.
+void MoveNextTo(GameNode* parent, GameNode* reference, GameNode* node, bool before)
+{
+    if (!reference || reference == node || reference->GetParent() != parent)
+        return;
+    if (before)
+        GameTree::LinkNodeBefore(reference, node);
+    else
+        GameTree::LinkNodeAfter(reference, node);
 }
 } // namespace
 
 AvatarSprite::AvatarSprite(bool large, bool mannequin, bool keepOutfits)
-    : Sprite(0.0f, 0.0f, large ? LARGE_WIDTH : LARGE_WIDTH / 2, large ? LARGE_HEIGHT : LARGE_HEIGHT / 2),
-      m_Large(large), m_Mannequin(mannequin), m_KeepOutfits(keepOutfits),
-      m_Outfit{"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE", "OUTFIT_NAKED_BODY"}
+    : Sprite(0.0f, 0.0f, 0.0f, 0.0f), m_IsMannequin(mannequin), m_KeepOutfits(keepOutfits)
 {
+    SetType(large);
+    SetBaseImage();
+    SetHeadBodySprites(m_Color);
+
+    // The eyes keep the place the outfit scene gave them in the figure.
+    if (m_Eyes)
+    {
+        if (m_BaseHead)
+        {
+            GameTree::LinkNodeUnder(m_BaseHead.get(), m_Eyes.get());
+            m_Eyes->SetLocation(m_Eyes->GetX() - m_BaseHead->GetX(), m_Eyes->GetY() - m_BaseHead->GetY());
+        }
+        else
+        {
+            GameTree::LinkNodeUnder(this, m_Eyes.get());
+        }
+        m_Eyes->SetVisible(!m_IsMannequin);
+    }
+
+    // Blank pieces, so that every slot has a neighbour to be placed next to.
+    for (int slot : {SLOT_HEAD, SLOT_BODY, SLOT_FACE})
+    {
+        SmartPtr<Sprite> blank(new Sprite());
+        Piece(slot) = blank;
+        GameTree::LinkNodeUnder(this, blank.get());
+        if (m_BaseHead)
+            GameTree::LinkNodeAfter(m_BaseHead.get(), blank.get());
+    }
+
+    for (int i = 0; i < 3; ++i)
+        m_OutfitNames.push_back(UTF8String());
+    for (auto& row : m_Paths)
+        for (auto& path : row)
+            path = std::make_shared<PolygonF>();
+
+    SetPivotPoint(ANCHOR_BOTTOM);
+    CreateSoundNodeMap();
 }
 
 AvatarSprite::~AvatarSprite() = default;
 
-void AvatarSprite::ChangeColor(int color)
+Scene* AvatarSprite::BuildOutfitScene()
 {
-    if (color == -1)
-        m_Color = m_Color % COLOR_COUNT + 1;
-    else if (color >= 1 && color <= COLOR_COUNT)
-        m_Color = color;
+    SceneManager* scenes = Scenes();
+    Scene* scene = scenes ? scenes->CreateScene(m_OutfitSceneName) : nullptr;
+    if (!scene)
+        Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName +
+                                    "' could not be built; the figure wears nothing from it\n");
+    return scene;
 }
 
-void AvatarSprite::ChangeEyes(int eyes)
+void AvatarSprite::DropOutfitScene(Scene* scene)
 {
-    m_Eyes = eyes == -1 ? (Random::g_Random ? Random::g_Random->GetInt(0, EYE_LOOKS) : 0) : eyes;
+    if (SceneManager* scenes = Scenes())
+        scenes->RemoveScene(scene);
+}
+
+std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
+{
+    ResourceManager* resources = Resources();
+    return resources ? resources->GetImage(ColorName(prefix.c_str(), color), m_Section) : std::shared_ptr<Image>();
+}
+
+void AvatarSprite::SetType(bool large)
+{
+    m_IsLarge = large;
+    m_Section = large ? "avatarlarge" : "avatarsmall";
+    if (m_KeepOutfits)
+        m_OutfitSceneName = large ? "SCENE_AVATAR_OUTFITS_LARGE" : "SCENE_AVATAR_OUTFITS_SMALL";
+    else
+        m_OutfitSceneName = large ? "SCENE_AVATAR_OUTFITS_LARGE_TEMPLATE" : "SCENE_AVATAR_OUTFITS_SMALL_TEMPLATE";
+
+    Scene* scene = BuildOutfitScene();
+    if (!scene)
+        return;
+    SmartPtr<Scene> keep(scene);
+    m_Eyes = dynamic_cast<Sprite*>(scene->GetChild(EYES_NODE, true));
+    if (!m_Eyes)
+        Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName + "' has no sprite \"" +
+                                    EYES_NODE + "\"\n");
+    if (m_KeepOutfits)
+        StoreOutfits(scene);
+    DropOutfitScene(scene);
+}
+
+void AvatarSprite::SetBaseImage()
+{
+    ResourceManager* resources = Resources();
+    if (!resources)
+        return;
+    SetImage(m_IsMannequin ? resources->GetImage(MANNEQUIN_IMAGE, MANNEQUIN_SECTION)
+                           : resources->GetImage("AVATAR_BASE_EMPTY", m_Section));
+}
+
+void AvatarSprite::SetHeadBodySprites(int color)
+{
+    if (m_IsMannequin)
+        return;
+    if (!m_BaseBody)
+    {
+        m_BaseBody = new Sprite();
+        AddChild(m_BaseBody.get());
+    }
+    m_BaseBody->SetImage(AvatarImage("AVATAR_BASE_BODY_", color));
+    if (!m_BaseHead)
+    {
+        m_BaseHead = new Sprite();
+        AddChild(m_BaseHead.get());
+    }
+    m_BaseHead->SetImage(AvatarImage("AVATAR_BASE_HEAD_", color));
+    if (m_IsLarge)
+    {
+        m_BaseBody->SetLocation(LARGE_BODY_X, LARGE_BODY_Y);
+        m_BaseHead->SetLocation(LARGE_HEAD_X, LARGE_HEAD_Y);
+    }
+    else
+    {
+        m_BaseBody->SetLocation(SMALL_BODY_X, SMALL_BODY_Y);
+        m_BaseHead->SetLocation(SMALL_HEAD_X, SMALL_HEAD_Y);
+    }
+}
+
+void AvatarSprite::SetNakedHeadImage(int color)
+{
+    if (m_KeepOutfits)
+    {
+        if (!m_HeadOutfits.empty() && m_HeadOutfits[0])
+            m_HeadOutfits[0]->SetImage(AvatarImage("AVATAR_BASE_FUSE_", color));
+        return;
+    }
+    if (m_IsMannequin)
+        return;
+    ConstructOutfitNamesVector();
+    if (m_OutfitNames[SLOT_HEAD] == NAKED_NAMES[SLOT_HEAD] && m_HeadPiece)
+        m_HeadPiece->SetImage(AvatarImage("AVATAR_BASE_FUSE_", m_Color));
+}
+
+void AvatarSprite::ChangeColor(int color)
+{
+    m_Color = color == -1 ? m_Color + 1 : color;
+    if (m_Color > COLOR_COUNT)
+        m_Color = 1;
+    SetHeadBodySprites(m_Color);
+    SetNakedHeadImage(m_Color);
+}
+
+void AvatarSprite::RandomizeColor() { ChangeColor(Random::g_Random->GetInt(1, COLOR_COUNT + 1)); }
+
+void AvatarSprite::StoreOutfits(Scene* scene)
+{
+    GameTree::Traverse(scene, [this](GameNode* node) {
+        PlaceOutfitInCorrectVector(node);
+        return false;
+    });
+}
+
+void AvatarSprite::PlaceOutfitInCorrectVector(GameNode* node)
+{
+    OutfitSprite* outfit = dynamic_cast<OutfitSprite*>(node);
+    if (!outfit || outfit->GetName() == GUIDE_NAME)
+        return;
+    if (outfit->m_Head == 1)
+        m_HeadOutfits.push_back(SmartPtr<Sprite>(outfit));
+    else if (outfit->m_Face == 1)
+        m_FaceOutfits.push_back(SmartPtr<Sprite>(outfit));
+    else if (outfit->m_Body == 1)
+        m_BodyOutfits.push_back(SmartPtr<Sprite>(outfit));
+}
+
+TZVector<SmartPtr<Sprite>>& AvatarSprite::List(int slot)
+{
+    return slot == SLOT_HEAD ? m_HeadOutfits : slot == SLOT_FACE ? m_FaceOutfits : m_BodyOutfits;
+}
+
+const TZVector<SmartPtr<Sprite>>& AvatarSprite::GetOutfitList(int slot) const
+{
+    return slot == SLOT_HEAD ? m_HeadOutfits : slot == SLOT_FACE ? m_FaceOutfits : m_BodyOutfits;
+}
+
+SmartPtr<Sprite>& AvatarSprite::Piece(int slot)
+{
+    return slot == SLOT_HEAD ? m_HeadPiece : slot == SLOT_FACE ? m_FacePiece : m_BodyPiece;
+}
+
+int& AvatarSprite::IndexOf(int slot) { return slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex; }
+
+Sprite* AvatarSprite::RetrieveOutfit(int slot, int index)
+{
+    TZVector<SmartPtr<Sprite>>& list = List(slot);
+    if (index < 0 || index >= list.size() || !list[index])
+        return nullptr;
+    IndexOf(slot) = index;
+    // A kept piece shows its image only once it is worn.
+    if (OutfitSprite* outfit = dynamic_cast<OutfitSprite*>(list[index].get()))
+        outfit->LoadImageFromName();
+    return list[index].get();
+}
+
+Sprite* AvatarSprite::RetrieveHeadOutfit(int index) { return RetrieveOutfit(SLOT_HEAD, index); }
+Sprite* AvatarSprite::RetrieveFaceOutfit(int index) { return RetrieveOutfit(SLOT_FACE, index); }
+Sprite* AvatarSprite::RetrieveBodyOutfit(int index) { return RetrieveOutfit(SLOT_BODY, index); }
+
+Sprite* AvatarSprite::RetrieveOutfit(int slot, const UTF8String& name, Scene* scene)
+{
+    IndexOf(slot) = -1;
+    if (!scene)
+        return nullptr;
+    if (slot == SLOT_HEAD)
+    {
+        if (Sprite* naked = dynamic_cast<Sprite*>(scene->GetChild(NAKED_NAMES[SLOT_HEAD], true)))
+            naked->SetImage(m_IsMannequin ? std::shared_ptr<Image>() : AvatarImage("AVATAR_BASE_FUSE_", m_Color));
+    }
+    OutfitSprite* outfit = name == GUIDE_NAME ? nullptr : dynamic_cast<OutfitSprite*>(scene->GetChild(name, true));
+    if (!outfit)
+        return nullptr;
+    outfit->LoadImageFromName();
+    return outfit;
+}
+
+Sprite* AvatarSprite::RetrieveHeadOutfit(const UTF8String& name, Scene* scene)
+{
+    return RetrieveOutfit(SLOT_HEAD, name, scene);
+}
+Sprite* AvatarSprite::RetrieveFaceOutfit(const UTF8String& name, Scene* scene)
+{
+    return RetrieveOutfit(SLOT_FACE, name, scene);
+}
+Sprite* AvatarSprite::RetrieveBodyOutfit(const UTF8String& name, Scene* scene)
+{
+    return RetrieveOutfit(SLOT_BODY, name, scene);
+}
+
+void AvatarSprite::ChangeOutfit(int slot, int index)
+{
+    SmartPtr<Sprite> piece(RetrieveOutfit(slot, index));
+    if (!piece)
+        return;
+    SmartPtr<Sprite>& worn = Piece(slot);
+    if (worn)
+        worn->SetObsolete(true);
+    worn = piece;
+    piece->SetVisible(true);
+    GameTree::LinkNodeUnder(this, piece.get());
+    if (slot == SLOT_HEAD)
+        MoveNextTo(this, m_BodyPiece.get(), piece.get(), true);
+    else if (slot == SLOT_BODY)
+        MoveNextTo(this, m_HeadPiece.get(), piece.get(), false);
+    else if (piece->GetName() == BEHIND_HEAD_FACE)
+        MoveNextTo(this, m_HeadPiece.get(), piece.get(), true);
+    else
+        MoveNextTo(this, m_BodyPiece.get(), piece.get(), false);
+    m_OutfitNames[slot] = piece->GetName();
+}
+
+void AvatarSprite::ChangeHeadOutfit(int index) { ChangeOutfit(SLOT_HEAD, index); }
+void AvatarSprite::ChangeFaceOutfit(int index) { ChangeOutfit(SLOT_FACE, index); }
+void AvatarSprite::ChangeBodyOutfit(int index) { ChangeOutfit(SLOT_BODY, index); }
+
+void AvatarSprite::ChangeOutfit(int slot, bool forward, int& index)
+{
+    index = GetNextUnlockedOutfitIndex(forward, slot);
+    ChangeOutfit(slot, index);
+}
+
+void AvatarSprite::ChangeHeadOutfit(bool forward, int& index) { ChangeOutfit(SLOT_HEAD, forward, index); }
+void AvatarSprite::ChangeFaceOutfit(bool forward, int& index) { ChangeOutfit(SLOT_FACE, forward, index); }
+void AvatarSprite::ChangeBodyOutfit(bool forward, int& index) { ChangeOutfit(SLOT_BODY, forward, index); }
+
+int AvatarSprite::GetNextUnlockedOutfitIndex(bool forward, int slot) const
+{
+    int i = slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex;
+    // Every pass moves one step and the bare piece ends the cycle, so this
+    // stops within twenty steps from any start.
+    for (;;)
+    {
+        i += forward ? 1 : -1;
+        if (i > OUTFITS_PER_SLOT)
+            return 0;
+        if (i < 0)
+            i = OUTFITS_PER_SLOT;
+        if (i == 0)
+            return 0;
+        if (Owns(slot * OUTFITS_PER_SLOT + i - 1))
+            return i;
+    }
+}
+
+int AvatarSprite::GetRandomUnlockedOutfit(int slot) const
+{
+    const int count = GetOutfitList(slot).size();
+    if (count <= 1)
+        return 0;
+    for (;;)
+    {
+        const int r = Random::g_Random->GetInt(0, count);
+        if (r == 0 || Owns(slot * OUTFITS_PER_SLOT + r - 1))
+            return r;
+    }
+}
+
+void AvatarSprite::RandomizeOutfit(int& head, int& face, int& body)
+{
+    head = GetRandomUnlockedOutfit(SLOT_HEAD);
+    face = GetRandomUnlockedOutfit(SLOT_FACE);
+    body = GetRandomUnlockedOutfit(SLOT_BODY);
+    ChangeBodyOutfit(body);
+    ChangeHeadOutfit(head);
+    ChangeFaceOutfit(face);
 }
 
 void AvatarSprite::SetOutfit(const std::vector<UTF8String>& names)
 {
-    if (names.size() == 3)
-        m_Outfit = names;
+    TZVector<UTF8String> copy;
+    for (const UTF8String& name : names)
+        copy.push_back(name);
+    SetOutfit(copy);
 }
 
-void AvatarSprite::Render(Graphics& graphics)
+void AvatarSprite::SetOutfit(const TZVector<UTF8String>& names)
 {
-    graphics.SetSettings(*this);
-    const float w = GetWidth();
-    const float h = GetHeight();
-    const float alpha = Sprite::GetColor().a;
-    const Color body = Rgb(BODY_COLORS[m_Color - 1], alpha);
-    // Body: the lower two thirds; head: a square on top; eyes: two dark dots.
-    graphics.SetColorAndAlpha(body);
-    graphics.FillRect(Rectangle_t<float>(w * 0.15f, h * 0.36f, w * 0.7f, h * 0.64f));
-    graphics.FillRect(Rectangle_t<float>(w * 0.2f, 0.0f, w * 0.6f, h * 0.34f));
-    graphics.SetColorAndAlpha(Color(alpha, 0.1f, 0.1f, 0.15f));
-    const float eye = w * 0.1f;
-    const float look = (m_Eyes % EYE_LOOKS - 1.5f) * eye * 0.3f;
-    graphics.FillRect(Rectangle_t<float>(w * 0.33f + look, h * 0.12f, eye, eye));
-    graphics.FillRect(Rectangle_t<float>(w * 0.57f + look, h * 0.12f, eye, eye));
+    if (names.size() != 3)
+    {
+        Platform::OutputDebugStringFormat("AvatarSprite: an outfit of %d names, not head, face and body; the figure "
+                                          "keeps what it wears\n",
+                                          names.size());
+        return;
+    }
+    m_OutfitNames = names;
+    for (int slot : {SLOT_BODY, SLOT_HEAD, SLOT_FACE})
+    {
+        SmartPtr<Sprite>& worn = Piece(slot);
+        if (worn)
+            worn->SetObsolete(true);
+        worn = SmartPtr<Sprite>();
+    }
+
+    Scene* scene = BuildOutfitScene();
+    SmartPtr<Scene> keep(scene);
+    m_HeadPiece = RetrieveHeadOutfit(names[SLOT_HEAD], scene);
+    m_FacePiece = RetrieveFaceOutfit(names[SLOT_FACE], scene);
+    m_BodyPiece = RetrieveBodyOutfit(names[SLOT_BODY], scene);
+
+    Sprite* order[3] = {m_HeadPiece.get(), m_BodyPiece.get(), m_FacePiece.get()};
+    if (names[SLOT_FACE] == BEHIND_HEAD_FACE)
+    {
+        order[0] = m_FacePiece.get();
+        order[1] = m_HeadPiece.get();
+        order[2] = m_BodyPiece.get();
+    }
+    for (Sprite* piece : order)
+        if (piece)
+            GameTree::LinkNodeUnder(this, piece);
+    if (scene)
+        DropOutfitScene(scene);
+}
+
+void AvatarSprite::ConstructOutfitNamesVector()
+{
+    m_OutfitNames.clear();
+    for (int slot : {SLOT_HEAD, SLOT_FACE, SLOT_BODY})
+    {
+        const SmartPtr<Sprite>& piece = Piece(slot);
+        m_OutfitNames.push_back(UTF8String(piece ? piece->GetName() : std::string(NAKED_NAMES[slot])));
+    }
+}
+
+void AvatarSprite::GetOutfitIndexes(int& head, int& face, int& body) const
+{
+    head = m_HeadIndex;
+    face = m_FaceIndex;
+    body = m_BodyIndex;
+}
+
+void AvatarSprite::SetScale(float scale)
+{
+    m_Scale = scale;
+    Sprite::SetScale(scale);
+}
+
+void AvatarSprite::CreateSoundNodeMap()
+{
+    m_SoundNodes.clear();
+    ResourceManager* resources = Resources();
+    std::shared_ptr<Sound> sound = resources ? resources->GetSound(MOVE_LOOP, MOVE_LOOP_SECTION) : nullptr;
+    m_SoundNodes[MOVE_LOOP] = SmartPtr<SoundNode>(new SoundNode(sound));
+}
+
+SoundNode* AvatarSprite::GetSoundNode(const std::string& name) const
+{
+    auto found = m_SoundNodes.find(name);
+    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+}
+
+void AvatarSprite::ChangeEyes(int eyes)
+{
+    m_EyesFrame = eyes == -1 ? Random::g_Random->GetInt(0, EYE_FRAMES) : eyes;
+    if (m_Eyes && m_EyesFrame >= 0 && m_EyesFrame < m_Eyes->GetFrameCount())
+        m_Eyes->SetCurrentFrame(m_EyesFrame);
 }

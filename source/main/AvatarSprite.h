@@ -1,57 +1,172 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/SmartPtr.h"
+#include "core/TZVector.h"
 #include "core/UTF8String.h"
 #include "sprite/Sprite.h"
 
 namespace TZ2
 {
+class GameNode;
+class PolygonF;
 class Scene;
-}
+class SoundNode;
+} // namespace TZ2
 
-// The player's figure in a quest level, in the boss victory and on the
-// mannequins of the prize and costume dialogs. For now a plain figure: a
-// head on a body in the avatar's colour, with the outfit, eyes and dance it
-// is asked for kept but not drawn. It stands on its bottom centre.
+// The player's figure: a body and a head in one of sixteen colours, eyes, and
+// a piece in each outfit slot (head, face, body). The same class is the small
+// figure of the maps, the large one of the play scenes and dialogs, the
+// wardrobe's figure (which keeps every piece to step through) and the shop's
+// mannequin (a stand that shows one costume). The pieces come from an outfit
+// scene built by name and dropped again; the figure stands on its bottom centre.
+//
+// Outfit slots are 0 head, 1 face, 2 body. In a slot's list, index 0 is the
+// bare piece and 1..19 the outfits; outfit i of slot s is costume s * 19 + i - 1
+// of the current profile.
 class AvatarSprite : public TZ2::Sprite
 {
 public:
     static constexpr int COLOR_COUNT = 16;
+    static constexpr int OUTFITS_PER_SLOT = 19;
+    static constexpr int PATH_NODES = 50;
 
-    // A large figure stands about twice as tall as a small one.
     AvatarSprite(bool large, bool mannequin, bool keepOutfits);
     ~AvatarSprite() override;
 
-    void Render(TZ2::Graphics& graphics) override;
+    // Section and outfit scene for the size; takes the eyes and, when the
+    // figure keeps its outfits, the piece lists.
+    void SetType(bool large);
+    void SetBaseImage();
+    void SetHeadBodySprites(int color);
+    void SetNakedHeadImage(int color);
+    // A colour 1..16, or -1 for the next one; past 16 it starts again at 1.
+    void ChangeColor(int color);
+    void RandomizeColor();
+    int GetColorIndex() const { return m_Color; }
+
+    void StoreOutfits(TZ2::Scene* scene);
+    void PlaceOutfitInCorrectVector(TZ2::GameNode* node);
+
+    // The kept piece at that list index (its image loaded), which becomes the
+    // slot's index; null, and nothing changes, outside the list.
+    TZ2::Sprite* RetrieveHeadOutfit(int index);
+    TZ2::Sprite* RetrieveFaceOutfit(int index);
+    TZ2::Sprite* RetrieveBodyOutfit(int index);
+    // The piece of that name in the scene (its image loaded); the slot's index becomes -1.
+    TZ2::Sprite* RetrieveHeadOutfit(const TZ2::UTF8String& name, TZ2::Scene* scene);
+    TZ2::Sprite* RetrieveFaceOutfit(const TZ2::UTF8String& name, TZ2::Scene* scene);
+    TZ2::Sprite* RetrieveBodyOutfit(const TZ2::UTF8String& name, TZ2::Scene* scene);
+
+    // Wears the kept piece at that index; outside the list nothing changes.
+    void ChangeHeadOutfit(int index);
+    void ChangeFaceOutfit(int index);
+    void ChangeBodyOutfit(int index);
+    // Steps the slot to the next (or previous) owned outfit, wears it and reports its index.
+    void ChangeHeadOutfit(bool forward, int& index);
+    void ChangeFaceOutfit(bool forward, int& index);
+    void ChangeBodyOutfit(bool forward, int& index);
+    // The bare piece is always one stop of the cycle.
+    int GetNextUnlockedOutfitIndex(bool forward, int slot) const;
+    // 0 or an owned outfit of the slot, drawn from the global generator.
+    int GetRandomUnlockedOutfit(int slot) const;
+    void RandomizeOutfit(int& head, int& face, int& body);
+
+    // Dresses the figure by the names of its head, face and body pieces; a
+    // name the outfit scene lacks leaves that slot empty.
+    void SetOutfit(const TZ2::TZVector<TZ2::UTF8String>& names);
+    void SetOutfit(const std::vector<TZ2::UTF8String>& names);
+    // Each worn piece's name, or the bare piece's name for an empty slot.
+    void ConstructOutfitNamesVector();
+    TZ2::TZVector<TZ2::UTF8String> GetCurrentOutfitNames() const { return m_OutfitNames; }
+    void GetOutfitIndexes(int& head, int& face, int& body) const;
 
     void SetParentScene(TZ2::Scene* scene) { m_ParentScene = scene; }
     TZ2::Scene* GetParentScene() const { return m_ParentScene; }
-    // Colour 1..16; -1 the next one, 16 wrapping to 1. Other values change nothing.
-    void ChangeColor(int color);
-    int GetColorIndex() const { return m_Color; }
-    // An eye look; -1 a random blink or look.
+    void SetShadow(TZ2::Sprite* shadow) { m_Shadow = shadow; }
+    TZ2::Sprite* GetShadow() const { return m_Shadow.get(); }
+    // The rest scale, which the walking and animations return to.
+    void SetScale(float scale) override;
+    float GetRestScale() const { return m_Scale; }
+    void CreateSoundNodeMap();
+    TZ2::SoundNode* GetSoundNode(const std::string& name) const;
+
+    bool IsLarge() const { return m_IsLarge; }
+    bool IsMannequin() const { return m_IsMannequin; }
+    bool KeepsOutfits() const { return m_KeepOutfits; }
+    const std::string& GetSection() const { return m_Section; }
+    const std::string& GetOutfitSceneName() const { return m_OutfitSceneName; }
+    TZ2::Sprite* GetBaseBody() const { return m_BaseBody.get(); }
+    TZ2::Sprite* GetBaseHead() const { return m_BaseHead.get(); }
+    TZ2::Sprite* GetEyes() const { return m_Eyes.get(); }
+    TZ2::Sprite* GetHeadPiece() const { return m_HeadPiece.get(); }
+    TZ2::Sprite* GetFacePiece() const { return m_FacePiece.get(); }
+    TZ2::Sprite* GetBodyPiece() const { return m_BodyPiece.get(); }
+    // The kept pieces of slot 0 head, 1 face or 2 body.
+    const TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>>& GetOutfitList(int slot) const;
+    const std::shared_ptr<TZ2::PolygonF>& GetPath(int from, int to) const { return m_Paths[from][to]; }
+
+    // Kept for the animations that come with the walking figure: the eye
+    // frame asked for (-1 a random one), the play scenes' bubbles and the
+    // victory dance are recorded.
     void ChangeEyes(int eyes);
-    int GetEyes() const { return m_Eyes; }
-    // Head, face and body outfit names; a list without three names changes nothing.
-    void SetOutfit(const std::vector<TZ2::UTF8String>& names);
-    const std::vector<TZ2::UTF8String>& GetOutfit() const { return m_Outfit; }
+    int GetEyesFrame() const { return m_EyesFrame; }
     void CreateGameBreathingBubbles() { m_Bubbles = true; }
     bool HasBreathingBubbles() const { return m_Bubbles; }
     void AnimateDance(int dance) { m_Dance = dance; }
     int GetDance() const { return m_Dance; }
-    bool IsLarge() const { return m_Large; }
-    bool IsMannequin() const { return m_Mannequin; }
+
+    // Set by the world map right after construction.
+    bool m_OnWorldMap = false;
 
 private:
-    bool m_Large;
-    bool m_Mannequin;
-    bool m_KeepOutfits;
+    TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>>& List(int slot);
+    TZ2::SmartPtr<TZ2::Sprite>& Piece(int slot);
+    int& IndexOf(int slot);
+    TZ2::Sprite* RetrieveOutfit(int slot, int index);
+    TZ2::Sprite* RetrieveOutfit(int slot, const TZ2::UTF8String& name, TZ2::Scene* scene);
+    void ChangeOutfit(int slot, int index);
+    void ChangeOutfit(int slot, bool forward, int& index);
+    // The outfit scene built through the application's scene manager, or null with a line.
+    TZ2::Scene* BuildOutfitScene();
+    void DropOutfitScene(TZ2::Scene* scene);
+    std::shared_ptr<TZ2::Image> AvatarImage(const std::string& name, int color) const;
+
     TZ2::Scene* m_ParentScene = nullptr;
+    std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
+    float m_Scale = 1.0f;
+    bool m_IsLarge = false;
+    std::string m_Section = "avatarsmall";
+    std::string m_OutfitSceneName = "SCENE_AVATAR_OUTFITS_SMALL";
+    TZ2::TZVector<TZ2::UTF8String> m_OutfitNames;
+    int m_CurrentNode = -1;
+    int m_TargetNode = -1;
+    bool m_IsMoving = false;
+    int m_HeadIndex = -1;
+    int m_FaceIndex = -1;
+    int m_BodyIndex = -1;
+    // Row = start node, column = end node.
+    std::shared_ptr<TZ2::PolygonF> m_Paths[PATH_NODES][PATH_NODES];
+    TZ2::SmartPtr<TZ2::Sprite> m_BaseBody;
+    TZ2::SmartPtr<TZ2::Sprite> m_BaseHead;
+    TZ2::SmartPtr<TZ2::Sprite> m_Eyes;
+    TZ2::SmartPtr<TZ2::Sprite> m_HeadPiece;
+    TZ2::SmartPtr<TZ2::Sprite> m_FacePiece;
+    TZ2::SmartPtr<TZ2::Sprite> m_BodyPiece;
+    TZ2::SmartPtr<TZ2::Sprite> m_Shadow;
+    TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>> m_HeadOutfits;
+    TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>> m_FaceOutfits;
+    TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>> m_BodyOutfits;
     int m_Color = 1;
-    int m_Eyes = 0;
-    int m_Dance = -1;
+    int m_WalkPhase = 0;
+    bool m_IsMannequin;
+    bool m_KeepOutfits;
+
+    int m_EyesFrame = 0;
     bool m_Bubbles = false;
-    std::vector<TZ2::UTF8String> m_Outfit;
+    int m_Dance = -1;
 };

@@ -88,6 +88,7 @@
 #include "scenes/SceneGameWaterBoss.h"
 #include "scenes/SceneGameAlienBoss.h"
 #include "scenes/SceneGameMoonBoss.h"
+#include "main/OutfitSprite.h"
 
 using namespace TZ2;
 
@@ -159,7 +160,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),
     Plain("SceneGamePuzzleEditor", &SceneGamePuzzleEditor::Factory),
-    Pending("OutfitSprite"),
+    Plain("OutfitSprite", &OutfitSprite::Factory),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
     Pending("SceneCloset"),
     Plain("SceneSlots", &SceneSlots::Factory),

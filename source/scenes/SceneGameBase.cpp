@@ -221,13 +221,16 @@ void SceneGameBase::OnInitialize()
     {
         m_Avatar = new AvatarSprite(true, false, false);
         m_Avatar->SetParentScene(this);
-        m_Avatar->SetAnchorPoint(ANCHOR_BOTTOM);
         m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
         if (auto* guide = dynamic_cast<Sprite*>(FindChild("AVATAR_GUIDE")))
         {
             m_Avatar->SetScale(guide->GetScaleX());
-            m_Avatar->SetLocation(guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX(),
-                                  guide->GetY() - guide->GetHeight() * guide->GetScaleY());
+            // The feet's centre lands on the guide's point. The figure keeps its
+            // top-left anchor, which its pieces are placed from, and scales
+            // about its feet.
+            const float feetX = guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX();
+            const float feetY = guide->GetY() - guide->GetHeight() * guide->GetScaleY();
+            m_Avatar->SetLocation(feetX - 0.5f * m_Avatar->GetWidth(), feetY - m_Avatar->GetHeight());
         }
         if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
             GameTree::LinkNodeAfter(placeholder, m_Avatar.get());

@@ -141,7 +141,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The alien battle.
                                        "SceneGameAlienBoss",
                                        // The moon battle.
-                                       "SceneGameMoonBoss"};
+                                       "SceneGameMoonBoss",
+                                       // The avatar's outfit pieces.
+                                       "OutfitSprite"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -152,7 +154,7 @@ const std::set<std::string> LATER = {
     // The quest's world map and end.
     "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.
-    "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
+    "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
     "ExpandableButtonSprite",
     // The casino's games.
     "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};

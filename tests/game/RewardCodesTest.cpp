@@ -111,7 +111,7 @@ protected:
     {
         std::vector<std::string> names;
         if (dialog && dialog->GetMannequin())
-            for (const UTF8String& name : dialog->GetMannequin()->GetOutfit())
+            for (const UTF8String& name : dialog->GetMannequin()->GetCurrentOutfitNames())
                 names.push_back(name);
         return names;
     }

@@ -7,7 +7,8 @@ namespace
 const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Button,
                                     &g_Switch,  &g_Icons,   &g_Background, &g_Splash,
                                     &g_Outline, &g_Plate,      &g_Boss, &g_Cards,
-                                    &g_Shade};
+                                    &g_Shade,
+                                    &g_Avatar};
 }
 
 const Family* FindFamily(const std::string& name)

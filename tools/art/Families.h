@@ -39,4 +39,5 @@ extern const Family g_Plate;
 extern const Family g_Boss;
 extern const Family g_Cards;
 extern const Family g_Shade;
+extern const Family g_Avatar;
 } // namespace Art

@@ -502,3 +502,8 @@ quarrix_sound(sounds/boss_unlocked_stinger.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.25 sawtooth A2 fade 0 0.25 0.05 gain -n -8
        : synth 0.25 sawtooth C3 fade 0 0.25 0.05 gain -n -8
        : synth 0.7 sawtooth E3 fade 0 0.7 0.4 gain -n -8)
+# The avatar's soft footsteps while it walks on a map, looped: two muffled
+# taps a quarter second apart.
+quarrix_sound(sounds/avatar_move_loop.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 brownnoise lowpass 600 fade q 0.005 0.06 0.04 gain -n -14 pad 0 0.19
+       : synth 0.06 brownnoise lowpass 500 fade q 0.005 0.06 0.04 gain -n -16 pad 0 0.19)

@@ -70,8 +70,8 @@ public:
         boss->SetVisible(false);
         AddChild(boss.get());
         m_Avatar = new AvatarSprite(true, false, false);
-        m_Avatar->SetAnchorPoint(ANCHOR_BOTTOM);
-        m_Avatar->SetLocation(120.0f, 700.0f);
+        // Its feet at (120, 700).
+        m_Avatar->SetLocation(120.0f - 0.5f * m_Avatar->GetWidth(), 700.0f - m_Avatar->GetHeight());
         AddChild(m_Avatar.get());
     }
 };
