@@ -80,6 +80,8 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "dialogs/DialogPrize.h"
+#include "scenes/SceneWheelOfFortune.h"
 
 using namespace TZ2;
 
@@ -150,7 +152,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneSlots", &SceneSlots::Factory),
     Plain("SceneCasino", &SceneCasino::Factory),
     Plain("SceneHiLo", &SceneHiLo::Factory),
-    Pending("SceneWheelOfFortune"),
+    Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Pending("ScenePachinko"),
     Pending("SceneShop"),
     Pending("SceneQuestComplete"),
@@ -173,7 +175,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
     Pending("DialogChangeAvatarColor"),
     Pending("DialogShopConfirm"),
-    Pending("DialogPrize"),
+    Plain("DialogPrize", &DialogPrize::Factory),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
     Plain("DialogQuickPlayUnlock", &DialogQuickPlayUnlock::Factory),
     Plain("DialogOpeningStory", &DialogOpeningStory::Factory),

@@ -117,6 +117,16 @@ bool FlapperDeflected(int degrees)
 
 int ResolveState(int requested, int tokens) { return requested == 1 && tokens <= 0 ? 0 : requested; }
 
+bool InWedge(float x, float y, float width, float height)
+{
+    const double dx = static_cast<double>(x) - width / 2.0;
+    const double up = static_cast<double>(height) - y;
+    if (!(up > 0.0) || dx * dx + up * up > static_cast<double>(height) * height)
+        return false;
+    const double half = SECTION_DEGREES / 2.0 * 3.14159265358979323846 / 180.0;
+    return std::fabs(std::atan2(dx, up)) <= half;
+}
+
 Model::Model() : m_Weights{}, m_BaseCoins{}, m_TopSection(1), m_WinningSection(0), m_SpinOffset(0.0f), m_MysteryPrize(0)
 {
 }

@@ -92,6 +92,10 @@ int TruncatedDegrees(float radians);
 bool FlapperDeflected(int degrees);
 // A request for the ready state without tokens falls to the no-token state.
 int ResolveState(int requested, int tokens);
+// True when a point in a wedge picture's frame (width by height, from its
+// top-left corner) lies on the wedge: a 20 degree slice of a disc whose
+// centre is the frame's bottom middle and whose radius is the frame's height.
+bool InWedge(float x, float y, float width, float height);
 
 // What a granted prize did, for the presentation.
 struct Grant

@@ -129,7 +129,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The slot machine.
                                        "SceneSlots",
                                        // Hi-lo.
-                                       "SceneHiLo"};
+                                       "SceneHiLo",
+                                       // The prize wheel and its prize dialog.
+                                       "SceneWheelOfFortune", "DialogPrize"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -143,7 +145,7 @@ const std::set<std::string> LATER = {
     "OutfitSprite", "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
     "ExpandableButtonSprite",
     // The casino's games.
-    "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
+    "ScenePachinko"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -359,3 +359,20 @@ TEST(WheelRules, TheDataTuningReturnsFewerTokensThanItTakes)
         EXPECT_NEAR(tokens, 0.3, 0.1);
     }
 }
+
+TEST(WheelRules, OnlyTheSliceOfAWedgePictureCountsAsTheWedge)
+{
+    // A 90 by 250 frame: the tip at (45, 250), the arc 250 away.
+    struct Case
+    {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {45, 249, true},  {45, 1, true},    {45, 0.5f, true},   {45, 251, false}, // up the middle
+        {45, -1, false},  {4, 12, true},    {86, 12, true},     {0.5f, 240, false}, // the arc's ends; a bottom corner
+        {89, 240, false}, {30, 150, true},  {20, 150, false},   {70, 150, false},   // edges cut at 10 degrees
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InWedge(c.x, c.y, 90, 250), c.inside) << c.x << "," << c.y;
+}
