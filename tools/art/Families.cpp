@@ -6,7 +6,8 @@ namespace
 {
 const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Button,
                                     &g_Switch,  &g_Icons,   &g_Background, &g_Splash,
-                                    &g_Outline, &g_Plate,      &g_Boss, &g_Cards};
+                                    &g_Outline, &g_Plate,      &g_Boss, &g_Cards,
+                                    &g_Wedge,   &g_Disc,    &g_Labels};
 }
 
 const Family* FindFamily(const std::string& name)

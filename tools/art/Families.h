@@ -38,4 +38,7 @@ extern const Family g_Outline;
 extern const Family g_Plate;
 extern const Family g_Boss;
 extern const Family g_Cards;
+extern const Family g_Wedge;
+extern const Family g_Disc;
+extern const Family g_Labels;
 } // namespace Art
