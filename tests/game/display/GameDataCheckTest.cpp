@@ -41,6 +41,9 @@
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
+#include "dialogs/DialogPrize.h"
+#include "main/WheelRules.h"
+#include "scenes/SceneWheelOfFortune.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
@@ -191,7 +194,9 @@ const char* const SECTIONS[] = {"default",
                                 // The blocktopus battle.
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
-                                "fireworks"};
+                                "fireworks",
+                                // The prize wheel.
+                                "scenewheeloffortune"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -387,6 +392,16 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
+    // The prize wheel: the wedges and their owned stand-ins (plain, lit,
+    // dimmed), the amount strips (one frame per amount), the highlights.
+    for (int n = 1; n <= 18; ++n)
+        pictures.push_back({"scenewheeloffortune", "wheel_wedge_" + std::to_string(n), 3, 87, 250});
+    for (const char* wedge : {"bonus_hat", "bonus_face", "bonus_body", "dual_continuous", "10_coins"})
+        pictures.push_back({"scenewheeloffortune", std::string("wheel_wedge_") + wedge, 3, 87, 250});
+    pictures.push_back({"scenewheeloffortune", "wheel_amounts", 26, 80, 28});
+    pictures.push_back({"scenewheeloffortune", "wheel_amounts_large", 26, 128, 40});
+    pictures.push_back({"scenewheeloffortune", "wheel_prize_frame", 12, 176, 176});
+    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 150, 150});
     return pictures;
 }
 
@@ -421,6 +436,34 @@ std::vector<std::string> HiLoNames()
     }
     return names;
 }
+// What the prize wheel looks up: its wheel, wedges with their owned
+// stand-ins, coin amounts, prize icons, highlights, labels, buttons and lights.
+std::vector<std::string> WheelNames()
+{
+    std::vector<std::string> names = {
+        "WHEEL_BACK", "FLAPPER", "BUTTON_SPIN", "BUTTON_CASINO", "BUTTON_RULES", "SPINS_LEFT", "FONT_TTL_COINS",
+        "WIN_ITEM_NAME", "PRIZE_FRAME_HighlightAnim", "SPIN_BUTTON_HighlightAnim", "SHEEN_HEADER", "BonusSpinHat",
+        "WinIconBonusSpinHat", "BonusSpinFace", "WinIconBonusSpinFace", "BonusSpinBody", "WinIconBonusSpinBody",
+        "DUAL_CONTINUOUS_MODE", "WEDGE_10_COINS", "WIN_ICON_DUAL_CONTINUOUS"};
+    for (int n = 1; n <= 18; ++n)
+        for (const char* prefix : {"WHEEL_WEDGE_", "WIN_ICON_"})
+            names.push_back(prefix + std::to_string(n));
+    for (int k : {1, 4, 7, 10, 13, 16})
+        for (const char* prefix : {"WEDGE_COIN_VALUE_", "ICON_COIN_VALUE_"})
+            names.push_back(prefix + std::to_string(k));
+    for (int k = 1; k <= 35; ++k)
+        names.push_back("BLING_ELEMENT_" + std::to_string(k));
+    return names;
+}
+std::vector<const char*> WheelChildren()
+{
+    static const std::vector<std::string> names = WheelNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
+
 std::vector<const char*> HiLoChildren()
 {
     static const std::vector<std::string> names = HiLoNames();
@@ -647,6 +690,16 @@ const char* const INTEGER_TUNING[] = {
     "HILO_PAYOUT_ROUNDING_INFO_2", "HILO_PAYOUT_ROUNDING_INFO_3", "HILO_PAYOUT_ROUNDING_INFO_4",
     "HILO_PAYOUT_ROUNDING_INFO_5", "HILO_PAYOUT_ROUNDING_INFO_6", "HILO_PAYOUT_ROUNDING_INFO_7",
     "HILO_PAYOUT_ROUNDING_INFO_8",
+    // The prize wheel's section weights and base coins per land.
+    "WHEELOFFORTUNE_PROBABILITY_1", "WHEELOFFORTUNE_PROBABILITY_2", "WHEELOFFORTUNE_PROBABILITY_3",
+    "WHEELOFFORTUNE_PROBABILITY_4", "WHEELOFFORTUNE_PROBABILITY_5", "WHEELOFFORTUNE_PROBABILITY_6",
+    "WHEELOFFORTUNE_PROBABILITY_7", "WHEELOFFORTUNE_PROBABILITY_8", "WHEELOFFORTUNE_PROBABILITY_9",
+    "WHEELOFFORTUNE_PROBABILITY_10", "WHEELOFFORTUNE_PROBABILITY_11", "WHEELOFFORTUNE_PROBABILITY_12",
+    "WHEELOFFORTUNE_PROBABILITY_13", "WHEELOFFORTUNE_PROBABILITY_14", "WHEELOFFORTUNE_PROBABILITY_15",
+    "WHEELOFFORTUNE_PROBABILITY_16", "WHEELOFFORTUNE_PROBABILITY_17", "WHEELOFFORTUNE_PROBABILITY_18",
+    "WHEELOFFORTUNE_BASE_COINS_1", "WHEELOFFORTUNE_BASE_COINS_2", "WHEELOFFORTUNE_BASE_COINS_3",
+    "WHEELOFFORTUNE_BASE_COINS_4", "WHEELOFFORTUNE_BASE_COINS_5", "WHEELOFFORTUNE_BASE_COINS_6",
+    "WHEELOFFORTUNE_BASE_COINS_7", "WHEELOFFORTUNE_BASE_COINS_8",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1015,6 +1068,9 @@ private:
               "HIGHLIGHT_COLOR_BLOCK_11", "BACKGROUND_FRAME_LEFT", "WIN_ANIMATIONS_ZORDER_PLACEHOLDER"}},
             // Hi-lo.
             {"SCENE_HILO", [](GameNode* node) { return dynamic_cast<SceneHiLo*>(node) != nullptr; }, HiLoChildren()},
+            // The prize wheel.
+            {"SCENE_WHEEL_OF_FORTUNE",
+             [](GameNode* node) { return dynamic_cast<SceneWheelOfFortune*>(node) != nullptr; }, WheelChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -1204,6 +1260,10 @@ private:
             {"DIALOG_CASINO_GAME_INTRO",
              [](GameNode* node) { return dynamic_cast<DialogCasinoGameIntro*>(node) != nullptr; },
              {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
+            // The prize wheel's prize.
+            {"DIALOG_PRIZE", [](GameNode* node) { return dynamic_cast<DialogPrize*>(node) != nullptr; },
+             {"UNLOCK_MODE", "DOUBLE_CONTINOUS", "MODE_ICONS_BG", "HEADER_MODE", "MESSAGE_MODE", "AVATAR_PANEL",
+              "HEADER", "MESSAGE", "AVATAR_GUIDE", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -1329,6 +1389,23 @@ private:
             if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
                 Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
         }
+        // The prize wheel: some section can win, and every base has its amounts' pictures.
+        {
+            WheelRules::Model wheel;
+            wheel.Load(*m_BasicProperties);
+            if (!wheel.CanDraw())
+                Problem("no WHEELOFFORTUNE_PROBABILITY_ is above 0");
+            for (int land = 1; land <= WheelRules::LANDS; ++land)
+            {
+                const int base = wheel.GetBaseCoins(land);
+                bool listed = false;
+                for (int choice : WheelRules::BASE_COIN_CHOICES)
+                    listed = listed || choice == base;
+                if (!listed)
+                    Problem("WHEELOFFORTUNE_BASE_COINS_" + std::to_string(land) + " " + std::to_string(base) +
+                            " is none of 10, 20, 25, 40, 50, 60, 75, 100");
+            }
+        }
     }
 
     void CheckNamedResources()
@@ -1403,6 +1480,13 @@ private:
             {"scenehilo", "SOUND_HILO_CLEAR_CARDS", &IsSound}, {"scenehilo", "SOUND_HILO_TIE", &IsSound},
             {"scenehilo", "SOUND_HILO_STINGER", &IsStream},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
+            // The prize wheel's sounds, wedge effect and tune.
+            {"scenewheeloffortune", "SOUND_SPINNWIN_SPIN", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_PAYOUT", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_WINCOINS", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_SWITCH_WEDGE", &IsSound},
+            {"scenewheeloffortune", "PARTICLE_WHEEL_WEDGE", &IsParticles},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_STINGER", &IsStream},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
