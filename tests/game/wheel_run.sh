@@ -63,7 +63,8 @@ enter_wheel() { # <prefix of the screenshots>
   sleep 3
   click_until_changed $PLAY_WHEEL_X $PLAY_WHEEL_Y $WHEEL_PROBE_X $WHEEL_PROBE_Y "$work/enter.png" 8 ||
     fail "the lobby's wheel button did not open the wheel"
-  sleep 3
+  # The tip over the way in fades out.
+  sleep 5
   shot "$work/$1-ready.png" || fail "no screenshot of the wheel"
 }
 
