@@ -1,6 +1,7 @@
 // The prize wheel's pictures: the wedges (slices of the wheel, each in three
 // looks: plain, lit and dimmed), the wheel's back disc with its pegs, and
 // strips of short texts, one frame each (the coin amounts on the wedges).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,9 +145,14 @@ void LayoutLabels(const Description&, Picture& picture)
     out.path = node.Text("out");
     out.frameWidth = node.Int("width", 8, 512);
     out.frameHeight = node.Int("height", 8, 512);
-    out.columns = static_cast<int>(node.children.size());
-    if (out.columns == 0)
+    const int count = static_cast<int>(node.children.size());
+    if (count == 0)
         node.Fail("a label strip needs at least one <label>");
+    // Long strips wrap into rows, so that no picture grows past what a texture holds.
+    out.columns = std::min(count, node.Int("columns", 1, 64, count));
+    out.rows = (count + out.columns - 1) / out.columns;
+    if (out.frameWidth * out.columns > 2048 || out.frameHeight * out.rows > 2048)
+        node.Fail("a label strip wider or taller than 2048 pixels; give fewer columns");
     for (const Node& label : node.children)
     {
         if (label.name != "label")
@@ -167,14 +173,15 @@ void DrawLabels(const Description&, const Picture& picture, const std::string& d
     const Colour colour = ColourOf(node, "colour");
     const double size = node.Real("textsize", 4, 200, 20);
     const std::string font = node.Text("font", "DejaVuSans-Bold.ttf");
-    Canvas canvas(out.frameWidth * out.columns, out.frameHeight);
+    Canvas canvas(out.frameWidth * out.columns, out.frameHeight * out.rows);
     cairo_t* cr = canvas.cr;
-    for (int i = 0; i < out.columns; ++i)
+    for (size_t i = 0; i < node.children.size(); ++i)
     {
-        const std::string text = node.children[static_cast<size_t>(i)].Text("text", "");
+        const std::string text = node.children[i].Text("text", "");
         if (text.empty())
             continue;
-        const double cx = (i + 0.5) * out.frameWidth, cy = out.frameHeight / 2.0;
+        const int column = static_cast<int>(i) % out.columns, row = static_cast<int>(i) / out.columns;
+        const double cx = (column + 0.5) * out.frameWidth, cy = (row + 0.5) * out.frameHeight;
         TextPath(cr, font, size, text, cx + 1, cy + 1.5);
         SetColour(cr, Colour{0, 0, 0, 0.6});
         cairo_fill(cr);
