@@ -89,6 +89,8 @@
 #include "scenes/SceneGameAlienBoss.h"
 #include "scenes/SceneGameMoonBoss.h"
 #include "main/OutfitSprite.h"
+#include "dialogs/DialogPrize.h"
+#include "scenes/SceneWheelOfFortune.h"
 
 using namespace TZ2;
 
@@ -166,7 +168,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneSlots", &SceneSlots::Factory),
     Plain("SceneCasino", &SceneCasino::Factory),
     Plain("SceneHiLo", &SceneHiLo::Factory),
-    Pending("SceneWheelOfFortune"),
+    Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Pending("ScenePachinko"),
     Pending("SceneShop"),
     Pending("SceneQuestComplete"),
@@ -189,7 +191,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
     Pending("DialogChangeAvatarColor"),
     Pending("DialogShopConfirm"),
-    Pending("DialogPrize"),
+    Plain("DialogPrize", &DialogPrize::Factory),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
     Plain("DialogQuickPlayUnlock", &DialogQuickPlayUnlock::Factory),
     Plain("DialogOpeningStory", &DialogOpeningStory::Factory),

@@ -143,7 +143,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The moon battle.
                                        "SceneGameMoonBoss",
                                        // The avatar's outfit pieces.
-                                       "OutfitSprite"};
+                                       "OutfitSprite",
+                                       // The prize wheel and its prize dialog.
+                                       "SceneWheelOfFortune", "DialogPrize"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -157,7 +159,7 @@ const std::set<std::string> LATER = {
     "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
     "ExpandableButtonSprite",
     // The casino's games.
-    "SceneWheelOfFortune", "ScenePachinko", "DialogPrize"};
+    "ScenePachinko"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

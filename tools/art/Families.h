@@ -40,4 +40,7 @@ extern const Family g_Boss;
 extern const Family g_Cards;
 extern const Family g_Shade;
 extern const Family g_Avatar;
+extern const Family g_Wedge;
+extern const Family g_Disc;
+extern const Family g_Labels;
 } // namespace Art

@@ -507,3 +507,24 @@ quarrix_sound(sounds/boss_unlocked_stinger.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/avatar_move_loop.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.06 brownnoise lowpass 600 fade q 0.005 0.06 0.04 gain -n -14 pad 0 0.19
        : synth 0.06 brownnoise lowpass 500 fade q 0.005 0.06 0.04 gain -n -16 pad 0 0.19)
+# The prize wheel: a dry tick as a peg passes the pointer, a bright chime when
+# the prize is shown, a cascade of chimes under the coin shower, a rising
+# sweep as a wedge changes to its owned picture, and its tune, played once.
+quarrix_sound(sounds/casino/spinnwin_spin.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.025 square 1800:900 fade q 0.001 0.025 0.02 lowpass 3000 gain -n -12)
+quarrix_sound(sounds/casino/spinnwin_payout.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck G5 fade 0 0.12 0.06 gain -n -6
+       : synth 0.3 pluck D6 fade 0 0.3 0.25 gain -n -6)
+quarrix_sound(sounds/casino/spinnwin_wincoins.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 pluck C6 fade 0 0.08 0.04 gain -n -8
+       : synth 0.08 pluck E6 fade 0 0.08 0.04 gain -n -8
+       : synth 0.08 pluck G6 fade 0 0.08 0.04 gain -n -8
+       : synth 0.08 pluck C7 fade 0 0.08 0.04 gain -n -8
+       : synth 0.4 pluck E7 fade 0 0.4 0.3 gain -n -10)
+quarrix_sound(sounds/casino/spinnwin_switch_wedge.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.45 sine 330:1320 tremolo 12 40 fade q 0.02 0.45 0.2 gain -n -10)
+quarrix_sound(music/spinnwin_stinger.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.2 pluck D5 fade 0 0.2 0.05
+       : synth 0.2 pluck F#5 fade 0 0.2 0.05
+       : synth 0.2 pluck A5 fade 0 0.2 0.05
+       : synth 0.6 pluck D6 fade 0 0.6 0.4)

@@ -42,6 +42,9 @@
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
+#include "dialogs/DialogPrize.h"
+#include "main/WheelRules.h"
+#include "scenes/SceneWheelOfFortune.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
@@ -212,7 +215,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenegamewaterboss",
                                 // The alien and moon battles.
                                 "scenegamealienboss",
-                                "scenegamemoonboss"};
+                                "scenegamemoonboss",
+                                // The prize wheel.
+                                "scenewheeloffortune"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -453,6 +458,16 @@ std::vector<Picture> Pictures()
     for (int land = 1; land <= 8; ++land)
         pictures.push_back({LAND_SECTIONS[land - 1], "BOSSTITLE" + std::to_string(land), 3, 280, 56});
     pictures.push_back({"scenelanddesert", "PINWHEEL", 8, 96, 96});
+    // The prize wheel: the wedges and their owned stand-ins (plain, lit,
+    // dimmed), the amount strips (one frame per amount), the highlights.
+    for (int n = 1; n <= 18; ++n)
+        pictures.push_back({"scenewheeloffortune", "wheel_wedge_" + std::to_string(n), 3, 87, 250});
+    for (const char* wedge : {"bonus_hat", "bonus_face", "bonus_body", "dual_continuous", "10_coins"})
+        pictures.push_back({"scenewheeloffortune", std::string("wheel_wedge_") + wedge, 3, 87, 250});
+    pictures.push_back({"scenewheeloffortune", "wheel_amounts", 26, 80, 28});
+    pictures.push_back({"scenewheeloffortune", "wheel_amounts_large", 26, 128, 40});
+    pictures.push_back({"scenewheeloffortune", "wheel_prize_frame", 12, 176, 176});
+    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 150, 150});
     return pictures;
 }
 
@@ -487,6 +502,34 @@ std::vector<std::string> HiLoNames()
     }
     return names;
 }
+// What the prize wheel looks up: its wheel, wedges with their owned
+// stand-ins, coin amounts, prize icons, highlights, labels, buttons and lights.
+std::vector<std::string> WheelNames()
+{
+    std::vector<std::string> names = {
+        "WHEEL_BACK", "FLAPPER", "BUTTON_SPIN", "BUTTON_CASINO", "BUTTON_RULES", "SPINS_LEFT", "FONT_TTL_COINS",
+        "WIN_ITEM_NAME", "PRIZE_FRAME_HighlightAnim", "SPIN_BUTTON_HighlightAnim", "SHEEN_HEADER", "BonusSpinHat",
+        "WinIconBonusSpinHat", "BonusSpinFace", "WinIconBonusSpinFace", "BonusSpinBody", "WinIconBonusSpinBody",
+        "DUAL_CONTINUOUS_MODE", "WEDGE_10_COINS", "WIN_ICON_DUAL_CONTINUOUS"};
+    for (int n = 1; n <= 18; ++n)
+        for (const char* prefix : {"WHEEL_WEDGE_", "WIN_ICON_"})
+            names.push_back(prefix + std::to_string(n));
+    for (int k : {1, 4, 7, 10, 13, 16})
+        for (const char* prefix : {"WEDGE_COIN_VALUE_", "ICON_COIN_VALUE_"})
+            names.push_back(prefix + std::to_string(k));
+    for (int k = 1; k <= 35; ++k)
+        names.push_back("BLING_ELEMENT_" + std::to_string(k));
+    return names;
+}
+std::vector<const char*> WheelChildren()
+{
+    static const std::vector<std::string> names = WheelNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
+
 std::vector<const char*> HiLoChildren()
 {
     static const std::vector<std::string> names = HiLoNames();
@@ -733,6 +776,16 @@ const char* const INTEGER_TUNING[] = {
     "ALIEN_AI_MOVEMENT_ADDITIONAL_DELTA", "ALIEN_AI_DECISION_TIME", "ALIEN_AI_DECISION_ADDITIONAL_DELTA",
     "ALIEN_AI_STRATEGY_LEVEL", "ALIEN_SLIME_MULTIPLY_BASE_TIME", "ALIEN_SLIME_MULTIPLY_ADDITIONAL_DELTA",
     "MOON_ATTACK_BASE_TIME", "MOON_ATTACK_ADDITIONAL_DELTA", "MOON_ATTACK_DURATION",
+    // The prize wheel's section weights and base coins per land.
+    "WHEELOFFORTUNE_PROBABILITY_1", "WHEELOFFORTUNE_PROBABILITY_2", "WHEELOFFORTUNE_PROBABILITY_3",
+    "WHEELOFFORTUNE_PROBABILITY_4", "WHEELOFFORTUNE_PROBABILITY_5", "WHEELOFFORTUNE_PROBABILITY_6",
+    "WHEELOFFORTUNE_PROBABILITY_7", "WHEELOFFORTUNE_PROBABILITY_8", "WHEELOFFORTUNE_PROBABILITY_9",
+    "WHEELOFFORTUNE_PROBABILITY_10", "WHEELOFFORTUNE_PROBABILITY_11", "WHEELOFFORTUNE_PROBABILITY_12",
+    "WHEELOFFORTUNE_PROBABILITY_13", "WHEELOFFORTUNE_PROBABILITY_14", "WHEELOFFORTUNE_PROBABILITY_15",
+    "WHEELOFFORTUNE_PROBABILITY_16", "WHEELOFFORTUNE_PROBABILITY_17", "WHEELOFFORTUNE_PROBABILITY_18",
+    "WHEELOFFORTUNE_BASE_COINS_1", "WHEELOFFORTUNE_BASE_COINS_2", "WHEELOFFORTUNE_BASE_COINS_3",
+    "WHEELOFFORTUNE_BASE_COINS_4", "WHEELOFFORTUNE_BASE_COINS_5", "WHEELOFFORTUNE_BASE_COINS_6",
+    "WHEELOFFORTUNE_BASE_COINS_7", "WHEELOFFORTUNE_BASE_COINS_8",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1197,6 +1250,9 @@ private:
                                 "GAME_BOARD_4WAY_BLUEPRINT", "CONSOLE_LINES_LEFT", "CONSOLE_BLOCK_COVER_TOP_3",
                                 "CONSOLE_BLOCK_COVER_BOTTOM_3", "CONSOLE_BLOCK_COVER_TOP_4",
                                 "CONSOLE_BLOCK_COVER_BOTTOM_4"})},
+            // The prize wheel.
+            {"SCENE_WHEEL_OF_FORTUNE",
+             [](GameNode* node) { return dynamic_cast<SceneWheelOfFortune*>(node) != nullptr; }, WheelChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -1386,6 +1442,10 @@ private:
             {"DIALOG_CASINO_GAME_INTRO",
              [](GameNode* node) { return dynamic_cast<DialogCasinoGameIntro*>(node) != nullptr; },
              {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
+            // The prize wheel's prize.
+            {"DIALOG_PRIZE", [](GameNode* node) { return dynamic_cast<DialogPrize*>(node) != nullptr; },
+             {"UNLOCK_MODE", "DOUBLE_CONTINOUS", "MODE_ICONS_BG", "HEADER_MODE", "MESSAGE_MODE", "AVATAR_PANEL",
+              "HEADER", "MESSAGE", "AVATAR_GUIDE", "BUTTON_OK"}},
         };
         for (const Description& description : dialogs)
         {
@@ -1510,6 +1570,23 @@ private:
             const int bet = m_BasicProperties->m_IntProperties[key];
             if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
                 Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
+        }
+        // The prize wheel: some section can win, and every base has its amounts' pictures.
+        {
+            WheelRules::Model wheel;
+            wheel.Load(*m_BasicProperties);
+            if (!wheel.CanDraw())
+                Problem("no WHEELOFFORTUNE_PROBABILITY_ is above 0");
+            for (int land = 1; land <= WheelRules::LANDS; ++land)
+            {
+                const int base = wheel.GetBaseCoins(land);
+                bool listed = false;
+                for (int choice : WheelRules::BASE_COIN_CHOICES)
+                    listed = listed || choice == base;
+                if (!listed)
+                    Problem("WHEELOFFORTUNE_BASE_COINS_" + std::to_string(land) + " " + std::to_string(base) +
+                            " is none of 10, 20, 25, 40, 50, 60, 75, 100");
+            }
         }
     }
 
@@ -1660,6 +1737,13 @@ private:
                  std::shared_ptr<Mask> mask = r.GetMask(name, section);
                  return mask && mask->GetWidth() == 240 && mask->GetHeight() == 240;
              }},
+            // The prize wheel's sounds, wedge effect and tune.
+            {"scenewheeloffortune", "SOUND_SPINNWIN_SPIN", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_PAYOUT", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_WINCOINS", &IsSound},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_SWITCH_WEDGE", &IsSound},
+            {"scenewheeloffortune", "PARTICLE_WHEEL_WEDGE", &IsParticles},
+            {"scenewheeloffortune", "SOUND_SPINNWIN_STINGER", &IsStream},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
