@@ -80,6 +80,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "scenes/ScenePachinko.h"
 
 using namespace TZ2;
 
@@ -151,7 +152,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneCasino", &SceneCasino::Factory),
     Plain("SceneHiLo", &SceneHiLo::Factory),
     Pending("SceneWheelOfFortune"),
-    Pending("ScenePachinko"),
+    Plain("ScenePachinko", &ScenePachinko::Factory),
     Pending("SceneShop"),
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),

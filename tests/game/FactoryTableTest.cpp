@@ -17,6 +17,7 @@
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
+#include "scenes/ScenePachinko.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -129,7 +130,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The slot machine.
                                        "SceneSlots",
                                        // Hi-lo.
-                                       "SceneHiLo"};
+                                       "SceneHiLo",
+                                       // The pachinko machine.
+                                       "ScenePachinko"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -256,6 +259,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
         {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
         {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
+        {"ScenePachinko", [](BaseObject* o) { return dynamic_cast<ScenePachinko*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {
