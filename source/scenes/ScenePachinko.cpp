@@ -163,7 +163,16 @@ void ScenePachinko::OnHide()
     SceneBox2D::OnHide();
 }
 
-void ScenePachinko::OnActivate() { GetCasinoFrame().OnActivate(); }
+void ScenePachinko::OnActivate()
+{
+    GetCasinoFrame().OnActivate();
+    m_Activated = true;
+    if (m_WarningPending)
+    {
+        m_WarningPending = false;
+        GetCasinoFrame().DisplayCasinoWarningDialog();
+    }
+}
 
 // A dialog over the machine leaves its world running underneath.
 void ScenePachinko::OnDeactivate() {}
@@ -934,7 +943,11 @@ void ScenePachinko::SetGameState(int state)
         SetupPayoutLabels(false);
         EnableBetButtons(false);
         SetHandleFrame(HANDLE_DISABLED);
-        GetCasinoFrame().DisplayCasinoWarningDialog();
+        // Entered during initialisation, the warning waits until the scene is up.
+        if (m_Activated)
+            GetCasinoFrame().DisplayCasinoWarningDialog();
+        else
+            m_WarningPending = true;
         SetShown(m_LauncherBall.get(), false);
     }
     m_GameState = state;

@@ -224,4 +224,6 @@ private:
     TZ2::SmartPtr<TZ2::Button> m_CasinoButton;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
     std::string m_LastBucket;
+    bool m_Activated = false;
+    bool m_WarningPending = false;
 };
