@@ -19,6 +19,7 @@
 #include "math/Random.h"
 #include "scenes/CasinoGameFrame.h"
 #include "scenes/ScenePachinko.h"
+#include "sound/SoundNode.h"
 #include "sprite/Sprite.h"
 #include "support/TestSupport.h"
 
@@ -78,7 +79,9 @@ class PachinkoFixture : public GameTest::OptionsFixture
 {
 protected:
     // description: the scene's description; empty for the game's own.
-    WatchedPachinko* Start(int coins, int seed = 11, const std::string& description = std::string())
+    // beforeScene runs once the tuning is read, before the scene is made.
+    WatchedPachinko* Start(int coins, int seed = 11, const std::string& description = std::string(),
+                           const std::function<void()>& beforeScene = nullptr)
     {
         const std::string scenes = ReadSource("data/properties/scenes.xml");
         std::string pachinko = description;
@@ -107,6 +110,8 @@ protected:
         player.m_MaxUnlockedLand = 3;
         player.m_Coins = coins;
         player.SetSeenCasinoGameIntro(CasinoGameFrame::PACHINKO.introIndex);
+        if (beforeScene)
+            beforeScene();
 
         auto* game = dynamic_cast<WatchedPachinko*>(Manager().CreateScene(ScenePachinko::NAME));
         EXPECT_TRUE(game);
@@ -118,6 +123,17 @@ protected:
     }
 
     QuarrixPlayer& Player() { return *QuarrixPlayer::GetCurrent(); }
+
+    // How often the scene's sound of that name was played since the last clear.
+    static int Played(ScenePachinko& game, const std::string& name)
+    {
+        TZ2::SoundNode* node = game.GetSoundNode(name);
+        int count = 0;
+        for (const GameTest::Play& play : Plays())
+            if (node && play.sound == node->GetSound().get())
+                ++count;
+        return count;
+    }
 
     void Frames(int ms, int step = 20)
     {
