@@ -91,6 +91,7 @@
 #include "main/OutfitSprite.h"
 #include "dialogs/DialogPrize.h"
 #include "scenes/SceneWheelOfFortune.h"
+#include "scenes/ScenePachinko.h"
 
 using namespace TZ2;
 
@@ -170,6 +171,8 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneHiLo", &SceneHiLo::Factory),
     Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Pending("ScenePachinko"),
+    Pending("SceneWheelOfFortune"),
+    Plain("ScenePachinko", &ScenePachinko::Factory),
     Pending("SceneShop"),
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),

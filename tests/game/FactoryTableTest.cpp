@@ -17,6 +17,7 @@
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
+#include "scenes/ScenePachinko.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -145,7 +146,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The avatar's outfit pieces.
                                        "OutfitSprite",
                                        // The prize wheel and its prize dialog.
-                                       "SceneWheelOfFortune", "DialogPrize"};
+                                       "SceneWheelOfFortune", "DialogPrize",
+                                       // The pachinko machine.
+                                       "ScenePachinko"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -272,6 +275,7 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"DialogCasinoGameIntro", [](BaseObject* o) { return dynamic_cast<DialogCasinoGameIntro*>(o) != nullptr; }},
         {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
         {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
+        {"ScenePachinko", [](BaseObject* o) { return dynamic_cast<ScenePachinko*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -524,6 +524,40 @@ quarrix_sound(sounds/casino/spinnwin_wincoins.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/casino/spinnwin_switch_wedge.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.45 sine 330:1320 tremolo 12 40 fade q 0.02 0.45 0.2 gain -n -10)
 quarrix_sound(music/spinnwin_stinger.ogg RATE 44100 CHANNELS 1
+# Pachinko: the thump of a launch, the tick of a peg, the boing of a bumper,
+# the clack of a spin bar, a rising fanfare and a falling sigh for a win and a
+# loss, the roll of a new ball onto the launcher, a dull knock on a wall, the
+# gate's opening and closing clicks, bubbles, popcorn, and the game's own tune
+# on entering, played once.
+quarrix_sound(sounds/casino/pachinko_launch.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.15 sine 160:60 fade q 0.005 0.15 0.1 gain -n -6)
+quarrix_sound(sounds/casino/pachinko_peg.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.03 pluck A6 fade 0 0.03 0.02 gain -n -14)
+quarrix_sound(sounds/casino/pachinko_bumper.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.18 sine 300:900 fade q 0.005 0.18 0.1 gain -n -8)
+quarrix_sound(sounds/casino/pachinko_deflector.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.05 square 700 fade q 0.002 0.05 0.04 gain -n -16)
+quarrix_sound(sounds/casino/pachinko_win.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.1 pluck G5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.1 pluck B5 fade 0 0.1 0.04 gain -n -6
+       : synth 0.4 pluck D6 fade 0 0.4 0.3 gain -n -6)
+quarrix_sound(sounds/casino/pachinko_lose.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 sine 400:200 fade q 0.01 0.4 0.2 gain -n -10)
+quarrix_sound(sounds/casino/pachinko_arrive.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 pinknoise tremolo 40 60 fade q 0.02 0.25 0.1 gain -n -18)
+quarrix_sound(sounds/casino/pachinko_wall.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 sine 120 fade q 0.002 0.06 0.05 gain -n -12)
+quarrix_sound(sounds/casino/pachinko_gate_open.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.04 square 1200 fade q 0.002 0.04 0.03 gain -n -16)
+quarrix_sound(sounds/casino/pachinko_gate_close.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.04 square 800 fade q 0.002 0.04 0.03 gain -n -16)
+quarrix_sound(sounds/casino/pachinko_bubbles.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.05 sine 600:1200 fade q 0.005 0.05 0.03 gain -n -12
+       : synth 0.05 sine 700:1400 fade q 0.005 0.05 0.03 gain -n -12)
+quarrix_sound(sounds/casino/pachinko_popcorn.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.03 whitenoise fade q 0.002 0.03 0.02 gain -n -12
+       : synth 0.04 whitenoise fade q 0.002 0.04 0.03 gain -n -14)
+quarrix_sound(music/pachinko_stinger.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.2 pluck D5 fade 0 0.2 0.05
        : synth 0.2 pluck F#5 fade 0 0.2 0.05
        : synth 0.2 pluck A5 fade 0 0.2 0.05

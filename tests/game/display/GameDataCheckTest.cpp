@@ -100,6 +100,7 @@
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
+#include "scenes/ScenePachinko.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
@@ -217,7 +218,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenegamealienboss",
                                 "scenegamemoonboss",
                                 // The prize wheel.
-                                "scenewheeloffortune"};
+                                "scenewheeloffortune",
+                                // The pachinko.
+                                "scenepachinko"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -468,6 +471,14 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenewheeloffortune", "wheel_amounts_large", 26, 128, 40});
     pictures.push_back({"scenewheeloffortune", "wheel_prize_frame", 12, 176, 176});
     pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 150, 150});
+    // The pachinko's ball and the pictures its board sets on objects; the
+    // launcher handle's four looks.
+    pictures.push_back({"scenepachinko", "BALL", 1, 18, 18});
+    pictures.push_back({"scenepachinko", "IMAGE_TEETER_LOG", 1, 60, 10});
+    pictures.push_back({"scenepachinko", "IMAGE_LATCH", 1, 8, 50});
+    pictures.push_back({"scenepachinko", "SPINBARSMALL_SUNFLOWER_LEAVES", 1, 50, 8});
+    pictures.push_back({"scenepachinko", "SPINBARSMALL_FLOWER_LEAVES", 1, 50, 8});
+    pictures.push_back({"scenepachinko", "pachinko_handle", 4, 36, 24});
     return pictures;
 }
 
@@ -533,6 +544,48 @@ std::vector<const char*> WheelChildren()
 std::vector<const char*> HiLoChildren()
 {
     static const std::vector<std::string> names = HiLoNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
+
+// What the pachinko uses without which it cannot run: its widgets, the
+// launcher and meter, the odd buckets' sorry sprites and every layer it
+// brings to the front.
+std::vector<std::string> PachinkoNames()
+{
+    std::vector<std::string> names = {"NODE_WORLD", "BUTTON_CASINO", "BUTTON_RULES", "FONT_TTL_WINNINGS", "COIN_FLY",
+                                      "POWERMETER_EMPTY", "POWERMETER_FULL", "LAUNCHER_HANDLE", "LAUNCHER_BALL",
+                                      "SHEEN_HEADER", "LATCH", "TOP_LAYER_FRAME", "TOTAL_BET_TITLE",
+                                      "TOTAL_COINS_TITLE", "TITLE_PACHINKO", "COINS",
+                                      "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_2", "TOP_LAYER_SUNFLOWER_SPINBAR_1",
+                                      "TOP_LAYER_STUD_TEETER_1", "TOP_LAYER_STUD_TEETER_2",
+                                      "TOP_LAYER_FLOWER_SPINBAR_5", "TOP_LAYER_FLOWER_SPINBAR_FLOWER_4",
+                                      "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_3", "TOP_LAYER_SUNFLOWER_SPINBAR_2"};
+    for (int k = 1; k <= 4; ++k)
+        names.push_back("BUTTON_BET_" + std::to_string(k));
+    for (int k = 1; k <= 13; k += 2)
+        names.push_back("SORRY_BUCKET_" + std::to_string(k));
+    for (int k = 1; k <= 4; ++k)
+        names.push_back("AMBIENT_CLOUD_" + std::to_string(k));
+    for (int b = 14; b <= 19; ++b)
+        names.push_back("TOP_LAYER_BUCKET_" + std::to_string(b));
+    for (int b = 1; b <= 19; ++b)
+        names.push_back("LABEL_BUCKET_" + std::to_string(b));
+    for (int i = 1; i <= 10; ++i)
+        names.push_back("SPRITE_BUMPER_SUPER_BOUNCE_CORN_" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        names.push_back("SPRITE_BUMPER_SUPER_BOUNCE_STAR_" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        names.push_back("SPRITE_BUMPER_SUPER_BOUNCE_CACTUS_" + std::to_string(i));
+    for (int j = 1; j <= 6; ++j)
+        names.push_back("BUCKET_SMALL_COLLISION_BOTTOM_" + std::to_string(j));
+    return names;
+}
+std::vector<const char*> PachinkoChildren()
+{
+    static const std::vector<std::string> names = PachinkoNames();
     std::vector<const char*> children;
     for (const std::string& name : names)
         children.push_back(name.c_str());
@@ -699,7 +752,6 @@ const LaterName LATER_NAMES[] = {
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
     {"section", "sceneshop", "the shop"},
-    {"section", "scenepachinko", "the casino's pachinko"},
     {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
     {"section", "scenegameblockwidowboss", "the boss scenes"},
     {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
@@ -786,6 +838,8 @@ const char* const INTEGER_TUNING[] = {
     "WHEELOFFORTUNE_BASE_COINS_1", "WHEELOFFORTUNE_BASE_COINS_2", "WHEELOFFORTUNE_BASE_COINS_3",
     "WHEELOFFORTUNE_BASE_COINS_4", "WHEELOFFORTUNE_BASE_COINS_5", "WHEELOFFORTUNE_BASE_COINS_6",
     "WHEELOFFORTUNE_BASE_COINS_7", "WHEELOFFORTUNE_BASE_COINS_8",
+    // The pachinko's bets.
+    "PACHINKO_BET_1", "PACHINKO_BET_2", "PACHINKO_BET_3", "PACHINKO_BET_4",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -795,7 +849,10 @@ const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // Hi-lo's multiplier of each guess step.
                                     "HILO_PAYOUT_MULTIPLIER_1", "HILO_PAYOUT_MULTIPLIER_2", "HILO_PAYOUT_MULTIPLIER_3",
                                     "HILO_PAYOUT_MULTIPLIER_4", "HILO_PAYOUT_MULTIPLIER_5", "HILO_PAYOUT_MULTIPLIER_6",
-                                    "HILO_PAYOUT_MULTIPLIER_7", "HILO_PAYOUT_MULTIPLIER_8"};
+                                    "HILO_PAYOUT_MULTIPLIER_7", "HILO_PAYOUT_MULTIPLIER_8",
+                                    // The pachinko's launch power and bumper kick.
+                                    "PACHINKO_POWERMETER_MIN_VALUE", "PACHINKO_POWERMETER_MAX_VALUE",
+                                    "PACHINKO_SUPERBOUNCE_BUMPER_MIN_VALUE", "PACHINKO_SUPERBOUNCE_BUMPER_MAX_VALUE"};
 
 // Resources the code asks for by name.
 struct NamedResource
@@ -1253,6 +1310,9 @@ private:
             // The prize wheel.
             {"SCENE_WHEEL_OF_FORTUNE",
              [](GameNode* node) { return dynamic_cast<SceneWheelOfFortune*>(node) != nullptr; }, WheelChildren()},
+            // The pachinko.
+            {"SCENE_PACHINKO", [](GameNode* node) { return dynamic_cast<ScenePachinko*>(node) != nullptr; },
+             PachinkoChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -1744,6 +1804,26 @@ private:
             {"scenewheeloffortune", "SOUND_SPINNWIN_SWITCH_WEDGE", &IsSound},
             {"scenewheeloffortune", "PARTICLE_WHEEL_WEDGE", &IsParticles},
             {"scenewheeloffortune", "SOUND_SPINNWIN_STINGER", &IsStream},
+            // The pachinko's sounds, tune and effects.
+            {"scenepachinko", "SOUND_PACHINKO_BALL_LAUNCH", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_PEG_HIT", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_BUMPER_HIT", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_DEFLECTOR_HIT", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_WIN", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_LOSE", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_BALL_ARRIVE", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_WALL_HIT", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_GATE_OPEN", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_GATE_CLOSE", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_BUBBLES", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_POPCORN", &IsSound},
+            {"scenepachinko", "SOUND_PACHINKO_STINGER", &IsStream},
+            {"scenepachinko", "PARTICLE_PEG", &IsParticles},
+            {"scenepachinko", "PARTICLE_STARFISH", &IsParticles},
+            {"scenepachinko", "PARTICLE_POPCORN", &IsParticles},
+            {"scenepachinko", "PARTICLE_CACTUS_THORN", &IsParticles},
+            {"scenepachinko", "PARTICLE_BUBBLES", &IsParticles},
+            {"scenepachinko", "PARTICLE_FRUIT_BASKET", &IsParticles},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
