@@ -79,12 +79,12 @@ quarrix_sound(music/selection.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck D4 fade 0 0.5 0.05)
 quarrix_sound(music/map.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck F#3 fade 0 0.5 0.05
        : synth 0.5 pluck A3 fade 0 0.5 0.05
        : synth 0.5 pluck D4 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F3 fade 0 0.5 0.05
+       : synth 0.5 pluck F#3 fade 0 0.5 0.05
        : synth 0.5 pluck B3 fade 0 0.5 0.05)
 
 # The puzzle layout dropping into place: a soft falling whoosh ending in a low knock.
@@ -359,7 +359,6 @@ quarrix_sound(music/hilo_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck C5 fade 0 0.2 0.05
        : synth 0.2 pluck E5 fade 0 0.2 0.05
        : synth 0.6 pluck A5 fade 0 0.6 0.4)
-
 # The snowman battle: a cold wind rising as it winds up, an angry icy
 # rumble, a deep "ho ho" laugh and a soft thud in the snow; its tune is the
 # snow land's notes played slowly.
@@ -524,6 +523,10 @@ quarrix_sound(sounds/casino/spinnwin_wincoins.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/casino/spinnwin_switch_wedge.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.45 sine 330:1320 tremolo 12 40 fade q 0.02 0.45 0.2 gain -n -10)
 quarrix_sound(music/spinnwin_stinger.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.2 pluck D5 fade 0 0.2 0.05
+       : synth 0.2 pluck F#5 fade 0 0.2 0.05
+       : synth 0.2 pluck A5 fade 0 0.2 0.05
+       : synth 0.6 pluck D6 fade 0 0.6 0.4)
 # Pachinko: the thump of a launch, the tick of a peg, the boing of a bumper,
 # the clack of a spin bar, a rising fanfare and a falling sigh for a win and a
 # loss, the roll of a new ball onto the launcher, a dull knock on a wall, the
