@@ -417,9 +417,9 @@ std::vector<Picture> Pictures()
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
     // The snowman's, the ice cube's and the city boss's six strips.
-    for (const char* boss : {"scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss"})
-    // The alien's and the moon's six strips, and the moon's darkness.
-    for (const char* boss : {"scenegamealienboss", "scenegamemoonboss"})
+    // Six strips for each of the snowman, ice cube, city boss, alien and moon.
+    for (const char* boss : {"scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss",
+                             "scenegamealienboss", "scenegamemoonboss"})
     {
         pictures.push_back({boss, "BOSS_PREATTACK", 16, 256, 256});
         pictures.push_back({boss, "BOSS_ATTACK", 10, 256, 256});
