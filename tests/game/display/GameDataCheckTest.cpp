@@ -416,7 +416,6 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenehilo", "CARDBACK", 1, 90, 126});
     for (const char* suit : {"CLUBS", "SPADES", "HEARTS", "DIAMONDS"})
         pictures.push_back({"scenehilo", std::string("CARDBASE_") + suit, 1, 90, 126});
-    // The snowman's, the ice cube's and the city boss's six strips.
     // Six strips for each of the snowman, ice cube, city boss, alien and moon.
     for (const char* boss : {"scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss",
                              "scenegamealienboss", "scenegamemoonboss"})
