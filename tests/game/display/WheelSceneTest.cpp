@@ -35,6 +35,16 @@ using namespace WheelRules;
 
 namespace
 {
+// The names the figure wears, head, face and body.
+std::vector<TZ2::UTF8String> Worn(const AvatarSprite& avatar)
+{
+    std::vector<TZ2::UTF8String> names;
+    const TZ2::TZVector<TZ2::UTF8String> worn = avatar.GetCurrentOutfitNames();
+    for (int i = 0; i < static_cast<int>(worn.size()); ++i)
+        names.push_back(worn[i]);
+    return names;
+}
+
 std::string Cut(const std::string& all, const std::string& open, const std::string& close)
 {
     const size_t begin = all.find(open);
@@ -291,8 +301,8 @@ TEST_F(WheelSceneTest, TheFirstOutfitWinOpensThePrizeDialogAndALaterOnePaysASpin
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->GetPrize(), DIALOG_HEAD);
     ASSERT_TRUE(dialog->GetMannequin());
-    EXPECT_EQ(dialog->GetMannequin()->GetOutfit(), DialogPrize::OutfitNames(1));
-    EXPECT_EQ(std::string(dialog->GetMannequin()->GetOutfit()[0]), "SPN_1_1");
+    EXPECT_EQ(Worn(*dialog->GetMannequin()), DialogPrize::OutfitNames(1));
+    EXPECT_EQ(std::string(Worn(*dialog->GetMannequin())[0]), "SPN_1_1");
     // The wheel waits for the dialog.
     Frames(4000);
     EXPECT_EQ(game->GetGameState(), SceneWheelOfFortune::STATE_PRESENTING);
@@ -415,10 +425,10 @@ TEST_F(WheelSceneTest, ThePrizeDialogDressesTheMannequinInTheWonPieceOnly)
         ASSERT_TRUE(mannequin) << c.display;
         EXPECT_TRUE(mannequin->IsMannequin());
         EXPECT_TRUE(mannequin->IsLarge());
-        ASSERT_EQ(mannequin->GetOutfit().size(), 3u);
-        EXPECT_EQ(std::string(mannequin->GetOutfit()[0]), c.head) << c.display;
-        EXPECT_EQ(std::string(mannequin->GetOutfit()[1]), c.face) << c.display;
-        EXPECT_EQ(std::string(mannequin->GetOutfit()[2]), c.body) << c.display;
+        ASSERT_EQ(Worn(*mannequin).size(), 3u);
+        EXPECT_EQ(std::string(Worn(*mannequin)[0]), c.head) << c.display;
+        EXPECT_EQ(std::string(Worn(*mannequin)[1]), c.face) << c.display;
+        EXPECT_EQ(std::string(Worn(*mannequin)[2]), c.body) << c.display;
         EXPECT_TRUE(dialog->GetChild("AVATAR_PANEL", true)->IsVisible());
         EXPECT_FALSE(dialog->GetChild("AVATAR_GUIDE", true)->IsVisible());
         EXPECT_FALSE(dialog->GetChild("UNLOCK_MODE", true)->IsVisible());
