@@ -153,16 +153,11 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
-    // The boss play scenes.
-    "SceneGameCityBoss", "SceneGameAlienBoss", "SceneGameWaterBoss", "SceneGameBlockWidowBoss",
-    "SceneGameIceCubeBoss", "SceneGameAbombinableSnowmanBoss", "SceneGameMoonBoss",
     // The quest's world map and end.
     "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.
     "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
-    "ExpandableButtonSprite",
-    // The casino's games.
-    "ScenePachinko"};
+    "ExpandableButtonSprite"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

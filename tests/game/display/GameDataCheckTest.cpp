@@ -206,21 +206,26 @@ const char* const SECTIONS[] = {"default",
                                 "scenegameblocktopusboss",
                                 // The boss victory's bursts and the map's boss-defeated notice.
                                 "fireworks",
-                                // The snowman, ice cube and city battles.
-                                "scenegameabombinablesnowmanboss", "scenegameicecubeboss", "scenegamecityboss",
-                                // The blockodile battle.
-                                "scenegameblockodileboss",
+                                // The pachinko.
+                                "scenepachinko",
+                                // The prize wheel.
+                                "scenewheeloffortune",
+                                // The large avatar's outfits and the shop's mannequin.
+                                "avatarlarge",
+                                "sceneshop",
+                                // The alien and moon battles.
+                                "scenegamealienboss",
+                                "scenegamemoonboss",
                                 // The block widow battle.
                                 "scenegameblockwidowboss",
                                 // The water boss battle.
                                 "scenegamewaterboss",
-                                // The alien and moon battles.
-                                "scenegamealienboss",
-                                "scenegamemoonboss",
-                                // The prize wheel.
-                                "scenewheeloffortune",
-                                // The pachinko.
-                                "scenepachinko"};
+                                // The blockodile battle.
+                                "scenegameblockodileboss",
+                                // The snowman, ice cube and city battles.
+                                "scenegameabombinablesnowmanboss",
+                                "scenegameicecubeboss",
+                                "scenegamecityboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -750,21 +755,6 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenecloset", "the avatar's wardrobe"},
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
-    {"section", "sceneshop", "the shop"},
-    {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
-    {"section", "scenegameblockwidowboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
-    {"section", "scenegamewaterboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
-    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
-    {"section", "scenegameblockodileboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
-    {"section", "scenegamecityboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
-    {"section", "scenegamealienboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
-    {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
