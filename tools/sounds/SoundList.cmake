@@ -79,12 +79,12 @@ quarrix_sound(music/selection.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck D4 fade 0 0.5 0.05)
 quarrix_sound(music/map.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck 185.00 fade 0 0.5 0.05
        : synth 0.5 pluck A3 fade 0 0.5 0.05
        : synth 0.5 pluck D4 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05
        : synth 0.5 pluck D3 fade 0 0.5 0.05
-       : synth 0.5 pluck F#3 fade 0 0.5 0.05
+       : synth 0.5 pluck 185.00 fade 0 0.5 0.05
        : synth 0.5 pluck B3 fade 0 0.5 0.05)
 
 # The puzzle layout dropping into place: a soft falling whoosh ending in a low knock.
@@ -237,7 +237,7 @@ quarrix_sound(sounds/boss/blocktopus_dropin.wav RATE 44100 CHANNELS 1
 # The battle's tune: two bars of low plucks at 120 beats per minute, looping.
 quarrix_sound(music/boss_blocktopus.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck C3 fade 0 0.5 0.05
-       : synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck D#3 fade 0 0.5 0.05
+       : synth 0.5 pluck E3 fade 0 0.5 0.05 : synth 0.5 pluck 155.56 fade 0 0.5 0.05
        : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck C3 fade 0 0.5 0.05
        : synth 0.5 pluck F3 fade 0 0.5 0.05 : synth 0.5 pluck E3 fade 0 0.5 0.05)
 # The victory tune, about 15 s, played once: a rising fanfare of plucks,
@@ -426,7 +426,7 @@ quarrix_sound(sounds/boss/blockodile_dropin.wav RATE 44100 CHANNELS 1
 # The battle's tune: two bars of swampy low plucks at 120 beats per minute, looping.
 quarrix_sound(music/boss_blockodile.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.5 pluck E2 fade 0 0.5 0.05 : synth 0.5 pluck G2 fade 0 0.5 0.05
-       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck A#2 fade 0 0.5 0.05
+       : synth 0.5 pluck A2 fade 0 0.5 0.05 : synth 0.5 pluck 116.54 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck D3 fade 0 0.5 0.05
        : synth 0.5 pluck B2 fade 0 0.5 0.05 : synth 0.5 pluck G2 fade 0 0.5 0.05)
 # The block widow battle. The widow winds up (a dry rising chitter), is angry
@@ -524,7 +524,7 @@ quarrix_sound(sounds/casino/spinnwin_switch_wedge.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.45 sine 330:1320 tremolo 12 40 fade q 0.02 0.45 0.2 gain -n -10)
 quarrix_sound(music/spinnwin_stinger.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.2 pluck D5 fade 0 0.2 0.05
-       : synth 0.2 pluck F#5 fade 0 0.2 0.05
+       : synth 0.2 pluck 739.99 fade 0 0.2 0.05
        : synth 0.2 pluck A5 fade 0 0.2 0.05
        : synth 0.6 pluck D6 fade 0 0.6 0.4)
 # Pachinko: the thump of a launch, the tick of a peg, the boing of a bumper,
@@ -562,6 +562,6 @@ quarrix_sound(sounds/casino/pachinko_popcorn.wav RATE 44100 CHANNELS 1
        : synth 0.04 whitenoise fade q 0.002 0.04 0.03 gain -n -14)
 quarrix_sound(music/pachinko_stinger.ogg RATE 44100 CHANNELS 1
   RECIPE synth 0.2 pluck D5 fade 0 0.2 0.05
-       : synth 0.2 pluck F#5 fade 0 0.2 0.05
+       : synth 0.2 pluck 739.99 fade 0 0.2 0.05
        : synth 0.2 pluck A5 fade 0 0.2 0.05
        : synth 0.6 pluck D6 fade 0 0.6 0.4)
