@@ -194,6 +194,16 @@ class FreezeSpikeDisplay : public DisplayFixture<BossDataFixture>
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
 
+    // A battle still showing goes with the tree without being deactivated:
+    // it leaves the suite's bus first, which the next test's events use.
+    void TearDown() override
+    {
+        if (m_Boss && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Boss);
+        m_Boss = nullptr;
+        DisplayFixture<BossDataFixture>::TearDown();
+    }
+
     // A frame of 20 ms on the manual clock, drawn when asked.
     void Frame(bool draw = true)
     {
