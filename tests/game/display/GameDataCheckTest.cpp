@@ -401,7 +401,7 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenewheeloffortune", "wheel_amounts", 26, 80, 28});
     pictures.push_back({"scenewheeloffortune", "wheel_amounts_large", 26, 128, 40});
     pictures.push_back({"scenewheeloffortune", "wheel_prize_frame", 12, 176, 176});
-    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 150, 150});
+    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 184, 184});
     return pictures;
 }
 
