@@ -65,7 +65,13 @@ enter_wheel() { # <prefix of the screenshots>
     fail "the lobby's wheel button did not open the wheel"
   # The tip over the way in fades out.
   sleep 5
-  shot "$work/$1-ready.png" || fail "no screenshot of the wheel"
+  # A screenshot can time out while the machine is busy: a few tries.
+  local attempt
+  for attempt in 1 2 3; do
+    shot "$work/$1-ready.png" && return 0
+    sleep 1
+  done
+  fail "no screenshot of the wheel"
 }
 
 stop_game() {

@@ -483,6 +483,7 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenepachinko", "SPINBARSMALL_SUNFLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "SPINBARSMALL_FLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "pachinko_handle", 4, 36, 24});
+    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 184, 184});
     return pictures;
 }
 

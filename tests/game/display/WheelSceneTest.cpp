@@ -4,6 +4,7 @@
 // every stop, full cycles of a coin, a power-up, the mystery, the first and a
 // later outfit win, the mode, the last token, a wheel with nothing to draw,
 // and the prize dialog's mannequin.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -236,10 +237,15 @@ TEST_F(WheelSceneTest, ACoinWinIsPresentedOnTimeAndPaysTheLandsCoins)
     EXPECT_TRUE(Child<Button>(*game, "BUTTON_CASINO")->IsEnabled());
     EXPECT_FALSE(game->GetDialog(DialogPrize::NAME));
 
-    // The next spin fades the last prize's icon out.
+    // The next spin fades the last prize's icon out, and the wheel turns on from where it stood.
+    const float stood = wheel->GetRotation();
     game->HandleCommand("SPIN", nullptr);
     Frames(1120);
     EXPECT_FLOAT_EQ(icon->GetColor().a, 0.0f) << "faded out while the wheel waits its 800 ms";
+    ASSERT_GE(RunUntil(*game, SceneWheelOfFortune::STATE_PRESENTING), 0);
+    const float again = (wheel->GetRotation() - stood) / DEGREE;
+    EXPECT_GE(again, 4 * 360.0f - 0.01f) << "the rotation is never wrapped";
+    EXPECT_NEAR(std::fmod(again, 360.0f), 0.0f, 0.01f);
 }
 
 TEST_F(WheelSceneTest, APowerUpWinFillsTheStockAndShowsItsName)
