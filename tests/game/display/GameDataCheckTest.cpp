@@ -473,8 +473,8 @@ std::vector<Picture> Pictures()
         pictures.push_back({"scenewheeloffortune", std::string("wheel_wedge_") + wedge, 3, 87, 250});
     pictures.push_back({"scenewheeloffortune", "wheel_amounts", 26, 80, 28});
     pictures.push_back({"scenewheeloffortune", "wheel_amounts_large", 26, 128, 40});
+    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 184, 184});
     pictures.push_back({"scenewheeloffortune", "wheel_prize_frame", 12, 176, 176});
-    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 150, 150});
     // The pachinko's ball and the pictures its board sets on objects; the
     // launcher handle's four looks.
     pictures.push_back({"scenepachinko", "BALL", 1, 18, 18});
@@ -483,7 +483,6 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenepachinko", "SPINBARSMALL_SUNFLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "SPINBARSMALL_FLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "pachinko_handle", 4, 36, 24});
-    pictures.push_back({"scenewheeloffortune", "wheel_spin_highlight", 12, 184, 184});
     return pictures;
 }
 
