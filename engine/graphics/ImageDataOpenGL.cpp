@@ -108,7 +108,9 @@ bool ImageDataOpenGL::DoUnlock()
     m_WriteLockOpen = false;
     if (!m_WriteLockLimited)
         m_WholeChanged = true;
-    else if (m_LockRight <= m_LockLeft || m_LockBottom <= m_LockTop)
+    else
+        m_LimitedChangesOnly = true;
+    if (!m_WriteLockLimited || m_LockRight <= m_LockLeft || m_LockBottom <= m_LockTop)
     {
     }
     else if (!m_HasChangedRect)
@@ -200,18 +202,24 @@ void ImageDataOpenGL::BindTexture()
         m_Changed = false;
         m_WholeChanged = false;
         m_HasChangedRect = false;
+        m_LimitedChangesOnly = false;
         return;
     }
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
     if (m_Changed)
     {
-        if (m_WholeChanged || !m_Pixels || IsTextureBottomUp())
+        // Only limited write locks since the last upload: their rectangles
+        // (none when they changed nothing shown). Any other change, a write
+        // lock without a limit or a change marked from outside, sends it all.
+        const bool partial = !m_WholeChanged && m_LimitedChangesOnly && m_Pixels && !IsTextureBottomUp();
+        if (!partial)
             UploadPixels(false);
         else if (m_HasChangedRect)
             UploadChangedRect();
         m_Changed = false;
         m_WholeChanged = false;
         m_HasChangedRect = false;
+        m_LimitedChangesOnly = false;
     }
 }
 

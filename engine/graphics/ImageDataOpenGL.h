@@ -79,6 +79,7 @@ private:
     // What the write locks since the last upload changed.
     bool m_WholeChanged = true;
     bool m_HasChangedRect = false;
+    bool m_LimitedChangesOnly = false;
     int m_ChangedLeft = 0, m_ChangedTop = 0, m_ChangedRight = 0, m_ChangedBottom = 0;
     // The open write lock's own rectangle, when it gave one.
     bool m_WriteLockOpen = false;

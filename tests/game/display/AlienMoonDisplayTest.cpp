@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
@@ -59,7 +61,13 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char* const TITLE = "Quarrix alien and moon battles";
+// With the process's id: ctest runs the tests side by side on one display,
+// and xdotool must find this process's window, not a sibling's.
+const std::string& Title()
+{
+    static const std::string title = "Quarrix alien and moon battles " + std::to_string(getpid());
+    return title;
+}
 
 // A transition that does not wait for sections, which the test loads itself.
 const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
@@ -191,7 +199,7 @@ protected:
 class AlienMoonDisplay : public DisplayFixture<AlienMoonDataFixture>
 {
 protected:
-    static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
+    static void SetUpTestSuite() { SuiteWindow::Open(Title()); }
 
     void Frame(bool draw = true)
     {
@@ -243,7 +251,7 @@ protected:
 
     void FindWindow()
     {
-        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+        const std::string window = Capture("xdotool search --name '^" + Title() + "$' | head -n 1");
         ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
         m_Window = window.substr(0, window.find('\n'));
     }
@@ -306,7 +314,8 @@ protected:
             FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100);
         }
         EXPECT_FALSE(boss->GetDialog("DIALOG_BOSS_INTRO")) << "confirmed";
-        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+        // Under load the level's start sequence takes longer than its clock says.
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 1500));
         return boss;
     }
 
@@ -416,7 +425,7 @@ TEST_F(AlienMoonDisplay, TheAlienStartsFromTheLaunchScreenAndSlimesABlockOfThePl
     ASSERT_EQ(boss->GetBoards().size(), 2u);
     EXPECT_FALSE(boss->GetBoards()[0]->IsAI());
     EXPECT_TRUE(boss->GetBoards()[1]->IsAI());
-    ASSERT_TRUE(FramesUntil([&] { return boss->m_Attacks > 0; }, 700));
+    ASSERT_TRUE(FramesUntil([&] { return boss->m_Attacks > 0; }, 1500));
     for (int i = 0; i < 10; ++i)
         Frame();
     EXPECT_GE(SlimedBlocks(boss->GetBoards()[0].get()), 1) << "a block slimed";
@@ -439,7 +448,7 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
         EXPECT_EQ(board->GetColumns(), 12);
     }
     ASSERT_TRUE(boss->GetDarkOverlayDest());
-    ASSERT_TRUE(FramesUntil([&] { return boss->IsDark(); }, 700)) << "the moon attacks";
+    ASSERT_TRUE(FramesUntil([&] { return boss->IsDark(); }, 1500)) << "the moon attacks";
     // The pointer over the first board's middle, moved by xdotool.
     const Point_t<float> middle = boss->GetBoards()[0]->GetScreenCoordinatesFromRowColumn(7, 6, true);
     const int px = static_cast<int>(middle.x), py = static_cast<int>(middle.y);
