@@ -532,16 +532,21 @@ void SceneLandMap::CreateMapNodeSprites()
     {
         SmartPtr<MapNodeSprite> node = new MapNodeSprite();
         node->m_ParentScene = this;
-        // Children first, so that the boss's title finds the scene's "bosstitle".
-        if (m_MapItemsContainer)
-            m_MapItemsContainer->AddChild(node.get());
         node->SetMapNodeData(m_MapNodeLines[k]);
         TZVector<UTF8String> connections;
         if (k < m_AdjacencyLines.size())
             for (const UTF8String& token : m_AdjacencyLines[k])
                 connections.push_back(token);
         node->SetAdjacencyList(connections);
+        if (k < m_AdjacencyLines.size() && m_AdjacencyLines[k].size() > 1 &&
+            MapFile::Neighbours(m_AdjacencyLines[k], static_cast<int>(m_MapNodeLines.size())).size() !=
+                m_AdjacencyLines[k].size() - 1)
+            Platform::OutputDebugStringFormat(
+                "land map %s: connection line %d names a node outside 1 to %d; that neighbour is skipped\n",
+                GetName().c_str(), static_cast<int>(k) + 1, static_cast<int>(m_MapNodeLines.size()));
         node->SetAnchorPoint(ANCHOR_CENTER);
+        if (m_MapItemsContainer)
+            m_MapItemsContainer->AddChild(node.get());
         if (placeholder && m_MapItemsContainer && placeholder->GetParent() == m_MapItemsContainer.get())
             GameTree::LinkNodeBefore(placeholder, node.get());
         m_MapNodeSprites.push_back(node);
@@ -650,10 +655,6 @@ MapUnlock::Land SceneLandMap::UnlockLand() const
             const MapFile::Tokens& line = m_AdjacencyLines[k];
             for (int number : MapFile::Neighbours(line, count))
                 neighbours.push_back(number - 1);
-            if (line.size() > 1 && neighbours.size() != line.size() - 1)
-                Platform::OutputDebugStringFormat(
-                    "land map %s: connection line %d names a node outside 1 to %d; that neighbour is skipped\n",
-                    GetName().c_str(), k + 1, count);
         }
         land.neighbours.push_back(neighbours);
         land.types.push_back(m_MapNodeSprites[k]->GetType());

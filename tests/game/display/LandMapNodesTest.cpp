@@ -3,6 +3,8 @@
 // the unlocking rule says, their covers lifted at once or on a timeline, on a
 // manual clock.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -628,4 +630,30 @@ TEST_F(LandMapNodesTest, LandSixsPinwheelTurnsWithItsNode)
         EXPECT_FLOAT_EQ(pinwheel->GetColor().r, 1.0f);
         EndApp();
     }
+}
+
+// A connection line naming a node the land does not have: that neighbour is
+// skipped, said once, and the others still open.
+TEST_F(LandMapNodesTest, AStrayNeighbourIsSkippedAndSaidOnce)
+{
+    const std::string path = m_Root + "/data/mapdata/mapconnection1-guide.dat";
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(text.substr(0, 4), "1 2\n");
+    std::filesystem::remove(path);
+    Write("data/mapdata/mapconnection1-guide.dat", "1 99 2\n" + text.substr(4));
+    Start();
+    Seed({3}, START);
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(Stored(1), 1);
+    map->HandleCommand("OUTFIT_EARNED_DIALOG_CLOSE", nullptr);
+    const std::string said = "connection line 1 names a node outside 1 to 22";
+    const std::string output = Output();
+    const size_t first = output.find(said);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(said, first + 1), std::string::npos) << "once";
 }
