@@ -55,6 +55,20 @@ const BoardPlace BOARDS[] = {
     {"CONSOLE_BLOCK_COVER_BOTTOM_4", "CONSOLE_BLOCK_COVER_TOP_4", 524.0f, 397.0f},
 };
 
+// The last node of that name in drawing order, searching subtrees.
+GameNode* LastNodeNamed(GameNode* parent, const std::string& name)
+{
+    GameNode* last = nullptr;
+    for (GameNode* child = parent->GetFirstChild(); child; child = child->GetSibling())
+    {
+        if (child->GetName() == name)
+            last = child;
+        if (GameNode* inner = LastNodeNamed(child, name))
+            last = inner;
+    }
+    return last;
+}
+
 ImageFrame* FirstFrame(const std::shared_ptr<Image>& image)
 {
     return image && image->GetFrameCount() > 0 ? image->GetFrame(0).get() : nullptr;
@@ -147,7 +161,10 @@ void SceneGameMoonBoss::CreateDarkness(const std::shared_ptr<Image>& darkness, c
         m_sprDarkOverlay->SetImage(m_imageDarkOverlayDest);
     m_sprDarkOverlay->SetVisible(false);
     AddChild(m_sprDarkOverlay.get());
-    if (GameNode* anchor = FindChild(LINES_ANCHOR))
+    // The scene's own anchor, its last child of that name, not the shared
+    // layout's lines counter: the darkness must cover the whole layout.
+    GameNode* anchor = LastNodeNamed(this, LINES_ANCHOR);
+    if (anchor)
         GameTree::LinkNodeAfter(anchor, m_sprDarkOverlay.get());
     else
         Platform::OutputDebugStringFormat("Moon battle \"%s\": the description has no child \"%s\"; the darkness "
