@@ -655,6 +655,7 @@ bool ScenePachinko::OnMouseLeftUp(const MouseMessageData& data)
     }
     else if (m_IsDraggingHandle)
     {
+        // Dragged back to the grab height: the power stays as it is.
     }
     else if (m_HandleY <= m_HandleGrabY + CLICK_SLACK && m_LauncherHandle->IsInside(data.x, data.y))
         SetRandomPowerMeterValue();
