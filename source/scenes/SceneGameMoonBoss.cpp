@@ -161,7 +161,7 @@ void SceneGameMoonBoss::CreateDarkness(const std::shared_ptr<Image>& darkness, c
         m_sprDarkOverlay->SetImage(m_imageDarkOverlayDest);
     m_sprDarkOverlay->SetVisible(false);
     AddChild(m_sprDarkOverlay.get());
-    // The scene's own anchor, its last child of that name, not the shared
+    // The scene's own anchor, the last node of that name, not the shared
     // layout's lines counter: the darkness must cover the whole layout.
     GameNode* anchor = LastNodeNamed(this, LINES_ANCHOR);
     if (anchor)
