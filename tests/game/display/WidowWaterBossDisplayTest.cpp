@@ -181,6 +181,10 @@ protected:
             m_Boss->RemoveDialog("DIALOG_PAUSE");
             SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         }
+        // A focus lost while another dialog held the game pauses it without
+        // a pause dialog; once no dialog is left the player plays on.
+        if (m_Boss && m_Boss->GetState() == SceneGameBase::STATE_PAUSED && m_Boss->GetDialogs().empty())
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         if (draw)
             DrawTree(m_Driver, Color(0xFF000000u));
     }
