@@ -167,6 +167,16 @@ class WidowWaterDisplay : public DisplayFixture<BattleDataFixture>
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
 
+    // The suite's bus outlives the test: the battle, destroyed with the
+    // tree without being deactivated, must not stay among its listeners.
+    void TearDown() override
+    {
+        if (m_Boss && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Boss);
+        m_Boss = nullptr;
+        DisplayFixture<BattleDataFixture>::TearDown();
+    }
+
     void Frame(bool draw = true)
     {
         while (Platform::DispatchOneSystemEvent())
