@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
+#include "graphics/Image.h"
+#include "graphics/ImageFrame.h"
 #include "game/BoardFixture.h"
 #include "game/ScriptedRandomSource.h"
 #include "io/BasicProperties.h"
@@ -269,6 +271,25 @@ TEST_F(WaterBoardTest, NewPlainBlocksTurnToLavaByTheTuningChancePowerUpsNever)
         EXPECT_EQ(lava > 0, chance == 100);
         EXPECT_EQ(plain > 0, chance == 0);
     }
+}
+
+TEST_F(WaterBoardTest, TheSurfaceLoopsItsFramesEvery50MsFromTheStartOfTheGame)
+{
+    Image::Frames frames;
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(std::make_shared<ImageFrame>(std::shared_ptr<ImageData>(), Rectangle_t<int>(i * 8, 0, 8, 8),
+                                                      Point_t<float>()));
+    m_Board->GetWaterTop()->SetImage(std::make_shared<Image>(frames));
+    m_Board->StartGame();
+    m_Board->StartGame();  // restarted, not doubled
+    ASSERT_TRUE(Animate::GetGroup(W::GROUP_SURFACE));
+    std::vector<int> seen;
+    for (int ms = 0; ms < 500; ms += 50)
+    {
+        seen.push_back(m_Board->GetWaterTop()->GetCurrentFrame());
+        Run(50);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
 }
 
 namespace

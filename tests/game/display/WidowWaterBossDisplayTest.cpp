@@ -167,6 +167,16 @@ class WidowWaterDisplay : public DisplayFixture<BattleDataFixture>
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
 
+    // The suite's bus outlives the test: the battle, destroyed with the
+    // tree without being deactivated, must not stay among its listeners.
+    void TearDown() override
+    {
+        if (m_Boss && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Boss);
+        m_Boss = nullptr;
+        DisplayFixture<BattleDataFixture>::TearDown();
+    }
+
     void Frame(bool draw = true)
     {
         while (Platform::DispatchOneSystemEvent())
@@ -181,6 +191,10 @@ protected:
             m_Boss->RemoveDialog("DIALOG_PAUSE");
             SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         }
+        // A focus lost while another dialog held the game pauses it without
+        // a pause dialog; once no dialog is left the player plays on.
+        if (m_Boss && m_Boss->GetState() == SceneGameBase::STATE_PAUSED && m_Boss->GetDialogs().empty())
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         if (draw)
             DrawTree(m_Driver, Color(0xFF000000u));
     }
