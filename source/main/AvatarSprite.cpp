@@ -4,7 +4,7 @@
 
 #include "framework/Application.h"
 #include "framework/Scene.h"
-#include "framework/SceneManager.h"
+#include "io/DataManager.h"
 #include "main/OutfitSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "math/PolygonF.h"
@@ -37,7 +37,6 @@ const float LARGE_BODY_X = 0.0f, LARGE_BODY_Y = 188.0f, LARGE_HEAD_X = 13.0f, LA
 const float SMALL_BODY_X = 0.0f, SMALL_BODY_Y = 45.0f, SMALL_HEAD_X = 3.0f, SMALL_HEAD_Y = 0.0f;
 
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-SceneManager* Scenes() { return g_App ? g_App->m_SceneManager.get() : nullptr; }
 
 std::string ColorName(const char* prefix, int color)
 {
@@ -109,21 +108,22 @@ AvatarSprite::AvatarSprite(bool large, bool mannequin, bool keepOutfits)
 
 AvatarSprite::~AvatarSprite() = default;
 
-Scene* AvatarSprite::BuildOutfitScene()
+// The outfit scene is built straight from its description and let go when the
+// avatar has taken what it needs: it is never shown, and registering it with
+// the scene manager would cost a full script collection on its removal, twice
+// per avatar.
+SmartPtr<Scene> AvatarSprite::BuildOutfitScene()
 {
-    SceneManager* scenes = Scenes();
-    Scene* scene = scenes ? scenes->CreateScene(m_OutfitSceneName) : nullptr;
+    DataManager* data = g_App ? g_App->m_DataManager.get() : nullptr;
+    SmartPtr<GameNode> node = data ? data->ConstructScene(m_OutfitSceneName) : SmartPtr<GameNode>();
+    SmartPtr<Scene> scene(dynamic_cast<Scene*>(node.get()));
     if (!scene)
         Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName +
                                     "' could not be built; the figure wears nothing from it\n");
     return scene;
 }
 
-void AvatarSprite::DropOutfitScene(Scene* scene)
-{
-    if (SceneManager* scenes = Scenes())
-        scenes->RemoveScene(scene);
-}
+void AvatarSprite::DropOutfitScene(Scene* scene) { scene->SetObsolete(true); }
 
 std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
 {
@@ -140,17 +140,16 @@ void AvatarSprite::SetType(bool large)
     else
         m_OutfitSceneName = large ? "SCENE_AVATAR_OUTFITS_LARGE_TEMPLATE" : "SCENE_AVATAR_OUTFITS_SMALL_TEMPLATE";
 
-    Scene* scene = BuildOutfitScene();
+    SmartPtr<Scene> scene = BuildOutfitScene();
     if (!scene)
         return;
-    SmartPtr<Scene> keep(scene);
     m_Eyes = dynamic_cast<Sprite*>(scene->GetChild(EYES_NODE, true));
     if (!m_Eyes)
         Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName + "' has no sprite \"" +
                                     EYES_NODE + "\"\n");
     if (m_KeepOutfits)
-        StoreOutfits(scene);
-    DropOutfitScene(scene);
+        StoreOutfits(scene.get());
+    DropOutfitScene(scene.get());
 }
 
 void AvatarSprite::SetBaseImage()
@@ -404,11 +403,10 @@ void AvatarSprite::SetOutfit(const TZVector<UTF8String>& names)
         worn = SmartPtr<Sprite>();
     }
 
-    Scene* scene = BuildOutfitScene();
-    SmartPtr<Scene> keep(scene);
-    m_HeadPiece = RetrieveHeadOutfit(names[SLOT_HEAD], scene);
-    m_FacePiece = RetrieveFaceOutfit(names[SLOT_FACE], scene);
-    m_BodyPiece = RetrieveBodyOutfit(names[SLOT_BODY], scene);
+    SmartPtr<Scene> scene = BuildOutfitScene();
+    m_HeadPiece = RetrieveHeadOutfit(names[SLOT_HEAD], scene.get());
+    m_FacePiece = RetrieveFaceOutfit(names[SLOT_FACE], scene.get());
+    m_BodyPiece = RetrieveBodyOutfit(names[SLOT_BODY], scene.get());
 
     Sprite* order[3] = {m_HeadPiece.get(), m_BodyPiece.get(), m_FacePiece.get()};
     if (names[SLOT_FACE] == BEHIND_HEAD_FACE)
@@ -421,7 +419,7 @@ void AvatarSprite::SetOutfit(const TZVector<UTF8String>& names)
         if (piece)
             GameTree::LinkNodeUnder(this, piece);
     if (scene)
-        DropOutfitScene(scene);
+        DropOutfitScene(scene.get());
 }
 
 void AvatarSprite::ConstructOutfitNamesVector()

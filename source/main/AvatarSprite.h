@@ -131,8 +131,8 @@ private:
     TZ2::Sprite* RetrieveOutfit(int slot, const TZ2::UTF8String& name, TZ2::Scene* scene);
     void ChangeOutfit(int slot, int index);
     void ChangeOutfit(int slot, bool forward, int& index);
-    // The outfit scene built through the application's scene manager, or null with a line.
-    TZ2::Scene* BuildOutfitScene();
+    // The outfit scene built from its description, or null with a line.
+    TZ2::SmartPtr<TZ2::Scene> BuildOutfitScene();
     void DropOutfitScene(TZ2::Scene* scene);
     std::shared_ptr<TZ2::Image> AvatarImage(const std::string& name, int color) const;
 

@@ -62,8 +62,10 @@ void LayoutAvatar(const Description&, Picture& picture)
     out.frameWidth = Scaled(kind.width, scale);
     out.frameHeight = Scaled(kind.height, scale);
     out.columns = kind.frames;
-    for (int i = 0; i < kind.frames; ++i)
-        out.drawn.push_back(i);
+    // The figure's frame only gives it its size: it stays transparent.
+    if (std::string(kind.name) != "empty")
+        for (int i = 0; i < kind.frames; ++i)
+            out.drawn.push_back(i);
     ColourOf(node, "colour", Colour{0.5, 0.5, 0.5, 1});
     node.Text("mark", "");
     picture.outputs.push_back(out);
@@ -155,11 +157,10 @@ void DrawEyes(cairo_t* cr, int frame)
     {
         if (frame == 1)
         {
-            cairo_move_to(cr, cx - 11, 18);
-            cairo_curve_to(cr, cx - 4, 23, cx + 4, 23, cx + 11, 18);
+            // Closed lids, thick enough to read on the small figure.
+            Ellipse(cr, cx, 19, 12, 5);
             cairo_set_source_rgba(cr, 0.1, 0.1, 0.14, 1);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            cairo_fill(cr);
             continue;
         }
         Ellipse(cr, cx, 17, 12, 15);

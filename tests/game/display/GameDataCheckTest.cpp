@@ -134,6 +134,7 @@
 #include "graphics/Mask.h"
 #include "scenes/SceneGameAlienBoss.h"
 #include "scenes/SceneGameMoonBoss.h"
+#include "main/OutfitSprite.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -225,7 +226,10 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss",
                                 "scenegameicecubeboss",
-                                "scenegamecityboss"};
+                                "scenegamecityboss",
+                                // The large avatar, and the shop's mannequin.
+                                "avatarlarge",
+                                "sceneshop"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -483,6 +487,27 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenepachinko", "SPINBARSMALL_SUNFLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "SPINBARSMALL_FLOWER_LEAVES", 1, 50, 8});
     pictures.push_back({"scenepachinko", "pachinko_handle", 4, 36, 24});
+    // The avatar: body, head and fuse per colour, the figure's frame and the
+    // eyes (rest, blink, six glances) in both sizes; the shop's mannequin.
+    const struct
+    {
+        const char* section;
+        int body[2], head[2], fuse[2], empty[2], eyes[2];
+    } avatarSizes[] = {{"avatarlarge", {150, 82}, {124, 200}, {24, 40}, {150, 270}, {70, 34}},
+                       {"avatarsmall", {36, 20}, {30, 48}, {6, 10}, {36, 65}, {17, 9}}};
+    for (const auto& size : avatarSizes)
+    {
+        for (int color = 1; color <= 16; ++color)
+        {
+            const std::string digits = (color < 10 ? "0" : "") + std::to_string(color);
+            pictures.push_back({size.section, "AVATAR_BASE_BODY_" + digits, 1, size.body[0], size.body[1]});
+            pictures.push_back({size.section, "AVATAR_BASE_HEAD_" + digits, 1, size.head[0], size.head[1]});
+            pictures.push_back({size.section, "AVATAR_BASE_FUSE_" + digits, 1, size.fuse[0], size.fuse[1]});
+        }
+        pictures.push_back({size.section, "AVATAR_BASE_EMPTY", 1, size.empty[0], size.empty[1]});
+        pictures.push_back({size.section, "AVATAR_EYES", 8, size.eyes[0], size.eyes[1]});
+    }
+    pictures.push_back({"sceneshop", "AVATAR_BASE_MANNEQUIN", 1, 150, 270});
     return pictures;
 }
 
@@ -755,6 +780,23 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenecloset", "the avatar's wardrobe"},
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
+    {"section", "scenepachinko", "the casino's pachinko"},
+    {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
+    {"section", "scenegameblockwidowboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
+    {"section", "scenegamewaterboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
+    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
+    {"section", "scenegamemoonboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
+    {"section", "scenegameblockodileboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
+    {"section", "scenegamecityboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
+    {"section", "scenegamealienboss", "the boss scenes"},
+    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
+    {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
@@ -947,6 +989,7 @@ public:
         CheckLaterNames();
         CheckAddresses();
         CheckChildClasses();
+        CheckAvatarOutfits();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -1813,6 +1856,8 @@ private:
             {"scenepachinko", "PARTICLE_CACTUS_THORN", &IsParticles},
             {"scenepachinko", "PARTICLE_BUBBLES", &IsParticles},
             {"scenepachinko", "PARTICLE_FRUIT_BASKET", &IsParticles},
+            // The avatar's footsteps on the maps.
+            {"scenelandmap", "SOUND_AVATAR_MOVE_LOOP", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
@@ -2052,6 +2097,66 @@ private:
                {{"INPUT_NAME", "LabelInput", input}});
         expect(m_DataManager->ConstructDialog("DIALOG_REDEEM_CODES").get(), "DIALOG_REDEEM_CODES",
                {{"INPUT_PROMOCODE", "LabelInput", input}});
+    }
+
+    // The avatar's outfit scenes: per slot twenty pieces in the order the
+    // shop, the rewards and the wheel rely on, each marked for its own slot
+    // only and showing an image of its size's section; the eyes of eight frames.
+    void CheckAvatarOutfits()
+    {
+        const std::pair<const char*, const char*> scenes[] = {
+            {"SCENE_AVATAR_OUTFITS_SMALL", "avatarsmall"},
+            {"SCENE_AVATAR_OUTFITS_LARGE", "avatarlarge"},
+            {"SCENE_AVATAR_OUTFITS_SMALL_TEMPLATE", "avatarsmall"},
+            {"SCENE_AVATAR_OUTFITS_LARGE_TEMPLATE", "avatarlarge"},
+        };
+        const char* const naked[] = {"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE", "OUTFIT_NAKED_BODY"};
+        for (const auto& scene : scenes)
+        {
+            const std::string where = std::string("scene ") + scene.first;
+            SmartPtr<GameNode> root = m_DataManager->ConstructScene(scene.first);
+            if (!root)
+            {
+                Problem(where + " missing");
+                continue;
+            }
+            std::vector<std::string> lists[3];
+            GameTree::Traverse(root.get(), [&](GameNode* node) {
+                auto* piece = dynamic_cast<OutfitSprite*>(node);
+                if (!piece)
+                    return false;
+                const int flags[3] = {piece->m_Head, piece->m_Face, piece->m_Body};
+                const int marked = (flags[0] == 1) + (flags[1] == 1) + (flags[2] == 1);
+                const int slot = flags[0] == 1 ? 0 : flags[1] == 1 ? 1 : flags[2] == 1 ? 2 : -1;
+                if (piece->GetName() == "GUIDE")
+                    Problem(where + ": a piece named GUIDE");
+                else if (marked != 1 || slot < 0)
+                    Problem(where + ": " + piece->GetName() + " is marked for " + std::to_string(marked) + " slots");
+                else
+                    lists[slot].push_back(piece->GetName());
+                if (!piece->m_ImageName.empty() &&
+                    (piece->m_Section != scene.second || !m_ResourceManager->GetImage(piece->m_ImageName, piece->m_Section)))
+                    Problem(where + ": " + piece->GetName() + " shows no image of " + scene.second);
+                return false;
+            });
+            for (int slot = 0; slot < 3; ++slot)
+            {
+                std::vector<std::string> expected = {naked[slot]};
+                const std::string suffix = "_" + std::to_string(slot + 1);
+                for (int land = 1; land <= 8; ++land)
+                {
+                    expected.push_back(std::to_string(land) + "_2" + suffix);
+                    expected.push_back(std::to_string(land) + "_1" + suffix);
+                }
+                for (const char* set : {"SPN", "FBK", "MBL"})
+                    expected.push_back(std::string(set) + "_1" + suffix);
+                if (lists[slot] != expected)
+                    Problem(where + ": slot " + std::to_string(slot) + " lists " + ::testing::PrintToString(lists[slot]));
+            }
+            auto* eyes = dynamic_cast<Sprite*>(root->GetChild("AVATAR_EYES", true));
+            if (!eyes || eyes->GetFrameCount() < 8)
+                Problem(where + ": no sprite AVATAR_EYES of 8 frames or more");
+        }
     }
 
     std::string m_DataFolder;
