@@ -211,9 +211,6 @@ const char* const SECTIONS[] = {"default",
                                 "scenepachinko",
                                 // The prize wheel.
                                 "scenewheeloffortune",
-                                // The large avatar's outfits and the shop's mannequin.
-                                "avatarlarge",
-                                "sceneshop",
                                 // The alien and moon battles.
                                 "scenegamealienboss",
                                 "scenegamemoonboss",
