@@ -211,6 +211,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenepachinko",
                                 // The prize wheel.
                                 "scenewheeloffortune",
+                                // The large avatar, and the shop's mannequin.
+                                "avatarlarge",
+                                "sceneshop",
                                 // The alien and moon battles.
                                 "scenegamealienboss",
                                 "scenegamemoonboss",
@@ -223,10 +226,7 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss",
                                 "scenegameicecubeboss",
-                                "scenegamecityboss",
-                                // The large avatar, and the shop's mannequin.
-                                "avatarlarge",
-                                "sceneshop"};
+                                "scenegamecityboss"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -777,23 +777,6 @@ const LaterName LATER_NAMES[] = {
     {"section", "scenecloset", "the avatar's wardrobe"},
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
-    {"section", "scenepachinko", "the casino's pachinko"},
-    {"scene", "SCENE_GAME_BLOCKWIDOW_BOSS", "the boss scenes"},
-    {"section", "scenegameblockwidowboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_WATER_BOSS", "the boss scenes"},
-    {"section", "scenegamewaterboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "the boss scenes"},
-    {"section", "scenegameabombinablesnowmanboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_MOON_BOSS", "the boss scenes"},
-    {"section", "scenegamemoonboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_BLOCKODILE_BOSS", "the boss scenes"},
-    {"section", "scenegameblockodileboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_CITY_BOSS", "the boss scenes"},
-    {"section", "scenegamecityboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ALIEN_BOSS", "the boss scenes"},
-    {"section", "scenegamealienboss", "the boss scenes"},
-    {"scene", "SCENE_GAME_ICECUBE_BOSS", "the boss scenes"},
-    {"section", "scenegameicecubeboss", "the boss scenes"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
