@@ -344,7 +344,13 @@ void SceneGameBase::ProcessMessage(const Message& message)
         if (!focused)
             break;
         if (focused->GetValue())
+        {
+            // Focus back before the tick turned the loss into a pause dialog:
+            // nothing would ever resume the level, so it goes on at once.
+            if (m_FocusLostRequest && !m_DialogOpen && m_GameState == STATE_PAUSED)
+                SetState(m_SavedState);
             m_FocusLostRequest = false;
+        }
         else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != STATE_READY)
         {
             m_FocusLostRequest = true;

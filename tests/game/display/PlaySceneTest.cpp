@@ -594,6 +594,15 @@ TEST_F(PlaySceneTest, FocusLostPausesOnlyOnceTheLevelRuns)
     EXPECT_TRUE(Resume(scene));
     EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
     EXPECT_FALSE(scene->DialogOpen());
+
+    // Focus lost and back within one frame: the level goes on, no dialog.
+    m_Input->Focus(false);
+    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+    m_Input->Focus(true);
+    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    Frame();
+    EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE"));
+    EXPECT_FALSE(scene->AnyRequest());
 }
 
 TEST_F(PlaySceneTest, ThePauseKeyAndThePauseButtonOpenThePauseDialogInTheNextTick)
