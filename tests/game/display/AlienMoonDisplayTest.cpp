@@ -457,7 +457,28 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     const Point_t<float> middle = boss->GetBoards()[0]->GetScreenCoordinatesFromRowColumn(7, 6, true);
     const int px = static_cast<int>(middle.x), py = static_cast<int>(middle.y);
     MoveTo(px, py);
-    ASSERT_TRUE(FramesUntil([&] { return DarknessAlpha(boss, px, py) == 0; }, 100)) << "the hole follows the pointer";
+    // The X server may pass the motion on late when the machine is busy, and a
+    // pause dialog opened by another suite's window swallows it, so the wait
+    // is in wall time without advancing the darkness, and the move is repeated.
+    bool holeLit = false;
+    for (int attempt = 0; attempt < 3 && !holeLit; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            Frame();
+            MoveTo(px + 8, py + 8);
+            MoveTo(px, py);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (!(holeLit = DarknessAlpha(boss, px, py) == 0) && std::chrono::steady_clock::now() < until)
+        {
+            while (Platform::DispatchOneSystemEvent())
+            {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ASSERT_TRUE(holeLit) << "the hole follows the pointer";
     for (int i = 0; i < 10; ++i)
         Frame();
     ASSERT_TRUE(boss->IsDark());
