@@ -1,0 +1,423 @@
+#pragma once
+
+// The boss battles as a developer starts them, on the game's own data and art
+// in a suite's window: the launch screen's button and the boss intro clicked
+// by xdotool, or the battle built and its intro confirmed in code; a seeded
+// player clicking the biggest groups, or one who only pushes rows. Pictures
+// are kept in build/tests/artefacts/.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "dialogs/DialogHighScore.h"
+#include "framework/GameView.h"
+#include "framework/SceneManager.h"
+#include "game/display/Capture.h"
+#include "game/display/GameDataBoardFixture.h"
+#include "input/InputHandler.h"
+#include "io/BasicProperties.h"
+#include "io/DataManager.h"
+#include "io/HighScoreManager.h"
+#include "io/PlayerManager.h"
+#include "main/GameBoardBase.h"
+#include "main/QuarrixApp.h"
+#include "main/QuarrixPlayer.h"
+#include "math/Color.h"
+#include "math/Random.h"
+#include "platform/Platform.h"
+#include "scenes/SceneGameBossBase.h"
+#include "scenes/SceneMap.h"
+#include "script/LuaState.h"
+#include "sprite/Button.h"
+#include "sprite/Dialog.h"
+#include "support/TestSupport.h"
+#include "utils/GameConstants.h"
+
+namespace BossTest
+{
+using namespace TZ2;
+
+// The attacks of a real battle, counted.
+class iCountsAttacks
+{
+public:
+    virtual ~iCountsAttacks() = default;
+    int m_Attacks = 0;
+};
+
+template <class Base>
+class Counting : public Base, public iCountsAttacks
+{
+public:
+    void DoBossAttack() override
+    {
+        ++m_Attacks;
+        Base::DoBossAttack();
+    }
+};
+
+inline int Attacks(Scene* scene)
+{
+    auto* counts = dynamic_cast<iCountsAttacks*>(scene);
+    return counts ? counts->m_Attacks : 0;
+}
+
+// One battle as the tests start it; name is the pictures' middle part.
+struct Battle
+{
+    const char* name;
+    const char* scene;
+    const char* button;
+    int land;
+    const char* section;
+    const char* landSection;
+};
+
+inline void PrintTo(const Battle& battle, std::ostream* out) { *out << battle.name; }
+
+// The cells of a board for which the test holds.
+inline int CountCells(GameBoardBase* board, const std::function<bool(int row, int column)>& test)
+{
+    int n = 0;
+    for (int row = 0; row < board->GetRows(); ++row)
+        for (int column = 0; column < board->GetColumns(); ++column)
+            n += test(row, column);
+    return n;
+}
+
+class BattleData : public GameDataBoardFixture
+{
+protected:
+    // Each suite puts its counting battles in place of the game's classes.
+    virtual void RegisterBattles(ObjectFactory& factory) = 0;
+
+    void SetUpResources() override
+    {
+        UseGameClassesAndResources();
+        ObjectFactory& factory = *g_App->m_ObjectFactory;
+        RegisterBattles(factory);
+        // A transition that does not wait for sections, which the tests load themselves.
+        const std::string scratch = TestSupport::MakeScratchDir("boss-display");
+        std::ofstream(scratch + "/standins.xml") << R"(<?xml version="1.0" encoding="utf-8" ?>
+<root><Node id="scenes">
+  <FadeBlackTransition id="TRANSITION_TIP" wait="false" />
+</Node></root>
+)";
+        // The strings and tuning values, gathered as the application's start-up does.
+        g_App->m_BasicProperties = std::make_shared<BasicProperties>();
+        for (const char* type : {"Integer", "Double", "Float", "Boolean", "String", "Node", "Vector"})
+            factory.SetFactory(type, g_App->m_BasicProperties);
+        for (const char* file :
+             {"properties/strings.xml", "properties/scenes.xml", "properties/dialogs.xml", "properties/scenegame.xml"})
+            g_App->m_DataManager->AddFile(file);
+        g_App->m_DataManager->AddFile(scratch + "/standins.xml");
+        g_App->m_DataManager->Reload();
+        // The level's end sequences are scripts.
+        g_App->m_Lua->RunFile("script/Quarrix.lua", LuaState::RELOADABLE);
+        if (g_vLandMapResourceSectionNames.empty())
+            for (const char* land : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+                                     "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
+                g_vLandMapResourceSectionNames.push_back(UTF8String(land));
+
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        m_Profile = std::make_shared<QuarrixPlayer>("Ann");
+        for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
+            m_Profile->SetHideModeIntroDialog(i, true);
+        g_App->m_PlayerManager->AddPlayer(m_Profile);
+        Random::CreateInstance(20261218);
+    }
+
+    void SetUp() override
+    {
+        GameDataBoardFixture::SetUp();
+        if (!SuiteWindow::s_Bus)
+            return;
+        g_App->m_MessageBus = SuiteWindow::s_Bus;
+        g_App->m_GameWindow = SuiteWindow::s_Window;
+        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
+        g_App->m_InputHandler = m_Handler;
+        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(nullptr);
+        if (m_Handler && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        // The battles joined the suite's bus, which outlives them, and go with
+        // the tree without being deactivated; the next test's events must not
+        // reach them.
+        if (SuiteWindow::s_Bus)
+            for (SceneGameBase* scene : m_Battles)
+                SuiteWindow::s_Bus->RemoveMessageListener(scene);
+        m_Battles.clear();
+        if (g_App)
+        {
+            g_App->m_InputHandler.reset();
+            g_App->m_GameWindow.reset();
+            g_App->m_MessageBus.reset();
+            g_App->m_PlayerManager.reset();
+            g_App->m_HighScoreManager.reset();
+        }
+        m_Handler.reset();
+        GameDataBoardFixture::TearDown();
+        m_Profile.reset();
+    }
+
+    void Load(const char* section)
+    {
+        m_Resources->WaitingFor(section, true);
+        m_Resources->WaitForLoadingComplete(10);
+    }
+
+    std::shared_ptr<InputHandler> m_Handler;
+    std::shared_ptr<QuarrixPlayer> m_Profile;
+    std::vector<SceneGameBase*> m_Battles;
+};
+
+class BattleDisplay : public DisplayFixture<BattleData>
+{
+protected:
+    // With the process's id: ctest runs suites side by side on one display,
+    // and xdotool must find this process's window, not a sibling's.
+    static void OpenWindow(const std::string& name)
+    {
+        s_Title = name + " " + std::to_string(getpid());
+        SuiteWindow::Open(s_Title);
+    }
+
+    // A frame of 20 ms on the manual clock, drawn when asked.
+    void Frame(bool draw = true)
+    {
+        while (Platform::DispatchOneSystemEvent())
+        {
+        }
+        m_Driver.Frame(20);
+        m_Manager->OnUpdate(20);
+        m_Elapsed += 20;
+        // Other suites' windows on the same display may take the focus, which
+        // pauses the level; the player here would simply resume.
+        if (m_Boss && m_Boss->GetDialog("DIALOG_PAUSE"))
+        {
+            m_Boss->RemoveDialog("DIALOG_PAUSE");
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
+        }
+        // A pause that came while the intro was open is not resumed by the
+        // pause dialog's close; the player would pause and resume once more.
+        if (m_Boss && m_Boss->GetState() == SceneGameBase::STATE_PAUSED && m_Boss->GetDialogs().empty())
+            SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
+        if (draw)
+            DrawTree(m_Driver, Color(0xFF000000u));
+    }
+
+    bool FramesUntil(const std::function<bool()>& condition, int frames, bool draw = true)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            if (condition())
+                return true;
+            Frame(draw);
+        }
+        return condition();
+    }
+
+    void Xdotool(const std::string& what)
+    {
+        ASSERT_FALSE(m_Window.empty());
+        const std::string command = "xdotool windowraise " + m_Window + " " + what;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    void MoveTo(int x, int y)
+    {
+        Xdotool("mousemove --window " + m_Window + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+
+    void Click(Sprite* sprite)
+    {
+        const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
+        Xdotool("mousemove --window " + m_Window + " " + std::to_string(static_cast<int>(at.x)) + " " +
+                std::to_string(static_cast<int>(at.y)) + " sleep 0.1 click 1");
+    }
+
+    void FindWindow()
+    {
+        const std::string window = Capture("xdotool search --name '^" + s_Title + "$' | head -n 1");
+        ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
+        m_Window = window.substr(0, window.find('\n'));
+    }
+
+    // The picture as the window shows it, also kept among the test artefacts.
+    static void Keep(const Shot& shot, const std::string& name)
+    {
+        namespace fs = std::filesystem;
+        const std::string saved = shot.Save(name, true);
+        const std::string dir = TestSupport::BinaryDir() + "/tests/artefacts";
+        fs::create_directories(dir);
+        std::error_code ignored;
+        fs::copy_file(saved, dir + "/" + name + ".png", fs::copy_options::overwrite_existing, ignored);
+    }
+
+    static std::string Picture(const Battle& battle, const char* what)
+    {
+        return std::string("boss-") + battle.name + "-" + what;
+    }
+
+    // The profile on the boss's land, the battle's sections loaded.
+    void LoadBattle(const Battle& battle)
+    {
+        m_Profile->m_CurrentLand = battle.land;
+        m_Profile->m_MaxUnlockedLand = battle.land;
+        for (const char* section :
+             {"default", "scenemap", "scenegamebase", battle.section, battle.landSection, "fireworks"})
+            Load(section);
+    }
+
+    // The launch screen's button clicked by xdotool, the intro confirmed the
+    // same way; a click another window took is made again.
+    template <class Boss>
+    Boss* LaunchByClicks(const Battle& battle)
+    {
+        LoadBattle(battle);
+        SceneMap* map = dynamic_cast<SceneMap*>(m_Manager->CreateScene("SCENE_MAP"));
+        EXPECT_TRUE(map);
+        if (!map)
+            return nullptr;
+        m_Manager->GotoScene(map);
+        EXPECT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == map; }, 50));
+        FindWindow();
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        auto* button = dynamic_cast<Button*>(map->GetChild(battle.button, true));
+        EXPECT_TRUE(button) << battle.button;
+        if (!button)
+            return nullptr;
+        Boss* boss = nullptr;
+        for (int attempt = 0; attempt < 3 && !boss; ++attempt)
+        {
+            Click(button);
+            FramesUntil([&] { return dynamic_cast<Boss*>(m_Manager->GetCurrentScene()) != nullptr; }, 150);
+            boss = dynamic_cast<Boss*>(m_Manager->GetCurrentScene());
+        }
+        EXPECT_TRUE(boss) << "the battle starts";
+        if (!boss)
+            return nullptr;
+        m_Boss = boss;
+        m_Battles.push_back(boss);
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 100));
+        FramesUntil([] { return false; }, 50);
+        Dialog* intro = boss->GetDialog("DIALOG_BOSS_INTRO");
+        auto* ok = intro ? dynamic_cast<Sprite*>(intro->GetChild("BUTTON_OK", true)) : nullptr;
+        EXPECT_TRUE(ok);
+        for (int attempt = 0; ok && attempt < 3 && boss->GetDialog("DIALOG_BOSS_INTRO"); ++attempt)
+        {
+            Click(ok);
+            FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100);
+        }
+        EXPECT_FALSE(boss->GetDialog("DIALOG_BOSS_INTRO")) << "confirmed";
+        // Under load the level's start sequence takes longer than its clock says.
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 1500))
+            << "state " << boss->GetState();
+        return boss;
+    }
+
+    // The battle built from its description and shown (at the given level
+    // when one is given), the intro confirmed in code.
+    template <class Boss>
+    Boss* EnterBattle(const Battle& battle, int level = 0)
+    {
+        LoadBattle(battle);
+        auto* boss = dynamic_cast<Boss*>(m_Manager->CreateScene(battle.scene));
+        EXPECT_TRUE(boss) << battle.scene;
+        if (!boss)
+            return nullptr;
+        m_Boss = boss;
+        m_Battles.push_back(boss);
+        if (level > 0)
+            boss->m_Level = level;
+        m_Manager->GotoScene(boss);
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 100, false));
+        FramesUntil([] { return false; }, 50, false);
+        if (Dialog* intro = boss->GetDialog("DIALOG_BOSS_INTRO"))
+            intro->HandleCommand("BUTTON_OK", nullptr);
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 500, false));
+        return boss;
+    }
+
+    // A click on the biggest group of each of the player's boards (the first
+    // ones) every 300 ms, until the level ends or ten minutes pass.
+    void PlayBiggestGroups(SceneGameBase* boss, int playerBoards = 1)
+    {
+        for (int frame = 0; frame < 30000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+        {
+            if (frame % 15 == 0)
+                for (int i = 0; i < playerBoards; ++i)
+                {
+                    GameBoardBase* board = boss->GetBoards().at(i).get();
+                    Point_t<int> cell;
+                    if (board->FindBiggestGroup(cell) > 1)
+                        board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true));
+                }
+            Frame(frame % 25 == 0);
+        }
+    }
+
+    // The level won by clearing groups; with rain, a picture 5 s into the
+    // victory's rain; the level complete dialog, kept as a picture.
+    void ExpectTheVictory(SceneGameBase* boss, const Battle& battle, bool rain)
+    {
+        ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE) << "the level is won";
+        EXPECT_GT(boss->GetScore(), 0) << "by clearing groups";
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BACKGROUND", true) != nullptr; }, 1000, false));
+        if (rain)
+        {
+            ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BLOCK_SPIN_0", true) != nullptr; }, 500, false))
+                << "the rain";
+            FramesUntil([] { return false; }, 250, false);
+            Frame();
+            Keep(Shot(), Picture(battle, "victory-rain"));
+        }
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_COMPLETE_B") != nullptr; }, 2500, false))
+            << "the level complete dialog after the victory";
+        FramesUntil([] { return false; }, 50);
+        Keep(Shot(), Picture(battle, "level-complete"));
+    }
+
+    // Rows pushed with the space bar until the game is over; the score table,
+    // kept as a picture, then the retry dialog under a gloating boss.
+    void LoseByPushingRows(SceneGameBossBase* boss, const Battle& battle)
+    {
+        g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
+        for (int frame = 0; frame < 6000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+        {
+            if (frame % 6 == 0)
+                boss->OnSpaceBarPressed();
+            Frame(frame % 25 == 0);
+        }
+        ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_GAME_OVER);
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_HIGHSCORES") != nullptr; }, 500, false));
+        FramesUntil([] { return false; }, 50);
+        Keep(Shot(), Picture(battle, "score-table"));
+        boss->RemoveDialog("DIALOG_HIGHSCORES");
+        boss->HandleCommand(DialogHighScore::COMMAND_CLOSED, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_RETRY") != nullptr; }, 200));
+        EXPECT_EQ(boss->GetCurrentBossAnimationState(), SceneGameBossBase::BOSS_HAPPY);
+    }
+
+    inline static std::string s_Title;
+    std::string m_Window;
+    SceneGameBase* m_Boss = nullptr;
+    int m_Elapsed = 0;
+};
+} // namespace BossTest
