@@ -752,14 +752,23 @@ void SceneGameBase::BlocksDoneEntering()
     if (m_GameState == STATE_PLAYING)
         return;
     StartNextBossAttackTimer(true);
-    if (m_GameState == STATE_PAUSED)
+    if (m_GameState == STATE_PAUSED && !GetDialogs().empty())
     {
         // The game starts when the pause ends.
         m_SavedState = STATE_PLAYING;
         Animate::SetPaused("BossAttack", true);
     }
     else
+    {
+        // A pause with no dialog left (its dialog was closed while an intro
+        // still held the level, or none opened because the intro did) has
+        // nothing that would ever end it: the level runs, and a window still
+        // without the focus asks for the pause dialog again.
+        if (m_GameState == STATE_PAUSED && !WindowHasFocus())
+            m_FocusLostRequest = true;
+        m_DialogOpen = false;
         SetState(STATE_PLAYING);
+    }
 }
 
 void SceneGameBase::SetState(int state)

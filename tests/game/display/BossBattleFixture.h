@@ -213,10 +213,6 @@ protected:
             m_Boss->RemoveDialog("DIALOG_PAUSE");
             SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         }
-        // A pause that came while the intro was open is not resumed by the
-        // pause dialog's close; the player would pause and resume once more.
-        if (m_Boss && m_Boss->GetState() == SceneGameBase::STATE_PAUSED && m_Boss->GetDialogs().empty())
-            SceneGameBase::OnDialogMenuOrPauseClosed(m_Boss, nullptr);
         if (draw)
             DrawTree(m_Driver, Color(0xFF000000u));
     }

@@ -75,6 +75,8 @@ public:
             SceneGameBase::CreateGameBoards();
     }
 
+    TZ2::Dialog* Open(const std::string& name) { return OpenDialog(name); }
+
     GameBoardBase* Add(GameBoardBase* board, float x = 340.0f, float y = 23.0f)
     {
         return AddBoard(board, 1.0f, x, y, false);

@@ -605,6 +605,37 @@ TEST_F(PlaySceneTest, FocusLostPausesOnlyOnceTheLevelRuns)
     EXPECT_FALSE(scene->AnyRequest());
 }
 
+// An intro dialog holds the level before it starts; a pause that came
+// meanwhile must not leave the started level paused with nothing to resume it.
+TEST_F(PlaySceneTest, APauseThatCameWhileTheIntroWasOpenEndsWhenTheLevelStarts)
+{
+    for (bool resumedFirst : {true, false})
+    {
+        SCOPED_TRACE(resumedFirst ? "pause dialog closed over the intro" : "paused with no dialog");
+        TestPlayScene* scene = EnterClassic(0);
+        ASSERT_TRUE(scene);
+        ASSERT_TRUE(scene->Open("DIALOG_MODE_INTRO"));
+        if (resumedFirst)
+        {
+            SendPauseKey();
+            Frame();
+            ASSERT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
+            EXPECT_TRUE(Resume(scene));
+        }
+        else
+            scene->SetState(SceneGameBase::STATE_PAUSED);
+        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED) << "the intro still holds the level";
+        scene->RemoveDialog("DIALOG_MODE_INTRO");
+        ASSERT_TRUE(scene->GetDialogs().empty());
+        scene->BlocksDoneEntering();
+        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_FALSE(scene->DialogOpen());
+        Frame();
+        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING) << "no pause comes back with the focus here";
+        EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 0);
+    }
+}
+
 TEST_F(PlaySceneTest, ThePauseKeyAndThePauseButtonOpenThePauseDialogInTheNextTick)
 {
     struct Case
