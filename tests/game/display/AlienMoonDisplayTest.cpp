@@ -104,27 +104,37 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     const int px = static_cast<int>(middle.x), py = static_cast<int>(middle.y);
     MoveTo(px, py);
     // The X server may pass the motion on late when the machine is busy, and a
-    // pause dialog opened by another suite's window swallows it, so the wait
-    // is in wall time without advancing the darkness, and the move is repeated.
+    // pause dialog opened because another suite's window took the focus
+    // swallows it. So the wait is in wall time with a frame only every 100 ms
+    // (which also ends such a pause), well inside the darkness's five seconds,
+    // and the move is repeated.
     bool holeLit = false;
     for (int attempt = 0; attempt < 3 && !holeLit; ++attempt)
     {
         if (attempt > 0)
         {
-            Frame();
+            Frame(false);
             MoveTo(px + 8, py + 8);
             MoveTo(px, py);
         }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        auto nextFrame = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
         while (!(holeLit = DarknessAlpha(boss, px, py) == 0) && std::chrono::steady_clock::now() < until)
         {
             while (Platform::DispatchOneSystemEvent())
             {
             }
+            if (std::chrono::steady_clock::now() >= nextFrame)
+            {
+                Frame(false);
+                nextFrame += std::chrono::milliseconds(100);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    ASSERT_TRUE(holeLit) << "the hole follows the pointer";
+    ASSERT_TRUE(holeLit) << "the hole follows the pointer; the pointer: "
+                         << Capture("xdotool getmouselocation --shell | tr '\\n' ' '") << "the window " << m_Window
+                         << ", dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size();
     for (int i = 0; i < 10; ++i)
         Frame();
     ASSERT_TRUE(boss->IsDark());
