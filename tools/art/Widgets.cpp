@@ -323,6 +323,10 @@ void LayoutIcons(const Description&, Picture& picture)
         ColourOf(icon, "colour");
         if (icon.Has("squash"))
             icon.Real("squash", 0.02, 1.0);
+        if (icon.Has("scale"))
+            icon.Real("scale", 0.05, 1.0);
+        if (icon.Has("opacity"))
+            icon.Real("opacity", 0.0, 1.0);
         out.drawn.push_back(static_cast<int>(out.drawn.size()));
     }
     picture.outputs.push_back(out);
@@ -405,7 +409,20 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, s / 2, 0);
         cairo_scale(canvas.cr, squash, 1.0);
         cairo_translate(canvas.cr, -s / 2, 0);
-        DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
+        // A grown and fading icon, for strips of a burst: scaled about the
+        // frame's centre, drawn see-through; opacity 0 leaves the frame empty.
+        const double grow = icon.Real("scale", 0.05, 1.0, 1.0);
+        cairo_translate(canvas.cr, s / 2, s / 2);
+        cairo_scale(canvas.cr, grow, grow);
+        cairo_translate(canvas.cr, -s / 2, -s / 2);
+        const double opacity = icon.Real("opacity", 0.0, 1.0, 1.0);
+        if (opacity > 0.0)
+        {
+            cairo_push_group(canvas.cr);
+            DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
+            cairo_pop_group_to_source(canvas.cr);
+            cairo_paint_with_alpha(canvas.cr, opacity);
+        }
         cairo_restore(canvas.cr);
     }
     WritePng(canvas, dataFolder + "/" + out.path);

@@ -1838,6 +1838,10 @@ private:
             {"scenepachinko", "PARTICLE_FRUIT_BASKET", &IsParticles},
             // The avatar's footsteps on the maps.
             {"scenelandmap", "SOUND_AVATAR_MOVE_LOOP", &IsSound},
+            // A map node's unlock.
+            {"scenelandmap", "SOUND_MAPNODE_UNLOCK", &IsSound},
+            {"scenelandmap", "SOUND_HIDDEN_UNLOCK", &IsSound},
+            {"scenelandmap", "SOUND_CASINO_SHOP_UNLOCK", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
