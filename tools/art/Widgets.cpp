@@ -327,6 +327,9 @@ void LayoutIcons(const Description&, Picture& picture)
             icon.Real("scale", 0.05, 1.0);
         if (icon.Has("opacity"))
             icon.Real("opacity", 0.0, 1.0);
+        for (const char* shift : {"dx", "dy"})
+            if (icon.Has(shift))
+                icon.Int(shift, -out.frameWidth, out.frameWidth);
         out.drawn.push_back(static_cast<int>(out.drawn.size()));
     }
     picture.outputs.push_back(out);
@@ -396,6 +399,11 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, static_cast<double>(i) * s, 0);
         cairo_rectangle(canvas.cr, 0, 0, s, s);
         cairo_clip(canvas.cr);
+        // A shifted icon stands off the frame's centre, where the sprite
+        // showing it places its frame away from the spot it marks.
+        if (icon.Has("dx") || icon.Has("dy"))
+            cairo_translate(canvas.cr, icon.Int("dx", -out.frameWidth, out.frameWidth, 0),
+                            icon.Int("dy", -out.frameWidth, out.frameWidth, 0));
         // A turned icon, for strips of a spinning shape: turned about the frame's centre.
         if (icon.Has("angle"))
         {

@@ -296,9 +296,9 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
         const Shot shot;
         keep(shot, "game-land-1-unlock-blocks");
         EXPECT_EQ(single->m_NodeState, 0);
-        EXPECT_GT(count(shot, single->m_KeyBlock1.get(), 64, false), 300) << "the single node's block";
-        EXPECT_GT(count(shot, twin->m_KeyBlock1.get(), 64, false), 300) << "the double node's first block";
-        EXPECT_GT(count(shot, twin->m_KeyBlock2.get(), 64, false), 300) << "and its second";
+        EXPECT_GT(count(shot, single->m_KeyBlock1.get(), 230, false), 300) << "the single node's block";
+        EXPECT_GT(count(shot, twin->m_KeyBlock1.get(), 230, false), 300) << "the double node's first block";
+        EXPECT_GT(count(shot, twin->m_KeyBlock2.get(), 230, false), 300) << "and its second";
     }
     // The blocks broke after 8 frames; the bursts are at their height.
     for (int t = 1760; t < 2100; t += 20)
@@ -308,8 +308,8 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
         keep(shot, "game-land-1-unlock-burst");
         EXPECT_TRUE(single->m_BigPow1->IsVisible());
         EXPECT_TRUE(twin->m_BigPow2->IsVisible());
-        EXPECT_GT(count(shot, single->m_BigPow1.get(), 128, true), 500) << "the single burst";
-        EXPECT_GT(count(shot, twin->m_BigPow2.get(), 160, true), 500) << "the double burst";
+        EXPECT_GT(count(shot, single->m_BigPow1.get(), 182, true), 500) << "the single burst";
+        EXPECT_GT(count(shot, twin->m_BigPow2.get(), 194, true), 500) << "the double burst";
     }
     for (int t = 2100; t < 2400; t += 20)
         Frame();
