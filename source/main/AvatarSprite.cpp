@@ -4,7 +4,11 @@
 
 #include "framework/Application.h"
 #include "framework/Scene.h"
+#include "core/Keywords.h"
+#include "core/ObjectFactory.h"
 #include "io/DataManager.h"
+#include "io/PropertyNode.h"
+#include "io/PropertyVector.h"
 #include "main/OutfitSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "math/PolygonF.h"
@@ -98,9 +102,6 @@ AvatarSprite::AvatarSprite(bool large, bool mannequin, bool keepOutfits)
 
     for (int i = 0; i < 3; ++i)
         m_OutfitNames.push_back(UTF8String());
-    for (auto& row : m_Paths)
-        for (auto& path : row)
-            path = std::make_shared<PolygonF>();
 
     SetPivotPoint(ANCHOR_BOTTOM);
     CreateSoundNodeMap();
@@ -125,6 +126,60 @@ SmartPtr<Scene> AvatarSprite::BuildOutfitScene()
 
 void AvatarSprite::DropOutfitScene(Scene* scene) { scene->SetObsolete(true); }
 
+PropertyNode* AvatarSprite::OutfitSceneDescription() const
+{
+    DataManager* data = g_App ? g_App->m_DataManager.get() : nullptr;
+    PropertyPtr description = data ? data->GetScenes().GetProperty(m_OutfitSceneName) : PropertyPtr();
+    if (!description || !description->IsNode())
+    {
+        Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName +
+                                    "' has no description; the figure wears nothing from it\n");
+        return nullptr;
+    }
+    // The index shares the description with the data manager, which outlives the figure's calls.
+    return static_cast<PropertyNode*>(description.get());
+}
+
+namespace
+{
+// The description of the first node of that name below the node's, each child
+// before its own children, as GameNode::GetChild searches the built tree.
+PropertyNode* FindDescription(PropertyNode* node, const std::string& name)
+{
+    std::shared_ptr<PropertyVector> children = node->GetVector(PROP_VEC_CHILDREN);
+    if (!children)
+        return nullptr;
+    for (int i = 0; i < children->GetCount(); ++i)
+    {
+        AbstractProperty* child = children->GetProp(i);
+        if (!child || !child->IsNode())
+            continue;
+        auto* described = static_cast<PropertyNode*>(child);
+        if (described->HasProperty(PROP_NAME) && described->GetPropString(PROP_NAME) == name)
+            return described;
+        if (PropertyNode* found = FindDescription(described, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+SmartPtr<GameNode> AvatarSprite::BuildOutfitNode(PropertyNode* scene, const std::string& name) const
+{
+    PropertyNode* description = scene ? FindDescription(scene, name) : nullptr;
+    if (!description || !g_App || !g_App->m_ObjectFactory)
+        return SmartPtr<GameNode>();
+    return g_App->m_ObjectFactory->CreateObject(description);
+}
+
+const std::shared_ptr<PolygonF>& AvatarSprite::GetPath(int from, int to) const
+{
+    std::shared_ptr<PolygonF>& path = m_Paths[from][to];
+    if (!path)
+        path = std::make_shared<PolygonF>();
+    return path;
+}
+
 std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
 {
     ResourceManager* resources = Resources();
@@ -140,16 +195,28 @@ void AvatarSprite::SetType(bool large)
     else
         m_OutfitSceneName = large ? "SCENE_AVATAR_OUTFITS_LARGE_TEMPLATE" : "SCENE_AVATAR_OUTFITS_SMALL_TEMPLATE";
 
-    SmartPtr<Scene> scene = BuildOutfitScene();
-    if (!scene)
-        return;
-    m_Eyes = dynamic_cast<Sprite*>(scene->GetChild(EYES_NODE, true));
+    if (m_KeepOutfits)
+    {
+        SmartPtr<Scene> scene = BuildOutfitScene();
+        if (!scene)
+            return;
+        m_Eyes = dynamic_cast<Sprite*>(scene->GetChild(EYES_NODE, true));
+        StoreOutfits(scene.get());
+        DropOutfitScene(scene.get());
+    }
+    else
+    {
+        // Only the eyes are taken: building the whole scene for them would
+        // make and drop every piece of every slot.
+        PropertyNode* description = OutfitSceneDescription();
+        if (!description)
+            return;
+        SmartPtr<GameNode> eyes = BuildOutfitNode(description, EYES_NODE);
+        m_Eyes = dynamic_cast<Sprite*>(eyes.get());
+    }
     if (!m_Eyes)
         Platform::OutputDebugString("AvatarSprite: the outfit scene '" + m_OutfitSceneName + "' has no sprite \"" +
                                     EYES_NODE + "\"\n");
-    if (m_KeepOutfits)
-        StoreOutfits(scene.get());
-    DropOutfitScene(scene.get());
 }
 
 void AvatarSprite::SetBaseImage()
@@ -271,15 +338,24 @@ Sprite* AvatarSprite::RetrieveBodyOutfit(int index) { return RetrieveOutfit(SLOT
 
 Sprite* AvatarSprite::RetrieveOutfit(int slot, const UTF8String& name, Scene* scene)
 {
-    IndexOf(slot) = -1;
     if (!scene)
+    {
+        IndexOf(slot) = -1;
         return nullptr;
+    }
+    return RetrieveOutfit(slot, name, [scene](const std::string& wanted) { return scene->GetChild(wanted, true); });
+}
+
+Sprite* AvatarSprite::RetrieveOutfit(int slot, const UTF8String& name,
+                                     const std::function<GameNode*(const std::string&)>& find)
+{
+    IndexOf(slot) = -1;
     if (slot == SLOT_HEAD)
     {
-        if (Sprite* naked = dynamic_cast<Sprite*>(scene->GetChild(NAKED_NAMES[SLOT_HEAD], true)))
+        if (Sprite* naked = dynamic_cast<Sprite*>(find(NAKED_NAMES[SLOT_HEAD])))
             naked->SetImage(m_IsMannequin ? std::shared_ptr<Image>() : AvatarImage("AVATAR_BASE_FUSE_", m_Color));
     }
-    OutfitSprite* outfit = name == GUIDE_NAME ? nullptr : dynamic_cast<OutfitSprite*>(scene->GetChild(name, true));
+    OutfitSprite* outfit = name == GUIDE_NAME ? nullptr : dynamic_cast<OutfitSprite*>(find(name));
     if (!outfit)
         return nullptr;
     outfit->LoadImageFromName();
@@ -403,10 +479,24 @@ void AvatarSprite::SetOutfit(const TZVector<UTF8String>& names)
         worn = SmartPtr<Sprite>();
     }
 
-    SmartPtr<Scene> scene = BuildOutfitScene();
-    m_HeadPiece = RetrieveHeadOutfit(names[SLOT_HEAD], scene.get());
-    m_FacePiece = RetrieveFaceOutfit(names[SLOT_FACE], scene.get());
-    m_BodyPiece = RetrieveBodyOutfit(names[SLOT_BODY], scene.get());
+    // Only the nodes asked for are built from the outfit scene's description,
+    // one per name, as one built scene would give them; the bare head is built
+    // only when a slot names it, since nothing else would show its picture.
+    PropertyNode* description = OutfitSceneDescription();
+    std::map<std::string, SmartPtr<GameNode>> built;
+    auto find = [&](const std::string& name) -> GameNode* {
+        const bool wanted = name == std::string(names[SLOT_HEAD]) || name == std::string(names[SLOT_FACE]) ||
+                            name == std::string(names[SLOT_BODY]);
+        if (!description || !wanted)
+            return nullptr;
+        auto found = built.find(name);
+        if (found == built.end())
+            found = built.emplace(name, BuildOutfitNode(description, name)).first;
+        return found->second.get();
+    };
+    m_HeadPiece = RetrieveOutfit(SLOT_HEAD, names[SLOT_HEAD], find);
+    m_FacePiece = RetrieveOutfit(SLOT_FACE, names[SLOT_FACE], find);
+    m_BodyPiece = RetrieveOutfit(SLOT_BODY, names[SLOT_BODY], find);
 
     Sprite* order[3] = {m_HeadPiece.get(), m_BodyPiece.get(), m_FacePiece.get()};
     if (names[SLOT_FACE] == BEHIND_HEAD_FACE)
@@ -418,8 +508,6 @@ void AvatarSprite::SetOutfit(const TZVector<UTF8String>& names)
     for (Sprite* piece : order)
         if (piece)
             GameTree::LinkNodeUnder(this, piece);
-    if (scene)
-        DropOutfitScene(scene.get());
 }
 
 void AvatarSprite::ConstructOutfitNamesVector()

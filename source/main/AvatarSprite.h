@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace TZ2
 {
 class GameNode;
 class PolygonF;
+class PropertyNode;
 class Scene;
 class SoundNode;
 } // namespace TZ2
@@ -108,7 +110,8 @@ public:
     TZ2::Sprite* GetBodyPiece() const { return m_BodyPiece.get(); }
     // The kept pieces of slot 0 head, 1 face or 2 body.
     const TZ2::TZVector<TZ2::SmartPtr<TZ2::Sprite>>& GetOutfitList(int slot) const;
-    const std::shared_ptr<TZ2::PolygonF>& GetPath(int from, int to) const { return m_Paths[from][to]; }
+    // Each entry its own polygon, made when first asked for.
+    const std::shared_ptr<TZ2::PolygonF>& GetPath(int from, int to) const;
 
     // Kept for the animations that come with the walking figure: the eye
     // frame asked for (-1 a random one), the play scenes' bubbles and the
@@ -129,10 +132,19 @@ private:
     int& IndexOf(int slot);
     TZ2::Sprite* RetrieveOutfit(int slot, int index);
     TZ2::Sprite* RetrieveOutfit(int slot, const TZ2::UTF8String& name, TZ2::Scene* scene);
+    // The same over a lookup of nodes by name.
+    TZ2::Sprite* RetrieveOutfit(int slot, const TZ2::UTF8String& name,
+                                const std::function<TZ2::GameNode*(const std::string&)>& find);
     void ChangeOutfit(int slot, int index);
     void ChangeOutfit(int slot, bool forward, int& index);
     // The outfit scene built from its description, or null with a line.
     TZ2::SmartPtr<TZ2::Scene> BuildOutfitScene();
+    // The outfit scene's description, or null with a line.
+    TZ2::PropertyNode* OutfitSceneDescription() const;
+    // Only the node of that name, built from its place in the outfit scene's
+    // description: the first of that name in the order a deep child search
+    // of the built scene visits. Null when the description has none.
+    TZ2::SmartPtr<TZ2::GameNode> BuildOutfitNode(TZ2::PropertyNode* scene, const std::string& name) const;
     void DropOutfitScene(TZ2::Scene* scene);
     std::shared_ptr<TZ2::Image> AvatarImage(const std::string& name, int color) const;
 
@@ -149,8 +161,8 @@ private:
     int m_HeadIndex = -1;
     int m_FaceIndex = -1;
     int m_BodyIndex = -1;
-    // Row = start node, column = end node.
-    std::shared_ptr<TZ2::PolygonF> m_Paths[PATH_NODES][PATH_NODES];
+    // Row = start node, column = end node; empty until first asked for.
+    mutable std::shared_ptr<TZ2::PolygonF> m_Paths[PATH_NODES][PATH_NODES];
     TZ2::SmartPtr<TZ2::Sprite> m_BaseBody;
     TZ2::SmartPtr<TZ2::Sprite> m_BaseHead;
     TZ2::SmartPtr<TZ2::Sprite> m_Eyes;

@@ -1,15 +1,18 @@
 #include "main/MapNodeSprite.h"
 
 #include <cstdio>
+#include <set>
 
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
 #include "math/Color.h"
 #include "modifier/Animate.h"
 #include "node/GameTree.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
+#include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/Identity.h"
@@ -46,6 +49,21 @@ const char* const GROUP_CAPTION_IN = "MapNodeSprite::ShowClickToPlay(true)";
 const char* const GROUP_CAPTION_OUT = "MapNodeSprite::ShowClickToPlay(false)";
 const char* const GROUP_CHECK_IN = "MapNodeSprite::FadeInCompletedCheckMark";
 const char* const GROUP_CHECK_OUT = "MapNodeSprite::FadeOutCompletedCheckMark";
+const char* const GROUP_UNLOCK = "ShowUnlockAnimation";
+const char* const GROUP_UNLOCK_SECRET = "ShowUnlockAnimationNoImage";
+
+const char* const SOUND_MAPNODE_UNLOCK = "SOUND_MAPNODE_UNLOCK";
+const char* const SOUND_HIDDEN_UNLOCK = "SOUND_HIDDEN_UNLOCK";
+const char* const SOUND_CASINO_SHOP_UNLOCK = "SOUND_CASINO_SHOP_UNLOCK";
+
+// The unlock animation's timings, in ms.
+const int SECRET_FADE_MS = 1000;
+const int HIDDEN_FADE_MS = 1200;
+const int KEY_FADE_IN_MS = 1000;
+const int KEY_HOLD_MS = 200;
+const int UNLOCK_FRAME_MS = 40;
+const int KEY_FADE_OUT_MS = 100;
+const int BURST_WAIT_MS = 120;
 
 // Where the boss's unlocked effect stands beside the boss figure, per land.
 const float BOSS_EFFECT_X[] = {2613, 1888, 1919, 611, 893, 175, 89, 1765};
@@ -68,6 +86,18 @@ void Tint(Sprite* sprite, uint32_t colour, std::shared_ptr<Modifier>& chain)
         chain->Also(fade);
     else if (std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_DARKEN))
         chain = group->Then(fade);
+}
+
+// The unlock groups are shared by every node of the scene: a second unlock
+// joins the live group, so finishing the group by name completes them all.
+std::shared_ptr<ModifierGroup> UnlockGroup(const char* name)
+{
+    const std::shared_ptr<ModifierGroup>& scene = Animate::Animation();
+    if (!scene)
+        return nullptr;
+    if (std::shared_ptr<ModifierGroup> live = scene->FindGroup(name))
+        return live;
+    return scene->ThenGroup(name);
 }
 
 void ShowAndPlay(ParticleEffect* effect)
@@ -494,6 +524,133 @@ void MapNodeSprite::FadeOutCompletedCheckMark()
             ->Then(Animate::Visible(m_CheckMark.get(), false));
 }
 
-// The key-block animation comes with its own work; until then the node opens
-// at once.
-void MapNodeSprite::AnimateUnlock() { SetNodeState(1); }
+// ---- Unlock animation ----
+
+void MapNodeSprite::PlayKeyIntroParticle()
+{
+    if (m_KeyIntroParticle1)
+        m_KeyIntroParticle1->Play();
+    // A double challenge (and anything that is not a single one) shows two blocks.
+    if (!(GetType() >= 0 && GetType() <= 3) && m_KeyIntroParticle2)
+        m_KeyIntroParticle2->Play();
+}
+
+void MapNodeSprite::PlayBlockExplodeParticle()
+{
+    if (m_ExplosionParticle)
+        m_ExplosionParticle->Play();
+}
+
+void MapNodeSprite::PlayShowUnlockedIntroParticle() { ShowAndPlay(m_UnlockedIntroParticle.get()); }
+
+void MapNodeSprite::PlaySoundEffect(std::string name)
+{
+    ResourceManager* resources = Resources();
+    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
+    if (sound)
+    {
+        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+        return;
+    }
+    static std::set<std::string> reported;
+    if (resources && reported.insert(name).second)
+        Platform::OutputDebugStringFormat("map node: no sound \"%s\" in section \"%s\"; the unlock is silent\n",
+                                          name.c_str(), SECTION);
+}
+
+void MapNodeSprite::AnimateUnlock()
+{
+    if (IsBoss())
+    {
+        SetNodeState(1);
+        return;
+    }
+    if (m_MapNodeData.m_Secret != 0)
+    {
+        m_NodeIcon->SetVisible(false);
+        std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK_SECRET);
+        if (!group)
+        {
+            // No scene to run in: open at once rather than stay locked.
+            SetNodeState(1);
+            return;
+        }
+        group->Then(Animate::Visible(this, true))
+            ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
+        return;
+    }
+
+    std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK);
+    if (!group)
+    {
+        SetNodeState(1);
+        return;
+    }
+    // The chain's head: the group itself, or a hidden node's fade-in.
+    std::shared_ptr<Modifier> head;
+    if (m_MapNodeData.m_Hidden != 0)
+    {
+        m_NodeIcon->SetVisible(true);
+        SetAlpha(0.0f);
+        head = group->Then(Animate::Visible(this, true))->Then(Animate::Alpha(this, 0.0f, 1.0f, HIDDEN_FADE_MS));
+    }
+    auto first = [&](const std::shared_ptr<Modifier>& step) { return head ? head->Then(step) : group->Then(step); };
+
+    const int type = GetType();
+    if (type >= 0 && type <= 3)
+    {
+        m_KeyBlock1->SetCurrentFrame(0);
+        m_KeyBlock1->SetAlpha(0.0f);
+        m_KeyBlock1->SetVisible(true);
+        m_BigPow1->SetCurrentFrame(0);
+        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
+            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
+            ->Then(Animate::Delay(KEY_HOLD_MS))
+            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
+            ->Also(Animate::Visible(m_BigPow1.get(), true))
+            ->Then(Animate::Frame(m_BigPow1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
+            ->Also(Animate::Delay(BURST_WAIT_MS))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+    }
+    else if (type >= 5 && type <= 7)
+    {
+        for (Sprite* block : {m_KeyBlock1.get(), m_KeyBlock2.get()})
+        {
+            block->SetCurrentFrame(0);
+            block->SetAlpha(0.0f);
+            block->SetVisible(true);
+        }
+        m_BigPow2->SetCurrentFrame(0);
+        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
+            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
+            ->Also(Animate::Alpha(m_KeyBlock2.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
+            ->Then(Animate::Delay(KEY_HOLD_MS))
+            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+            ->Also(Animate::Frame(m_KeyBlock2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
+            ->Also(Animate::Alpha(m_KeyBlock2.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
+            ->Also(Animate::Visible(m_BigPow2.get(), true))
+            ->Then(Animate::Frame(m_BigPow2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
+            ->Also(Animate::Delay(BURST_WAIT_MS))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+    }
+    else if (IsShopOrCasino())
+    {
+        first(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
+            ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+    }
+    else
+    {
+        // An empty node (or a type the table lacks) has no blocks to break,
+        // but the profile already holds it unlocked: it opens as its group starts.
+        first(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+    }
+}

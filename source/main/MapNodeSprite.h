@@ -66,8 +66,16 @@ public:
     // The group of this node's check-mark fade-out.
     std::string FadeOutCheckMarkGroup() const;
 
-    // The unlock animation; ends with the node unlocked.
+    // The unlock animation: key blocks fade in over the node and break, a
+    // burst and particles follow, and the node ends unlocked. A boss opens at
+    // once; a secret node fades in; a hidden one fades in before its blocks.
     void AnimateUnlock();
+    // The animation's call steps.
+    void PlayKeyIntroParticle();
+    void PlayBlockExplodeParticle();
+    void PlayShowUnlockedIntroParticle();
+    // Once, from the section "scenelandmap"; a missing sound plays nothing.
+    void PlaySoundEffect(std::string name);
 
     // Read by the scene and the avatar.
     int m_NodeState;

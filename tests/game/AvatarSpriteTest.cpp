@@ -405,3 +405,48 @@ TEST_F(AvatarSpriteTest, OutfitPiecesReadTheirKeysAndAreFiledByFlagsOfOne)
     EXPECT_EQ(avatar->GetOutfitList(2)[0].get(), deep);
     g_App->m_SceneManager->RemoveScene(scene);
 }
+
+// A figure that does not keep its outfits builds only what it takes from the
+// outfit scene's description; each piece and the eyes are what the whole
+// scene would have given: same place, slot, picture and name.
+TEST_F(AvatarSpriteTest, WhatAFigureTakesMatchesTheWholeOutfitScene)
+{
+    Start();
+    for (bool large : {false, true})
+    {
+        SCOPED_TRACE(large ? "large" : "small");
+        SmartPtr<AvatarSprite> avatar(new AvatarSprite(large, false, false));
+        Scene* whole = g_App->m_SceneManager->CreateScene(avatar->GetOutfitSceneName(), "WHOLE");
+        ASSERT_TRUE(whole);
+        auto* eyes = dynamic_cast<Sprite*>(whole->GetChild("AVATAR_EYES", true));
+        ASSERT_TRUE(eyes && avatar->GetEyes());
+        EXPECT_NE(avatar->GetEyes(), eyes);
+        EXPECT_EQ(avatar->GetEyes()->GetImage(), eyes->GetImage());
+        EXPECT_EQ(avatar->GetEyes()->GetX() + avatar->GetBaseHead()->GetX(), eyes->GetX());
+        EXPECT_EQ(avatar->GetEyes()->GetY() + avatar->GetBaseHead()->GetY(), eyes->GetY());
+        for (int i = 0; i <= AvatarSprite::OUTFITS_PER_SLOT; ++i)
+        {
+            const std::vector<UTF8String> names = {UTF8String(ListName(i, 1)), UTF8String(ListName(i, 2)),
+                                                   UTF8String(ListName(i, 3))};
+            avatar->SetOutfit(names);
+            Sprite* worn[] = {avatar->GetHeadPiece(), avatar->GetFacePiece(), avatar->GetBodyPiece()};
+            for (int s = 0; s < 3; ++s)
+            {
+                auto* expected = dynamic_cast<OutfitSprite*>(whole->GetChild(names[s], true));
+                auto* got = dynamic_cast<OutfitSprite*>(worn[s]);
+                ASSERT_TRUE(expected && got) << names[s];
+                EXPECT_NE(got, expected);
+                EXPECT_EQ(got->GetName(), expected->GetName());
+                EXPECT_EQ(got->GetX(), expected->GetX()) << names[s];
+                EXPECT_EQ(got->GetY(), expected->GetY()) << names[s];
+                EXPECT_EQ(got->IsVisible(), expected->IsVisible()) << names[s];
+                EXPECT_EQ(got->m_Head * 100 + got->m_Face * 10 + got->m_Body,
+                          expected->m_Head * 100 + expected->m_Face * 10 + expected->m_Body)
+                    << names[s];
+                EXPECT_EQ(got->m_ImageName, expected->m_ImageName) << names[s];
+                EXPECT_EQ(got->GetParent(), avatar.get());
+            }
+        }
+        g_App->m_SceneManager->RemoveScene(whole);
+    }
+}

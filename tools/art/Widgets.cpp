@@ -323,6 +323,13 @@ void LayoutIcons(const Description&, Picture& picture)
         ColourOf(icon, "colour");
         if (icon.Has("squash"))
             icon.Real("squash", 0.02, 1.0);
+        if (icon.Has("scale"))
+            icon.Real("scale", 0.05, 1.0);
+        if (icon.Has("opacity"))
+            icon.Real("opacity", 0.0, 1.0);
+        for (const char* shift : {"dx", "dy"})
+            if (icon.Has(shift))
+                icon.Int(shift, -out.frameWidth, out.frameWidth);
         out.drawn.push_back(static_cast<int>(out.drawn.size()));
     }
     picture.outputs.push_back(out);
@@ -392,6 +399,11 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, static_cast<double>(i) * s, 0);
         cairo_rectangle(canvas.cr, 0, 0, s, s);
         cairo_clip(canvas.cr);
+        // A shifted icon stands off the frame's centre, where the sprite
+        // showing it places its frame away from the spot it marks.
+        if (icon.Has("dx") || icon.Has("dy"))
+            cairo_translate(canvas.cr, icon.Int("dx", -out.frameWidth, out.frameWidth, 0),
+                            icon.Int("dy", -out.frameWidth, out.frameWidth, 0));
         // A turned icon, for strips of a spinning shape: turned about the frame's centre.
         if (icon.Has("angle"))
         {
@@ -405,7 +417,20 @@ void DrawIcons(const Description&, const Picture& picture, const std::string& da
         cairo_translate(canvas.cr, s / 2, 0);
         cairo_scale(canvas.cr, squash, 1.0);
         cairo_translate(canvas.cr, -s / 2, 0);
-        DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
+        // A grown and fading icon, for strips of a burst: scaled about the
+        // frame's centre, drawn see-through; opacity 0 leaves the frame empty.
+        const double grow = icon.Real("scale", 0.05, 1.0, 1.0);
+        cairo_translate(canvas.cr, s / 2, s / 2);
+        cairo_scale(canvas.cr, grow, grow);
+        cairo_translate(canvas.cr, -s / 2, -s / 2);
+        const double opacity = icon.Real("opacity", 0.0, 1.0, 1.0);
+        if (opacity > 0.0)
+        {
+            cairo_push_group(canvas.cr);
+            DrawIcon(canvas.cr, s, icon.Text("symbol"), ColourOf(icon, "colour"));
+            cairo_pop_group_to_source(canvas.cr);
+            cairo_paint_with_alpha(canvas.cr, opacity);
+        }
         cairo_restore(canvas.cr);
     }
     WritePng(canvas, dataFolder + "/" + out.path);

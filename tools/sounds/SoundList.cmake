@@ -565,3 +565,16 @@ quarrix_sound(music/pachinko_stinger.ogg RATE 44100 CHANNELS 1
        : synth 0.2 pluck 739.99 fade 0 0.2 0.05
        : synth 0.2 pluck A5 fade 0 0.2 0.05
        : synth 0.6 pluck D6 fade 0 0.6 0.4)
+# A map node breaking open: a crunch of stone under a rising chime; a secret
+# node appearing: a soft glassy shimmer; the shop or casino opening: a bright
+# two-note bell over a short coin rattle.
+quarrix_sound(sounds/mapnode_unlock.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.18 brownnoise lowpass 900 fade q 0.005 0.18 0.12 gain -n -10
+       : synth 0.12 pluck E5 fade 0 0.12 0.04 gain -n -6
+       : synth 0.35 pluck B5 fade 0 0.35 0.25 gain -n -6)
+quarrix_sound(sounds/hidden_unlock.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.8 sine 1200:2400 tremolo 12 50 fade q 0.05 0.8 0.5 gain -n -12)
+quarrix_sound(sounds/casino_shop_unlock.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 whitenoise gain -8 highpass 3000 tremolo 30 80 fade q 0.005 0.08 0.05 gain -n -16
+       : synth 0.15 pluck G5 fade 0 0.15 0.05 gain -n -5
+       : synth 0.45 pluck D6 fade 0 0.45 0.35 gain -n -5)

@@ -459,9 +459,9 @@ std::vector<Picture> Pictures()
     for (const char* caption : {"CLICK_TO_PLAY", "CLICK_TO_REPLAY", "CLICK_TO_ENTER"})
         pictures.push_back({"scenelandmap", caption, 1, 200, 190});
     pictures.push_back({"scenelandmap", "MAPNODES_CHECKMARK", 1, 56, 56});
-    pictures.push_back({"scenelandmap", "KEYBLOCK_ANIM", 8, 64, 64});
-    pictures.push_back({"scenelandmap", "1BIGPOW_ANIM", 6, 128, 128});
-    pictures.push_back({"scenelandmap", "2BIGPOW_ANIM", 6, 160, 160});
+    pictures.push_back({"scenelandmap", "KEYBLOCK_ANIM", 8, 230, 230});
+    pictures.push_back({"scenelandmap", "1BIGPOW_ANIM", 6, 182, 182});
+    pictures.push_back({"scenelandmap", "2BIGPOW_ANIM", 6, 194, 194});
     pictures.push_back({"scenelandmap", "ARCADE_COIN_SPIN", 6, 48, 48});
     for (int land = 1; land <= 8; ++land)
         pictures.push_back({LAND_SECTIONS[land - 1], "BOSSTITLE" + std::to_string(land), 3, 280, 56});
@@ -1838,6 +1838,10 @@ private:
             {"scenepachinko", "PARTICLE_FRUIT_BASKET", &IsParticles},
             // The avatar's footsteps on the maps.
             {"scenelandmap", "SOUND_AVATAR_MOVE_LOOP", &IsSound},
+            // A map node's unlock.
+            {"scenelandmap", "SOUND_MAPNODE_UNLOCK", &IsSound},
+            {"scenelandmap", "SOUND_HIDDEN_UNLOCK", &IsSound},
+            {"scenelandmap", "SOUND_CASINO_SHOP_UNLOCK", &IsSound},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

@@ -217,3 +217,102 @@ TEST_F(LandMapDisplay, LandOneShowsItsNodesByStateAndATitleOnHover)
     EXPECT_GT(slate, 2000) << "the title plate shows";
     EXPECT_GT(white, 100) << "with its title";
 }
+
+// Land 1 with a single and a double challenge breaking open: their key
+// blocks fade in over the nodes, break, and the bursts follow. A picture of
+// the blocks and one of the bursts are kept with the test pictures.
+TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    for (const char* section : {"default", "scenelandmap", "avatarsmall", "scenelandjungle"})
+        Load(section);
+    g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+    auto profile = std::make_shared<QuarrixPlayer>("Ann");
+    profile->m_CurrentLand = 1;
+    profile->SetSeenLandIntro(1);
+    // The start and the first level completed, the avatar on the second: nothing opens by itself.
+    const int states[] = {3, 3, 1};
+    for (int k = 0; k < 22; ++k)
+        profile->SetMapNodeState(1, k, k < 3 ? states[k] : 0, true);
+    profile->SetCurrentNode(2);
+    g_App->m_PlayerManager->AddPlayer(profile);
+
+    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
+    g_vLandMapResourceSectionNames.clear();
+    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
+                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
+        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
+    struct Restore
+    {
+        const TZVector<UTF8String>& saved;
+        ~Restore() { g_vLandMapResourceSectionNames = saved; }
+    } restore{sections};
+
+    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    ASSERT_TRUE(map);
+    map->SetMapNumber(1);
+    m_Manager->GotoScene(map);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
+    ASSERT_EQ(map->GetMapNodeSprites().size(), 22u);
+    // Node 4 is a strategy level, node 6 a double classic.
+    MapNodeSprite* single = map->GetMapNodeSprites()[3].get();
+    MapNodeSprite* twin = map->GetMapNodeSprites()[5].get();
+    ASSERT_EQ(single->GetType(), 2);
+    ASSERT_EQ(twin->GetType(), 5);
+    map->UnlockNode(3, true);
+    map->UnlockNode(5, true);
+    auto keep = [](const Shot& shot, const char* name) {
+        const std::string saved = shot.Save(name);
+        std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
+        std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/" + std::string(name) + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    // Pixels of the key blocks' brown, or of the bursts' yellow and orange,
+    // around a sprite drawn from its top left corner.
+    auto count = [](const Shot& shot, Sprite* sprite, int size, bool burst) {
+        const int left = static_cast<int>(sprite->GetScreenX()), top = static_cast<int>(sprite->GetScreenY());
+        int found = 0;
+        for (int y = top; y < top + size; ++y)
+            for (int x = left; x < left + size; ++x)
+            {
+                const Rgb c = shot.At(x, y);
+                if (burst)
+                    found += c.r > 200 && c.g > 80 && c.b < 90;
+                else
+                    found += c.r > 100 && c.r < 170 && c.g > 80 && c.g < 130 && c.b > 60 && c.b < 120 &&
+                             c.r > c.g && c.g > c.b;
+            }
+        return found;
+    };
+
+    // 500 ms for the covers, 1000 ms of fade-in, 200 ms of rest, then the blocks break.
+    for (int t = 0; t < 1760; t += 20)
+        Frame();
+    {
+        const Shot shot;
+        keep(shot, "game-land-1-unlock-blocks");
+        EXPECT_EQ(single->m_NodeState, 0);
+        EXPECT_GT(count(shot, single->m_KeyBlock1.get(), 230, false), 300) << "the single node's block";
+        EXPECT_GT(count(shot, twin->m_KeyBlock1.get(), 230, false), 300) << "the double node's first block";
+        EXPECT_GT(count(shot, twin->m_KeyBlock2.get(), 230, false), 300) << "and its second";
+    }
+    // The blocks broke after 8 frames; the bursts are at their height.
+    for (int t = 1760; t < 2100; t += 20)
+        Frame();
+    {
+        const Shot shot;
+        keep(shot, "game-land-1-unlock-burst");
+        EXPECT_TRUE(single->m_BigPow1->IsVisible());
+        EXPECT_TRUE(twin->m_BigPow2->IsVisible());
+        EXPECT_GT(count(shot, single->m_BigPow1.get(), 182, true), 500) << "the single burst";
+        EXPECT_GT(count(shot, twin->m_BigPow2.get(), 194, true), 500) << "the double burst";
+    }
+    for (int t = 2100; t < 2400; t += 20)
+        Frame();
+    EXPECT_EQ(single->m_NodeState, 1);
+    EXPECT_EQ(twin->m_NodeState, 1);
+}

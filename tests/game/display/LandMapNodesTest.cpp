@@ -249,6 +249,9 @@ TEST_F(LandMapNodesTest, AFirstVisitStoresLockedStatesAndOpensTheStartsNeighbour
         EXPECT_EQ(Stored(k), 0) << k;
     EXPECT_EQ(Node(map, START)->m_NodeState, 3);
     Frames(600);
+    EXPECT_EQ(Node(map, 1)->m_NodeState, 0) << "its key block is still breaking";
+    EXPECT_TRUE(Node(map, 1)->m_KeyBlock1->IsVisible());
+    Frames(1600);
     EXPECT_EQ(Node(map, 1)->m_NodeState, 1);
     EXPECT_FALSE(Node(map, 1)->HasState(BUTTON_DISABLED));
     EXPECT_EQ(Node(map, 1)->m_NodeIcon->GetImage(), LandMapImage("MAPNODES_UNLOCKED_STATE"));
@@ -259,7 +262,8 @@ TEST_F(LandMapNodesTest, AFirstVisitStoresLockedStatesAndOpensTheStartsNeighbour
 }
 
 // The animated unlock, measured from the call: the node lightens and its
-// cover fades from 100 to 1100 ms; the unlock itself comes at 500.
+// cover fades from 100 to 1100 ms; the unlock animation starts at 500 and
+// opens the node once its key blocks broke.
 TEST_F(LandMapNodesTest, AnAnimatedUnlockFollowsItsTimeline)
 {
     Start();
@@ -278,8 +282,10 @@ TEST_F(LandMapNodesTest, AnAnimatedUnlockFollowsItsTimeline)
     Frames(380);  // 480 ms
     EXPECT_EQ(node->m_NodeState, 0);
     EXPECT_NEAR(cover->GetColor().a, 0.62f, 0.03f);
+    EXPECT_FALSE(node->m_KeyBlock2->IsVisible());
     Frames(40);  // 520 ms
-    EXPECT_EQ(node->m_NodeState, 1);
+    EXPECT_EQ(node->m_NodeState, 0);
+    EXPECT_TRUE(node->m_KeyBlock2->IsVisible()) << "a double node's two blocks";
     Frames(80);  // 600 ms
     EXPECT_NEAR(cover->GetColor().a, 0.5f, 0.03f);
     EXPECT_TRUE(cover->IsVisible());
@@ -289,6 +295,7 @@ TEST_F(LandMapNodesTest, AnAnimatedUnlockFollowsItsTimeline)
     EXPECT_NEAR(node->m_NodeIcon->GetColor().r, (0x60 / 255.0f + 1.0f) / 2, 0.03f);
     Frames(1100);
     EXPECT_FLOAT_EQ(node->m_NodeIcon->GetColor().r, 1.0f);
+    EXPECT_EQ(node->m_NodeState, 1) << "opened at 500 + 1000 + 200 + 8 frames of 40 + 120 ms";
 }
 
 TEST_F(LandMapNodesTest, ReturningOpensOnlyAroundACompletedNode)
@@ -314,7 +321,7 @@ TEST_F(LandMapNodesTest, ReturningOpensOnlyAroundACompletedNode)
         EXPECT_EQ(Node(map, c.current)->m_NodeState, c.stored[c.current]) << c.what;
         EXPECT_EQ(Node(map, c.current)->m_CheckMark->IsVisible(), c.stored[c.current] == 3) << c.what;
         EXPECT_EQ(Stored(c.neighbour), c.expected) << c.what;
-        Frames(600);
+        Frames(2200);
         EXPECT_EQ(Node(map, c.neighbour)->m_NodeState, c.expected) << c.what;
         EndApp();
     }
