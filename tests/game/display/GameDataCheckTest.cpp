@@ -2120,6 +2120,8 @@ private:
             auto* scene = dynamic_cast<SceneLandMap*>(built.get());
             if (!scene)
                 continue;
+            scene->SetMapNumber(1);
+            scene->Initialize();
             // Eyes go under the covers of nodes that show while locked; the
             // start, hidden and secret nodes have none.
             for (int index = 0; index < nodes; ++index)

@@ -144,7 +144,9 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
             auto* effect = dynamic_cast<ParticleEffect*>(container->GetChild(name, false));
             EXPECT_TRUE(effect) << name;
             if (effect)
-                EXPECT_TRUE(effect->m_Library) << name << " has its particles";
+            {
+                EXPECT_TRUE(effect->GetLibrary()) << name << " has its particles";
+            }
         }
         // Let the effects fill in.
         for (int i = 0; i < 150; ++i)
