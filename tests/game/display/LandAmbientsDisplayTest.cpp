@@ -175,6 +175,16 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
                     violet += p.b > p.g && p.r > p.g;
                 }
             EXPECT_GT(violet, 60) << "the fog of war shows";
+            // Asked twice, as a boss unlock during the showing does: the fog fades once and goes.
+            LuaVar fade = g_App->m_Lua->GetGlobals()["SCENELANDMAP_AlienFadeOutFogOfWar"];
+            fade();
+            fade();
+            EXPECT_FALSE(container->GetChild("ParticleFogOfWar", false));
+            for (int i = 0; i < 100; ++i)
+                Frame();
+            EXPECT_FALSE(container->GetChild("ParticleFogOfWarFading", false)) << "the fog is gone";
+            const Shot cleared;
+            Keep(cleared, "game-land-8-fog-lifted");
         }
         m_Manager->GotoScene(m_Scene.get());
         for (int i = 0; i < 3; ++i)
