@@ -376,12 +376,6 @@ int SceneLandMap::GetMapNodeSpriteIndex(MapNodeSprite* node) const
 // sequences and the ambients, which come with their own work.
 void SceneLandMap::OnNodeClicked(MapNodeSprite*) {}
 void SceneLandMap::DarkenBoss(bool, bool) {}
-void SceneLandMap::AnimateAmbientSpotTransitionOverlays() {}
-void SceneLandMap::CreateAmbientSoundNodeVector() { m_AmbientSoundNodes.clear(); }
-void SceneLandMap::StartAmbientAnimations() {}
-void SceneLandMap::CheckAlienFogOfWar() {}
-void SceneLandMap::AnimateBossAmbient() {}
-void SceneLandMap::PlayAmbientSound(int) {}
 void SceneLandMap::InitializeScreenMatrix() {}
 void SceneLandMap::HandleScrollButtonHover(float, float) {}
 bool SceneLandMap::CheckMoveUp() { return false; }

@@ -118,6 +118,8 @@ public:
     TZ2::Sprite* GetAvatarShadow() const { return m_AvatarShadow.get(); }
     TZ2::Sprite* GetMapItemsContainer() const { return m_MapItemsContainer.get(); }
     const std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>>& GetSoundNodeMap() const { return m_SoundNodeMap; }
+    // The land's one-shot ambient sounds; element 0 plays the sound numbered 1.
+    const std::vector<TZ2::SmartPtr<TZ2::SoundNode>>& GetAmbientSoundNodes() const { return m_AmbientSoundNodes; }
     bool IsMapBusy() const { return m_IsMapBusy; }
     bool IsLandComplete() const { return m_IsLandComplete; }
 
@@ -158,6 +160,18 @@ protected:
     void CheckAlienFogOfWar();
     void AnimateBossAmbient();
     void PlayAmbientSound(int delayMs);
+    // Per-node ambients, each for one node index.
+    void SetupJungleEyes(int index);
+    void SetupCityMoths(int index);
+    void SetupDesertTornado(int index);
+    void SetupDesertSnakeTails(int index);
+    void SetupBombWorldRain(int index);
+    void SetupBombWorldFuse(int index);
+    // The underwater land's ink clouds: each breathes and drifts without end.
+    void AnimateInk(TZ2::Sprite* cloud, int offsetMs);
+    void ScaleInkX(TZ2::Sprite* cloud);
+    void ScaleInkY(TZ2::Sprite* cloud);
+    void MoveInk(TZ2::Sprite* cloud);
     // Screens and scrolling.
     void InitializeScreenMatrix();
     void HideAllScrollButtons();
@@ -186,7 +200,7 @@ protected:
     bool m_IsLandComplete;
     int m_InformationalDialogCode;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodeMap;
-    std::list<TZ2::SmartPtr<TZ2::SoundNode>> m_AmbientSoundNodes;
+    std::vector<TZ2::SmartPtr<TZ2::SoundNode>> m_AmbientSoundNodes;
     TZ2::SmartPtr<AvatarSprite> m_Avatar;
     TZ2::SmartPtr<TZ2::Sprite> m_AvatarShadow;
     TZ2::SmartPtr<TZ2::Button> m_BossClickRegion;

@@ -578,3 +578,50 @@ quarrix_sound(sounds/casino_shop_unlock.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.08 whitenoise gain -8 highpass 3000 tremolo 30 80 fade q 0.005 0.08 0.05 gain -n -16
        : synth 0.15 pluck G5 fade 0 0.15 0.05 gain -n -5
        : synth 0.45 pluck D6 fade 0 0.45 0.35 gain -n -5)
+
+# The lands' one-shot ambient sounds over their music, two a land, numbered
+# from 1 in each land's section: soft and short, so that they can overlap.
+quarrix_sound(sounds/map/ambient_jungle_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 sine 2200:3100 fade q 0.005 0.08 0.03 gain -n -16
+       : synth 0.06 sine 2600:3400 fade q 0.005 0.06 0.03 gain -n -18)
+quarrix_sound(sounds/map/ambient_jungle_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.18 square 110 tremolo 18 80 fade q 0.01 0.18 0.08 gain -n -22
+       : synth 0.22 square 95 tremolo 16 80 fade q 0.01 0.22 0.1 gain -n -22)
+quarrix_sound(sounds/map/ambient_underwater_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.05 sine 500:1100 fade q 0.005 0.05 0.03 gain -n -16
+       : synth 0.05 sine 650:1300 fade q 0.005 0.05 0.03 gain -n -17
+       : synth 0.06 sine 450:1000 fade q 0.005 0.06 0.04 gain -n -18)
+quarrix_sound(sounds/map/ambient_underwater_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.2 sine 180:140 tremolo 3 40 fade q 0.2 1.2 0.6 gain -n -20)
+quarrix_sound(sounds/map/ambient_city_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 square 392 fade q 0.01 0.25 0.05 gain -n -24
+       : synth 0.35 square 330 fade q 0.01 0.35 0.1 gain -n -24)
+quarrix_sound(sounds/map/ambient_city_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.4 sine 700:950 tremolo 1.5 60 fade q 0.3 1.4 0.6 gain -n -26)
+quarrix_sound(sounds/map/ambient_snow_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.6 pinknoise tremolo 0.8 70 fade q 0.5 1.6 0.8 gain -n -24)
+quarrix_sound(sounds/map/ambient_snow_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.04 whitenoise fade q 0.002 0.04 0.03 gain -n -18
+       : synth 0.3 sine 1800:900 fade q 0.005 0.3 0.25 gain -n -22)
+quarrix_sound(sounds/map/ambient_garden_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.7 sawtooth 220 tremolo 30 50 fade q 0.1 0.7 0.3 gain -n -28)
+quarrix_sound(sounds/map/ambient_garden_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.07 sine 2800:3600 fade q 0.005 0.07 0.03 gain -n -17
+       : synth 0.05 sine 3000:2400 fade q 0.005 0.05 0.03 gain -n -18
+       : synth 0.09 sine 2700:3700 fade q 0.005 0.09 0.04 gain -n -18)
+quarrix_sound(sounds/map/ambient_desert_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.8 brownnoise tremolo 0.6 80 fade q 0.6 1.8 0.9 gain -n -22)
+quarrix_sound(sounds/map/ambient_desert_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 whitenoise tremolo 28 90 fade q 0.05 0.5 0.2 gain -n -26)
+quarrix_sound(sounds/map/ambient_bomb_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 1.0 brownnoise lowpass 200 fade q 0.05 1.0 0.7 gain -n -14)
+quarrix_sound(sounds/map/ambient_bomb_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.03 whitenoise fade q 0.002 0.03 0.02 gain -n -20
+       : synth 0.02 whitenoise fade q 0.002 0.02 0.015 gain -n -22
+       : synth 0.04 whitenoise fade q 0.002 0.04 0.03 gain -n -21)
+quarrix_sound(sounds/map/ambient_alien_1.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.9 sine 600:1400 tremolo 7 60 fade q 0.1 0.9 0.4 gain -n -22)
+quarrix_sound(sounds/map/ambient_alien_2.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.07 square 1500 fade q 0.003 0.07 0.03 gain -n -24
+       : synth 0.07 square 1900 fade q 0.003 0.07 0.03 gain -n -24
+       : synth 0.07 square 1500 fade q 0.003 0.07 0.03 gain -n -24)

@@ -135,6 +135,7 @@
 #include "scenes/SceneGameAlienBoss.h"
 #include "scenes/SceneGameMoonBoss.h"
 #include "main/OutfitSprite.h"
+#include "scenes/LandAmbients.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -970,6 +971,7 @@ public:
         CheckAddresses();
         CheckChildClasses();
         CheckAvatarOutfits();
+        CheckLandAmbients();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -2086,6 +2088,91 @@ private:
     // The avatar's outfit scenes: per slot twenty pieces in the order the
     // shop, the rewards and the wheel rely on, each marked for its own slot
     // only and showing an image of its size's section; the eyes of eight frames.
+    // The lands' ambients: the script functions the land map calls, the
+    // nodes the placement tables name, the jungle covers the eyes go under,
+    // the ambient sounds numbered without a gap, and what the scripts draw.
+    void CheckLandAmbients()
+    {
+        const char* const functions[] = {
+            "SCENELANDMAP_AlienFadeOutFogOfWar",     "SCENELANDMAP_UnderwaterStartBubbles",
+            "SCENELANDMAP_CityStartAmbients",        "SCENELANDMAP_SnowStartSnowing",
+            "SCENELANDMAP_StartGardenAmbients",      "SCENELANDMAP_SetNumberOfDesertTornados",
+            "SCENELANDMAP_StartDesertTornados",      "SCENELANDMAP_DesertStartRockTilt",
+            "SCENELANDMAP_BombWorldStartMineCart",   "SCENELANDMAP_AlienAddParticle",
+            "SCENELANDMAP_AlienBlinkLights",         "SCENELANDMAP_JungleSetupEyes",
+            "SCENELANDMAP_CityAddParticle",          "SCENELANDMAP_AddDesertTornado",
+            "SCENELANDMAP_StartDesertSnakeTail",     "SCENELANDMAP_AddBombWorldRain",
+            "SCENELANDMAP_AddBombWorldFuse"};
+        for (const char* function : functions)
+            if (!m_Lua->GetGlobals()[function].IsCallable())
+                Problem(std::string("the scripts define no function ") + function);
+
+        for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+        {
+            std::string data;
+            if (!ReadWhole(MapFile::DataFileName(land), data))
+                continue;
+            const std::vector<MapFile::Tokens> lines = MapFile::ParseMapData(data.data(), data.size(), "");
+            const int nodes = static_cast<int>(lines.size());
+            for (int index = nodes; index < 100; ++index)
+                if (LandAmbients::PlacesAnything(land, index))
+                    Problem("land " + std::to_string(land) + ": the ambients place something at node index " +
+                            std::to_string(index) + ", which the land lacks");
+            if (land != 1)
+                continue;
+            SmartPtr<GameNode> built = m_DataManager->ConstructScene("SCENE_LAND_1");
+            auto* scene = dynamic_cast<SceneLandMap*>(built.get());
+            if (!scene)
+                continue;
+            scene->SetMapNumber(1);
+            scene->Initialize();
+            // Eyes go under the covers of nodes that show while locked; the
+            // start, hidden and secret nodes have none.
+            for (int index = 0; index < nodes; ++index)
+            {
+                MapNodeData node;
+                MapFile::Fill(lines[index], node);
+                const bool shows = node.m_Type != 11 && node.m_Hidden == 0 && node.m_Secret == 0;
+                if (shows && LandAmbients::JungleEyeCount(index) > 0 &&
+                    !scene->GetChild(SceneLandMap::SpotOverlayName(index), true))
+                    Problem("SCENE_LAND_1: node index " + std::to_string(index) + " has eyes but no " +
+                            SceneLandMap::SpotOverlayName(index));
+            }
+        }
+
+        for (const char* section : LAND_SECTIONS)
+        {
+            int count = 0;
+            while (m_ResourceManager->HasResource("SOUND_MAP_AMBIENT_" + std::to_string(count + 1), section))
+                ++count;
+            if (count == 0)
+                Problem(std::string(section) + ": no SOUND_MAP_AMBIENT_1");
+            for (int n = 1; n <= count; ++n)
+                if (!IsSound(*m_ResourceManager, ("SOUND_MAP_AMBIENT_" + std::to_string(n)).c_str(), section))
+                    Problem(std::string(section) + ":SOUND_MAP_AMBIENT_" + std::to_string(n) + " is no sound");
+            for (int n = count + 2; n <= count + 20; ++n)
+                if (m_ResourceManager->HasResource("SOUND_MAP_AMBIENT_" + std::to_string(n), section))
+                    Problem(std::string(section) + ":SOUND_MAP_AMBIENT_" + std::to_string(n) +
+                            " comes after a gap and is never played");
+        }
+        for (int i = 1; i <= 5; ++i)
+        {
+            const std::string eyes = "IMAGE_JUN_SPOOKY_EYES_" + std::to_string(i);
+            if (!m_ResourceManager->GetImage(eyes, "scenelandjungle"))
+                Problem("scenelandjungle:" + eyes + " missing");
+        }
+        const std::pair<const char*, const char*> effects[] = {
+            {"scenelandunderwater", "PARTICLE_AMBIENT_BUBBLE_2"}, {"scenelandcity", "PARTICLE_MOTH"},
+            {"scenelandcity", "PARTICLE_MAP_CITY_LIGHTS"},        {"scenelandsnow", "PARTICLE_MAP_SNOW"},
+            {"scenelandgarden", "PARTICLE_MAP_POLLEN"},           {"scenelanddesert", "PARTICLE_MAP_TORNADO"},
+            {"scenelanddesert", "PARTICLE_MAP_SAND"},             {"scenelandbomb", "PARTICLE_MAP_RAIN"},
+            {"scenelandbomb", "PARTICLE_MAP_FUSE"},               {"scenelandalien", "PARTICLE_ALIEN_FOG_OF_WAR"},
+            {"scenelandalien", "PARTICLE_MAP_ALIEN_LIGHTS"}};
+        for (const auto& effect : effects)
+            if (!IsParticles(*m_ResourceManager, effect.second, effect.first))
+                Problem(std::string(effect.first) + ":" + effect.second + " missing");
+    }
+
     void CheckAvatarOutfits()
     {
         const std::pair<const char*, const char*> scenes[] = {
