@@ -146,9 +146,22 @@ float ExpandableButtonSprite::Expand(bool expand, bool animate, bool notify, boo
         travel = target - y;
         const int duration = expand ? ClosetLayout::OpenDurationMs(travel) : ClosetLayout::CloseDurationMs(travel);
         m_Animating = true;
-        std::shared_ptr<ModifierGroup> group = Animate::Animation(expand ? GROUP_EXPAND : GROUP_RETRACT);
-        group->Then(Animate::Motion(panel, x, y, x, target, duration, DISTRIBUTION_EASE_OUT))
-            ->Then(Animate::Call(this, &ExpandableButtonSprite::OnDoneExpanding));
+        const char* name = expand ? GROUP_EXPAND : GROUP_RETRACT;
+        std::shared_ptr<ModifierGroup> group = Animate::Animation(name);
+        // Before any scene is current (a check of the data builds scenes
+        // that way) the motion runs in the picker's own container.
+        if (!group && m_ExpandGroup)
+            group = m_ExpandGroup->ThenGroup(name);
+        if (group)
+            group->Then(Animate::Motion(panel, x, y, x, target, duration, DISTRIBUTION_EASE_OUT))
+                ->Then(Animate::Call(this, &ExpandableButtonSprite::OnDoneExpanding));
+        else
+        {
+            Platform::OutputDebugStringFormat("Outfit picker '%s': no animation tree; the panel moves at once\n",
+                                              GetName().c_str());
+            panel->SetLocation(x, target);
+            m_Animating = false;
+        }
         if (notify)
         {
             if (iOutfitPickerOwner* owner = Owner())

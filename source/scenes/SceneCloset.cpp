@@ -190,8 +190,15 @@ void SceneCloset::OnExpandableButtonClicked(bool expanding, int durationMs, floa
         ExpandableButtonSprite* each = m_ExpandableButtons[j];
         if (moves[j].resetArrow)
             each->ResetExpandArrow();
-        Animate::Animation(GROUP_MOVING)
-            ->Then(Animate::Motion(each, 0.0f, moves[j].offset, moves[j].durationMs, true, DISTRIBUTION_EASE_OUT));
+        std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_MOVING);
+        // Before any scene is current the move runs in the wardrobe's own container.
+        if (!group && m_ExpandGroup)
+            group = m_ExpandGroup->ThenGroup(GROUP_MOVING);
+        if (group)
+            group->Then(
+                Animate::Motion(each, 0.0f, moves[j].offset, moves[j].durationMs, true, DISTRIBUTION_EASE_OUT));
+        else
+            each->SetY(each->GetY() + moves[j].offset);
     }
 }
 

@@ -231,7 +231,9 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss",
                                 "scenegameicecubeboss",
-                                "scenegamecityboss"};
+                                "scenegamecityboss",
+                                // The wardrobe.
+                                "scenecloset"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -2103,12 +2105,15 @@ private:
     void CheckCloset()
     {
         const std::string where = "scene SCENE_CLOSET";
-        SmartPtr<GameNode> root = m_DataManager->ConstructScene("SCENE_CLOSET");
+        SmartPtr<Scene> root(m_SceneManager->GetScene("SCENE_CLOSET"));
+        if (!root)
+            root = m_SceneManager->CreateScene("SCENE_CLOSET", "");
         if (!dynamic_cast<SceneCloset*>(root.get()))
         {
             Problem(where + " missing or no SceneCloset");
             return;
         }
+        root->Initialize();
         const char* const suffixes[] = {"_1", "_2", "_3"};
         for (int slot = 0; slot < 3; ++slot)
         {
@@ -2144,7 +2149,8 @@ private:
             std::vector<std::string> children;
             for (GameNode* child = panel->GetFirstChild(); child; child = child->GetSibling())
                 children.push_back(child->GetName());
-            if (children.size() != expected.size() + 2 || children[expected.size()] != "ICON_HILITE" ||
+            // Locks the picker adds follow the highlights.
+            if (children.size() < expected.size() + 2 || children[expected.size()] != "ICON_HILITE" ||
                 children[expected.size() + 1] != "ICON_NEW_HILITE")
             {
                 Problem(where + ": " + name + " panel holds " + ::testing::PrintToString(children));
@@ -2379,8 +2385,8 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
 TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
 {
     const Findings findings = CheckCopy("properties/scenegame.xml", "<SceneGameBase id=\"SCENE_GAME_RELAPSE\"",
-                                        "<SceneGameBase id=\"SCENE_CLOSET\"");
+                                        "<SceneGameBase id=\"SCENE_WORLD_MAP\"");
     EXPECT_TRUE(findings.checked);
-    EXPECT_TRUE(Names(findings, "scene SCENE_CLOSET (the avatar's wardrobe) is in the data now"))
+    EXPECT_TRUE(Names(findings, "scene SCENE_WORLD_MAP (the quest's world map) is in the data now"))
         << ::testing::PrintToString(findings.problems);
 }
