@@ -1464,9 +1464,8 @@ private:
             {"DIALOG_COMPLETE_B", &IsLevelComplete, LEVEL_COMPLETE_CHILDREN},
             {"DIALOG_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
             {"DIALOG_QUEST_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
-            // Profiles, extras and reward codes. Later (with the wardrobe): the
-            // costume copy button of the extras, and the costume dialog's
-            // "BUTTON_WARDROBE", which stays hidden until then.
+            // Profiles, extras and reward codes. Later (with the costume
+            // copy): the costume copy button of the extras.
             {"DIALOG_PLAYERSELECT",
              [](GameNode* node) { return dynamic_cast<DialogPlayerSelect*>(node) != nullptr; },
              {"BUTTON_ADD", "BUTTON_REMOVE", "BUTTON_OK", "BORDER", "AVATAR_GUIDE", "AVATAR_PANEL"}},
