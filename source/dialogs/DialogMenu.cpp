@@ -9,6 +9,7 @@
 #include "main/QuarrixPlayer.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 #include "utils/GameConstants.h"
@@ -279,8 +280,14 @@ void DialogMenu::MoveToWardrobe()
 {
     SmartPtr<DialogMenu> keep(this);
     RemoveFromScene();
-    // The return scene (GetWardrobeReturnScene) goes to the wardrobe once its scene class takes it.
-    SceneLaunch::Goto(SCENE_CLOSET, {SECTION_SCENE_CLOSET}, TRANSITION_TIP_NODELAY);
+    const std::string back = GetWardrobeReturnScene();
+    SceneLaunch::Goto(SCENE_CLOSET, {SECTION_SCENE_CLOSET}, TRANSITION_TIP_NODELAY, true, [back](Scene* next) {
+        if (auto* closet = dynamic_cast<SceneCloset*>(next))
+            closet->m_ReturnSceneName = back;
+        else
+            Platform::OutputDebugString("DialogMenu: \"SCENE_CLOSET\" is no wardrobe; it cannot come back\n");
+        return true;
+    });
 }
 
 void DialogMenu::MoveToLandMap()

@@ -5,6 +5,8 @@
 #include "main/AvatarSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "node/GameTree.h"
+#include "platform/Platform.h"
+#include "scenes/SceneCloset.h"
 #include "sprite/Button.h"
 #include "utils/SceneLaunch.h"
 
@@ -22,7 +24,6 @@ const char* const COMMAND_CLOSED = "OUTFIT_EARNED_DIALOG_CLOSE";
 const char* const SECTION_CLOSET = "scenecloset";
 const char* const TRANSITION = "TRANSITION_TIP_NODELAY";
 const char* const SCENE_CLOSET = "SCENE_CLOSET";
-const char* const RETURN_SCENE = "returnScene";
 const char* const PART_SUFFIXES[QuarrixPlayer::AVATAR_SLOT_COUNT] = {"_1_1", "_1_2", "_1_3"};
 } // namespace
 
@@ -125,11 +126,13 @@ void DialogWinRedeemedCostume::HandleCommand(const std::string& command, BaseObj
     }
     else if (command == COMMAND_WARDROBE)
     {
-        // Until the wardrobe has its own class it learns the way back
-        // through its script table.
         const std::string back = scene->GetName();
-        SceneLaunch::Goto(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION, true, [back](Scene* closet) {
-            closet->GetLuaTable()[RETURN_SCENE] = back;
+        SceneLaunch::Goto(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION, true, [back](Scene* next) {
+            if (auto* closet = dynamic_cast<SceneCloset*>(next))
+                closet->m_ReturnSceneName = back;
+            else
+                Platform::OutputDebugString("DialogWinRedeemedCostume: \"SCENE_CLOSET\" is no wardrobe; it cannot "
+                                            "come back\n");
             return true;
         });
     }

@@ -5,6 +5,7 @@
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogChangeAvatarColor.h"
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogCredits.h"
@@ -52,6 +53,7 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneCloset.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
 #include "scenes/SceneContainer.h"
@@ -88,6 +90,7 @@
 #include "scenes/SceneGameWaterBoss.h"
 #include "scenes/SceneGameAlienBoss.h"
 #include "scenes/SceneGameMoonBoss.h"
+#include "main/ExpandableButtonSprite.h"
 #include "main/OutfitSprite.h"
 #include "dialogs/DialogPrize.h"
 #include "scenes/SceneWheelOfFortune.h"
@@ -158,7 +161,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGamePuzzleEditor", &SceneGamePuzzleEditor::Factory),
     Plain("OutfitSprite", &OutfitSprite::Factory),
     Plain("RevolvingPegSprite", &RevolvingPegSprite::Factory),
-    Pending("SceneCloset"),
+    Plain("SceneCloset", &SceneCloset::Factory),
     Plain("SceneSlots", &SceneSlots::Factory),
     Plain("SceneCasino", &SceneCasino::Factory),
     Plain("SceneHiLo", &SceneHiLo::Factory),
@@ -183,7 +186,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogSecondaryObjectiveDescription", &DialogSecondaryObjectiveDescription::Factory),
     Plain("DialogHiddenOutfitDescription", &DialogHiddenOutfitDescription::Factory),
     Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
-    Pending("DialogChangeAvatarColor"),
+    Plain("DialogChangeAvatarColor", &DialogChangeAvatarColor::Factory),
     Pending("DialogShopConfirm"),
     Plain("DialogPrize", &DialogPrize::Factory),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
@@ -212,7 +215,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Pending("DialogCopyCostume"),
     Plain("BlockCover", &BlockCover::Factory),
     Plain("NumberLabel", &NumberLabel::Factory),
-    Pending("ExpandableButtonSprite"),
+    Plain("ExpandableButtonSprite", &ExpandableButtonSprite::Factory),
     // The pachinko ball comes from the physics world's own loader; data that
     // names it through the object factory gets a plain sprite.
     Plain("BallNormal", &Sprite::Factory),

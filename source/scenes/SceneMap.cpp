@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
@@ -62,9 +63,8 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_PLAY_UNDERWATER", &S::OnPlayLandMapUnderwaterClick, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LAND,
      2, 0},
     {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, 5, 0},
-    // The wardrobe and the shop are set up through their own classes, which
-    // bind these buttons when they land.
-    {"BUTTON_PLAY_CLOSET", nullptr, {"scenecloset"}, NODELAY, "SCENE_CLOSET", LATER, -1, 0},
+    {"BUTTON_PLAY_CLOSET", &S::OnPlayClosetClick, {"scenecloset"}, NODELAY, "SCENE_CLOSET", CLOSET, -1, 0},
+    // The shop is set up through its own class, which binds this button when it lands.
     {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
     {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, -1, 0},
     {"BUTTON_PLAY_SHOP", nullptr, {"sceneshop"}, TIP, "SCENE_SHOP", LATER, -1, 0},
@@ -153,6 +153,14 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
                 Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no casino lobby\n", launch.scene);
             return true;
         }
+        if (launch.kind == CLOSET)
+        {
+            if (auto* closet = dynamic_cast<SceneCloset*>(next))
+                closet->m_ReturnSceneName = SCENE_MAP;
+            else
+                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no wardrobe\n", launch.scene);
+            return true;
+        }
         if (launch.kind != PLAY)
             return true;
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
@@ -217,3 +225,4 @@ void SceneMap::OnPlayLandMapUnderwaterClick(BaseObject* target, BaseObject*)
 }
 void SceneMap::OnPlayLandMapGardenClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayLandMapGardenClick); }
 void SceneMap::OnPlayCasinoClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCasinoClick); }
+void SceneMap::OnPlayClosetClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayClosetClick); }

@@ -29,6 +29,9 @@
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
+#include "dialogs/DialogChangeAvatarColor.h"
+#include "main/ExpandableButtonSprite.h"
+#include "scenes/SceneCloset.h"
 #include "dialogs/DialogHelp.h"
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
@@ -148,7 +151,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The prize wheel and its prize dialog.
                                        "SceneWheelOfFortune", "DialogPrize",
                                        // The pachinko machine.
-                                       "ScenePachinko"};
+                                       "ScenePachinko",
+                                       // The wardrobe, its pickers and its colour dialog.
+                                       "SceneCloset", "ExpandableButtonSprite", "DialogChangeAvatarColor"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -156,8 +161,7 @@ const std::set<std::string> LATER = {
     // The quest's world map and end.
     "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.
-    "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
-    "ExpandableButtonSprite"};
+    "SceneShop", "DialogShopConfirm", "DialogCopyCostume"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -271,6 +275,10 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
         {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
         {"ScenePachinko", [](BaseObject* o) { return dynamic_cast<ScenePachinko*>(o) != nullptr; }},
+        {"SceneCloset", [](BaseObject* o) { return dynamic_cast<SceneCloset*>(o) != nullptr; }},
+        {"ExpandableButtonSprite", [](BaseObject* o) { return dynamic_cast<ExpandableButtonSprite*>(o) != nullptr; }},
+        {"DialogChangeAvatarColor",
+         [](BaseObject* o) { return dynamic_cast<DialogChangeAvatarColor*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

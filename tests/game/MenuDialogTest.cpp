@@ -9,6 +9,7 @@
 #include "game/OptionsFixture.h"
 #include "game/RecordingPlayScene.h"
 #include "resources/ResourceImage.h"
+#include "scenes/SceneCloset.h"
 #include "sprite/Button.h"
 
 using namespace TZ2;
@@ -34,7 +35,7 @@ public:
 const char* const MENU_SCENES =
     "<MenuHostScene id=\"SCENE_HOST\" width=\"1024\" height=\"768\"/>"
     "<OptionsScene id=\"SCENE_QUICKPLAY\"/><OptionsScene id=\"SCENE_SELECTION\"/>"
-    "<OptionsScene id=\"SCENE_WORLD_MAP\"/><OptionsScene id=\"SCENE_CLOSET\"/><OptionsScene id=\"SCENE_LAND_4\"/>"
+    "<OptionsScene id=\"SCENE_WORLD_MAP\"/><SceneCloset id=\"SCENE_CLOSET\"/><OptionsScene id=\"SCENE_LAND_4\"/>"
     "<FadeBlackTransition id=\"TRANSITION_TIP\" name=\"TRANSITION_TIP\" wait=\"false\"/>"
     "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" wait=\"false\"/>";
 
@@ -260,6 +261,11 @@ TEST_F(MenuDialogTest, TheWardrobeReturnsToTheCasinoOrToTheProfilesLand)
     EXPECT_EQ(menu->GetWardrobeReturnScene(), "SCENE_LAND_4");
     menu->SetType(DialogMenu::CONTEXT_CASINO);
     EXPECT_EQ(menu->GetWardrobeReturnScene(), "SCENE_CASINO");
+    // The wardrobe it opens is told the way back.
+    menu->HandleCommand("BUTTON_WARDROBE", nullptr);
+    auto* closet = dynamic_cast<SceneCloset*>(Manager().GetScene("SCENE_CLOSET"));
+    ASSERT_TRUE(closet);
+    EXPECT_EQ(closet->m_ReturnSceneName, "SCENE_CASINO");
 }
 
 TEST_F(MenuDialogTest, FromTheCasinoTheLandMapLetsTheCasinosSectionsGo)

@@ -13,6 +13,7 @@
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
+#include "scenes/SceneCloset.h"
 #include "game/OptionsFixture.h"
 #include "input/MouseMessageData.h"
 #include "io/PropertyStore.h"
@@ -35,9 +36,9 @@ protected:
     void SetUp() override
     {
         OptionsFixture::SetUp();
-        // The wardrobe and the costume copy come later; stand-ins here.
+        // The costume copy comes later; a stand-in here.
         TestQuarrixApp& app = StartDialogs(
-            "<OptionsScene id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\"/>"
+            "<SceneCloset id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\"/>"
             "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\"/></Node>"
             "<Node id=\"dialogs\"><Dialog id=\"DIALOG_COPY_COSTUME\"/></Node><Node id=\"unused\">");
         // The accepted words come from their own store, as in the game.
@@ -350,12 +351,10 @@ TEST_F(RewardCodesTest, TheCostumeCopyAndTheWardrobeOpenFromTheirButtons)
 
     auto* costume = Open<DialogWinRedeemedCostume>("DIALOG_WIN_REDEEMED_COSTUME");
     ASSERT_TRUE(costume);
-    EXPECT_FALSE(costume->GetChild("BUTTON_WARDROBE", true)->IsVisible()) << "hidden until the wardrobe exists";
+    EXPECT_TRUE(costume->GetChild("BUTTON_WARDROBE", true)->IsVisible());
     costume->HandleCommand("BUTTON_WARDROBE", nullptr);
-    Scene* closet = g_App->m_SceneManager->GetNextScene();
+    auto* closet = dynamic_cast<SceneCloset*>(g_App->m_SceneManager->GetNextScene());
     ASSERT_TRUE(closet);
     EXPECT_EQ(closet->GetName(), "SCENE_CLOSET");
-    std::string back;
-    EXPECT_TRUE(closet->GetLuaTable().QueryVar("returnScene").Query(back));
-    EXPECT_EQ(back, m_Scene->GetName()) << "the wardrobe learns the way back";
+    EXPECT_EQ(closet->m_ReturnSceneName, m_Scene->GetName()) << "the wardrobe learns the way back";
 }

@@ -254,8 +254,7 @@ TEST_F(SceneMapTest, ASceneTheDataLacksOrOfAnotherClassIsRefusedWithALine)
 TEST_F(SceneMapTest, TheButtonsOfScenesStillToComeOnlySendTheirCommand)
 {
     Start();
-    for (const char* name : {"BUTTON_PLAY_UNDERWATER", "BUTTON_PLAY_GARDEN", "BUTTON_PLAY_CLOSET",
-                             "BUTTON_PLAY_SHOP"})
+    for (const char* name : {"BUTTON_PLAY_UNDERWATER", "BUTTON_PLAY_GARDEN", "BUTTON_PLAY_SHOP"})
     {
         SCOPED_TRACE(name);
         ClickOn(name);

@@ -625,3 +625,25 @@ quarrix_sound(sounds/map/ambient_alien_2.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.07 square 1500 fade q 0.003 0.07 0.03 gain -n -24
        : synth 0.07 square 1900 fade q 0.003 0.07 0.03 gain -n -24
        : synth 0.07 square 1500 fade q 0.003 0.07 0.03 gain -n -24)
+# The wardrobe: a picker sliding open and shut, a colour picked, the random
+# outfit's shuffle, and a light looping tune.
+quarrix_sound(sounds/closet/menu_expand.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 sine 300:700 fade q 0.005 0.12 0.06 gain -n -12)
+quarrix_sound(sounds/closet/menu_retract.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 sine 700:300 fade q 0.005 0.08 0.04 gain -n -12)
+quarrix_sound(sounds/closet/colour.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.12 pluck E6 fade 0 0.12 0.08 gain -n -10)
+quarrix_sound(sounds/closet/random.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 pluck C5 fade 0 0.06 0.02 gain -n -10
+       : synth 0.06 pluck E5 fade 0 0.06 0.02 gain -n -10
+       : synth 0.06 pluck G5 fade 0 0.06 0.02 gain -n -10
+       : synth 0.2 pluck C6 fade 0 0.2 0.15 gain -n -10)
+quarrix_sound(music/closet.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.4 pluck C4 fade 0 0.4 0.05
+       : synth 0.4 pluck E4 fade 0 0.4 0.05
+       : synth 0.4 pluck G4 fade 0 0.4 0.05
+       : synth 0.4 pluck E4 fade 0 0.4 0.05
+       : synth 0.4 pluck F4 fade 0 0.4 0.05
+       : synth 0.4 pluck A4 fade 0 0.4 0.05
+       : synth 0.4 pluck C5 fade 0 0.4 0.05
+       : synth 0.4 pluck A4 fade 0 0.4 0.05)

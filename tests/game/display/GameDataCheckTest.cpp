@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@
 #include "dialogs/DialogViewCodes.h"
 #include "dialogs/DialogWinCode.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
+#include "dialogs/DialogChangeAvatarColor.h"
+#include "main/ExpandableButtonSprite.h"
+#include "scenes/SceneCloset.h"
+#include "sprite/Switch.h"
 #include "dialogs/DialogPrize.h"
 #include "main/WheelRules.h"
 #include "scenes/SceneWheelOfFortune.h"
@@ -227,7 +232,9 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss",
                                 "scenegameicecubeboss",
-                                "scenegamecityboss"};
+                                "scenegamecityboss",
+                                // The wardrobe.
+                                "scenecloset"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -774,8 +781,6 @@ const LaterName LATER_NAMES[] = {
     {"section", "sceneworldmap", "the quest's world map"},
     {"scene", "SCENE_QUEST_COMPLETE", "the quest's end"},
     {"section", "scenequestcomplete", "the quest's end"},
-    {"scene", "SCENE_CLOSET", "the avatar's wardrobe"},
-    {"section", "scenecloset", "the avatar's wardrobe"},
     {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
@@ -875,6 +880,7 @@ struct NamedResource
 };
 bool IsSound(ResourceManager& r, const char* name, const char* section) { return bool(r.GetSound(name, section)); }
 bool IsStream(ResourceManager& r, const char* name, const char* section) { return bool(r.GetStream(name, section)); }
+bool IsImage(ResourceManager& r, const char* name, const char* section) { return bool(r.GetImage(name, section)); }
 // A font that loaded and draws the digits.
 bool IsFont(ResourceManager& r, const char* name, const char* section)
 {
@@ -971,6 +977,7 @@ public:
         CheckAddresses();
         CheckChildClasses();
         CheckAvatarOutfits();
+        CheckCloset();
         CheckLandAmbients();
         m_Findings.checked = true;
         QuitApp();
@@ -1459,9 +1466,8 @@ private:
             {"DIALOG_COMPLETE_B", &IsLevelComplete, LEVEL_COMPLETE_CHILDREN},
             {"DIALOG_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
             {"DIALOG_QUEST_RETRY", &IsRetry, {"MESSAGE", "BUTTON_UNLOCK"}},
-            // Profiles, extras and reward codes. Later (with the wardrobe): the
-            // costume copy button of the extras, and the costume dialog's
-            // "BUTTON_WARDROBE", which stays hidden until then.
+            // Profiles, extras and reward codes. Later (with the costume
+            // copy): the costume copy button of the extras.
             {"DIALOG_PLAYERSELECT",
              [](GameNode* node) { return dynamic_cast<DialogPlayerSelect*>(node) != nullptr; },
              {"BUTTON_ADD", "BUTTON_REMOVE", "BUTTON_OK", "BORDER", "AVATAR_GUIDE", "AVATAR_PANEL"}},
@@ -1483,7 +1489,10 @@ private:
              {"HEADER", "MESSAGE", "MESSAGE_FACEBOOK", "BUTTON_OK"}},
             {"DIALOG_WIN_REDEEMED_COSTUME",
              [](GameNode* node) { return dynamic_cast<DialogWinRedeemedCostume*>(node) != nullptr; },
-             {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK"}},
+             {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK", "BUTTON_WARDROBE"}},
+            {"DIALOG_CHANGE_AVATAR_COLOR",
+             [](GameNode* node) { return dynamic_cast<DialogChangeAvatarColor*>(node) != nullptr; },
+             {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK", "BUTTON_CANCEL"}},
             // The land map's notices.
             {"DIALOG_LAND_INTRO", [](GameNode* node) { return dynamic_cast<DialogLandIntro*>(node) != nullptr; },
              {"HEADER", "MESSAGE", "BUTTON_HOME"}},
@@ -1690,6 +1699,13 @@ private:
             {"default", "SOUND_SLIDER_1", &IsSound}, {"default", "SOUND_SLIDER_2", &IsSound},
             {"default", "SOUND_SLIDER_3", &IsSound}, {"default", "SOUND_SLIDER_4", &IsSound},
             {"default", "SOUND_SLIDER_5", &IsSound},
+            // The wardrobe, its pickers and its colour dialog.
+            {"scenecloset", "IMAGE_ICON_LOCKED", &IsImage},
+            {"scenecloset", "SOUND_CLOSET_MENU_EXPAND", &IsSound},
+            {"scenecloset", "SOUND_CLOSET_MENU_RETRACT", &IsSound},
+            {"scenecloset", "SOUND_CLOSET_COLOR", &IsSound},
+            {"scenecloset", "SOUND_CLOSET_RANDOM", &IsSound},
+            {"scenecloset", "SOUND_CLOSET_LOOP", &IsStream},
             // The game dialogs.
             {"default", "SOUND_DIALOG_DROPIN", &IsSound},
             {"default", "SOUND_TICK", &IsSound}, {"default", "SOUND_BUTTON", &IsSound},
@@ -2085,6 +2101,98 @@ private:
                {{"INPUT_PROMOCODE", "LabelInput", input}});
     }
 
+    // The wardrobe: three pickers whose icons are their slot's outfits in
+    // the figure's order, the buttons of every command, and the colour
+    // dialog's sixteen switches, each sending its own name.
+    void CheckCloset()
+    {
+        const std::string where = "scene SCENE_CLOSET";
+        SmartPtr<Scene> root(m_SceneManager->GetScene("SCENE_CLOSET"));
+        if (!root)
+            root = m_SceneManager->CreateScene("SCENE_CLOSET", "");
+        if (!dynamic_cast<SceneCloset*>(root.get()))
+        {
+            Problem(where + " missing or no SceneCloset");
+            return;
+        }
+        root->Initialize();
+        const char* const suffixes[] = {"_1", "_2", "_3"};
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            const std::string name = SceneCloset::PICKER_NAMES[slot];
+            auto* picker = dynamic_cast<ExpandableButtonSprite*>(root->GetChild(name, true));
+            // The hit test counts from the screen's origin: the picker's parent must sit there.
+            auto* column = picker ? dynamic_cast<Sprite*>(picker->GetParent()) : nullptr;
+            if (!column || column->GetScreenX() != 0.0f || column->GetScreenY() != 0.0f)
+            {
+                Problem(where + ": no picker " + name + " in a column at the scene's origin");
+                continue;
+            }
+            auto* bar = dynamic_cast<Button*>(picker->GetChild("BAR", true));
+            if (!bar || (bar->GetCommand().empty() ? bar->GetName() : bar->GetCommand()) != "BUTTON_CLICKED")
+                Problem(where + ": " + name + " has no BAR sending BUTTON_CLICKED");
+            auto* arrow = dynamic_cast<Sprite*>(picker->GetChild("ARROW_DROPDOWN", true));
+            if (!arrow || arrow->GetFrameCount() != 4)
+                Problem(where + ": " + name + " has no ARROW_DROPDOWN of 4 frames");
+            auto* panel = dynamic_cast<Sprite*>(picker->GetChild("ICON_DROPDOWN", true));
+            if (!panel || panel->GetWidth() > 19 + 5 * 80)
+            {
+                Problem(where + ": " + name + " has no ICON_DROPDOWN at most 419 px wide");
+                continue;
+            }
+            std::vector<std::string> expected = {""};
+            for (int land = 1; land <= 8; ++land)
+            {
+                expected.push_back(std::to_string(land) + "_2" + suffixes[slot]);
+                expected.push_back(std::to_string(land) + "_1" + suffixes[slot]);
+            }
+            for (const char* set : {"SPN", "FBK", "MBL"})
+                expected.push_back(std::string(set) + "_1" + suffixes[slot]);
+            std::vector<std::string> children;
+            for (GameNode* child = panel->GetFirstChild(); child; child = child->GetSibling())
+                children.push_back(child->GetName());
+            // Locks the picker adds follow the highlights.
+            if (children.size() < expected.size() + 2 || children[expected.size()] != "ICON_HILITE" ||
+                children[expected.size() + 1] != "ICON_NEW_HILITE")
+            {
+                Problem(where + ": " + name + " panel holds " + ::testing::PrintToString(children));
+                continue;
+            }
+            int index = 0;
+            for (GameNode* child = panel->GetFirstChild(); index < static_cast<int>(expected.size());
+                 child = child->GetSibling(), ++index)
+            {
+                if (index == 0)
+                    continue;
+                auto* piece = dynamic_cast<Sprite*>(child->GetChild("PIECE", true));
+                const std::string image = "OUTFIT_" + expected[index];
+                if (!piece || !piece->GetImage() || piece->GetImage() != m_ResourceManager->GetImage(image, "avatarlarge"))
+                    Problem(where + ": " + name + " icon " + std::to_string(index) + " does not show " + image);
+            }
+        }
+        std::set<std::string> commands;
+        GameTree::Traverse(root.get(), [&](GameNode* node) {
+            if (auto* button = dynamic_cast<Button*>(node))
+                commands.insert(button->GetCommand().empty() ? button->GetName() : button->GetCommand());
+            return false;
+        });
+        for (const char* command : {"CHANGE_HEAD_DOWN", "CHANGE_HEAD_UP", "CHANGE_FACE_DOWN", "CHANGE_FACE_UP",
+                                    "CHANGE_BODY_DOWN", "CHANGE_BODY_UP", "CHOOSE_RANDOM_OUTFIT", "DONE", "MENU",
+                                    "SHOW_CHANGE_COLOR_DIALOG"})
+            if (!commands.count(command))
+                Problem(where + ": no button sends " + command);
+
+        SmartPtr<GameNode> dialog = m_DataManager->ConstructDialog("DIALOG_CHANGE_AVATAR_COLOR");
+        for (int color = 1; color <= 16 && dialog; ++color)
+        {
+            const std::string name = "COLOR_SELECTOR_" + std::to_string(color);
+            auto* selector = dynamic_cast<Switch*>(dialog->GetChild(name, true));
+            if (!selector || (selector->GetCommand().empty() ? selector->GetName() : selector->GetCommand()) != name)
+                Problem("dialog DIALOG_CHANGE_AVATAR_COLOR: no switch " + name + " sending its name");
+        }
+    }
+
+
     // The avatar's outfit scenes: per slot twenty pieces in the order the
     // shop, the rewards and the wheel rely on, each marked for its own slot
     // only and showing an image of its size's section; the eyes of eight frames.
@@ -2368,8 +2476,8 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
 TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
 {
     const Findings findings = CheckCopy("properties/scenegame.xml", "<SceneGameBase id=\"SCENE_GAME_RELAPSE\"",
-                                        "<SceneGameBase id=\"SCENE_CLOSET\"");
+                                        "<SceneGameBase id=\"SCENE_WORLD_MAP\"");
     EXPECT_TRUE(findings.checked);
-    EXPECT_TRUE(Names(findings, "scene SCENE_CLOSET (the avatar's wardrobe) is in the data now"))
+    EXPECT_TRUE(Names(findings, "scene SCENE_WORLD_MAP (the quest's world map) is in the data now"))
         << ::testing::PrintToString(findings.problems);
 }

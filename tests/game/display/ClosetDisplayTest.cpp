@@ -1,0 +1,273 @@
+// The wardrobe on the game's own data and art, in the suite's window, as a
+// player meets it coming from land 1's menu: the head picker drops open; then
+// clicks made by xdotool on the window open the face picker, wear an owned
+// face, step the body, and pick colour 12 in the colour dialog; "DONE" goes
+// back to land 1 (a stand-in map that keeps its number) with the new look in
+// the profile. Screenshots of both looks go to the test artefacts.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/ObjectFactory.h"
+#include "dialogs/DialogChangeAvatarColor.h"
+#include "framework/GameView.h"
+#include "framework/SceneManager.h"
+#include "game/display/Capture.h"
+#include "game/display/GameDataBoardFixture.h"
+#include "input/InputHandler.h"
+#include "io/DataManager.h"
+#include "io/PlayerManager.h"
+#include "main/AvatarSprite.h"
+#include "main/ExpandableButtonSprite.h"
+#include "main/QuarrixPlayer.h"
+#include "math/Color.h"
+#include "platform/Platform.h"
+#include "scenes/SceneCloset.h"
+#include "scenes/SceneGameBase.h"
+#include "sprite/Button.h"
+#include "sprite/Switch.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const TITLE = "Quarrix wardrobe";
+
+// Land 1's map, which keeps the number it is given.
+class ClosetDisplayLandMap : public SceneQuarrix, public iLandMapLaunch
+{
+public:
+    void SetMapNumber(int land) override { m_Land = land; }
+    void SetInformationalDialogCode(int) override {}
+    int m_Land = -1;
+};
+
+const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
+<root><Node id="scenes">
+  <ClosetDisplayLandMap id="SCENE_LAND_1" width="1024" height="768" />
+  <FadeBlackTransition id="TRANSITION_TIP_NODELAY" wait="false" />
+</Node></root>
+)";
+
+class ClosetDisplay : public DisplayFixture<GameDataBoardFixture>
+{
+protected:
+    static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
+
+    void SetUpResources() override
+    {
+        UseGameClassesAndResources();
+        g_App->m_ObjectFactory->SetFactory("ClosetDisplayLandMap",
+                                           std::make_shared<NodeFactory<ClosetDisplayLandMap>>());
+        const std::string scratch = TestSupport::MakeScratchDir("closet-display");
+        std::ofstream(scratch + "/standins.xml") << STAND_INS;
+        for (const char* file : {"properties/avatar.xml", "properties/scenes.xml", "properties/dialogs.xml",
+                                 "properties/strings.xml"})
+            g_App->m_DataManager->AddFile(file);
+        g_App->m_DataManager->AddFile(scratch + "/standins.xml");
+        g_App->m_DataManager->Reload();
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        m_Profile = std::make_shared<QuarrixPlayer>("Ann");
+        m_Profile->m_CurrentLand = 1;
+        m_Profile->SetHasCostume(0 * 19 + 1 - 1); // head outfit 1
+        m_Profile->SetHasCostume(1 * 19 + 2 - 1); // face outfit 2
+        m_Profile->SetHasCostume(2 * 19 + 1 - 1); // body outfit 1
+        g_App->m_PlayerManager->AddPlayer(m_Profile);
+    }
+
+    void SetUp() override
+    {
+        DisplayFixture<GameDataBoardFixture>::SetUp();
+        if (!SuiteWindow::s_Bus)
+            return;
+        g_App->m_MessageBus = SuiteWindow::s_Bus;
+        g_App->m_GameWindow = SuiteWindow::s_Window;
+        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
+        g_App->m_InputHandler = m_Handler;
+        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(nullptr);
+        if (m_Handler && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        if (g_App)
+        {
+            g_App->m_InputHandler.reset();
+            g_App->m_GameWindow.reset();
+            g_App->m_MessageBus.reset();
+            g_App->m_PlayerManager.reset();
+        }
+        m_Handler.reset();
+        m_Profile.reset();
+        DisplayFixture<GameDataBoardFixture>::TearDown();
+    }
+
+    void Load(const char* section)
+    {
+        m_Resources->WaitingFor(section, true);
+        m_Resources->WaitForLoadingComplete(10);
+    }
+
+    void Frame()
+    {
+        while (Platform::DispatchOneSystemEvent())
+        {
+        }
+        m_Driver.Frame(20);
+        m_Manager->OnUpdate(20);
+        DrawTree(m_Driver, Color(0xFF000000u));
+    }
+
+    // Frames for a while of wall time.
+    void Run(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Clicks the window at (x, y) until done() holds, raising it first; a
+    // click another suite's window swallowed is made again.
+    bool ClickUntil(int x, int y, const std::function<bool()>& done)
+    {
+        if (m_Window.empty())
+        {
+            const std::string found = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+            m_Window = found.substr(0, found.find('\n'));
+        }
+        if (m_Window.empty())
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (std::system(("xdotool windowraise " + m_Window + " windowfocus " + m_Window + " mousemove --window " +
+                             m_Window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1")
+                                .c_str()) != 0)
+                return false;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                Frame();
+                if (done())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        return false;
+    }
+
+    static std::pair<int, int> Centre(GameNode* node)
+    {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite)
+            return {-1, -1};
+        return {static_cast<int>(sprite->GetScreenX() + sprite->GetWidth() / 2),
+                static_cast<int>(sprite->GetScreenY() + sprite->GetHeight() / 2)};
+    }
+
+    std::shared_ptr<InputHandler> m_Handler;
+    std::shared_ptr<QuarrixPlayer> m_Profile;
+    std::string m_Window;
+};
+} // namespace
+
+TEST_F(ClosetDisplay, APlayerDressesTheFigurePicksColourTwelveAndGoesBackToLandOne)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    for (const char* section : {"default", "avatarlarge", "scenecloset"})
+        Load(section);
+    auto* closet = dynamic_cast<SceneCloset*>(m_Manager->CreateScene(SceneCloset::NAME));
+    ASSERT_TRUE(closet);
+    closet->m_ReturnSceneName = "SCENE_LAND_1";
+    m_Manager->GotoScene(closet);
+    Run(900);
+    ASSERT_EQ(m_Manager->GetCurrentScene(), closet);
+    ExpandableButtonSprite* head = closet->GetPicker(0);
+    ExpandableButtonSprite* face = closet->GetPicker(1);
+    ASSERT_TRUE(head && face && closet->GetPicker(2));
+    EXPECT_TRUE(head->IsExpanded());
+    {
+        const Shot shot;
+        shot.Save("closet-head-picker-open");
+        // The open panel is drawn below the head bar: its cells are lit.
+        Sprite* cell = head->GetOutfitIcons()[1].get();
+        const int x = static_cast<int>(cell->GetScreenX());
+        const int y = static_cast<int>(cell->GetScreenY());
+        EXPECT_GT(shot.Lit(x + 4, y + 4, x + 60, y + 60), 100) << "the head picker's icons show";
+    }
+
+    // The face bar opens the face picker and closes the head one.
+    const auto bar = Centre(face->GetBar());
+    ASSERT_TRUE(ClickUntil(bar.first - 100, bar.second, [&] { return face->IsExpanded(); }))
+        << "the click on the face bar was lost";
+    Run(900);
+    EXPECT_FALSE(head->IsExpanded());
+
+    // An owned face.
+    AvatarSprite* avatar = closet->GetAvatar();
+    int h = -1, f = -1, b = -1;
+    const auto icon = Centre(face->GetOutfitIcons()[2].get());
+    ASSERT_TRUE(ClickUntil(icon.first, icon.second, [&] {
+        avatar->GetOutfitIndexes(h, f, b);
+        return f == 2;
+    })) << "the click on face 2 was lost";
+
+    // The body's step button: the only owned body outfit.
+    const auto step = Centre(closet->GetChild("BUTTON_BODY_UP", true));
+    ASSERT_TRUE(ClickUntil(step.first, step.second, [&] {
+        avatar->GetOutfitIndexes(h, f, b);
+        return b == 1;
+    })) << "the click on the body step was lost";
+
+    // The colour dialog, colour 12, OK.
+    const auto colour = Centre(closet->GetChild("BUTTON_COLOR", true));
+    ASSERT_TRUE(ClickUntil(colour.first, colour.second,
+                           [&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) != nullptr; }));
+    Run(700);
+    auto* dialog = dynamic_cast<DialogChangeAvatarColor*>(closet->GetDialog(DialogChangeAvatarColor::NAME));
+    ASSERT_TRUE(dialog);
+    const auto twelve = Centre(dialog->GetColorSwitch(12));
+    ASSERT_TRUE(ClickUntil(twelve.first, twelve.second,
+                           [&] { return dialog->GetAvatar() && dialog->GetAvatar()->GetColorIndex() == 12; }));
+    Run(200);
+    Shot().Save("closet-colour-dialog");
+    const auto ok = Centre(dialog->GetChild("BUTTON_OK", true));
+    ASSERT_TRUE(ClickUntil(ok.first, ok.second,
+                           [&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) == nullptr; }));
+    EXPECT_EQ(avatar->GetColorIndex(), 12);
+    Run(300);
+    Shot().Save("closet-new-look");
+
+    // Done: back to land 1, the look stored in the profile.
+    const auto done = Centre(closet->GetChild("BUTTON_DONE", true));
+    ClosetDisplayLandMap* map = nullptr;
+    ASSERT_TRUE(ClickUntil(done.first, done.second, [&] {
+        map = dynamic_cast<ClosetDisplayLandMap*>(m_Manager->GetScene("SCENE_LAND_1"));
+        return map != nullptr;
+    }));
+    for (int i = 0; i < 200 && m_Manager->GetCurrentScene() != map; ++i)
+        Frame();
+    EXPECT_EQ(m_Manager->GetCurrentScene(), map);
+    EXPECT_EQ(map->m_Land, 1);
+    m_Profile->GetAvatarOutfitIndexes(h, f, b);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(f, 2);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(m_Profile->m_AvatarNames[1], UTF8String("1_1_2"));
+    EXPECT_EQ(m_Profile->m_AvatarNames[2], UTF8String("1_2_3"));
+    EXPECT_EQ(m_Profile->m_AvatarColorIndex, 12);
+}
