@@ -120,6 +120,7 @@
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 #include "../MapDataCheck.h"
+#include "../MapScreensCheck.h"
 #include "io/FileUtils.h"
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
@@ -993,6 +994,8 @@ private:
                 continue;
             }
             for (const std::string& problem : MapDataCheck::Problems(land, dataName, data, linksName, links))
+                Problem(problem);
+            for (const std::string& problem : MapScreensCheck::Problems(land, dataName, data))
                 Problem(problem);
         }
     }
