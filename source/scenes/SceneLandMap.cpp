@@ -502,46 +502,31 @@ void SceneLandMap::UpdateCurrentMapMatrixCoordinate()
 
 namespace
 {
-LandScreens::View ViewOf(int land, const int (&matrix)[3][3], const Sprite* container, Point_t<int> current)
+// What the checks read: the live location and the screen recorded when the last move settled.
+LandScreens::View ViewOf(const SceneLandMap& map)
 {
     LandScreens::View view;
-    view.land = land;
+    view.land = map.GetMapNumber();
     for (int row = 0; row < LandScreens::GRID; ++row)
         for (int column = 0; column < LandScreens::GRID; ++column)
-            view.screens.cells[row][column] = matrix[row][column];
-    if (container)
+            view.screens.cells[row][column] = map.HasScreen(row, column) ? 1 : 0;
+    if (const Sprite* container = map.GetMapItemsContainer())
     {
         view.x = container->GetX();
         view.y = container->GetY();
     }
-    view.current = current;
+    view.current = map.GetCurrentMapMatrixCoordinate();
     return view;
 }
 } // namespace
 
-bool SceneLandMap::CheckMoveUp()
-{
-    return m_MapItemsContainer &&
-           LandScreens::CanMoveUp(ViewOf(m_MapNumber, m_ScreenMatrix, m_MapItemsContainer.get(), m_CurrentMapMatrixCoordinate));
-}
+bool SceneLandMap::CheckMoveUp() { return m_MapItemsContainer && LandScreens::CanMoveUp(ViewOf(*this)); }
 
-bool SceneLandMap::CheckMoveDown()
-{
-    return m_MapItemsContainer &&
-           LandScreens::CanMoveDown(ViewOf(m_MapNumber, m_ScreenMatrix, m_MapItemsContainer.get(), m_CurrentMapMatrixCoordinate));
-}
+bool SceneLandMap::CheckMoveDown() { return m_MapItemsContainer && LandScreens::CanMoveDown(ViewOf(*this)); }
 
-bool SceneLandMap::CheckMoveLeft()
-{
-    return m_MapItemsContainer &&
-           LandScreens::CanMoveLeft(ViewOf(m_MapNumber, m_ScreenMatrix, m_MapItemsContainer.get(), m_CurrentMapMatrixCoordinate));
-}
+bool SceneLandMap::CheckMoveLeft() { return m_MapItemsContainer && LandScreens::CanMoveLeft(ViewOf(*this)); }
 
-bool SceneLandMap::CheckMoveRight()
-{
-    return m_MapItemsContainer &&
-           LandScreens::CanMoveRight(ViewOf(m_MapNumber, m_ScreenMatrix, m_MapItemsContainer.get(), m_CurrentMapMatrixCoordinate));
-}
+bool SceneLandMap::CheckMoveRight() { return m_MapItemsContainer && LandScreens::CanMoveRight(ViewOf(*this)); }
 
 void SceneLandMap::ScrollTo(bool alongX, int target)
 {
@@ -560,9 +545,11 @@ void SceneLandMap::ScrollTo(bool alongX, int target)
     }
     Sprite* container = m_MapItemsContainer.get();
     const float to = static_cast<float>(target);
-    std::shared_ptr<Modifier> motion =
-        alongX ? std::static_pointer_cast<Modifier>(Animate::MotionX(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT))
-               : std::static_pointer_cast<Modifier>(Animate::MotionY(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT));
+    std::shared_ptr<Modifier> motion;
+    if (alongX)
+        motion = Animate::MotionX(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT);
+    else
+        motion = Animate::MotionY(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT);
     group->Then(motion)->Then(Animate::Call(this, &SceneLandMap::OnScrollingDone));
 }
 
