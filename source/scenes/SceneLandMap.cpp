@@ -10,6 +10,7 @@
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "dialogs/DialogMapItemIntro.h"
+#include "scenes/LandMapScreens.h"
 #include "scenes/MapUnlockRules.h"
 #include "sprite/ParticleEffect.h"
 #include "math/Random.h"
@@ -144,6 +145,9 @@ void SceneLandMap::OnInitialize()
     CreateAmbientSoundNodeVector();
     InitializeScreenMatrix();
     PlaceAvatar();
+    // The placement may leave the container where the description put it;
+    // the scroll checks need the screen it shows.
+    UpdateCurrentMapMatrixCoordinate();
     LoadAvatarOutfit();
     HideAllScrollButtons();
     CreateBossClickRegion();
@@ -376,16 +380,6 @@ int SceneLandMap::GetMapNodeSpriteIndex(MapNodeSprite* node) const
 // sequences and the ambients, which come with their own work.
 void SceneLandMap::OnNodeClicked(MapNodeSprite*) {}
 void SceneLandMap::DarkenBoss(bool, bool) {}
-void SceneLandMap::InitializeScreenMatrix() {}
-void SceneLandMap::HandleScrollButtonHover(float, float) {}
-bool SceneLandMap::CheckMoveUp() { return false; }
-bool SceneLandMap::CheckMoveDown() { return false; }
-bool SceneLandMap::CheckMoveLeft() { return false; }
-bool SceneLandMap::CheckMoveRight() { return false; }
-void SceneLandMap::MoveUp() {}
-void SceneLandMap::MoveDown() {}
-void SceneLandMap::MoveLeft() {}
-void SceneLandMap::MoveRight() {}
 void SceneLandMap::PlaceAvatar() {}
 void SceneLandMap::ShowInformationalDialog() {}
 void SceneLandMap::CheckToShowBossStars() {}
@@ -435,6 +429,204 @@ void SceneLandMap::HideAllScrollButtons()
     for (const char* name : SCROLL_BUTTONS)
         if (GameNode* button = GetChild(name, true))
             button->SetVisible(false);
+}
+
+void SceneLandMap::HandleScrollButtonHover(float x, float y)
+{
+    const LandScreens::eZone zone = LandScreens::ZoneOf(x, y);
+    if (!m_IsMapBusy)
+    {
+        const char* show = nullptr;
+        if (zone == LandScreens::ZONE_LEFT && CheckMoveLeft())
+            show = "MAP_SCROLL_LEFT";
+        else if (zone == LandScreens::ZONE_RIGHT && CheckMoveRight())
+            show = "MAP_SCROLL_RIGHT";
+        else if (zone == LandScreens::ZONE_UP && CheckMoveUp())
+            show = "MAP_SCROLL_UP";
+        else if (zone == LandScreens::ZONE_DOWN && CheckMoveDown())
+            show = "MAP_SCROLL_DOWN";
+        if (show)
+        {
+            HideAllScrollButtons();
+            if (GameNode* button = GetChild(show, true))
+                button->SetVisible(true);
+            return;
+        }
+    }
+    // A shown button stays until the mouse is well inside.
+    if (zone == LandScreens::ZONE_INNER)
+        HideAllScrollButtons();
+}
+
+// ---- Screens and scrolling ----
+
+namespace
+{
+const char* const GROUP_SCROLL = "SceneLandMap::ScrollMap";
+const char* const GROUP_FOLLOW_AVATAR = "MoveSceneInResponseToAvatarMoving";
+const int SCROLL_MS = 1500;
+const float NUDGE = 50.0f;
+} // namespace
+
+void SceneLandMap::InitializeScreenMatrix()
+{
+    const LandScreens::Matrix screens = LandScreens::ForLand(m_MapNumber);
+    for (int row = 0; row < LandScreens::GRID; ++row)
+        for (int column = 0; column < LandScreens::GRID; ++column)
+            m_ScreenMatrix[row][column] = screens.cells[row][column];
+    m_CurrentMapMatrixCoordinate = Point_t<int>(-1, -1);
+}
+
+bool SceneLandMap::HasScreen(int row, int column) const
+{
+    return row >= 0 && row < LandScreens::GRID && column >= 0 && column < LandScreens::GRID &&
+           m_ScreenMatrix[row][column] == 1;
+}
+
+Point_t<int> SceneLandMap::GetMapMatrixCoordinateFromLocation(const Point_t<float>& location)
+{
+    return LandScreens::CoordinateOf(location.x, location.y);
+}
+
+void SceneLandMap::UpdateCurrentMapMatrixCoordinate()
+{
+    if (m_MapItemsContainer)
+        m_CurrentMapMatrixCoordinate = GetMapMatrixCoordinateFromLocation(m_MapItemsContainer->GetLocation());
+}
+
+namespace
+{
+// What the checks read: the live location and the screen recorded when the last move settled.
+LandScreens::View ViewOf(const SceneLandMap& map)
+{
+    LandScreens::View view;
+    view.land = map.GetMapNumber();
+    for (int row = 0; row < LandScreens::GRID; ++row)
+        for (int column = 0; column < LandScreens::GRID; ++column)
+            view.screens.cells[row][column] = map.HasScreen(row, column) ? 1 : 0;
+    if (const Sprite* container = map.GetMapItemsContainer())
+    {
+        view.x = container->GetX();
+        view.y = container->GetY();
+    }
+    view.current = map.GetCurrentMapMatrixCoordinate();
+    return view;
+}
+} // namespace
+
+bool SceneLandMap::CheckMoveUp() { return m_MapItemsContainer && LandScreens::CanMoveUp(ViewOf(*this)); }
+
+bool SceneLandMap::CheckMoveDown() { return m_MapItemsContainer && LandScreens::CanMoveDown(ViewOf(*this)); }
+
+bool SceneLandMap::CheckMoveLeft() { return m_MapItemsContainer && LandScreens::CanMoveLeft(ViewOf(*this)); }
+
+bool SceneLandMap::CheckMoveRight() { return m_MapItemsContainer && LandScreens::CanMoveRight(ViewOf(*this)); }
+
+void SceneLandMap::ScrollTo(bool alongX, int target)
+{
+    HideAllScrollButtons();
+    if (!m_MapItemsContainer)
+        return;
+    m_IsMapBusy = true;
+    std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_SCROLL);
+    if (!group)
+    {
+        // Nothing would ever settle the move: stay where we are, not busy.
+        Platform::OutputDebugStringFormat("land map %s: no animation group \"%s\"; the map does not scroll\n",
+                                          GetName().c_str(), GROUP_SCROLL);
+        m_IsMapBusy = false;
+        return;
+    }
+    Sprite* container = m_MapItemsContainer.get();
+    const float to = static_cast<float>(target);
+    std::shared_ptr<Modifier> motion;
+    if (alongX)
+        motion = Animate::MotionX(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT);
+    else
+        motion = Animate::MotionY(container, to, SCROLL_MS, false, DISTRIBUTION_EASE_IN_OUT);
+    group->Then(motion)->Then(Animate::Call(this, &SceneLandMap::OnScrollingDone));
+}
+
+void SceneLandMap::MoveRight()
+{
+    ScrollTo(true, LandScreens::RightTarget(m_MapNumber, m_MapItemsContainer ? m_MapItemsContainer->GetX() : 0.0f));
+}
+
+void SceneLandMap::MoveLeft()
+{
+    ScrollTo(true, LandScreens::LeftTarget(m_MapNumber, m_MapItemsContainer ? m_MapItemsContainer->GetX() : 0.0f));
+}
+
+void SceneLandMap::MoveDown()
+{
+    ScrollTo(false, LandScreens::DownTarget(m_MapItemsContainer ? m_MapItemsContainer->GetY() : 0.0f));
+}
+
+void SceneLandMap::MoveUp()
+{
+    ScrollTo(false, LandScreens::UpTarget(m_MapItemsContainer ? m_MapItemsContainer->GetY() : 0.0f));
+}
+
+void SceneLandMap::OnScrollingDone()
+{
+    m_IsMapBusy = false;
+    UpdateCurrentMapMatrixCoordinate();
+}
+
+void SceneLandMap::OnLandIntroFlyByDone() { m_IsMapBusy = false; }
+
+std::vector<Point_t<float>> SceneLandMap::GetNewSceneLocation(const Point_t<float>& nodeLocation, int nodeIndex)
+{
+    const Point_t<float> current = m_MapItemsContainer ? m_MapItemsContainer->GetLocation() : Point_t<float>();
+    Point_t<float> stored;
+    const int count = LandScreens::StoredViewCount(m_MapNumber);
+    if (count > 0 && !LandScreens::StoredView(m_MapNumber, nodeIndex, stored))
+        Platform::OutputDebugStringFormat("land map %s: node index %d has no stored view in land %d (0 to %d); the map "
+                                          "stays where it is\n",
+                                          GetName().c_str(), nodeIndex, m_MapNumber, count - 1);
+    return LandScreens::NewSceneLocation(m_MapNumber, nodeLocation, nodeIndex, current);
+}
+
+void SceneLandMap::PlaceMapAtStart()
+{
+    MapNodeSprite* start = GetStartNode();
+    if (!start)
+    {
+        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the map stays where it is\n",
+                                          GetName().c_str(), m_MapNumber);
+        return;
+    }
+    const std::vector<Point_t<float>> way = GetNewSceneLocation(start->GetLocation(), GetMapNodeSpriteIndex(start));
+    Animate::Stop(GROUP_FOLLOW_AVATAR);
+    Animate::Stop(GROUP_SCROLL);
+    if (!m_MapItemsContainer || way.empty())
+        return;
+    m_MapItemsContainer->SetLocation(way.back().x, way.back().y);
+    UpdateCurrentMapMatrixCoordinate();
+}
+
+void SceneLandMap::ScrollMapLeft()
+{
+    if (m_MapItemsContainer)
+        m_MapItemsContainer->SetLocation(m_MapItemsContainer->GetX() + NUDGE, m_MapItemsContainer->GetY());
+}
+
+void SceneLandMap::ScrollMapRight()
+{
+    if (m_MapItemsContainer)
+        m_MapItemsContainer->SetLocation(m_MapItemsContainer->GetX() - NUDGE, m_MapItemsContainer->GetY());
+}
+
+void SceneLandMap::ScrollMapUp()
+{
+    if (m_MapItemsContainer)
+        m_MapItemsContainer->SetLocation(m_MapItemsContainer->GetX(), m_MapItemsContainer->GetY() + NUDGE);
+}
+
+void SceneLandMap::ScrollMapDown()
+{
+    if (m_MapItemsContainer)
+        m_MapItemsContainer->SetLocation(m_MapItemsContainer->GetX(), m_MapItemsContainer->GetY() - NUDGE);
 }
 
 // ---- Nodes and their states ----

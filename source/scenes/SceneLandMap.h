@@ -123,6 +123,38 @@ public:
     bool IsMapBusy() const { return m_IsMapBusy; }
     bool IsLandComplete() const { return m_IsLandComplete; }
 
+    // Screens and scrolling. The container's location decides what shows;
+    // the screen recorded in m_CurrentMapMatrixCoordinate changes only when
+    // a move settles.
+    static TZ2::Point_t<int> GetMapMatrixCoordinateFromLocation(const TZ2::Point_t<float>& location);
+    void UpdateCurrentMapMatrixCoordinate();
+    TZ2::Point_t<int> GetCurrentMapMatrixCoordinate() const { return m_CurrentMapMatrixCoordinate; }
+    bool HasScreen(int row, int column) const;
+    // Whether a one-screen scroll that way is possible now.
+    bool CheckMoveUp();
+    bool CheckMoveDown();
+    bool CheckMoveLeft();
+    bool CheckMoveRight();
+    // A one-screen scroll (group "SceneLandMap::ScrollMap", 1500 ms), busy until it settles.
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    // The end of every scroll and of the map following the avatar.
+    void OnScrollingDone();
+    void OnLandIntroFlyByDone();
+    void HideAllScrollButtons();
+    // The container locations, in order, that bring the node into view; the
+    // last is where the map settles. Never empty.
+    std::vector<TZ2::Point_t<float>> GetNewSceneLocation(const TZ2::Point_t<float>& nodeLocation, int nodeIndex);
+    // The container at once at the view of the start node.
+    void PlaceMapAtStart();
+    // The container at once 50 pixels that way, unchecked.
+    void ScrollMapLeft();
+    void ScrollMapRight();
+    void ScrollMapUp();
+    void ScrollMapDown();
+
 protected:
     // The map files of the land, read anew: false when a file cannot be opened.
     bool ReadMapDataFile();
@@ -174,16 +206,9 @@ protected:
     void MoveInk(TZ2::Sprite* cloud);
     // Screens and scrolling.
     void InitializeScreenMatrix();
-    void HideAllScrollButtons();
     void HandleScrollButtonHover(float x, float y);
-    bool CheckMoveUp();
-    bool CheckMoveDown();
-    bool CheckMoveLeft();
-    bool CheckMoveRight();
-    void MoveUp();
-    void MoveDown();
-    void MoveLeft();
-    void MoveRight();
+    // A one-screen scroll of the container to the target x (alongX) or y.
+    void ScrollTo(bool alongX, int target);
     // Avatar travel and the challenge's dialogs.
     void PlaceAvatar();
     void ShowInformationalDialog();

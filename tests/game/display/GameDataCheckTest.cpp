@@ -125,6 +125,7 @@
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 #include "../MapDataCheck.h"
+#include "../MapScreensCheck.h"
 #include "io/FileUtils.h"
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
@@ -1002,6 +1003,8 @@ private:
                 continue;
             }
             for (const std::string& problem : MapDataCheck::Problems(land, dataName, data, linksName, links))
+                Problem(problem);
+            for (const std::string& problem : MapScreensCheck::Problems(land, dataName, data))
                 Problem(problem);
         }
     }

@@ -664,3 +664,91 @@ TEST_F(LandMapNodesTest, AStrayNeighbourIsSkippedAndSaidOnce)
     ASSERT_NE(first, std::string::npos) << output;
     EXPECT_EQ(output.find(said, first + 1), std::string::npos) << "once";
 }
+
+// Land 3 (an L): a scroll command glides one screen in 1500 ms on the clock,
+// with the map busy until it settles; commands and edge buttons meanwhile
+// are dropped, not queued.
+TEST_F(LandMapNodesTest, AScrollGlidesOneScreenAndNothingElseScrollsMeanwhile)
+{
+    Start(3);
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    Sprite* container = map->GetMapItemsContainer();
+    ASSERT_TRUE(container);
+    container->SetLocation(0.0f, 0.0f);
+    map->UpdateCurrentMapMatrixCoordinate();
+    auto shows = [map](const char* name) { return map->GetChild(name, true)->IsVisible(); };
+
+    map->HandleCommand("SCROLL_UP", nullptr);
+    map->HandleCommand("SCROLL_LEFT", nullptr);
+    EXPECT_FALSE(map->IsMapBusy()) << "no screen above or left of the first";
+    // The top edge shows nothing; the bottom edge shows the way down, the inner area hides it.
+    map->OnMouseMoved(MouseMessageData(500, 10));
+    EXPECT_FALSE(shows("MAP_SCROLL_UP"));
+    map->OnMouseMoved(MouseMessageData(500, 760));
+    EXPECT_TRUE(shows("MAP_SCROLL_DOWN"));
+    map->OnMouseMoved(MouseMessageData(500, 730));
+    EXPECT_TRUE(shows("MAP_SCROLL_DOWN")) << "between the zone and the inner area it stays";
+    map->OnMouseMoved(MouseMessageData(500, 700));
+    EXPECT_FALSE(shows("MAP_SCROLL_DOWN"));
+
+    map->OnMouseMoved(MouseMessageData(500, 760));
+    map->HandleCommand("SCROLL_DOWN", nullptr);
+    EXPECT_TRUE(map->IsMapBusy());
+    EXPECT_FALSE(shows("MAP_SCROLL_DOWN")) << "the buttons hide when a scroll starts";
+    EXPECT_TRUE(Animate::GetGroup("SceneLandMap::ScrollMap"));
+    map->HandleCommand("SCROLL_RIGHT", nullptr);
+    map->OnMouseMoved(MouseMessageData(1010, 400));
+    EXPECT_FALSE(shows("MAP_SCROLL_RIGHT")) << "no button while busy";
+    Frames(740);
+    EXPECT_LT(container->GetY(), -100.0f);
+    EXPECT_GT(container->GetY(), -668.0f);
+    EXPECT_EQ(map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(0, 0))) << "recorded only when settled";
+    Frames(800);
+    EXPECT_FALSE(map->IsMapBusy());
+    EXPECT_EQ(container->GetX(), 0.0f) << "the right scroll asked while busy was dropped";
+    EXPECT_EQ(container->GetY(), -768.0f);
+    EXPECT_EQ(map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(0, 1)));
+    // The foot of the L: only up.
+    map->HandleCommand("SCROLL_RIGHT", nullptr);
+    map->HandleCommand("SCROLL_DOWN", nullptr);
+    EXPECT_FALSE(map->IsMapBusy());
+    map->HandleCommand("SCROLL_UP", nullptr);
+    Frames(1520);
+    EXPECT_EQ(container->GetY(), 0.0f);
+    EXPECT_EQ(map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(0, 0)));
+}
+
+// Land 6, whose top-left screen is missing: the start node's view is stored;
+// the 50 px nudges move unchecked.
+TEST_F(LandMapNodesTest, TheMapGoesAtOnceToTheStartNodesView)
+{
+    Start(6);
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    Sprite* container = map->GetMapItemsContainer();
+    ASSERT_TRUE(container);
+    MapNodeSprite* start = map->GetStartNode();
+    ASSERT_TRUE(start);
+    ASSERT_EQ(map->GetMapNodeSpriteIndex(start), 0);
+
+    container->SetLocation(0.0f, -768.0f);
+    map->PlaceMapAtStart();
+    EXPECT_EQ(container->GetLocation(), (Point_t<float>(-1024.0f, 0.0f)));
+    EXPECT_EQ(map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(1, 0)));
+    // From the top screen to the left foot, the way turns down the right column first.
+    const std::vector<Point_t<float>> way = map->GetNewSceneLocation(Node(map, 26)->GetLocation(), 26);
+    EXPECT_EQ(way, (std::vector<Point_t<float>>{{-1024.0f, -768.0f}, {0.0f, -768.0f}}));
+    // A node beyond the land's views leaves the map where it is.
+    EXPECT_EQ(map->GetNewSceneLocation(Point_t<float>(100.0f, 100.0f), 31),
+              (std::vector<Point_t<float>>{{-1024.0f, 0.0f}}));
+
+    map->ScrollMapLeft();
+    map->ScrollMapDown();
+    EXPECT_EQ(container->GetLocation(), (Point_t<float>(-974.0f, -50.0f)));
+    map->ScrollMapRight();
+    map->ScrollMapRight();
+    map->ScrollMapUp();
+    EXPECT_EQ(container->GetLocation(), (Point_t<float>(-1074.0f, 0.0f)));
+    EXPECT_EQ(map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(1, 0))) << "a nudge does not settle a move";
+}

@@ -1,0 +1,147 @@
+// Land 1 on the game's own data and art, scrolled as a player does: xdotool
+// takes the mouse to the right edge, where the scroll button shows, and
+// clicks it; the map glides one screen, then on to the land's partial last
+// screen, where the right button no longer shows and the left one does.
+// The pictures are kept in build/tests/artefacts/.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "game/display/BossBattleFixture.h"
+#include "io/DataManager.h"
+#include "main/QuarrixPlayer.h"
+#include "scenes/SceneLandMap.h"
+#include "sprite/Button.h"
+#include "sprite/Sprite.h"
+
+using namespace TZ2;
+
+namespace
+{
+class LandMapScrollDisplay : public BossTest::BattleDisplay
+{
+protected:
+    static void SetUpTestSuite() { OpenWindow("Quarrix land scroll"); }
+
+    void RegisterBattles(ObjectFactory&) override {}
+
+    void SetUpResources() override
+    {
+        BattleDisplay::SetUpResources();
+        g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
+        g_App->m_DataManager->Reload();
+    }
+
+    // Frames on the manual clock while waiting in wall time: other suites
+    // share the display, and the pointer's events come when they come.
+    bool WaitFor(const std::function<bool()>& condition, int wallMs)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Frame();
+        }
+        return true;
+    }
+
+    bool Shows(const char* name) const
+    {
+        GameNode* button = m_Map ? m_Map->GetChild(name, true) : nullptr;
+        return button && button->IsVisible();
+    }
+
+    // The mouse over the edge until the button shows; a move another window
+    // swallowed is made again, from the middle.
+    bool HoverUntilShown(int x, int y, const char* button)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            MoveTo(512, 384);
+            WaitFor([&] { return !Shows(button); }, 1000);
+            MoveTo(x, y);
+            if (WaitFor([&] { return Shows(button); }, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    // The button clicked until the map moves, then the scroll's 1500 ms on the clock.
+    bool ClickAndSettle(const char* name, float targetX)
+    {
+        auto* button = dynamic_cast<Button*>(m_Map->GetChild(name, true));
+        if (!button)
+            return false;
+        for (int attempt = 0; attempt < 3 && !m_Map->IsMapBusy(); ++attempt)
+        {
+            Click(button);
+            WaitFor([&] { return m_Map->IsMapBusy(); }, 3000);
+        }
+        if (!m_Map->IsMapBusy())
+            return false;
+        return WaitFor([&] { return !m_Map->IsMapBusy(); }, 20000) && m_Map->GetMapItemsContainer()->GetX() == targetX;
+    }
+
+    SceneLandMap* m_Map = nullptr;
+};
+} // namespace
+
+TEST_F(LandMapScrollDisplay, TheRightEdgeShowsTheButtonAndAClickScrollsOneScreen)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    for (const char* section : {"default", "scenelandmap", "avatarsmall", "scenelandjungle"})
+        Load(section);
+    m_Profile->m_CurrentLand = 1;
+    m_Profile->SetSeenLandIntro(1);
+    m_Map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    ASSERT_TRUE(m_Map);
+    m_Map->SetMapNumber(1);
+    m_Manager->GotoScene(m_Map);
+    ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == m_Map; }, 50));
+    Sprite* container = m_Map->GetMapItemsContainer();
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetX(), 0.0f);
+    EXPECT_EQ(m_Map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(0, 0)));
+    FindWindow();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Near the right edge, in the middle band: the button shows; no left one at x 0.
+    ASSERT_TRUE(HoverUntilShown(1015, 384, "MAP_SCROLL_RIGHT")) << "the right scroll button never showed";
+    EXPECT_FALSE(Shows("MAP_SCROLL_LEFT") || Shows("MAP_SCROLL_UP") || Shows("MAP_SCROLL_DOWN"));
+    Keep(Shot(), "game-land-1-scroll-button");
+
+    ASSERT_TRUE(ClickAndSettle("MAP_SCROLL_RIGHT", -1024.0f)) << "x " << container->GetX();
+    EXPECT_EQ(container->GetY(), 0.0f);
+    EXPECT_EQ(m_Map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(1, 0)));
+    {
+        const Shot shot;
+        Keep(shot, "game-land-1-scrolled");
+        // The second screen fills the view: the jungle's green, away from the plate and buttons.
+        int greener = 0, samples = 0;
+        for (int y = 120; y < 680; y += 40)
+            for (int x = 80; x < 820; x += 40)
+            {
+                const Rgb c = shot.At(x, y);
+                ++samples;
+                greener += c.g > c.r && c.g > c.b;
+            }
+        EXPECT_GT(greener, samples / 2) << "the land's picture is drawn after the scroll";
+    }
+
+    // On to the partial third screen; there the right edge shows nothing.
+    ASSERT_TRUE(HoverUntilShown(1015, 300, "MAP_SCROLL_RIGHT"));
+    ASSERT_TRUE(ClickAndSettle("MAP_SCROLL_RIGHT", -1724.0f)) << "x " << container->GetX();
+    EXPECT_EQ(m_Map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(1, 0)));
+    EXPECT_FALSE(HoverUntilShown(1015, 384, "MAP_SCROLL_RIGHT")) << "the land ends at x -1724";
+    ASSERT_TRUE(HoverUntilShown(5, 384, "MAP_SCROLL_LEFT"));
+    Keep(Shot(), "game-land-1-scrolled-to-the-end");
+    ASSERT_TRUE(ClickAndSettle("MAP_SCROLL_LEFT", -1024.0f)) << "x " << container->GetX();
+}
