@@ -18,6 +18,7 @@
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
 #include "scenes/ScenePachinko.h"
+#include "dialogs/DialogCopyCostume.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -57,6 +58,7 @@
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuestComplete.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
@@ -148,16 +150,17 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The prize wheel and its prize dialog.
                                        "SceneWheelOfFortune", "DialogPrize",
                                        // The pachinko machine.
-                                       "ScenePachinko"};
+                                       "ScenePachinko",
+                                       // The quest's end and the avatar code.
+                                       "SceneQuestComplete", "DialogCopyCostume"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
-    // The quest's world map and end.
-    "SceneWorldMap", "SceneQuestComplete",
+    // The quest's world map.
+    "SceneWorldMap",
     // The avatar's wardrobe and the shop.
-    "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
-    "ExpandableButtonSprite"};
+    "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "ExpandableButtonSprite"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -271,6 +274,8 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"SceneSlots", [](BaseObject* o) { return dynamic_cast<SceneSlots*>(o) != nullptr; }},
         {"SceneHiLo", [](BaseObject* o) { return dynamic_cast<SceneHiLo*>(o) != nullptr; }},
         {"ScenePachinko", [](BaseObject* o) { return dynamic_cast<ScenePachinko*>(o) != nullptr; }},
+        {"SceneQuestComplete", [](BaseObject* o) { return dynamic_cast<SceneQuestComplete*>(o) != nullptr; }},
+        {"DialogCopyCostume", [](BaseObject* o) { return dynamic_cast<DialogCopyCostume*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {
