@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneQuestComplete.h"
+#include "scenes/SceneTransitionTip.h"
 #include "script/LuaState.h"
 #include "sprite/Label.h"
 
@@ -50,7 +51,8 @@ const char* const QUEST_SCENES =
     "<Button name=\"BUTTON_MENU\" x=\"20\" y=\"700\" width=\"200\" height=\"50\" command=\"BUTTON_MENU\" />"
     "</Vector></SceneQuestComplete>"
     "<OptionsScene id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
-    "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />";
+    "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />"
+    "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"4000\" />";
 
 // Records every call of the sequence function: how often and the last number.
 const char* const RECORDING_SCRIPT = "questCalls = 0\n"
@@ -112,10 +114,11 @@ protected:
 
     Label* LabelNamed(const char* name) { return dynamic_cast<Label*>(m_Quest->GetChild(name, true)); }
 
-    void Frames(int ms)
+    // Frames of step ms; the roll's long stretches take big steps.
+    void Frames(int ms, int step = 10)
     {
-        for (int t = 0; t < ms; t += 10)
-            Frame(10);
+        for (int t = 0; t < ms; t += step)
+            Frame(step);
     }
 
     // The main menu has been built to go to.
@@ -199,7 +202,8 @@ TEST_F(QuestCompleteTest, TheRollShowsEveryLineMovesThemUpTogetherAndLeavesForTh
     Frame(20);
     for (const auto& line : lines)
         EXPECT_TRUE(line->IsVisible());
-    Frames(85000 - 20);
+    Frames(85000 - 20 - 980, 50);
+    Frames(980);
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_NEAR(lines[i]->GetY(), starts[i] - distance, 0.5f) << i;
     EXPECT_NEAR(lines.back()->GetY(), -(lines.back()->GetHeight() + 140.0f), 0.5f);
@@ -215,8 +219,9 @@ TEST_F(QuestCompleteTest, TheMenuButtonLeavesAtOnceAndEmptyCreditsStillLeaveAfte
     StartQuest({{"Game", "Ann"}});
     m_Quest->HandleCommand("BUTTON_MENU", nullptr);
     EXPECT_TRUE(LeftForTheMainMenu());
-    ASSERT_TRUE(Manager().GetSceneTransition());
-    EXPECT_EQ(Manager().GetSceneTransition()->GetName(), "TRANSITION_TIP_NODELAY");
+    auto* tip = dynamic_cast<SceneTransitionTip*>(Manager().GetSceneTransition());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTimeLeft(), 0) << "\"TRANSITION_TIP_NODELAY\"";
     ASSERT_TRUE(Manager().GetNextScene());
     EXPECT_EQ(Manager().GetNextScene()->GetName(), "SCENE_SELECTION");
     EXPECT_FALSE(g_App->m_ResourceManager->GetSection(SceneQuestComplete::SECTION_FIREWORKS)->IsLoaded())
@@ -226,7 +231,8 @@ TEST_F(QuestCompleteTest, TheMenuButtonLeavesAtOnceAndEmptyCreditsStillLeaveAfte
     StartQuest({});
     EXPECT_TRUE(m_Quest->GetCreditLabels().empty());
     m_Quest->HandleCommand("ROLL_CREDITS", nullptr);
-    Frames(85000);
+    Frames(85000 - 1000, 50);
+    Frames(1000);
     EXPECT_FALSE(LeftForTheMainMenu());
     Frames(20);
     EXPECT_TRUE(LeftForTheMainMenu());

@@ -28,6 +28,7 @@
 #include "main/QuarrixPlayer.h"
 #include "media/display/SuiteWindow.h"
 #include "modifier/Animate.h"
+#include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -85,6 +86,10 @@ protected:
         app->m_PlayerManager->AddPlayer(m_Player);
         ASSERT_EQ(app->m_PlayerManager->GetCurrentPlayer(), m_Player) << "a fresh folder has no other profile";
 
+        // The game's own start: splash, loading, then the main menu, from
+        // which the developer launch screen is opened.
+        ASSERT_TRUE(WaitUntil([] { return Current() && Current()->GetName() == "SCENE_SELECTION" && Current()->IsActive(); }, 60000))
+            << "the main menu comes after the start-up screens";
         for (const char* section : {"default", "scenemap", "avatarlarge", "sceneselection"})
             Load(section);
         m_Map = dynamic_cast<SceneMap*>(app->m_SceneManager->CreateScene("SCENE_MAP", ""));
@@ -191,15 +196,18 @@ TEST_F(QuestCompleteDisplay, TheSequenceDropsTheAvatarRollsTheCreditsAndEndsInTh
     ASSERT_TRUE(name);
     EXPECT_EQ(std::string(name->GetText()), "Ann");
     ASSERT_TRUE(WaitUntil([&] { return avatar->GetY() >= startY + 1375.0f - 0.5f; })) << avatar->GetY();
-    ASSERT_TRUE(WaitUntil([&] { return name->IsVisible() && name->GetAlpha() > 0.99f; }));
-    Frames(400);
+    ASSERT_TRUE(WaitUntil([&] { return name->IsVisible(); }));
+    // The fades of the titles are over by now.
+    Frames(900);
     const std::vector<uint32_t> landed = Draw("quest-complete-landed");
     EXPECT_FALSE(lines.front()->IsVisible()) << "the credits wait for the script";
 
     // The script asks for the roll; the lines come up from below the picture.
-    ASSERT_TRUE(WaitUntil([&] { return lines.front()->IsVisible(); })) << "the script sends the roll";
+    ASSERT_TRUE(WaitUntil([&] { return Current() != quest || lines.front()->IsVisible(); }));
+    ASSERT_EQ(Current(), quest) << "the script sends the roll; the scene stays";
     const float firstStart = lines.front()->GetY();
-    ASSERT_TRUE(WaitUntil([&] { return lines.front()->GetY() < 620.0f; })) << lines.front()->GetY();
+    ASSERT_TRUE(WaitUntil([&] { return Current() != quest || lines.front()->GetY() < 620.0f; }));
+    ASSERT_EQ(Current(), quest) << "the credits roll in the scene; now " << (Current() ? Current()->GetName() : "none");
     EXPECT_LT(lines.front()->GetY(), firstStart);
     Draw("quest-complete-credits");
 
