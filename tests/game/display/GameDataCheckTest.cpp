@@ -228,7 +228,9 @@ const char* const SECTIONS[] = {"default",
                                 // The snowman, ice cube and city battles.
                                 "scenegameabombinablesnowmanboss",
                                 "scenegameicecubeboss",
-                                "scenegamecityboss"};
+                                "scenegamecityboss",
+                                // The quest's end.
+                                "scenequestcomplete"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
