@@ -148,7 +148,14 @@ protected:
         std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
         glFinish();
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
+        // Kept with the other suites' pictures among the test artefacts too.
+        const std::string saved = SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
+        const std::string artefacts = TestSupport::BinaryDir() + "/tests/artefacts";
+        std::error_code error;
+        fs::create_directories(artefacts, error);
+        if (!saved.empty())
+            fs::copy_file(saved, artefacts + "/" + fs::path(saved).filename().string(),
+                          fs::copy_options::overwrite_existing, error);
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
