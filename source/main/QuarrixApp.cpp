@@ -13,6 +13,7 @@
 #include "dialogs/DialogHighScore.h"
 #include "dialogs/DialogMenu.h"
 #include "dialogs/DialogExitLevel.h"
+#include "dialogs/DialogCopyCostume.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
 #include "dialogs/DialogPlayerSelect.h"
@@ -70,6 +71,7 @@
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuestComplete.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
@@ -168,7 +170,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Plain("ScenePachinko", &ScenePachinko::Factory),
     Pending("SceneShop"),
-    Pending("SceneQuestComplete"),
+    Plain("SceneQuestComplete", &SceneQuestComplete::Factory),
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
     Plain("DialogCredits", &DialogCredits::Factory),
@@ -212,7 +214,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     // The engine registers the same class under this name already.
     Shared("Particle", &ResourceParticle::Factory),
     Plain("DialogPuzzleNameInput", &DialogPuzzleNameInput::Factory),
-    Pending("DialogCopyCostume"),
+    Plain("DialogCopyCostume", &DialogCopyCostume::Factory),
     Plain("BlockCover", &BlockCover::Factory),
     Plain("NumberLabel", &NumberLabel::Factory),
     Plain("ExpandableButtonSprite", &ExpandableButtonSprite::Factory),

@@ -91,6 +91,9 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
      "SCENE_QUEST_COMPLETE", PLAIN, -1, 0},
 };
 
+const char* const SceneMap::BUTTON_COPY_COSTUME = "BUTTON_COPY_COSTUME";
+const char* const SceneMap::DIALOG_COPY_COSTUME = "DIALOG_COPY_COSTUME";
+
 std::shared_ptr<Factory> SceneMap::Factory() { return std::make_shared<NodeFactory<SceneMap>>(); }
 
 SceneMap::SceneMap() = default;
@@ -115,6 +118,9 @@ void SceneMap::OnInitialize()
             Platform::OutputDebugStringFormat("Developer launch '%s': no button \"%s\"; it stays unbound\n",
                                               GetName().c_str(), launch.button);
     }
+    if (!BindComponent(BUTTON_COPY_COSTUME, this, &SceneMap::OnCopyCostumeClick))
+        Platform::OutputDebugStringFormat("Developer launch '%s': no button \"%s\"; it stays unbound\n",
+                                          GetName().c_str(), BUTTON_COPY_COSTUME);
 }
 
 void SceneMap::OnActivate()
@@ -226,3 +232,18 @@ void SceneMap::OnPlayLandMapUnderwaterClick(BaseObject* target, BaseObject*)
 void SceneMap::OnPlayLandMapGardenClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayLandMapGardenClick); }
 void SceneMap::OnPlayCasinoClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCasinoClick); }
 void SceneMap::OnPlayClosetClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayClosetClick); }
+
+void SceneMap::OnCopyCostumeClick(BaseObject* target, BaseObject*)
+{
+    SceneMap* map = Map(target);
+    if (!map)
+        return;
+    Dialog* dialog = map->ConstructDialog(DIALOG_COPY_COSTUME);
+    if (!dialog)
+    {
+        Platform::OutputDebugStringFormat("Developer launch: the game's data has no dialog \"%s\"\n",
+                                          DIALOG_COPY_COSTUME);
+        return;
+    }
+    map->ActivateDialog(dialog);
+}

@@ -15,8 +15,8 @@ class Scene;
 // The developer's launch screen: one button per part of the game that it
 // starts directly, without playing the quest up to it: every game mode at a
 // fixed level, the four block sets, the boss battles, two land maps, the
-// wardrobe, the casino, the shop, the quest-complete sequence and the puzzle
-// editor. The buttons are data; the scene binds them by name to the launches
+// wardrobe, the casino, the shop, the quest-complete sequence, the puzzle
+// editor and the copy-costume dialog. The buttons are data; the scene binds them by name to the launches
 // of its table and plays the map music.
 class SceneMap : public SceneQuarrix
 {
@@ -108,6 +108,11 @@ public:
     static void OnPlayLandMapGardenClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayCasinoClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayClosetClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    // Opens the copy-costume dialog over this screen.
+    static void OnCopyCostumeClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+
+    static const char* const BUTTON_COPY_COSTUME;
+    static const char* const DIALOG_COPY_COSTUME;
 
 private:
     // The launch of the handler's row, for a click on this scene.

@@ -18,6 +18,7 @@
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
 #include "scenes/ScenePachinko.h"
+#include "dialogs/DialogCopyCostume.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
@@ -60,6 +61,7 @@
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuestComplete.h"
 #include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
 #include "scenes/SceneSplash.h"
@@ -153,15 +155,17 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The pachinko machine.
                                        "ScenePachinko",
                                        // The wardrobe, its pickers and its colour dialog.
-                                       "SceneCloset", "ExpandableButtonSprite", "DialogChangeAvatarColor"};
+                                       "SceneCloset", "ExpandableButtonSprite", "DialogChangeAvatarColor",
+                                       // The quest's end and the avatar code.
+                                       "SceneQuestComplete", "DialogCopyCostume"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
-    // The quest's world map and end.
-    "SceneWorldMap", "SceneQuestComplete",
-    // The avatar's wardrobe and the shop.
-    "SceneShop", "DialogShopConfirm", "DialogCopyCostume"};
+    // The quest's world map.
+    "SceneWorldMap",
+    // The shop.
+    "SceneShop", "DialogShopConfirm"};
 
 using FactoryTableTest = GameFixture;
 } // namespace
@@ -279,6 +283,8 @@ TEST_F(FactoryTableTest, EnabledNamesBuildTheirClasses)
         {"ExpandableButtonSprite", [](BaseObject* o) { return dynamic_cast<ExpandableButtonSprite*>(o) != nullptr; }},
         {"DialogChangeAvatarColor",
          [](BaseObject* o) { return dynamic_cast<DialogChangeAvatarColor*>(o) != nullptr; }},
+        {"SceneQuestComplete", [](BaseObject* o) { return dynamic_cast<SceneQuestComplete*>(o) != nullptr; }},
+        {"DialogCopyCostume", [](BaseObject* o) { return dynamic_cast<DialogCopyCostume*>(o) != nullptr; }},
     };
     for (const Case& c : cases)
     {

@@ -34,6 +34,7 @@
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogRules.h"
+#include "dialogs/DialogCopyCostume.h"
 #include "dialogs/DialogCredits.h"
 #include "dialogs/DialogExtras.h"
 #include "dialogs/DialogNameInput.h"
@@ -93,6 +94,7 @@
 #include "resources/ResourceObject.h"
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
+#include "scenes/SceneQuestComplete.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameDoubleClassic.h"
 #include "scenes/SceneGameDoubleContinuous.h"
@@ -235,7 +237,9 @@ const char* const SECTIONS[] = {"default",
                                 "scenegameicecubeboss",
                                 "scenegamecityboss",
                                 // The wardrobe.
-                                "scenecloset"};
+                                "scenecloset",
+                                // The quest's end.
+                                "scenequestcomplete"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -633,6 +637,7 @@ std::vector<const char*> LaunchButtons()
     std::vector<const char*> buttons;
     for (const SceneMap::Launch& launch : SceneMap::LAUNCHES)
         buttons.push_back(launch.button);
+    buttons.push_back(SceneMap::BUTTON_COPY_COSTUME);
     return buttons;
 }
 
@@ -780,9 +785,6 @@ struct LaterName
 const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
     {"section", "sceneworldmap", "the quest's world map"},
-    {"scene", "SCENE_QUEST_COMPLETE", "the quest's end"},
-    {"section", "scenequestcomplete", "the quest's end"},
-    {"dialog", "DIALOG_COPY_COSTUME", "the avatar's wardrobe"},
     {"scene", "SCENE_SHOP", "the shop"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
@@ -1271,6 +1273,11 @@ private:
               "BUTTON_PUZZLEEDITOR_CLEAR", "BUTTON_PUZZLEEDITOR_FILL", "BUTTON_BACK_TO_MENU", "LEVEL_COMPLETE",
               "GAME_OVER", "LEVEL_COMPLETE_TEXT", "SECONDARY_LOSE", "AVATAR_ZORDER_PLACEHOLDER",
               "MENU_POPUP_Z_ORDER_PLACEHOLDER"}},
+            // The quest's end.
+            {"SCENE_QUEST_COMPLETE",
+             [](GameNode* node) { return dynamic_cast<SceneQuestComplete*>(node) != nullptr; },
+             {"BUTTON_MENU", "CONGRATULATIONS_TITLE", "BEAT_GAME_TEXT", "PLAYER_NAME", "MESSAGE_START",
+              "CREDITS_TITLE", "CREDITS_NAME", "FOREGROUND_RIGHT", "AVATAR_GUIDE"}},
             // The casino lobby.
             {"SCENE_CASINO", [](GameNode* node) { return dynamic_cast<SceneCasino*>(node) != nullptr; },
              {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
@@ -1421,8 +1428,8 @@ private:
               "LEVELCOMPLETE_showSequence", "LEVELCOMPLETE_hideSequence", "GAMEOVER_showSequence"})
             if (!GetLua(function).IsFunction())
                 Problem(std::string("the scripts define no function ") + function);
-        // Hi-lo's card scripts.
-        for (const char* function : {"HILO_dealCard", "HILO_foldCards"})
+        // Hi-lo's card scripts and the quest's end.
+        for (const char* function : {"HILO_dealCard", "HILO_foldCards", SceneQuestComplete::LUA_START_SEQUENCE})
             if (!GetLua(function).IsFunction())
                 Problem(std::string("the scripts define no function ") + function);
     }
@@ -1496,6 +1503,8 @@ private:
             {"DIALOG_CHANGE_AVATAR_COLOR",
              [](GameNode* node) { return dynamic_cast<DialogChangeAvatarColor*>(node) != nullptr; },
              {"AVATAR_GUIDE", "AVATAR_PANEL", "BUTTON_OK", "BUTTON_CANCEL"}},
+            {"DIALOG_COPY_COSTUME", [](GameNode* node) { return dynamic_cast<DialogCopyCostume*>(node) != nullptr; },
+             {"AVATAR_GUIDE", "AVATAR_PANEL", "AVATAR_CODE"}},
             // The land map's notices.
             {"DIALOG_LAND_INTRO", [](GameNode* node) { return dynamic_cast<DialogLandIntro*>(node) != nullptr; },
              {"HEADER", "MESSAGE", "BUTTON_HOME"}},
@@ -1567,6 +1576,11 @@ private:
                                  Command{"DIALOG_EXTRAS", "BUTTON_REDEEM_CODES"},
                                  Command{"DIALOG_EXTRAS", "BUTTON_VIEW_CODES"},
                                  Command{"DIALOG_EXTRAS", "BUTTON_CREDITS"},
+                                 Command{"DIALOG_EXTRAS", "BUTTON_COSTUME_COPY"},
+                                 Command{"DIALOG_EXTRAS_NOLINK", "BUTTON_COSTUME_COPY"},
+                                 Command{"DIALOG_EXTRAS_NO_PROMO", "BUTTON_COSTUME_COPY"},
+                                 Command{"DIALOG_COPY_COSTUME", "BUTTON_OK"},
+                                 Command{"DIALOG_COPY_COSTUME", "BUTTON_COPY_COSTUME"},
                                  Command{"DIALOG_REDEEM_CODES", "OnOkPromoCodeClick"},
                                  Command{"DIALOG_VIEW_CODES", "BUTTON_OK"}, Command{"DIALOG_WIN_CODE", "BUTTON_OK"},
                                  Command{"DIALOG_WIN_REDEEMED_COSTUME", "BUTTON_OK"}})
