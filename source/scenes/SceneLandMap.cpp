@@ -120,6 +120,7 @@ void SceneLandMap::OnInitialize()
     // The avatar stands right after its placeholder, its shadow right under it.
     m_Avatar = new AvatarSprite(false, false, false);
     m_Avatar->SetParentScene(this);
+    m_Avatar->ReadMapControlPoints(m_MapNumber);
     GameNode* placeholder = GetChild(AVATAR_ZORDER_PLACEHOLDER, true);
     if (m_MapItemsContainer)
     {
