@@ -140,6 +140,7 @@ void SceneLandMap::OnInitialize()
         GameTree::LinkNodeBefore(m_Avatar.get(), m_AvatarShadow.get());
     }
     m_AvatarShadow->SetAnchorPoint(ANCHOR_CENTER);
+    m_Avatar->SetShadow(m_AvatarShadow.get());
 
     CreateSoundNodeMap();
     CreateAmbientSoundNodeVector();
