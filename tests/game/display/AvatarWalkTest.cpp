@@ -372,4 +372,16 @@ TEST_F(AvatarWalkTest, EyesDanceSquashAndBubbles)
     ASSERT_TRUE(bubbles);
     EXPECT_TRUE(bubbles->m_Playing);
     EXPECT_EQ(bubbles->m_RelativeNode.lock().get(), map->GetMapItemsContainer());
+
+    // The play scenes' bubbles sit at the mouth, in the figure's own coordinates.
+    m_Avatar->CreateGameBreathingBubbles();
+    ParticleEffect* breath = nullptr;
+    for (GameNode* child = m_Avatar->GetFirstChild(); child; child = child->GetSibling())
+        if (auto* effect = dynamic_cast<ParticleEffect*>(child))
+            breath = effect;
+    ASSERT_TRUE(breath) << "the library loads on demand from its section";
+    EXPECT_EQ(breath->GetX(), 108.0f);
+    EXPECT_EQ(breath->GetY(), 104.0f);
+    EXPECT_TRUE(breath->m_Playing);
+    EXPECT_FALSE(breath->m_RelativeNode.lock());
 }
