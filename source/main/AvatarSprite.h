@@ -141,6 +141,14 @@ public:
     void FadeInCompletedMarker(int node);
     void FadeOutCompletedMarker(int node);
 
+    // A walk's duration in ms along the path as it stands (open or closed):
+    // its length at 120 units per second on a land, 250 on the world map,
+    // cut toward zero.
+    static int WalkDuration(const TZ2::PolygonF& path, bool worldMap);
+    // The count a walk of that duration gives AnimateWalk: one 150 ms step
+    // per whole 150 ms, the last of them the settle step.
+    static int WalkSteps(int duration);
+
     int GetCurrentNode() const { return m_CurrentNode; }
     int GetTargetNode() const { return m_TargetNode; }
     bool IsMoving() const { return m_IsMoving; }

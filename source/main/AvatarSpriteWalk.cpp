@@ -1,6 +1,7 @@
 // The avatar's walking on the maps: the control-point paths, standing on a
 // node, the walk with its shadow, sound, wobble and node markers, and the
 // arrival.
+#include <algorithm>
 #include <cstdio>
 
 #include "main/AvatarSprite.h"
@@ -63,6 +64,21 @@ Point_t<float> AvatarSprite::ShadowSpot(float x, float y) const
     const float shadowHeight = m_Shadow ? m_Shadow->GetHeight() : 0.0f;
     return Point_t<float>(x + GetWidth() / 2.0f, y + GetHeight() + shadowHeight / 2.0f);
 }
+
+int AvatarSprite::WalkDuration(const PolygonF& path, bool worldMap)
+{
+    float length = 0.0f;
+    const auto& points = path.GetPoints();
+    for (int i = 0; i < path.GetLineCount(); ++i)
+    {
+        const VertexPoint& a = points[i];
+        const VertexPoint& b = points[(i + 1) % points.size()];
+        length += Math::CalcDistance(a.x, a.y, b.x, b.y);
+    }
+    return static_cast<int>(length / (worldMap ? WORLD_SPEED : LAND_SPEED) * 1000.0f);
+}
+
+int AvatarSprite::WalkSteps(int duration) { return duration / WOBBLE_MS; }
 
 bool AvatarSprite::ReadMapControlPoints(int map)
 {
@@ -169,11 +185,7 @@ int AvatarSprite::Move(int a, int b)
     if (std::shared_ptr<ModifierGroup> group = Group(GROUP_CHECK_AFTER_MOVING))
         group->Then(Animate::Delay(CHECK_IN_AFTER_MS))->Then(Animate::Call(this, &AvatarSprite::FadeInCompletedMarker, left));
 
-    float length = 0.0f;
-    const auto& points = path->GetPoints();
-    for (int i = 1; i < points.size(); ++i)
-        length += Math::CalcDistance(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-    const int duration = static_cast<int>(length / (m_OnWorldMap ? WORLD_SPEED : LAND_SPEED) * 1000.0f);
+    const int duration = WalkDuration(*path, m_OnWorldMap);
 
     auto walk = std::make_shared<ModifierLocationPartialPolygonicPath>(path, duration, 1, DISTRIBUTION_EASE_IN_OUT, 0);
     walk->SetClient(this);
@@ -188,7 +200,7 @@ int AvatarSprite::Move(int a, int b)
 
     if (SoundNode* loop = GetSoundNode(MOVE_LOOP))
         loop->PlaySample(true);
-    AnimateWalk(duration / WOBBLE_MS);
+    AnimateWalk(WalkSteps(duration));
     if (std::shared_ptr<ModifierGroup> group = Group(GROUP_CHECK_OF_DESTINATION))
         group->Then(Animate::Delay(std::max(0, duration - CHECK_OUT_BEFORE_MS)))
             ->Then(Animate::Call(this, &AvatarSprite::FadeOutCompletedMarker, b));

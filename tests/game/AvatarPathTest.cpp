@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SmartPtr.h"
+#include "main/AvatarSprite.h"
 #include "main/ControlPoints.h"
 #include "math/PolygonF.h"
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
@@ -227,4 +228,33 @@ TEST(PartialPolygonicPath, ARunThatEndsDoesNotRewindToTheStart)
     step->Tick(50);
     EXPECT_FLOAT_EQ(walker->GetX(), 60.0f);
     EXPECT_NEAR(step->GetDistanceDone(), 60.0, 1e-4) << "the walked distance is kept";
+}
+
+// A walk's duration and wobble count follow the path's length and the map.
+TEST(AvatarWalkModel, DurationAndStepsFollowLengthAndMap)
+{
+    struct Case
+    {
+        std::vector<P> points;
+        bool world;
+        int duration;
+        int steps;  // the wobbles and the settle step
+    };
+    const Case cases[] = {
+        {{P(0, 0), P(240, 0)}, false, 2000, 13},
+        {{P(0, 0), P(240, 0)}, true, 960, 6},
+        {{P(0, 0), P(144, 0), P(144, 96)}, false, 2000, 13},  // bends count by their legs
+        {{P(0, 0), P(100, 0)}, false, 833, 5},                // cut toward zero
+        {{P(0, 0), P(17, 0)}, false, 141, 0},                 // shorter than a step: only the settle
+        {{P(30, 40)}, false, 0, 0},                           // a single point
+        {{}, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.points.size()) + " points, " + (c.world ? "world" : "land"));
+        const auto path = PathOf(c.points);
+        const int duration = AvatarSprite::WalkDuration(*path, c.world);
+        EXPECT_EQ(duration, c.duration);
+        EXPECT_EQ(AvatarSprite::WalkSteps(duration), c.steps);
+    }
 }
