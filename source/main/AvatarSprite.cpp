@@ -25,7 +25,6 @@ namespace
 const int SLOT_HEAD = 0;
 const int SLOT_FACE = 1;
 const int SLOT_BODY = 2;
-const int EYE_FRAMES = 8;
 const char* const NAKED_NAMES[3] = {"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE", "OUTFIT_NAKED_BODY"};
 // The face piece worn behind the head.
 const char* const BEHIND_HEAD_FACE = "FBK_1_2";
@@ -545,11 +544,4 @@ SoundNode* AvatarSprite::GetSoundNode(const std::string& name) const
 {
     auto found = m_SoundNodes.find(name);
     return found == m_SoundNodes.end() ? nullptr : found->second.get();
-}
-
-void AvatarSprite::ChangeEyes(int eyes)
-{
-    m_EyesFrame = eyes == -1 ? Random::g_Random->GetInt(0, EYE_FRAMES) : eyes;
-    if (m_Eyes && m_EyesFrame >= 0 && m_EyesFrame < m_Eyes->GetFrameCount())
-        m_Eyes->SetCurrentFrame(m_EyesFrame);
 }

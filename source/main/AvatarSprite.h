@@ -9,16 +9,21 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "math/Point.h"
 #include "sprite/Sprite.h"
 
 namespace TZ2
 {
 class GameNode;
+class ModifierGroup;
 class PolygonF;
 class PropertyNode;
 class Scene;
 class SoundNode;
 } // namespace TZ2
+
+class MapNodeSprite;
+class SceneLandMap;
 
 // The player's figure: a body and a head in one of sixteen colours, eyes, and
 // a piece in each outfit slot (head, face, body). The same class is the small
@@ -113,15 +118,65 @@ public:
     // Each entry its own polygon, made when first asked for.
     const std::shared_ptr<TZ2::PolygonF>& GetPath(int from, int to) const;
 
-    // Kept for the animations that come with the walking figure: the eye
-    // frame asked for (-1 a random one), the play scenes' bubbles and the
-    // victory dance are recorded.
-    void ChangeEyes(int eyes);
-    int GetEyesFrame() const { return m_EyesFrame; }
-    void CreateGameBreathingBubbles() { m_Bubbles = true; }
-    bool HasBreathingBubbles() const { return m_Bubbles; }
-    void AnimateDance(int dance) { m_Dance = dance; }
+    // ---- Walking on maps (node indices 0..49) ----
+    // Adds the paths of "mapdata/controlpoints<map>-guide.dat"; false when the
+    // file cannot be opened. Reading a file twice doubles its paths.
+    bool ReadMapControlPoints(int map);
+    // Where the figure stands on the node: the first point of the first path
+    // that starts there; false when none does.
+    bool GetNodeAvatarLocation(int node, TZ2::Point_t<float>& location) const;
+    TZ2::Point_t<float> GetNodeAvatarLocation(int node) const;
+    // Puts the figure and its shadow on the node at once, with a bounce when boing.
+    void PlaceAtNode(int node, bool boing);
+    // Walks from node a to node b along their path; the walk's duration in
+    // ms, 0 (and nothing happens) when there is no path.
+    int Move(int a, int b);
+    // The arrival, called by the walk itself.
+    void OnDoneMoving(int node);
+    // Stops a walk where it is, silences it; no arrival follows.
+    void StopMoveModifiers();
+    // The walking wobble with the number of 150 ms steps still to go; 1 or
+    // less settles and hands over to the idle loop.
+    void AnimateWalk(int steps);
+    // The path moved to where the shadow's centre stands under the figure.
+    std::shared_ptr<TZ2::PolygonF> ConvertPolygonForShadow(const std::shared_ptr<TZ2::PolygonF>& path) const;
+    void ShowNodeClickToPlay(int node, bool show);
+    void FadeInCompletedMarker(int node);
+    void FadeOutCompletedMarker(int node);
+
+    // A walk's duration in ms along the path as it stands (open or closed):
+    // its length at 120 units per second on a land, 250 on the world map,
+    // cut toward zero.
+    static int WalkDuration(const TZ2::PolygonF& path, bool worldMap);
+    // The count a walk of that duration gives AnimateWalk: one 150 ms step
+    // per whole 150 ms, the last of them the settle step.
+    static int WalkSteps(int duration);
+
+    int GetCurrentNode() const { return m_CurrentNode; }
+    int GetTargetNode() const { return m_TargetNode; }
+    bool IsMoving() const { return m_IsMoving; }
+    int GetWalkPhase() const { return m_WalkPhase; }
+
+    // ---- Animations ----
+    // Breathing, until its group is stopped.
+    void AnimateIdle();
+    // The landing bounce (800 ms), then idle.
+    void AnimateBoing();
+    // The victory dance from a phase: 0 the first hop, 1 and 2 the rocking beats.
+    void AnimateDance(int phase);
+    // The phase of the last dance step started, -1 before any.
     int GetDance() const { return m_Dance; }
+    // A squash that ends where it began.
+    void AnimateSquish();
+    // Shows eye frame n (0 or more) for a while, or with -1 blinks and glances at random.
+    void ChangeEyes(int frame);
+    int GetEyesFrame() const;
+    // Bubbles from the mouth in the play scenes.
+    void CreateGameBreathingBubbles();
+    // Bubbles on the underwater land map, left in the map's coordinates as
+    // the figure walks on; only under a land map scene.
+    void CreateMapBreathingBubbles();
+    bool HasBreathingBubbles() const { return m_Bubbles; }
 
     // Set by the world map right after construction.
     bool m_OnWorldMap = false;
@@ -147,6 +202,15 @@ private:
     TZ2::SmartPtr<TZ2::GameNode> BuildOutfitNode(TZ2::PropertyNode* scene, const std::string& name) const;
     void DropOutfitScene(TZ2::Scene* scene);
     std::shared_ptr<TZ2::Image> AvatarImage(const std::string& name, int color) const;
+    // The land map that shows the figure, null elsewhere.
+    SceneLandMap* LandMap() const;
+    // The node sprite at that index of the land map, null elsewhere.
+    MapNodeSprite* MapNode(int node) const;
+    // Where the shadow's centre stands for a figure at (x, y).
+    TZ2::Point_t<float> ShadowSpot(float x, float y) const;
+    // A new group of that name among the current main scene's animations.
+    static std::shared_ptr<TZ2::ModifierGroup> Group(const std::string& name);
+    void DanceBeat(int phase);
 
     TZ2::Scene* m_ParentScene = nullptr;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
@@ -178,7 +242,8 @@ private:
     bool m_IsMannequin;
     bool m_KeepOutfits;
 
-    int m_EyesFrame = 0;
     bool m_Bubbles = false;
+    // The bubble effects and their holder, children of the figure.
+    std::vector<TZ2::SmartPtr<TZ2::Sprite>> m_BubbleNodes;
     int m_Dance = -1;
 };

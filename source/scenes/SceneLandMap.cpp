@@ -121,6 +121,7 @@ void SceneLandMap::OnInitialize()
     // The avatar stands right after its placeholder, its shadow right under it.
     m_Avatar = new AvatarSprite(false, false, false);
     m_Avatar->SetParentScene(this);
+    m_Avatar->ReadMapControlPoints(m_MapNumber);
     GameNode* placeholder = GetChild(AVATAR_ZORDER_PLACEHOLDER, true);
     if (m_MapItemsContainer)
     {
@@ -140,6 +141,7 @@ void SceneLandMap::OnInitialize()
         GameTree::LinkNodeBefore(m_Avatar.get(), m_AvatarShadow.get());
     }
     m_AvatarShadow->SetAnchorPoint(ANCHOR_CENTER);
+    m_Avatar->SetShadow(m_AvatarShadow.get());
 
     CreateSoundNodeMap();
     CreateAmbientSoundNodeVector();

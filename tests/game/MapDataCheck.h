@@ -3,6 +3,7 @@
 // The rules the lands' map files keep, checked on the assembled data folder
 // and, with broken copies, on their own. Every problem names the file and,
 // where there is one, the line.
+#include <cmath>
 #include <queue>
 #include <string>
 #include <vector>
@@ -162,6 +163,95 @@ inline std::vector<std::string> Problems(int land, const std::string& dataName, 
             if (!reached[i])
                 problem(dataName, MapFile::HEADER_LINES + i + 1, "node " + std::to_string(i + 1) +
                                                                      " cannot be reached from the start");
+    }
+    return problems;
+}
+
+// How far from its node's centre the avatar's standing point may lie.
+constexpr float STAND_REACH = 60.0f;
+
+// The avatar's control points of a land against its map files: the file
+// within 4096 bytes and without CR; every line joins two nodes of the land;
+// every node has a path, and all paths from a node start at one standing
+// point near it; every connection a -> b has a path from a's standing point
+// to b's.
+inline std::vector<std::string> PathProblems(const std::string& data, const std::string& connections,
+                                             const std::string& pointsName, const std::string& points)
+{
+    std::vector<std::string> problems;
+    auto problem = [&](size_t line, const std::string& what) {
+        problems.push_back(pointsName + (line ? ":" + std::to_string(line) : std::string()) + ": " + what);
+    };
+    if (points.size() > MapFile::MAX_BYTES)
+        problem(0, std::to_string(points.size()) + " bytes, over 4096");
+    if (points.find('\r') != std::string::npos)
+        problem(0, "holds a CR");
+    const auto nodes = MapFile::ParseMapData(data.data(), data.size(), "data");
+    const int count = static_cast<int>(nodes.size());
+    struct Path
+    {
+        float x0, y0, x1, y1;
+        bool found = false;
+    };
+    // [a][b]: the path from a to b, read either way.
+    std::vector<std::vector<Path>> paths(count, std::vector<Path>(count));
+    const std::vector<std::string> lines = RawLines(points);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const std::vector<std::string> words = Words(lines[i]);
+        bool numbers = words.size() >= 6 && words.size() % 2 == 0;
+        for (const std::string& word : words)
+            numbers = numbers && IsNumber(word);
+        if (!numbers)
+        {
+            problem(i + 1, "not two node numbers and whole points");
+            continue;
+        }
+        const int a = MapFile::ReadNumber(words[0]), b = MapFile::ReadNumber(words[1]);
+        if (a < 1 || a > count || b < 1 || b > count || a == b)
+        {
+            problem(i + 1, "joins nodes " + words[0] + " and " + words[1] + ", not two of 1 to " + std::to_string(count));
+            continue;
+        }
+        const float x0 = std::stof(words[2]), y0 = std::stof(words[3]);
+        const float x1 = std::stof(words[words.size() - 2]), y1 = std::stof(words.back());
+        paths[a - 1][b - 1] = Path{x0, y0, x1, y1, true};
+        paths[b - 1][a - 1] = Path{x1, y1, x0, y0, true};
+    }
+    // Standing points: the start of every path from the node, all alike and near it.
+    for (int a = 0; a < count; ++a)
+    {
+        const float nx = static_cast<float>(MapFile::ReadNumber(nodes[a][1]));
+        const float ny = static_cast<float>(MapFile::ReadNumber(nodes[a][2]));
+        const Path* first = nullptr;
+        for (int b = 0; b < count; ++b)
+        {
+            const Path& path = paths[a][b];
+            if (!path.found)
+                continue;
+            if (!first)
+                first = &path;
+            else if (path.x0 != first->x0 || path.y0 != first->y0)
+                problem(0, "the paths from node " + std::to_string(a + 1) + " start at different points");
+            if (std::hypot(path.x0 - nx, path.y0 - ny) > STAND_REACH)
+                problem(0, "the path from node " + std::to_string(a + 1) + " to " + std::to_string(b + 1) +
+                               " does not start at the node");
+        }
+        if (!first)
+            problem(0, "node " + std::to_string(a + 1) + " has no path, so the avatar cannot stand on it");
+    }
+    const std::vector<std::string> links = RawLines(connections);
+    for (size_t i = 0; i < links.size() && static_cast<int>(i) < count; ++i)
+    {
+        const std::vector<std::string> words = Words(links[i]);
+        for (size_t k = 1; k < words.size(); ++k)
+        {
+            const int b = MapFile::ReadNumber(words[k]);
+            if (b < 1 || b > count)
+                continue;
+            if (!paths[i][b - 1].found)
+                problem(0, "no path for the connection " + std::to_string(i + 1) + " -> " + std::to_string(b));
+        }
     }
     return problems;
 }

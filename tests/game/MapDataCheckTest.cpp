@@ -19,6 +19,10 @@ std::string Read(const std::string& path)
 
 std::string DataFile(int land) { return std::string(QUARRIX_DATA_DIR) + "/" + MapFile::DataFileName(land); }
 std::string ConnectionFile(int land) { return std::string(QUARRIX_DATA_DIR) + "/" + MapFile::ConnectionFileName(land); }
+std::string PointsFile(int land)
+{
+    return std::string(QUARRIX_DATA_DIR) + "/mapdata/controlpoints" + std::to_string(land) + "-guide.dat";
+}
 
 std::string Join(const std::vector<std::string>& lines)
 {
@@ -117,4 +121,37 @@ TEST(MapDataCheck, TheWayGoesOnOnlyThroughCompletableNodes)
     const std::vector<std::string> problems = MapDataCheck::Problems(2, "data", data, "links", "1 2\n2 1 3\n3 2\n");
     EXPECT_TRUE(Mentions(problems, "data:5: node 3 cannot be reached")) << ::testing::PrintToString(problems);
     EXPECT_TRUE(MapDataCheck::Problems(2, "data", data, "links", "1 2 3\n2 1\n3 1\n").empty());
+}
+
+// The avatar's paths of every land match its map files; broken copies of
+// land 3's are named with file and line.
+TEST(MapDataCheck, TheAvatarsPathsJoinEveryConnectionFromStandingPointToStandingPoint)
+{
+    for (int land = 1; land <= 8; ++land)
+        for (const std::string& problem :
+             MapDataCheck::PathProblems(Read(DataFile(land)), Read(ConnectionFile(land)), "points", Read(PointsFile(land))))
+            ADD_FAILURE() << "land " << land << ": " << problem;
+
+    const std::string data = Read(DataFile(3)), links = Read(ConnectionFile(3)), points = Read(PointsFile(3));
+    ASSERT_FALSE(points.empty()) << PointsFile(3);
+    std::vector<std::string> lines = MapDataCheck::RawLines(points);
+    std::vector<std::string> missing = lines;
+    missing.erase(missing.begin() + 1);
+    const std::string first = lines[0].substr(0, lines[0].find(' ', lines[0].find(' ') + 1));
+    const struct
+    {
+        const char* fault;
+        std::string points;
+        const char* expected;
+    } cases[] = {
+        {"CR ends", points.substr(0, points.size() - 1) + "\r\n", "points: holds a CR"},
+        {"too long", points + std::string(4096, ' '), "points: "},
+        {"missing pair", Join(missing), "no path for the connection"},
+        {"far start", WithWord(points, 1, 2, "2000"), "does not start at the node"},
+        {"node beyond", WithWord(points, 2, 1, "51"), "points:2: joins nodes"},
+        {"half a point", points + first + " 5 5 7\n", "not two node numbers"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Mentions(MapDataCheck::PathProblems(data, links, "points", c.points), c.expected))
+            << c.fault << ": " << ::testing::PrintToString(MapDataCheck::PathProblems(data, links, "points", c.points));
 }

@@ -354,4 +354,32 @@ std::string ConnectionText(const Land& land)
     }
     return text;
 }
+
+std::string ControlPointsText(const Land& land)
+{
+    std::string text;
+    const int count = static_cast<int>(land.nodes.size());
+    for (int a = 1; a <= count; ++a)
+        for (int b : land.neighbours[a - 1])
+        {
+            if (b < a)
+                continue;
+            const Node& from = land.nodes[a - 1];
+            const Node& to = land.nodes[b - 1];
+            std::vector<int> line = {a, b, from.x, from.y + STAND_BELOW_CENTRE};
+            // The bends as the picture draws them, whichever way they were written.
+            for (const Bend& bend : land.bends)
+            {
+                if (bend.from == a && bend.to == b)
+                    for (const auto& p : bend.points)
+                        line.insert(line.end(), {p[0], p[1] + STAND_BELOW_CENTRE});
+                if (bend.from == b && bend.to == a)
+                    for (auto p = bend.points.rbegin(); p != bend.points.rend(); ++p)
+                        line.insert(line.end(), {(*p)[0], (*p)[1] + STAND_BELOW_CENTRE});
+            }
+            line.insert(line.end(), {to.x, to.y + STAND_BELOW_CENTRE});
+            text += Join(line) + "\n";
+        }
+    return text;
+}
 } // namespace maptool

@@ -74,4 +74,12 @@ bool CheckLand(const Land& land, std::string& error);
 // The two files' text, LF ends and single spaces.
 std::string MapDataText(const Land& land);
 std::string ConnectionText(const Land& land);
+
+// Where the avatar stands on a node, as the control-point files give it: on
+// the node's lower half, so that the figure stands on the node's spot.
+constexpr int STAND_BELOW_CENTRE = 30;
+// The avatar's paths: one line per pair of joined nodes, the lower number
+// first, "a b" and then the points from a's standing point through the
+// bends of the drawn path to b's, integers, LF ends.
+std::string ControlPointsText(const Land& land);
 } // namespace maptool

@@ -3,7 +3,8 @@
 //
 //   maptool --out <data folder> <land source>
 //
-// Writes mapdata/mapdata<n>-guide.dat, mapdata/mapconnection<n>-guide.dat and
+// Writes mapdata/mapdata<n>-guide.dat, mapdata/mapconnection<n>-guide.dat,
+// mapdata/controlpoints<n>-guide.dat (the avatar's paths) and
 // images/lands/land<n>/screen_<row>_<column>.png into the data folder. A
 // faulty source stops the tool with one line naming the file and the fault.
 #include <cairo.h>
@@ -427,7 +428,8 @@ int main(int argc, char** argv)
     const std::string n = std::to_string(land.number);
     MakeFolders(out + "/mapdata");
     if (!WriteText(out + "/mapdata/mapdata" + n + "-guide.dat", MapDataText(land), error) ||
-        !WriteText(out + "/mapdata/mapconnection" + n + "-guide.dat", ConnectionText(land), error))
+        !WriteText(out + "/mapdata/mapconnection" + n + "-guide.dat", ConnectionText(land), error) ||
+        !WriteText(out + "/mapdata/controlpoints" + n + "-guide.dat", ControlPointsText(land), error))
         return Fail(error);
 
     int width = 0, height = 0;

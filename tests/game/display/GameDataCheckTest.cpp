@@ -1008,6 +1008,14 @@ private:
                 Problem(problem);
             for (const std::string& problem : MapScreensCheck::Problems(land, dataName, data))
                 Problem(problem);
+            // The avatar stands and walks on the control points.
+            std::string points;
+            const std::string pointsName = "mapdata/controlpoints" + std::to_string(land) + "-guide.dat";
+            if (!ReadWhole(pointsName, points))
+                Problem("land " + std::to_string(land) + ": no control points " + pointsName);
+            else
+                for (const std::string& problem : MapDataCheck::PathProblems(data, links, pointsName, points))
+                    Problem(problem);
         }
     }
 
