@@ -5,6 +5,7 @@
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogCasinoComp.h"
+#include "dialogs/DialogShopConfirm.h"
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogCredits.h"
@@ -52,6 +53,7 @@
 #include "resources/ResourceParticle.h"
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
+#include "scenes/SceneShop.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
 #include "scenes/SceneContainer.h"
@@ -164,7 +166,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneHiLo", &SceneHiLo::Factory),
     Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Plain("ScenePachinko", &ScenePachinko::Factory),
-    Pending("SceneShop"),
+    Plain("SceneShop", &SceneShop::Factory),
     Pending("SceneQuestComplete"),
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
@@ -184,7 +186,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogHiddenOutfitDescription", &DialogHiddenOutfitDescription::Factory),
     Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
     Pending("DialogChangeAvatarColor"),
-    Pending("DialogShopConfirm"),
+    Plain("DialogShopConfirm", &DialogShopConfirm::Factory),
     Plain("DialogPrize", &DialogPrize::Factory),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
     Plain("DialogQuickPlayUnlock", &DialogQuickPlayUnlock::Factory),

@@ -35,6 +35,8 @@ public:
         LAND,
         // The casino lobby, told that it was opened from here.
         CASINO,
+        // The shop, told that it was opened from here.
+        SHOP,
     };
 
     // One launch: the button, its handler, the sections awaited in order
@@ -105,6 +107,7 @@ public:
     static void OnPlayLandMapUnderwaterClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayLandMapGardenClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayCasinoClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayShopClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
 private:
     // The launch of the handler's row, for a click on this scene.

@@ -148,7 +148,9 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The prize wheel and its prize dialog.
                                        "SceneWheelOfFortune", "DialogPrize",
                                        // The pachinko machine.
-                                       "ScenePachinko"};
+                                       "ScenePachinko",
+                                       // The shop and its confirm dialog.
+                                       "SceneShop", "DialogShopConfirm"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
@@ -156,7 +158,7 @@ const std::set<std::string> LATER = {
     // The quest's world map and end.
     "SceneWorldMap", "SceneQuestComplete",
     // The avatar's wardrobe and the shop.
-    "SceneCloset", "SceneShop", "DialogChangeAvatarColor", "DialogShopConfirm", "DialogCopyCostume",
+    "SceneCloset", "DialogChangeAvatarColor", "DialogCopyCostume",
     "ExpandableButtonSprite"};
 
 using FactoryTableTest = GameFixture;
