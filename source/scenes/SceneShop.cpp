@@ -519,9 +519,8 @@ void SceneShop::ShowLandCostume()
 
 void SceneShop::OnInitialize()
 {
+    // Without a profile (a data check builds every scene) the shop stays empty.
     const QuarrixPlayer* player = Player();
-    if (!player)
-        Platform::OutputDebugString("Shop: no current profile; the shop shows nothing to buy\n");
     m_TotalCoinsLabel.reset(Find<NumberLabel>(*this, "LABEL_TOTAL_COINS"));
     SetTotalCoins(player ? player->m_Coins : 0);
     m_TotalSpinsLabel.reset(Find<NumberLabel>(*this, "LABEL_TOTAL_SPINS"));
