@@ -6,6 +6,7 @@
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogCasinoComp.h"
 #include "dialogs/DialogChangeAvatarColor.h"
+#include "dialogs/DialogShopConfirm.h"
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogCredits.h"
@@ -55,6 +56,7 @@
 #include "main/BlockCover.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneCloset.h"
+#include "scenes/SceneShop.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneHiLo.h"
 #include "scenes/SceneContainer.h"
@@ -169,7 +171,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneHiLo", &SceneHiLo::Factory),
     Plain("SceneWheelOfFortune", &SceneWheelOfFortune::Factory),
     Plain("ScenePachinko", &ScenePachinko::Factory),
-    Pending("SceneShop"),
+    Plain("SceneShop", &SceneShop::Factory),
     Plain("SceneQuestComplete", &SceneQuestComplete::Factory),
     Plain("SceneContainer", &SceneContainer::Factory),
     Plain("DialogQuarrix", &DialogQuarrix::Factory),
@@ -189,7 +191,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("DialogHiddenOutfitDescription", &DialogHiddenOutfitDescription::Factory),
     Plain("DialogLevelComplete", &DialogLevelComplete::Factory),
     Plain("DialogChangeAvatarColor", &DialogChangeAvatarColor::Factory),
-    Pending("DialogShopConfirm"),
+    Plain("DialogShopConfirm", &DialogShopConfirm::Factory),
     Plain("DialogPrize", &DialogPrize::Factory),
     Plain("DialogWinRedeemedCostume", &DialogWinRedeemedCostume::Factory),
     Plain("DialogQuickPlayUnlock", &DialogQuickPlayUnlock::Factory),

@@ -10,6 +10,7 @@
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneShop.h"
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
@@ -64,10 +65,9 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
      2, 0},
     {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, 5, 0},
     {"BUTTON_PLAY_CLOSET", &S::OnPlayClosetClick, {"scenecloset"}, NODELAY, "SCENE_CLOSET", CLOSET, -1, 0},
-    // The shop is set up through its own class, which binds this button when it lands.
     {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
     {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, -1, 0},
-    {"BUTTON_PLAY_SHOP", nullptr, {"sceneshop"}, TIP, "SCENE_SHOP", LATER, -1, 0},
+    {"BUTTON_PLAY_SHOP", &S::OnPlayShopClick, {"sceneshop"}, TIP, "SCENE_SHOP", SHOP, -1, 0},
     // The boss scenes keep the mode they are made with.
     {"BUTTON_PLAY_BLOCKTOPUS_BOSS", &S::OnPlayBlocktopusBossClick, {BASE, "scenegameblocktopusboss"}, TIP,
      "SCENE_GAME_BLOCKTOPUS_BOSS", PLAY, -1, 1},
@@ -167,6 +167,14 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
                 Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no wardrobe\n", launch.scene);
             return true;
         }
+        if (launch.kind == SHOP)
+        {
+            if (auto* shop = dynamic_cast<SceneShop*>(next))
+                shop->m_ReturnToDevMap = 1;
+            else
+                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no shop\n", launch.scene);
+            return true;
+        }
         if (launch.kind != PLAY)
             return true;
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
@@ -232,6 +240,7 @@ void SceneMap::OnPlayLandMapUnderwaterClick(BaseObject* target, BaseObject*)
 void SceneMap::OnPlayLandMapGardenClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayLandMapGardenClick); }
 void SceneMap::OnPlayCasinoClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayCasinoClick); }
 void SceneMap::OnPlayClosetClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayClosetClick); }
+void SceneMap::OnPlayShopClick(BaseObject* target, BaseObject*) { Start(target, &OnPlayShopClick); }
 
 void SceneMap::OnCopyCostumeClick(BaseObject* target, BaseObject*)
 {

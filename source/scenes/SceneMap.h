@@ -37,6 +37,8 @@ public:
         CASINO,
         // The wardrobe, told to come back here.
         CLOSET,
+        // The shop, told that it was opened from here.
+        SHOP,
     };
 
     // One launch: the button, its handler, the sections awaited in order
@@ -107,6 +109,7 @@ public:
     static void OnPlayLandMapUnderwaterClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayLandMapGardenClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayCasinoClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    static void OnPlayShopClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnPlayClosetClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     // Opens the copy-costume dialog over this screen.
     static void OnCopyCostumeClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);

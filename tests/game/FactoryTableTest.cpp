@@ -157,15 +157,15 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The wardrobe, its pickers and its colour dialog.
                                        "SceneCloset", "ExpandableButtonSprite", "DialogChangeAvatarColor",
                                        // The quest's end and the avatar code.
-                                       "SceneQuestComplete", "DialogCopyCostume"};
+                                       "SceneQuestComplete", "DialogCopyCostume",
+                                       // The shop and its confirm dialog.
+                                       "SceneShop", "DialogShopConfirm"};
 
 // Names whose classes come with later work, by what they belong to. Every
 // other name must have landed: a pending name outside this list fails.
 const std::set<std::string> LATER = {
     // The quest's world map.
-    "SceneWorldMap",
-    // The shop.
-    "SceneShop", "DialogShopConfirm"};
+    "SceneWorldMap"};
 
 using FactoryTableTest = GameFixture;
 } // namespace

@@ -647,3 +647,24 @@ quarrix_sound(music/closet.ogg RATE 44100 CHANNELS 1
        : synth 0.4 pluck A4 fade 0 0.4 0.05
        : synth 0.4 pluck C5 fade 0 0.4 0.05
        : synth 0.4 pluck A4 fade 0 0.4 0.05)
+# The shop: a soft double chime when an item is picked, a low buzz when it
+# cannot be bought, a rising coin jingle when it is bought, and a light
+# looping tune of plucked notes, 4 s.
+quarrix_sound(sounds/shop/select_item.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.08 pluck C6 fade 0 0.08 0.03
+       : synth 0.2 pluck G6 fade 0 0.2 0.15)
+quarrix_sound(sounds/shop/cant_buy_item.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 square 110 fade 0 0.25 0.1 gain -n -14)
+quarrix_sound(sounds/shop/buy_item.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.06 pluck E6 fade 0 0.06 0.02 gain -n -4
+       : synth 0.06 pluck A6 fade 0 0.06 0.02 gain -n -4
+       : synth 0.3 pluck E7 fade 0 0.3 0.25 gain -n -6)
+quarrix_sound(music/shop.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck C5 fade 0 0.5 0.05
+       : synth 0.5 pluck A3 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck F4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05)

@@ -33,6 +33,7 @@
 #include "dialogs/DialogCasinoComp.h"
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogShopConfirm.h"
 #include "dialogs/DialogRules.h"
 #include "dialogs/DialogCopyCostume.h"
 #include "dialogs/DialogCredits.h"
@@ -95,6 +96,7 @@
 #include "resources/ResourceSection.h"
 #include "scenes/SceneContainer.h"
 #include "scenes/SceneQuestComplete.h"
+#include "scenes/SceneShop.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneGameDoubleClassic.h"
 #include "scenes/SceneGameDoubleContinuous.h"
@@ -631,6 +633,37 @@ std::vector<const char*> PachinkoChildren()
     return children;
 }
 
+// What the shop looks up: its labels, areas, tray, overlays, buckets with
+// their pictures, badges and covers, the flying pictures and the buttons.
+std::vector<std::string> ShopNames()
+{
+    std::vector<std::string> names = {"LABEL_TOTAL_COINS", "LABEL_TOTAL_SPINS", "LABEL_TOOLTIP_PREVIEW",
+                                      "SHOP_ITEM_NAME", "LAND_OUTFIT_NAME", "WARDROBE_AREA_BUTTON", "TRAY_1_OVERLAY",
+                                      "TRAY_4_OVERLAY", "FORCE_PLAYER_TO_WARDROBE_OVERLAY", "AVATAR_GUIDE",
+                                      "NEW_OUTFIT_BANNER", "WARDROBE_TITLE", "UNCLAIMED_TEXT", "CLAIMED_TEXT",
+                                      "FLASH_TEXT", "BUTTON_EXIT_SHOP", "BUTTON_WARDROBE", "ITEM_AVAILABILITY",
+                                      "FONT_TTL_COINS", "ITEM_NEW", "ITEM_FREE"};
+    for (int slot = 0; slot < 8; ++slot)
+        for (const char* prefix : {"TRAY_", "POWER_UP_TOTAL_"})
+            names.push_back(prefix + std::to_string(slot));
+    for (int kind = 1; kind <= 12; ++kind)
+        names.push_back("BUCKET_" + std::to_string(kind));
+    for (int kind = 3; kind <= 10; ++kind)
+        names.push_back("ITEM_BUY_" + std::to_string(kind));
+    for (int j = 1; j <= 4; ++j)
+        for (const char* prefix : {"ITEM_", "PREVIEW_ITEM_"})
+            names.push_back(prefix + std::to_string(j));
+    return names;
+}
+std::vector<const char*> ShopChildren()
+{
+    static const std::vector<std::string> names = ShopNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
+
 // The developer launch screen's buttons.
 std::vector<const char*> LaunchButtons()
 {
@@ -770,6 +803,17 @@ const char* const STRINGS[] = {
     "TEXT_CASINO_GAME_INTRO_HEADER_HILO", "TEXT_CASINO_GAME_INTRO_HILO", "TEXT_CASINO_GAME_INTRO_HEADER_SLOTS",
     "TEXT_CASINO_GAME_INTRO_SLOTS", "TEXT_CASINO_GAME_INTRO_HEADER_SPIN_N_WIN", "TEXT_CASINO_GAME_INTRO_SPIN_N_WIN",
     "TEXT_CASINO_GAME_INTRO_HEADER_PACHINKO", "TEXT_CASINO_GAME_INTRO_PACHINKO",
+    // The shop: the items' names and descriptions, the land outfit's caption and the confirm texts.
+    "TEXT_SHOP_SPIN_AND_WIN_TOKEN_NAME", "TEXT_SHOP_SPIN_TO_WIN_PREVIEW", "TEXT_SHOP_BACKPACK_NAME_1",
+    "TEXT_SHOP_BACKPACK_1", "TEXT_SHOP_BACKPACK_NAME_2", "TEXT_SHOP_BACKPACK_2", "TEXT_SHOP_BACKPACK_NAME_3",
+    "TEXT_SHOP_BACKPACK_3", "TEXT_SHOP_BACKPACK_NAME_4", "TEXT_SHOP_BACKPACK_4", "TEXT_SHOP_POWERUP_SUPERBOMB_NAME",
+    "TEXT_SHOP_POWERUP_SUPERBOMB", "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW",
+    "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW", "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP",
+    "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN", "TEXT_SHOP_POWERUP_SCRAMBLER_NAME",
+    "TEXT_SHOP_POWERUP_SCRAMBLER", "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS",
+    "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT", "TEXT_SHOP_SPECIAL_CONTINUOUS_NAME",
+    "TEXT_SHOP_SPECIAL_CONTINUOUS", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC",
+    "TEXT_OUTFIT", "TEXT_SHOP_PURCHASE_ITEM", "TEXT_SHOP_PURCHASE_FREE_ITEM",
 };
 
 // Names the game's code already asks for whose data comes with later work:
@@ -785,7 +829,6 @@ struct LaterName
 const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
     {"section", "sceneworldmap", "the quest's world map"},
-    {"scene", "SCENE_SHOP", "the shop"},
     {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
@@ -1286,6 +1329,8 @@ private:
              [](GameNode* node) { return dynamic_cast<SceneQuestComplete*>(node) != nullptr; },
              {"BUTTON_MENU", "CONGRATULATIONS_TITLE", "BEAT_GAME_TEXT", "PLAYER_NAME", "MESSAGE_START",
               "CREDITS_TITLE", "CREDITS_NAME", "FOREGROUND_RIGHT", "AVATAR_GUIDE"}},
+            // The shop.
+            {"SCENE_SHOP", [](GameNode* node) { return dynamic_cast<SceneShop*>(node) != nullptr; }, ShopChildren()},
             // The casino lobby.
             {"SCENE_CASINO", [](GameNode* node) { return dynamic_cast<SceneCasino*>(node) != nullptr; },
              {"BUTTON_PLAY_SLOTS", "BUTTON_PLAY_HILO", "BUTTON_PLAY_WHEEL", "BUTTON_PLAY_PACH", "EXIT_CASINO",
@@ -1532,6 +1577,9 @@ private:
             {"DIALOG_PUZZLENAME",
              [](GameNode* node) { return dynamic_cast<DialogPuzzleNameInput*>(node) != nullptr; },
              {"INPUT_NAME", "BUTTON_OK", "BUTTON_CANCEL"}},
+            // The shop's confirm dialog.
+            {"DIALOG_SHOP_CONFIRM", [](GameNode* node) { return dynamic_cast<DialogShopConfirm*>(node) != nullptr; },
+             {"MESSAGE", "BUTTON_OK", "BUTTON_CANCEL"}},
             // The casino's notices.
             {"DIALOG_CASINO_COMP", [](GameNode* node) { return dynamic_cast<DialogCasinoComp*>(node) != nullptr; },
              {"MESSAGE_1", "MESSAGE_2", "BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT", "BUTTON_OK"}},
@@ -1885,6 +1933,12 @@ private:
             {"scenelandmap", "SOUND_MAPNODE_UNLOCK", &IsSound},
             {"scenelandmap", "SOUND_HIDDEN_UNLOCK", &IsSound},
             {"scenelandmap", "SOUND_CASINO_SHOP_UNLOCK", &IsSound},
+            // The shop.
+            {"sceneshop", "PARTICLE_GODRAYS", &IsParticles},
+            {"sceneshop", "SOUND_SHOP_SELECT_ITEM", &IsSound},
+            {"sceneshop", "SOUND_SHOP_CANT_BUY_ITEM", &IsSound},
+            {"sceneshop", "SOUND_SHOP_BUY_ITEM", &IsSound},
+            {"sceneshop", "SOUND_SHOP_LOOP", &IsStream},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))

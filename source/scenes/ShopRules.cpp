@@ -1,0 +1,248 @@
+#include "scenes/ShopRules.h"
+
+#include "main/QuarrixPlayer.h"
+
+namespace ShopRules
+{
+namespace
+{
+struct Item
+{
+    int price; // the backpack's is a step per backpack
+    int unlockLand;
+    int newInLand; // 0: never announced
+    const char* nameKey;
+    const char* descriptionKey;
+};
+const Item ITEMS[LAST_ITEM] = {
+    {100, 1, 0, "TEXT_SHOP_SPIN_AND_WIN_TOKEN_NAME", "TEXT_SHOP_SPIN_TO_WIN_PREVIEW"},
+    {BACKPACK_PRICE_STEP, 1, 0, "TEXT_SHOP_BACKPACK_NAME_", "TEXT_SHOP_BACKPACK_"},
+    {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"},
+    {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"},
+    {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"},
+    {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"},
+    {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"},
+    {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"},
+    {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"},
+    {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"},
+    {200, 1, 0, "TEXT_SHOP_SPECIAL_CONTINUOUS_NAME", "TEXT_SHOP_SPECIAL_CONTINUOUS"},
+    {200, 1, 0, "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC"},
+};
+
+struct TraySlot
+{
+    int kind;
+    int stockedFrame;
+    int emptyFrame;
+};
+const TraySlot TRAY[TRAY_SLOT_COUNT] = {
+    {ITEM_RAINBOW_BOMB, 96, 164}, {ITEM_SCRAMBLER, 88, 168},      {ITEM_SUPER_BOMB, 80, 162},
+    {ITEM_PUZZLE_HINT, 160, 176}, {ITEM_WARP_BOMB, 138, 166},     {ITEM_ROW_BOMB, 84, 170},
+    {ITEM_HOURGLASS, 82, 174},    {ITEM_ROW_COLUMN_BOMB, 86, 172},
+};
+
+const Item* Find(int kind) { return IsItemKind(kind) ? &ITEMS[kind - 1] : nullptr; }
+
+// The free-item flag of a kind: 0 scrambler, 1 rainbow bomb, -1 none.
+int FreeFlag(int kind)
+{
+    if (kind == ITEM_SCRAMBLER)
+        return 0;
+    if (kind == ITEM_RAINBOW_BOMB)
+        return 1;
+    return -1;
+}
+
+int QuickPlayMode(int kind)
+{
+    if (kind == ITEM_CONTINUOUS_MODE)
+        return QUICKPLAY_CONTINUOUS;
+    if (kind == ITEM_DOUBLE_CLASSIC_MODE)
+        return QUICKPLAY_DOUBLE_CLASSIC;
+    return -1;
+}
+
+bool InLandRange(int land) { return land >= 1 && land <= QuarrixPlayer::LAND_COUNT; }
+} // namespace
+
+bool IsItemKind(int kind) { return kind >= FIRST_ITEM && kind <= LAST_ITEM; }
+
+bool IsPowerup(int kind) { return kind >= ITEM_SUPER_BOMB && kind <= ITEM_PUZZLE_HINT; }
+
+int GetNumBackpacksOwned(const QuarrixPlayer& player)
+{
+    int owned = 0;
+    for (int i = 0; i < QuarrixPlayer::BACKPACK_COUNT; ++i)
+        if (player.HasBackpack(i))
+            ++owned;
+    return owned;
+}
+
+int GetItemPrice(const QuarrixPlayer& player, int kind)
+{
+    const Item* item = Find(kind);
+    if (!item)
+        return 0;
+    if (kind == ITEM_BACKPACK)
+        return BACKPACK_PRICE_STEP * (GetNumBackpacksOwned(player) + 1);
+    return item->price;
+}
+
+bool IsItemAvailable(const QuarrixPlayer& player, int kind)
+{
+    if (kind == ITEM_SPIN_TOKEN)
+        return true;
+    if (kind == ITEM_BACKPACK)
+        return GetNumBackpacksOwned(player) < QuarrixPlayer::BACKPACK_COUNT;
+    if (IsPowerup(kind))
+        return GetStock(player, kind) <= GetNumBackpacksOwned(player);
+    const int mode = QuickPlayMode(kind);
+    return mode >= 0 && !player.IsQuickPlayModeUnlocked(mode);
+}
+
+int GetUnlockLand(int kind) { return IsPowerup(kind) ? ITEMS[kind - 1].unlockLand : 1; }
+
+bool IsItemUnlocked(const QuarrixPlayer& player, int kind)
+{
+    return !IsPowerup(kind) || player.m_CurrentLand >= GetUnlockLand(kind);
+}
+
+bool IsItemNew(const QuarrixPlayer& player, int kind)
+{
+    return !IsPowerup(kind) || player.m_CurrentLand == GetUnlockLand(kind);
+}
+
+bool HasFreeItemBeenBought(const QuarrixPlayer& player, int kind)
+{
+    const int flag = FreeFlag(kind);
+    return flag >= 0 && player.GetBoughtFreeShopItem(flag);
+}
+
+bool IsFreeOffer(const QuarrixPlayer& player, int kind)
+{
+    return player.m_CurrentLand == 1 && FreeFlag(kind) >= 0 && IsItemAvailable(player, kind) &&
+           !HasFreeItemBeenBought(player, kind);
+}
+
+int* Stock(QuarrixPlayer& player, int kind)
+{
+    switch (kind)
+    {
+    case ITEM_SUPER_BOMB:
+        return &player.m_SuperBombs;
+    case ITEM_RAINBOW_BOMB:
+        return &player.m_RainbowBombs;
+    case ITEM_ROW_BOMB:
+        return &player.m_RowBombs;
+    case ITEM_WARP_BOMB:
+        return &player.m_WarpBombs;
+    case ITEM_ROW_COLUMN_BOMB:
+        return &player.m_RowColumnBombs;
+    case ITEM_SCRAMBLER:
+        return &player.m_ScrambleBombs;
+    case ITEM_HOURGLASS:
+        return &player.m_Hourglasses;
+    case ITEM_PUZZLE_HINT:
+        return &player.m_PuzzleHints;
+    default:
+        return nullptr;
+    }
+}
+
+int GetStock(const QuarrixPlayer& player, int kind)
+{
+    const int* stock = Stock(const_cast<QuarrixPlayer&>(player), kind);
+    return stock ? *stock : 0;
+}
+
+int GetTraySlot(int kind)
+{
+    for (int slot = 0; slot < TRAY_SLOT_COUNT; ++slot)
+        if (TRAY[slot].kind == kind)
+            return slot;
+    return -1;
+}
+
+int GetTrayKind(int slot) { return slot >= 0 && slot < TRAY_SLOT_COUNT ? TRAY[slot].kind : 0; }
+
+int GetTrayFrame(int slot, bool stocked)
+{
+    if (slot < 0 || slot >= TRAY_SLOT_COUNT)
+        return -1;
+    return stocked ? TRAY[slot].stockedFrame : TRAY[slot].emptyFrame;
+}
+
+int GetBackpackPicture(const QuarrixPlayer& player)
+{
+    const int owned = GetNumBackpacksOwned(player);
+    return owned < QuarrixPlayer::BACKPACK_COUNT ? owned + 1 : QuarrixPlayer::BACKPACK_COUNT;
+}
+
+std::string GetNameKey(const QuarrixPlayer& player, int kind)
+{
+    const Item* item = Find(kind);
+    if (!item)
+        return std::string();
+    if (kind == ITEM_BACKPACK)
+        return item->nameKey + std::to_string(GetBackpackPicture(player));
+    return item->nameKey;
+}
+
+std::string GetDescriptionKey(const QuarrixPlayer& player, int kind)
+{
+    const Item* item = Find(kind);
+    if (!item)
+        return std::string();
+    if (kind == ITEM_BACKPACK)
+        return item->descriptionKey + std::to_string(GetBackpackPicture(player));
+    return item->descriptionKey;
+}
+
+bool UnlockLandCostume(QuarrixPlayer& player)
+{
+    const int land = player.m_CurrentLand;
+    if (!InLandRange(land) || player.GetClaimedShopCostume(land))
+        return false;
+    player.SetClaimedShopCostume(land);
+    const int outfit = 2 * land - 1;
+    for (int slot = 0; slot < QuarrixPlayer::AVATAR_SLOT_COUNT; ++slot)
+        player.SetHasCostume(slot * QuarrixPlayer::OUTFIT_COUNT + outfit - 1);
+    return true;
+}
+
+bool CanBuy(const QuarrixPlayer& player, int kind, int price, bool freeOffer)
+{
+    if (!IsItemKind(kind))
+        return false;
+    if (freeOffer)
+        return true;
+    return IsItemAvailable(player, kind) && IsItemUnlocked(player, kind) && player.m_Coins >= price;
+}
+
+bool Purchase(QuarrixPlayer& player, int kind, int price, bool freeOffer)
+{
+    if (!CanBuy(player, kind, price, freeOffer) || !IsItemUnlocked(player, kind) || price < 0)
+        return false;
+    if (kind == ITEM_BACKPACK)
+    {
+        // The first free flag: a record whose flags have gaps still gains one.
+        int next = -1;
+        for (int i = 0; i < QuarrixPlayer::BACKPACK_COUNT && next < 0; ++i)
+            if (!player.HasBackpack(i))
+                next = i;
+        if (next < 0)
+            return false;
+        player.SetHasBackpack(next);
+    }
+    else if (kind == ITEM_SPIN_TOKEN)
+        player.m_Tokens += 1;
+    else if (int* stock = Stock(player, kind))
+        *stock += 1;
+    else
+        player.SetQuickPlayModeUnlockStatus(QuickPlayMode(kind), true);
+    player.m_Coins -= price;
+    if (freeOffer && FreeFlag(kind) >= 0)
+        player.SetBoughtFreeShopItem(FreeFlag(kind));
+    return true;
+}
+} // namespace ShopRules

@@ -1,0 +1,200 @@
+// The shop built from the game's own description on the real scene manager,
+// and its confirm dialog: the price text, OK and Cancel; the new badges of a
+// land's first visit; the refusal without coins and the free offer; a
+// confirmation for an item no longer buyable; the steering to the wardrobe.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogShopConfirm.h"
+#include "game/OptionsFixture.h"
+#include "scenes/SceneShop.h"
+#include "sprite/Label.h"
+#include "sprite/Switch.h"
+#include "support/TestSupport.h"
+
+using namespace TZ2;
+using namespace GameTest;
+
+namespace
+{
+std::string Between(const std::string& all, const std::string& open, const std::string& close)
+{
+    const size_t begin = all.find(open);
+    const size_t end = all.find(close, begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return std::string();
+    return all.substr(begin + open.size(), end - begin - open.size());
+}
+
+class ShopSceneTest : public OptionsFixture
+{
+protected:
+    QuarrixPlayer& Start(int land, int coins)
+    {
+        std::ifstream in(TestSupport::SourceDir() + "/data/properties/sceneshop.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        const std::string scenes = Between(all, "<Node id=\"scenes\">", "</Node>");
+        const std::string dialogs = Between(all, "<Node id=\"dialogs\">", "</Node>");
+        const std::string strings = Between(all, "<Node id=\"properties\">", "</Node>");
+        EXPECT_FALSE(scenes.empty() || dialogs.empty() || strings.empty()) << "the game's data describes the shop";
+        // The rest of the test's scenes node, then the shop's dialog and texts.
+        StartDialogs(scenes +
+                     "<OptionsScene id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\" />"
+                     "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" wait=\"false\" time=\"100\"/>"
+                     "</Node><Node id=\"dialogs\">" +
+                     dialogs + "</Node><Node id=\"properties\">" + strings);
+        AddPlayer("Ann");
+        QuarrixPlayer& player = *QuarrixPlayer::GetCurrent();
+        player.m_CurrentLand = land;
+        player.m_Coins = coins;
+        return player;
+    }
+
+    SceneShop* Enter()
+    {
+        auto* shop = dynamic_cast<SceneShop*>(Manager().CreateScene(SceneShop::NAME));
+        EXPECT_TRUE(shop);
+        if (!shop)
+            return nullptr;
+        Manager().GotoScene(shop);
+        for (int t = 0; t < 200; t += 20)
+            Frame(20);
+        return shop;
+    }
+
+    DialogShopConfirm* Confirm(Scene& scene)
+    {
+        return dynamic_cast<DialogShopConfirm*>(scene.GetDialog(DialogShopConfirm::NAME));
+    }
+};
+} // namespace
+
+TEST_F(ShopSceneTest, TheConfirmTextPutsThePriceAtEveryMark)
+{
+    struct Row
+    {
+        const char* text;
+        int price;
+        const char* shown;
+    };
+    const Row rows[] = {{"Buy it for # coins?", 45, "Buy it for 45 coins?"},
+                        {"# now, # later", 200, "200 now, 200 later"},
+                        {"No mark here", 15, "No mark here"},
+                        {"Free: # coins", 0, "Free: 0 coins"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(DialogShopConfirm::FormatPrice(row.text, row.price), row.shown);
+}
+
+TEST_F(ShopSceneTest, TheDialogNamesThePriceOrTheFreeOfferAndOkOrCancelReport)
+{
+    Start(1, 0);
+    g_App->m_BasicProperties->m_StringProperties["TEXT_SHOP_PURCHASE_ITEM"] = "Pay #, really #?";
+    g_App->m_BasicProperties->m_StringProperties["TEXT_SHOP_PURCHASE_FREE_ITEM"] = "Free!";
+    for (const char* button : {"BUTTON_OK", "BUTTON_CANCEL"})
+    {
+        SCOPED_TRACE(button);
+        m_Scene->m_Commands.clear();
+        auto* dialog = dynamic_cast<DialogShopConfirm*>(m_Scene->ConstructDialog(DialogShopConfirm::NAME));
+        ASSERT_TRUE(dialog);
+        m_Scene->ActivateDialog(dialog);
+        auto* message = dynamic_cast<Label*>(dialog->GetChild("MESSAGE", true));
+        ASSERT_TRUE(message);
+        dialog->SetPrice(30);
+        EXPECT_EQ(std::string(message->GetText()), "Pay 30, really 30?");
+        dialog->SetPrice(0);
+        EXPECT_EQ(std::string(message->GetText()), "Free!");
+        dialog->HandleCommand(button, nullptr);
+        EXPECT_EQ(m_Scene->m_Commands, std::string(button) == "BUTTON_OK"
+                                           ? std::vector<std::string>{"PURCHASE_CONFIRMED"}
+                                           : std::vector<std::string>{});
+        EXPECT_FALSE(m_Scene->GetDialog(DialogShopConfirm::NAME));
+    }
+}
+
+TEST_F(ShopSceneTest, LandTwosNewPowerupsCarryTheBadgeOnTheFirstVisitOnly)
+{
+    QuarrixPlayer& player = Start(2, 0);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->GetItems().size(), 12u);
+    for (int kind = 3; kind <= 12; ++kind)
+    {
+        SceneShop::ItemInfo* item = shop->GetItem(kind);
+        ASSERT_TRUE(item && item->m_NewBadge) << kind;
+        EXPECT_EQ(item->m_NewBadge->IsVisible(), kind == 3 || kind == 10) << kind;
+    }
+    // Locked power-ups show nothing and cannot be clicked.
+    SceneShop::ItemInfo* row = shop->GetItem(5);
+    EXPECT_FALSE(row->m_Item->IsVisible());
+    EXPECT_FALSE(row->m_PriceLabel->IsVisible());
+    EXPECT_FALSE(row->m_Bucket->IsEnabled());
+    EXPECT_TRUE(player.GetSeenShopNewPowerups(1));
+    // No free offer outside land 1.
+    EXPECT_FALSE(shop->GetItem(8)->m_FreeBadge->IsVisible());
+    EXPECT_EQ(shop->GetItem(8)->m_Price, 15);
+
+    shop->HandleCommand("EXIT_SHOP", nullptr);
+    player.SetBeenToWardrobe(true);
+    SceneShop* again = Enter();
+    ASSERT_TRUE(again);
+    for (int kind : {3, 10})
+        EXPECT_FALSE(again->GetItem(kind)->m_NewBadge->IsVisible()) << kind;
+}
+
+TEST_F(ShopSceneTest, WithoutCoinsOnlyTheFreeOfferOpensTheDialogAndAStaleConfirmationChargesNothing)
+{
+    QuarrixPlayer& player = Start(1, 0);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    shop->SetSelectedItem(shop->GetItem(1));
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    EXPECT_FALSE(Confirm(*shop)) << "a token for 100 coins with none";
+
+    SceneShop::ItemInfo* rainbow = shop->GetItem(4);
+    ASSERT_TRUE(rainbow->m_FreeBadge->IsVisible());
+    EXPECT_EQ(std::string(rainbow->m_PriceLabel->GetText()), "");
+    shop->SetSelectedItem(rainbow);
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    ASSERT_TRUE(Confirm(*shop));
+    Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
+    EXPECT_EQ(player.m_RainbowBombs, 1);
+    EXPECT_TRUE(player.GetBoughtFreeShopItem(1));
+    EXPECT_EQ(rainbow->m_Price, 45);
+    EXPECT_TRUE(rainbow->m_Availability->IsVisible()) << "one rainbow bomb is the limit without a backpack";
+
+    // A confirmation that arrives for an item no longer buyable.
+    player.m_Coins = 100;
+    shop->HandleCommand("PURCHASE_CONFIRMED", nullptr);
+    EXPECT_EQ(player.m_RainbowBombs, 1);
+    EXPECT_EQ(player.m_Coins, 100);
+}
+
+TEST_F(ShopSceneTest, ANewPlayerIsSteeredToTheWardrobeWhichClaimsTheLandsCostumeOnce)
+{
+    QuarrixPlayer& player = Start(3, 500);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    shop->HandleCommand("EXIT_SHOP", nullptr);
+    EXPECT_TRUE(shop->IsForcedToWardrobe());
+    EXPECT_EQ(Manager().GetCurrentScene(), shop);
+    for (int kind = 1; kind <= 12; ++kind)
+        EXPECT_FALSE(shop->GetItem(kind)->m_Bucket->IsEnabled()) << kind;
+    shop->SetSelectedItem(shop->GetItem(1));
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    EXPECT_FALSE(Confirm(*shop));
+
+    shop->HandleCommand("BUTTON_WARDROBE", nullptr);
+    EXPECT_TRUE(player.GetClaimedShopCostume(3));
+    for (int costume = 0; costume < QuarrixPlayer::COSTUME_COUNT; ++costume)
+        EXPECT_EQ(player.HasCostume(costume), costume == 4 || costume == 23 || costume == 42) << costume;
+    Scene* closet = Manager().GetScene("SCENE_CLOSET");
+    ASSERT_TRUE(closet);
+    EXPECT_EQ(std::string(closet->GetLuaTable()["returnScene"].AsString()), "SCENE_SHOP");
+}

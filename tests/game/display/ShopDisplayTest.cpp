@@ -1,0 +1,313 @@
+// The shop on the game's own data and art, reached from the developer launch
+// screen and driven as a player drives it: xdotool moves and clicks on the
+// window and the platform's events carry them to the scene. A new player in
+// land 1 takes the free scrambler (the confirm dialog shows the free text),
+// buys a backpack, is refused the exit and steered to the wardrobe, and the
+// profile holds what was bought. Screenshots stay in the artefacts folder.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogShopConfirm.h"
+#include "framework/GameView.h"
+#include "framework/SceneManager.h"
+#include "game/display/GameDataBoardFixture.h"
+#include "input/InputHandler.h"
+#include "io/BasicProperties.h"
+#include "io/DataManager.h"
+#include "io/PlayerManager.h"
+#include "main/AvatarSprite.h"
+#include "main/QuarrixPlayer.h"
+#include "math/Color.h"
+#include "message/iMessageListener.h"
+#include "platform/Platform.h"
+#include "scenes/SceneMap.h"
+#include "scenes/SceneShop.h"
+#include "sprite/Label.h"
+#include "sprite/Switch.h"
+#include "support/TestSupport.h"
+#include "utils/NumberLabel.h"
+
+using namespace TZ2;
+
+namespace
+{
+const char* const TITLE = "Quarrix shop";
+
+// Screen changes that do not wait (the test loads every section first), and
+// a wardrobe stand-in until its own scene lands.
+const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
+<root><Node id="scenes">
+  <FadeBlackTransition id="TRANSITION_TIP" wait="false" />
+  <FadeBlackTransition id="TRANSITION_TIP_NODELAY" wait="false" />
+  <SceneQuarrix id="SCENE_CLOSET" width="1024" height="768" />
+</Node></root>
+)";
+
+const char* const SECTIONS[] = {"default", "scenemap", "sceneshop", "avatarlarge"};
+
+class ShopFixture : public GameDataBoardFixture
+{
+protected:
+    void SetUpResources() override
+    {
+        UseGameClassesAndResources();
+        const std::string scratch = TestSupport::MakeScratchDir("shop-display");
+        std::ofstream(scratch + "/standins.xml") << STAND_INS;
+        for (const char* file : {"properties/scenes.xml", "properties/dialogs.xml", "properties/avatar.xml",
+                                 "properties/sceneshop.xml"})
+            g_App->m_DataManager->AddFile(file);
+        g_App->m_DataManager->AddFile(scratch + "/standins.xml");
+        g_App->m_DataManager->Reload();
+
+        g_App->m_BasicProperties = std::make_shared<BasicProperties>();
+        const std::pair<const char*, const char*> strings[] = {
+            {"CTEXT_OK", "OK"},
+            {"CTEXT_CANCEL", "Cancel"},
+            {"CTEXT_DIGIT_GROUPING_SYMBOL", ","},
+            {"TEXT_LAND_1", "The Jungle"},
+            {"TEXT_OUTFIT", "Outfit"},
+            {"TEXT_SHOP_PURCHASE_ITEM", "Buy it for # coins?"},
+            {"TEXT_SHOP_PURCHASE_FREE_ITEM", "Take it for free?"},
+            {"TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "Scrambler"},
+            {"TEXT_SHOP_BACKPACK_NAME_1", "Small Backpack"},
+            {"TEXT_SHOP_BACKPACK_1", "Carry 2 of each power-up."}};
+        for (const auto& text : strings)
+            g_App->m_BasicProperties->m_StringProperties[text.first] = text.second;
+    }
+
+    void SetUp() override
+    {
+        GameDataBoardFixture::SetUp();
+        if (!SuiteWindow::s_Bus)
+            return;
+        g_App->m_MessageBus = SuiteWindow::s_Bus;
+        g_App->m_GameWindow = SuiteWindow::s_Window;
+        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
+        g_App->m_InputHandler = m_Handler;
+        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(nullptr);
+        if (m_Manager && SuiteWindow::s_Bus)
+            if (auto* listener = dynamic_cast<iMessageListener*>(m_Manager->GetCurrentScene()))
+                SuiteWindow::s_Bus->RemoveMessageListener(listener);
+        if (m_Handler && SuiteWindow::s_Bus)
+            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
+        if (g_App)
+        {
+            g_App->m_InputHandler.reset();
+            g_App->m_GameWindow.reset();
+            g_App->m_MessageBus.reset();
+            g_App->m_BasicProperties.reset();
+            g_App->m_PlayerManager.reset();
+        }
+        m_Handler.reset();
+        GameDataBoardFixture::TearDown();
+    }
+
+    void Load(const char* section)
+    {
+        m_Resources->WaitingFor(section, true);
+        m_Resources->WaitForLoadingComplete(10);
+    }
+
+    std::shared_ptr<InputHandler> m_Handler;
+};
+
+class ShopDisplay : public DisplayFixture<ShopFixture>
+{
+protected:
+    static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
+
+    void Frame()
+    {
+        while (Platform::DispatchOneSystemEvent())
+        {
+        }
+        m_Driver.Frame(20);
+        m_Manager->OnUpdate(20);
+        DrawTree(m_Driver, Color(0xFF000000u));
+    }
+
+    // Frames in real time until the condition holds; true when it did.
+    bool Until(const std::function<bool()>& condition, int frames = 150)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+        }
+        return condition();
+    }
+
+    void Xdo(const std::string& actions)
+    {
+        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window + " " + actions;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        for (int i = 0; i < 10; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Frame();
+        }
+    }
+    std::string MoveTo(float x, float y)
+    {
+        return "mousemove --window " + m_Window + " " + std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(static_cast<int>(y)) + " sleep 0.05 ";
+    }
+    Point_t<float> Centre(GameNode* node)
+    {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        EXPECT_TRUE(sprite);
+        return sprite ? sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2) : Point_t<float>();
+    }
+    // A move onto the node first (the shop selects on movement), then the click;
+    // repeated when another suite's window took it.
+    bool ClickUntil(GameNode* node, const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const Point_t<float> at = Centre(node);
+            Xdo(MoveTo(at.x - 3, at.y) + MoveTo(at.x, at.y) + "click 1");
+            if (Until(condition, 50))
+                return true;
+        }
+        return false;
+    }
+
+    static void Keep(const Shot& shot, const std::string& name)
+    {
+        const std::string saved = shot.Save(name);
+        const std::filesystem::path kept = std::filesystem::path(QUARRIX_BINARY_DIR) / "tests/artefacts";
+        std::error_code error;
+        std::filesystem::create_directories(kept, error);
+        std::filesystem::copy_file(saved, kept / (name + ".png"), std::filesystem::copy_options::overwrite_existing,
+                                   error);
+        EXPECT_FALSE(error) << "keeping " << saved << ": " << error.message();
+    }
+
+    QuarrixPlayer& NewPlayer(int coins)
+    {
+        g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
+        auto profile = std::make_shared<QuarrixPlayer>("Ann");
+        profile->m_CurrentLand = 1;
+        profile->m_Coins = coins;
+        g_App->m_PlayerManager->AddPlayer(profile);
+        return *profile;
+    }
+
+    SceneShop* EnterShopFromLaunchScreen()
+    {
+        for (const char* section : SECTIONS)
+            Load(section);
+        auto* map = dynamic_cast<SceneMap*>(m_Manager->CreateScene("SCENE_MAP"));
+        EXPECT_TRUE(map);
+        if (!map)
+            return nullptr;
+        m_Manager->GotoScene(map);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
+        EXPECT_FALSE(window.empty()) << "xdotool finds the suite's window";
+        m_Window = window.substr(0, window.find('\n'));
+        SceneShop* shop = nullptr;
+        EXPECT_TRUE(ClickUntil(map->GetChild("BUTTON_PLAY_SHOP", true), [&] {
+            shop = dynamic_cast<SceneShop*>(m_Manager->GetCurrentScene());
+            return shop != nullptr;
+        })) << "the launch screen's shop button did not open the shop";
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        return shop;
+    }
+
+    DialogShopConfirm* Confirm(SceneShop& shop)
+    {
+        return dynamic_cast<DialogShopConfirm*>(shop.GetDialog(DialogShopConfirm::NAME));
+    }
+
+    std::string m_Window;
+};
+} // namespace
+
+TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTheWardrobe)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    QuarrixPlayer& player = NewPlayer(150);
+    SceneShop* shop = EnterShopFromLaunchScreen();
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->m_ReturnToDevMap, 1);
+    ASSERT_TRUE(shop->GetMannequin());
+    Keep(Shot(), "shop-land-1");
+
+    // The free scrambler: the badge, an empty price, the free text.
+    SceneShop::ItemInfo* scrambler = shop->GetItem(8);
+    ASSERT_TRUE(scrambler && scrambler->m_FreeBadge);
+    EXPECT_TRUE(scrambler->m_FreeBadge->IsVisible());
+    EXPECT_EQ(scrambler->m_Price, 0);
+    ASSERT_TRUE(ClickUntil(scrambler->m_Bucket.get(), [&] { return Confirm(*shop) != nullptr; }))
+        << "the scrambler's bucket did not open the confirm dialog";
+    DialogShopConfirm* dialog = Confirm(*shop);
+    Label* message = dynamic_cast<Label*>(dialog->GetChild("MESSAGE", true));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(std::string(message->GetText()), "Take it for free?");
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    Keep(Shot(), "shop-confirm-free");
+    ASSERT_TRUE(ClickUntil(dialog->GetChild("BUTTON_OK", true), [&] { return player.m_ScrambleBombs == 1; }));
+    EXPECT_TRUE(player.GetBoughtFreeShopItem(0));
+    EXPECT_EQ(player.m_Coins, 150);
+    EXPECT_FALSE(scrambler->m_FreeBadge->IsVisible());
+    EXPECT_EQ(scrambler->m_Price, 15);
+
+    // A backpack for 100 coins.
+    SceneShop::ItemInfo* backpack = shop->GetItem(2);
+    ASSERT_TRUE(backpack && backpack->m_Bucket);
+    ASSERT_TRUE(ClickUntil(backpack->m_Bucket.get(), [&] { return Confirm(*shop) != nullptr; }));
+    message = dynamic_cast<Label*>(Confirm(*shop)->GetChild("MESSAGE", true));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(std::string(message->GetText()), "Buy it for 100 coins?");
+    ASSERT_TRUE(ClickUntil(Confirm(*shop)->GetChild("BUTTON_OK", true), [&] { return player.HasBackpack(0); }));
+    EXPECT_EQ(player.m_Coins, 50);
+    EXPECT_EQ(backpack->m_Price, 200);
+    // The scrambler, at its limit of one, is buyable again with the backpack.
+    EXPECT_FALSE(scrambler->m_Availability->IsVisible());
+    ASSERT_TRUE(Until([&] { return Confirm(*shop) == nullptr; }, 50));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(std::string(shop->GetTrayCountLabel(1)->GetText()), "1");
+    EXPECT_EQ(shop->GetTraySprite(1)->GetCurrentFrame(), 88);
+    Keep(Shot(), "shop-bought");
+
+    // The exit is refused until the wardrobe was visited.
+    ASSERT_TRUE(ClickUntil(shop->GetChild("BUTTON_EXIT_SHOP", true), [&] { return shop->IsForcedToWardrobe(); }));
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_TRUE(shop->GetChild("FORCE_PLAYER_TO_WARDROBE_OVERLAY", true)->IsVisible());
+    EXPECT_FALSE(backpack->m_Bucket->IsEnabled());
+    Keep(Shot(), "shop-steered-to-wardrobe");
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    EXPECT_EQ(Confirm(*shop), nullptr) << "the buckets are closed while steering";
+
+    // The mannequin's area leads to the wardrobe and claims land 1's costume.
+    ASSERT_TRUE(ClickUntil(shop->GetChild("WARDROBE_AREA_BUTTON", true), [&] {
+        Scene* current = m_Manager->GetCurrentScene();
+        return current && current->GetName() == "SCENE_CLOSET";
+    })) << "the mannequin's area did not lead to the wardrobe";
+    EXPECT_TRUE(player.GetClaimedShopCostume(1));
+    for (int costume : {0, 19, 38})
+        EXPECT_TRUE(player.HasCostume(costume)) << costume;
+}
