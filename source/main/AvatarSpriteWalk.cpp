@@ -98,7 +98,7 @@ bool AvatarSprite::GetNodeAvatarLocation(int node, Point_t<float>& location) con
     if (!IsNode(node))
         return false;
     for (const std::shared_ptr<PolygonF>& path : m_Paths[node])
-        if (path->GetCount() > 0)
+        if (path && path->GetCount() > 0)
         {
             location = path->GetPoints()[0];
             return true;
@@ -175,7 +175,7 @@ int AvatarSprite::Move(int a, int b)
                      PATH_NODES - 1);
         return 0;
     }
-    const std::shared_ptr<PolygonF>& path = m_Paths[a][b];
+    const std::shared_ptr<PolygonF>& path = GetPath(a, b);
     path->SetClosed(false);
     if (path->GetCount() == 0)
         return 0;

@@ -72,6 +72,10 @@ void AddPaths(const std::vector<Segment>& segments, float width, float height, P
 {
     for (const Segment& segment : segments)
     {
+        // The table's polygons are made when first needed.
+        for (std::shared_ptr<PolygonF>* path : {&paths[segment.from][segment.to], &paths[segment.to][segment.from]})
+            if (!*path)
+                *path = std::make_shared<PolygonF>();
         PolygonF& forward = *paths[segment.from][segment.to];
         PolygonF& back = *paths[segment.to][segment.from];
         for (const Point_t<float>& p : segment.points)

@@ -285,7 +285,7 @@ TEST_F(SceneMapTest, ADescriptionWithoutAButtonNamesItAndBindsTheRest)
     ASSERT_TRUE(m_Map);
     EXPECT_NE(Output().find("no button \"BUTTON_BACK\""), std::string::npos) << Output();
     EXPECT_EQ(Output().find("no button \"BUTTON_PLAY_CLASSIC\""), std::string::npos);
-    EXPECT_EQ(Output().find("no button \"BUTTON_PLAY_CLOSET\""), std::string::npos) << "not bound here at all";
+    EXPECT_NE(Output().find("no button \"BUTTON_PLAY_CLOSET\""), std::string::npos) << "the wardrobe's button is bound";
     EXPECT_NE(Output().find("no button \"BUTTON_PLAY_SHOP\""), std::string::npos) << "the shop's button is bound";
     ClickOn("BUTTON_PLAY_CLASSIC");
     EXPECT_TRUE(Manager().GetScene("SCENE_GAME_CLASSIC"));
