@@ -122,12 +122,12 @@ TEST_F(PachinkoPayoutTest, EachBodyPaysLosesOrIsIgnored)
         EXPECT_EQ(Player().m_Coins, c.coinsAfter) << "paid once";
         EXPECT_EQ(Node<NumberLabel>(*game, "FONT_TTL_WINNINGS")->GetText(), UTF8String(std::to_string(c.coinsAfter)));
         EXPECT_EQ(Played(*game, c.sound), 1);
+        const float y = Node<Label>(*game, "LABEL_BUCKET_5")->GetY();
         Frame(20);
         if (c.bucket == 5)
         {
             EXPECT_TRUE(Node<Sprite>(*game, "HIGHLIGHT_BUCKET_5")->IsVisible()) << "the highlight flashes";
             Label* label = Node<Label>(*game, "LABEL_BUCKET_5");
-            const float y = label->GetY();
             Frames(740);
             EXPECT_LT(label->GetY(), y - 50.0f) << "the label rises";
             EXPECT_LT(label->GetColor().a, 0.9f) << "and fades";
