@@ -1364,7 +1364,8 @@ private:
     // nothing, and the cups' tikis as frame strips.
     void CheckPachinko()
     {
-        SmartPtr<GameNode> built = m_DataManager->ConstructScene(ScenePachinko::NAME);
+        // The scene built and initialised by the children check above.
+        Scene* built = m_SceneManager->GetScene(ScenePachinko::NAME);
         if (!built)
             return;
         for (int n = 1; n <= 19; ++n)
