@@ -113,8 +113,23 @@ text_of "$work/flight.png" $COINS_REGION "$work/coins-launched.png"
 same "$work/coins-before.png" "$work/coins-launched.png" && fail "the bet did not leave the coins at the launch"
 
 # ---- The landing: a win or a sorry, then the ball is back on the launcher. ----
-await $LAUNCHER_BALL_X $LAUNCHER_BALL_Y "$LAUNCHER_BALL" "$work/ready.png" 45 ||
-  fail "the game did not come back to the ready state after the ball"
+# Screenshots until the ball is back; the ones just before show the result
+# (the coins falling or the sorry sign rising), the oldest of the last three is kept.
+deadline=$((SECONDS + 45)) back=0 n=0
+while [ "$SECONDS" -lt "$deadline" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended"
+  n=$((n + 1))
+  if shot "$work/watch-$n.png"; then
+    near "$(pixel_at "$work/watch-$n.png" $LAUNCHER_BALL_X $LAUNCHER_BALL_Y)" "$LAUNCHER_BALL" && { back=1; break; }
+  fi
+  rm -f "$work/watch-$((n - 4)).png"
+  sleep 0.1
+done
+[ $back = 1 ] || fail "the game did not come back to the ready state after the ball"
+cp "$work/watch-$n.png" "$work/ready.png"
+for k in 3 2 1; do
+  [ -f "$work/watch-$((n - k)).png" ] && { cp "$work/watch-$((n - k)).png" "$artefacts/pachinko-result.png"; break; }
+done
 cp "$work/ready.png" "$artefacts/pachinko-payout.png"
 text_of "$work/ready.png" $COINS_REGION "$work/coins-after.png"
 # The data has no bucket that pays exactly the bet: a win shows more than
