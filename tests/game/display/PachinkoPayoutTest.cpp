@@ -296,3 +296,29 @@ TEST_F(PachinkoPayoutTest, LostBallsAreRecoveredWithTheirBet)
         EndApp();
     }
 }
+
+// The whole way through the physics: the ball, set just above a bucket,
+// falls in, the contact is routed to the scene and the bucket pays.
+TEST_F(PachinkoPayoutTest, ABallDroppedAboveABucketLandsInIt)
+{
+    WatchedPachinko* game = Open(100);
+    ASSERT_TRUE(game);
+    SmartPtr<BallNormal> ball(Launch(*game));
+    ASSERT_TRUE(ball);
+    Body* bucket = BodyOf(*game, "BUCKET_5");
+    ASSERT_TRUE(bucket);
+    ball->PutToSleep();
+    ball->SetXForm(bucket->GetPosition().x * 100.0f, bucket->GetPosition().y * 100.0f - 30.0f);
+    for (int t = 0; t < 3000 && game->GetBall(); t += 20)
+        Frame(20);
+    EXPECT_FALSE(game->GetBall());
+    EXPECT_EQ(game->GetLastBucket(), "BUCKET_5");
+    EXPECT_EQ(Player().m_Coins, 120);
+    // A new visit starts at the first bet again.
+    game->HandleCommand("BET_3", nullptr);
+    EndApp();
+    WatchedPachinko* again = Open(100);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetSelectedBet(), 0);
+    EXPECT_EQ(again->GetTotalBet(), 10);
+}
