@@ -1,6 +1,7 @@
 #include "scenes/ScenePachinko.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Box2D/BallNormal.h"
@@ -9,6 +10,7 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "input/MouseMessageData.h"
@@ -52,6 +54,31 @@ const char* const GROUP_FADE_IN = "FadeInLauncherBall";
 const char* const GROUP_PEG = "HitNormalPeg";
 const char* const GROUP_BUMPER = "HitHiddenSuperBouncerPeg";
 const char* const GROUP_REVOLVING = "HitRevolvingPeg";
+const char* const GROUP_WIN_TOTAL = "AnimateWinTotalAlert";
+const char* const GROUP_FLASH = "FlashBucketHighlight";
+const char* const GROUP_SCORE = "AnimateScore";
+const char* const GROUP_SORRY = "AnimateSorry";
+
+// The payout labels, the coin label's blossom and the bucket presentations, in ms and pixels.
+const int GROW_MS = 200;
+const int SWELL_MS = 400;
+const int BLOSSOM_MS = 200;
+const int SHEEN_FRAME_MS = 60;
+const int SHEEN_REPEAT = 4;
+const int WIN_HOLD_MS = 2500;
+const int FLASH_MS = 400;
+const int TIKI_FRAME_MS = 100;
+const int TIKI_REPEAT = 2;
+const float RISE = 100.0f;
+const int RISE_MS = 1500;
+const int RETURN_MS = 100;
+const int REAPPEAR_MS = 200;
+const int SORRY_IN_MS = 100;
+
+// A ball in play is given up when it has been still this long, or flown this long.
+const float STILL_SPEED = 0.05f; // m/s
+const int STILL_LIMIT_MS = 3000;
+const int FLIGHT_LIMIT_MS = 30000;
 
 const char* const SOUND_LAUNCH = "SOUND_PACHINKO_BALL_LAUNCH";
 const char* const SOUND_PEG = "SOUND_PACHINKO_PEG_HIT";
@@ -276,19 +303,11 @@ void ScenePachinko::OnInitialize()
         SetGameState(STATE_OUT_OF_COINS);
         return;
     }
-    auto intValue = [properties](const std::string& key) {
-        if (!properties)
-            return 0;
-        auto found = properties->m_IntProperties.find(key);
-        return found == properties->m_IntProperties.end() ? 0 : found->second;
-    };
-    for (int i = 1; i <= BETS; ++i)
-        m_Bets[i - 1] = intValue("PACHINKO_BET_" + Num(i));
-    for (int i = 1; i <= BUCKETS; ++i)
-        m_PayoutMultipliers[i - 1] = intValue("PACHINKO_BUCKET_PAYOUT_MULTIPLIER_" + Num(i));
+    ReadBets();
+    ReadMultipliers();
     SetupPayoutLabels(true);
     PlaceBet(0, false);
-    SetGameState(STATE_READY);
+    SetGameState(GetNextGameState());
     SetZOrders();
 }
 
@@ -579,6 +598,7 @@ void ScenePachinko::SetHandleFrame(int frame)
 void ScenePachinko::Tick(int ms)
 {
     SceneBox2D::Tick(ms);
+    WatchFlight(ms);
     ApplyPowerRule();
     UpdatePowerMeter();
 }
@@ -600,7 +620,8 @@ void ScenePachinko::SetRandomPowerMeterValue()
 
 bool ScenePachinko::OnMouseLeftDown(const MouseMessageData& data)
 {
-    if (m_GameState != STATE_READY || !m_LauncherHandle || !m_LauncherBall)
+    // The handle is held only while the coins cover the bet it would take.
+    if (m_GameState != STATE_READY || !m_LauncherHandle || !m_LauncherBall || Coins() < m_TotalBet)
         return SceneBox2D::OnMouseLeftDown(data);
     const bool onHandle = m_LauncherHandle->IsInside(data.x, data.y);
     const bool onMeter = m_PowerMeterFull && m_PowerMeterFull->IsInside(data.x, data.y);
@@ -642,7 +663,8 @@ bool ScenePachinko::OnMouseLeftUp(const MouseMessageData& data)
         m_IsDraggingHandle = false;
         return false;
     }
-    GetCasinoFrame().SetTotalCoins(Coins() - m_TotalBet);
+    m_Stake = m_TotalBet;
+    GetCasinoFrame().SetTotalCoins(PachinkoRules::Stake(Coins(), m_Stake));
     EnableBetButtons(false);
 
     int duration = METER_MS;
@@ -714,6 +736,8 @@ void ScenePachinko::BallShoot()
     SetZOrders();
     SetShown(m_LauncherBall.get(), false);
     m_Ball->SetDoGravity(true);
+    m_InFlight = true;
+    m_FlightMs = m_StillMs = 0;
     if (m_World)
         m_World->ApplyForce(m_Ball.get(), Point_t<float>(0.0f, -LAUNCH_FORCE * m_Power));
 }
@@ -923,8 +947,6 @@ void ScenePachinko::PlaySoundNode(UTF8String name)
 }
 
 // ---- Bets, bucket hits and the game states ----
-// Only what the launcher needs yet: the first bet is taken, and a bucket
-// ends the flight without paying.
 
 void ScenePachinko::SetGameState(int state)
 {
@@ -954,17 +976,56 @@ void ScenePachinko::SetGameState(int state)
     m_GameState = state;
 }
 
-int ScenePachinko::GetNextGameState() const { return Coins() < 1 ? STATE_OUT_OF_COINS : STATE_READY; }
+// Out of coins as soon as no bet can be paid, not only at 0: a balance below
+// the smallest bet would otherwise launch balls that cost and pay nothing.
+int ScenePachinko::GetNextGameState() const { return m_Rules.NextState(Coins()); }
 
-void ScenePachinko::PlaceBet(int index, bool)
+int ScenePachinko::ReadInteger(const std::string& key) const
 {
-    if (index < 0 || index >= BETS || Coins() < m_Bets[index])
+    BasicProperties* properties = g_App ? g_App->m_BasicProperties.get() : nullptr;
+    if (!properties)
+        return 0;
+    auto found = properties->m_IntProperties.find(key);
+    return found == properties->m_IntProperties.end() ? 0 : found->second;
+}
+
+void ScenePachinko::ReadBets()
+{
+    for (int i = 1; i <= BETS; ++i)
+    {
+        const std::string key = "PACHINKO_BET_" + Num(i);
+        m_Rules.SetBet(i - 1, ReadInteger(key), key);
+        m_Bets[i - 1] = m_Rules.GetBet(i - 1);
+    }
+}
+
+void ScenePachinko::ReadMultipliers()
+{
+    for (int n = 1; n <= BUCKETS; ++n)
+    {
+        const std::string key = "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_" + Num(n);
+        m_Rules.SetMultiplier(n, ReadInteger(key), key);
+        m_PayoutMultipliers[n - 1] = m_Rules.GetMultiplier(n);
+    }
+}
+
+void ScenePachinko::PlaceBet(int index, bool animate)
+{
+    if (index < 0 || index >= BETS || !m_Rules.CanAfford(Coins(), index))
         return;
     m_SelectedBet = index;
     SetTotalBet(m_Bets[index]);
+    AlertPayouts(m_TotalBet, animate);
+    UnSelectAllBetButtons();
+    if (index < m_BetButtons.size() && m_BetButtons[index] && m_BetButtons[index]->IsEnabled())
+        m_BetButtons[index]->SetChecked(true);
 }
 
-void ScenePachinko::SetTotalBet(int coins) { m_TotalBet = coins; }
+void ScenePachinko::SetTotalBet(int coins)
+{
+    ReadBets();
+    m_TotalBet = coins;
+}
 
 void ScenePachinko::SetupBetButtons()
 {
@@ -978,7 +1039,36 @@ void ScenePachinko::SetupBetButtons()
     }
 }
 
-void ScenePachinko::EnableBetButtons(bool) {}
+void ScenePachinko::EnableBetButtons(bool enable)
+{
+    const int coins = Coins();
+    if (coins <= 0)
+        enable = false;
+    for (int i = 0; i < BETS && i < m_BetButtons.size(); ++i)
+    {
+        Switch* button = m_BetButtons[i].get();
+        if (!button)
+            continue;
+        if (enable && m_Rules.CanAfford(coins, i))
+            button->SetEnabled(true);
+        else
+        {
+            button->SetChecked(false);
+            button->SetEnabled(false);
+        }
+    }
+    if (!enable)
+        return;
+    for (int i = std::min(m_SelectedBet, BETS - 1); i >= 0; --i)
+    {
+        m_SelectedBet = i;
+        if (i < m_BetButtons.size() && m_BetButtons[i] && m_BetButtons[i]->IsEnabled())
+        {
+            PlaceBet(i, false);
+            return;
+        }
+    }
+}
 
 void ScenePachinko::UnSelectAllBetButtons()
 {
@@ -994,41 +1084,277 @@ void ScenePachinko::SetupPayoutLabels(bool)
         m_PayoutLabels.push_back(SmartPtr<Label>(dynamic_cast<Label*>(GetChild("LABEL_BUCKET_" + Num(n), true))));
 }
 
-void ScenePachinko::CalculatePayouts(int bet, bool)
+void ScenePachinko::CalculatePayouts(int bet, bool animate)
+{
+    for (int i = 0; i < BUCKETS; ++i)
+    {
+        m_Payouts[i] = bet * m_PayoutMultipliers[i];
+        Label* label = i < m_PayoutLabels.size() ? m_PayoutLabels[i].get() : nullptr;
+        if (m_Payouts[i] <= 0 || !label)
+            continue;
+        label->SetText(UTF8String("+" + Num(m_Payouts[i])));
+        label->SetAlpha(1.0f);
+        label->SetVisible(true);
+        if (!animate)
+            continue;
+        label->SetScale(0.0f);
+        const std::string name = "AlertPayoutsGrow" + Num(i);
+        Animate::Stop(name);
+        if (std::shared_ptr<ModifierGroup> group = NamedGroup(name))
+            group->Then(Animate::Scale(label, 0.0f, 0.0f, 1.0f, 1.0f, GROW_MS, DISTRIBUTION_EASE_OUT))
+                ->Also(Animate::Alpha(label, 0.0f, 1.0f, GROW_MS));
+    }
+}
+
+void ScenePachinko::AlertPayouts(int bet, bool animate)
 {
     for (int i = 0; i < BUCKETS; ++i)
         m_Payouts[i] = bet * m_PayoutMultipliers[i];
+    bool written = false;
+    for (int i = 0; i < m_PayoutLabels.size(); ++i)
+    {
+        Label* label = m_PayoutLabels[i].get();
+        if (!label || m_Payouts[i] <= 0)
+            continue;
+        label->SetScale(1.0f);
+        label->SetAlpha(1.0f);
+        if (!animate)
+        {
+            if (!written)
+                CalculatePayouts(bet, false);
+            written = true;
+            continue;
+        }
+        const std::string name = "AlertPayouts" + Num(i);
+        Animate::Stop(name);
+        if (std::shared_ptr<ModifierGroup> group = NamedGroup(name))
+            group->Then(Animate::Visible(label, true))
+                ->Then(Animate::Scale(label, 1.0f, 1.0f, 2.0f, 2.0f, SWELL_MS, DISTRIBUTION_EASE_OUT))
+                ->Also(Animate::Alpha(label, 0.85f, 0.0f, SWELL_MS))
+                ->Then(Animate::Call(this, &ScenePachinko::CalculatePayouts, bet, true));
+    }
 }
 
-void ScenePachinko::AlertPayouts(int bet, bool animate) { CalculatePayouts(bet, animate); }
+void ScenePachinko::AlertWinTotals()
+{
+    if (!m_CoinsLabel)
+        return;
+    PlaySoundNode("SOUND_CASINOGENERIC_TOTALBLOSSOM");
+    Animate::Stop(GROUP_WIN_TOTAL);
+    NumberLabel* label = m_CoinsLabel.get();
+    label->SetScale(1.0f);
+    label->SetAlpha(1.0f);
+    if (std::shared_ptr<ModifierGroup> group = NamedGroup(GROUP_WIN_TOTAL))
+        group->Then(Animate::Visible(label, true))
+            ->Then(Animate::Scale(label, 0.0f, 0.0f, 1.5f, 1.5f, BLOSSOM_MS, DISTRIBUTION_LINEAR))
+            ->Then(Animate::Scale(label, 1.5f, 1.5f, 1.0f, 1.0f, BLOSSOM_MS, DISTRIBUTION_LINEAR));
+}
 
-void ScenePachinko::AlertWinTotals() {}
+void ScenePachinko::CelebrateWin()
+{
+    if (m_SheenHeader)
+        if (std::shared_ptr<ModifierGroup> sheen = NamedGroup("SheenHeader"))
+            sheen->Then(Animate::Frame(m_SheenHeader.get(), SHEEN_FRAME_MS, SHEEN_REPEAT, FRAME_FORWARD,
+                                       ANIMATION_LOOP));
+    const int next = GetNextGameState();
+    std::shared_ptr<ModifierGroup> shower = NamedGroup(CasinoGameFrame::GROUP_SHOWER);
+    if (!shower)
+    {
+        SetGameState(next);
+        return;
+    }
+    // One chain: the coins set off together after the sound, the next state follows the wait.
+    std::shared_ptr<Modifier> step =
+        shower->Then(Animate::Delay(CasinoGameFrame::SHOWER_DELAY_MS))
+            ->Then(Animate::Call(this, std::function<void()>([this]() { GetCasinoFrame().PlayFallingCoinSound(); })));
+    std::shared_ptr<Modifier> coins;
+    for (int delay : {100, 150, 450, 750, 1050, 300, 600, 900})
+    {
+        std::shared_ptr<Modifier> coin =
+            Animate::Call(this, std::function<void()>([this, delay]() { GetCasinoFrame().AnimateFallingCoin(delay); }));
+        if (coins)
+            coins->Also(coin);
+        else
+            coins = step->Then(coin);
+    }
+    coins->Then(Animate::Delay(WIN_HOLD_MS))->Then(Animate::Call(this, &ScenePachinko::SetGameState, next));
+}
 
-void ScenePachinko::CelebrateWin() {}
+void ScenePachinko::FlashHighlight(Sprite* highlight)
+{
+    Animate::Stop(GROUP_FLASH);
+    if (std::shared_ptr<ModifierGroup> group = NamedGroup(GROUP_FLASH))
+        group->Then(Animate::Visible(highlight, true))
+            ->Also(Animate::Alpha(highlight, 1.0f, 0.0f, FLASH_MS))
+            ->Then(Animate::Alpha(highlight, 0.0f, 1.0f, FLASH_MS))
+            ->Then(Animate::Alpha(highlight, 1.0f, 0.0f, FLASH_MS))
+            ->Then(Animate::Visible(highlight, false));
+}
+
+void ScenePachinko::PlaySmallBucket(int bucket)
+{
+    if (bucket <= HIGHLIGHTS + 3)
+    {
+        const int k = bucket - HIGHLIGHTS;
+        const std::string name = "SmallBucketAnimate" + Num(k);
+        Animate::Stop(name);
+        auto* tiki = dynamic_cast<Sprite*>(GetChild("WIN_ANIM_TIKI_BUCKET_" + Num(bucket), true));
+        if (!tiki)
+            return;
+        tiki->SetVisible(true);
+        if (std::shared_ptr<ModifierGroup> group = NamedGroup(name))
+            group->Then(Animate::Frame(tiki, TIKI_FRAME_MS, 0, std::max(0, tiki->GetFrameCount() - 1), TIKI_REPEAT,
+                                       FRAME_FORWARD, ANIMATION_PINGPONG))
+                ->Then(Animate::Frame(tiki, 0));
+        return;
+    }
+    static const float FRUIT_AT[3][2] = {{486.0f, 366.0f}, {687.0f, 431.0f}, {282.0f, 431.0f}};
+    const float* at = FRUIT_AT[bucket - HIGHLIGHTS - 4];
+    PlaySuperPegFruitParticle(at[0], at[1]);
+}
 
 void ScenePachinko::OnBallBucketCollision(Ball* ball, Body* body)
 {
-    if (!ball || !body || !Contains(body->GetName(), "BUCKET_"))
+    // Only the ball in play pays, and only once: a second contact in the same
+    // step arrives after the first has already emptied m_Ball.
+    if (!ball || !body || !m_Ball || ball != m_Ball.get())
         return;
-    const std::string& name = body->GetName();
-    bool bucket = false;
-    for (int n = 1; n <= HIGHLIGHTS && !bucket; ++n)
-        bucket = name == "BUCKET_" + Num(n);
-    for (int n = 1; n <= BUCKETS - HIGHLIGHTS && !bucket; ++n)
-        bucket = Contains(name, ("BUCKET_SMALL_COLLISION_TRIGGER_" + Num(n)).c_str());
-    if (!bucket)
+    const int bucket = PachinkoRules::BucketOfBody(body->GetName());
+    if (bucket == 0)
         return;
-    m_LastBucket = name;
-    ball->SetVisible(false);
-    ball->SetExtinct(true);
-    if (ball == m_Ball.get())
+    m_LastBucket = body->GetName();
+    Label* label = dynamic_cast<Label*>(GetChild("LABEL_BUCKET_" + Num(bucket), true));
+    if (bucket <= HIGHLIGHTS)
+    {
+        if (Sprite* highlight = m_BucketHighlights[bucket - 1].get())
+            FlashHighlight(highlight);
+        else
+            label = nullptr;
+    }
+    else
+        PlaySmallBucket(bucket);
+
+    EndFlight();
+    const int payout = m_Rules.Payout(bucket, m_Stake);
+    m_Stake = 0;
+    GetCasinoFrame().SetTotalCoins(PachinkoRules::Credit(Coins(), payout));
+
+    if (payout > 0)
+    {
+        AlertWinTotals();
+        PlaySoundNode("SOUND_PACHINKO_WIN");
+        CelebrateWin();
+        if (label)
+        {
+            const float y = label->GetY();
+            Animate::Stop(GROUP_SCORE);
+            label->SetVisible(true);
+            if (std::shared_ptr<ModifierGroup> group = NamedGroup(GROUP_SCORE))
+                group->Then(Animate::MotionY(label, y, y - RISE, RISE_MS, DISTRIBUTION_EASE_OUT))
+                    ->Also(Animate::Alpha(label, 1.0f, 0.0f, RISE_MS))
+                    ->Then(Animate::MotionY(label, y - RISE, y, RETURN_MS, DISTRIBUTION_LINEAR))
+                    ->Then(Animate::Alpha(label, 0.0f, 1.0f, REAPPEAR_MS));
+        }
+        return;
+    }
+    PlaySoundNode("SOUND_PACHINKO_LOSE");
+    const int next = GetNextGameState();
+    auto* sorry = dynamic_cast<Sprite*>(GetChild("SORRY_BUCKET_" + Num(bucket), true));
+    Animate::Stop(GROUP_SORRY);
+    std::shared_ptr<ModifierGroup> group = NamedGroup(GROUP_SORRY);
+    if (!group)
+    {
+        SetGameState(next);
+        return;
+    }
+    if (!sorry)
+    {
+        // No picture for this bucket: the same pause the picture would take.
+        group->Then(Animate::Delay(SORRY_IN_MS + RISE_MS + RETURN_MS))
+            ->Then(Animate::Call(this, &ScenePachinko::SetGameState, next));
+        return;
+    }
+    sorry->SetAlpha(0.0f);
+    sorry->SetVisible(true);
+    const float y = sorry->GetY();
+    group->Then(Animate::Alpha(sorry, 0.0f, 1.0f, SORRY_IN_MS))
+        ->Then(Animate::MotionY(sorry, y, y - RISE, RISE_MS, DISTRIBUTION_EASE_OUT))
+        ->Also(Animate::Alpha(sorry, 1.0f, 0.0f, RISE_MS))
+        ->Then(Animate::MotionY(sorry, y, RETURN_MS, false, DISTRIBUTION_LINEAR))
+        ->Then(Animate::Visible(sorry, false))
+        ->Then(Animate::Call(this, &ScenePachinko::SetGameState, next));
+}
+
+void ScenePachinko::EndFlight()
+{
+    if (m_Ball)
+    {
+        m_Ball->SetVisible(false);
+        m_Ball->SetExtinct(true);
         m_Ball.reset();
+    }
+    m_InFlight = false;
+    m_FlightMs = 0;
+    m_StillMs = 0;
     if (m_CasinoButton)
         m_CasinoButton->SetEnabled(true);
+}
+
+// The machine, not the player, lost a ball that left the world, came to rest
+// off the buckets or never landed: the stake goes back and play goes on.
+void ScenePachinko::WatchFlight(int ms)
+{
+    if (m_GameState != STATE_IN_PLAY || !m_InFlight)
+        return;
+    if (!m_Ball)
+    {
+        RecoverBall("the ball is gone");
+        return;
+    }
+    m_FlightMs += ms;
+    const bool still = m_Ball->IsSleeping() || m_Ball->GetLinearVelocity().Length() < STILL_SPEED;
+    m_StillMs = still ? m_StillMs + ms : 0;
+    if (m_Ball->IsFrozen())
+        RecoverBall("the ball left the world");
+    else if (m_StillMs >= STILL_LIMIT_MS)
+        RecoverBall("the ball came to rest outside the buckets");
+    else if (m_FlightMs >= FLIGHT_LIMIT_MS)
+        RecoverBall("the ball did not land in time");
+}
+
+void ScenePachinko::RecoverBall(const char* why)
+{
+    Platform::OutputDebugStringFormat("Pachinko: %s; the bet of %d is given back\n", why, m_Stake);
+    ++m_Recovered;
+    EndFlight();
+    GetCasinoFrame().SetTotalCoins(PachinkoRules::Credit(Coins(), m_Stake));
+    m_Stake = 0;
     SetGameState(GetNextGameState());
 }
 
 void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
 {
-    GetCasinoFrame().HandleBackCommand(command);
+    for (int k = 1; k <= BETS; ++k)
+        if (command == "BET_" + Num(k))
+        {
+            if (m_GameState == STATE_READY)
+                PlaceBet(k - 1, true);
+            return;
+        }
+    if (GetCasinoFrame().HandleBackCommand(command))
+        return;
+    if (command == "BUTTON_RULES")
+    {
+        Dialog* built = ConstructDialog(DialogRules::NAME);
+        auto* rules = dynamic_cast<DialogRules*>(built);
+        if (!rules)
+        {
+            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
+            if (built)
+                RemoveDialog(built);
+            return;
+        }
+        rules->SetRules(CasinoGameFrame::PACHINKO.introIndex);
+        ActivateDialog(rules);
+    }
 }

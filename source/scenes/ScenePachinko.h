@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Box2D/Pachinko/PachinkoRules.h"
 #include "Box2D/SceneBox2D.h"
 #include "Box2D/iBallCollisionHandler.h"
 #include "core/SmartPtr.h"
@@ -136,6 +137,8 @@ public:
     void CelebrateWin();
     void CreateSoundNodeMap();
     void PlaySoundNode(TZ2::UTF8String name);
+    // A ball in play that will not land is taken back with its bet (see WatchFlight).
+    void RecoverBall(const char* why);
 
     // ---- State, for the tests ----
     int GetGameState() const { return m_GameState; }
@@ -162,6 +165,11 @@ public:
     const TZ2::TZVector<TZ2::SmartPtr<TZ2::ParticleEffect>>* GetParticlePool(const std::string& library) const;
     // The body name of the last bucket the ball reached; empty before.
     const std::string& GetLastBucket() const { return m_LastBucket; }
+    const PachinkoRules& GetRules() const { return m_Rules; }
+    int GetSelectedBet() const { return m_SelectedBet; }
+    int GetPayout(int bucket) const { return bucket >= 1 && bucket <= BUCKETS ? m_Payouts[bucket - 1] : 0; }
+    // Balls given back since the scene began.
+    int GetRecoveredBalls() const { return m_Recovered; }
 
 private:
     int Coins() const;
@@ -174,6 +182,16 @@ private:
     template <class T>
     T* Child(const std::string& name);
     void SetHandleFrame(int frame);
+    int ReadInteger(const std::string& key) const;
+    void ReadBets();
+    void ReadMultipliers();
+    void FlashHighlight(TZ2::Sprite* highlight);
+    // The tiki of cups 14 to 16, the fruit basket of cups 17 to 19.
+    void PlaySmallBucket(int bucket);
+    // The ball leaves play: hidden, extinct, forgotten; the casino button is back.
+    void EndFlight();
+    // In play, a ball frozen, still for 3 s or flying for 30 s is recovered.
+    void WatchFlight(int ms);
     // The power from the handle position; pct ≤ 0 keeps the power.
     void ApplyPowerRule();
     void MakePool(TZ2::TZVector<TZ2::SmartPtr<TZ2::ParticleEffect>>& pool, const char* library, int count);
@@ -225,5 +243,12 @@ private:
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
     std::string m_LastBucket;
     bool m_Activated = false;
+    PachinkoRules m_Rules;
+    // The coins taken at the last launch, paid on or given back.
+    int m_Stake = 0;
+    bool m_InFlight = false;
+    int m_FlightMs = 0;
+    int m_StillMs = 0;
+    int m_Recovered = 0;
     bool m_WarningPending = false;
 };

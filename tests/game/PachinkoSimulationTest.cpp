@@ -73,11 +73,14 @@ TEST_F(PachinkoSimulationTest, ClickedLaunchesReachABucket)
         Up(*game, at.x, at.y);
         ASSERT_TRUE(UntilLaunched(*game)) << "launch " << launch;
         int t = 0;
-        while (t < FLIGHT_LIMIT_MS && game->GetGameState() == ScenePachinko::STATE_IN_PLAY)
+        while (t < FLIGHT_LIMIT_MS && game->GetGameState() == ScenePachinko::STATE_IN_PLAY && game->GetBall())
         {
             Frame(FRAME_MS);
             t += FRAME_MS;
         }
+        // The bucket's presentation, then the ready state.
+        for (int wait = 0; wait < 3000 && game->GetGameState() == ScenePachinko::STATE_IN_PLAY; wait += FRAME_MS)
+            Frame(FRAME_MS);
         flightMs += t;
         if (game->GetGameState() != ScenePachinko::STATE_IN_PLAY)
         {
@@ -100,7 +103,8 @@ TEST_F(PachinkoSimulationTest, ClickedLaunchesReachABucket)
         ++lost[cause];
         if (ball)
             game->OnBallBucketCollision(ball, world->GetBody("BUCKET_1"));
-        Frames(600);
+        for (int wait = 0; wait < 3000 && game->GetGameState() != ScenePachinko::STATE_READY; wait += FRAME_MS)
+            Frame(FRAME_MS);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -128,4 +132,43 @@ TEST_F(PachinkoSimulationTest, ClickedLaunchesReachABucket)
     const double perStep =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / steps;
     std::printf("pachinko world step on the board: %.4f ms mean over %d steps\n", perStep, steps);
+}
+
+// What the machine returns on the data's multipliers: clicked launches at a
+// bet of 10 (payouts are whole multiples of the bet, so one bet suffices),
+// balls given back counting as never staked.
+TEST_F(PachinkoSimulationTest, ReturnToPlayerStaysBelowTheStake)
+{
+    const int balls = 1000;
+    WatchedPachinko* game = Start(1000000, 31);
+    ASSERT_TRUE(game);
+    long long staked = 0;
+    long long paid = 0;
+    for (int launch = 0; launch < balls; ++launch)
+    {
+        ASSERT_EQ(game->GetGameState(), ScenePachinko::STATE_READY) << "launch " << launch;
+        const int before = Player().m_Coins;
+        const int recovered = game->GetRecoveredBalls();
+        const int bet = game->GetTotalBet();
+        const Point_t<float> at = OnHandle(*game);
+        Down(*game, at.x, at.y);
+        Up(*game, at.x, at.y);
+        // The flight ends within 30 s at the latest; the presentation within 3 s.
+        for (int t = 0; t < 40000 && game->GetGameState() != ScenePachinko::STATE_READY; t += FRAME_MS)
+            Frame(FRAME_MS);
+        if (game->GetRecoveredBalls() != recovered)
+        {
+            EXPECT_EQ(Player().m_Coins, before) << "a recovered ball costs nothing";
+            continue;
+        }
+        staked += bet;
+        paid += Player().m_Coins - before + bet;
+    }
+    const int recovered = game->GetRecoveredBalls();
+    ASSERT_GT(staked, 0);
+    const double ratio = double(paid) / double(staked);
+    std::printf("pachinko return over %d clicked launches: paid %lld / staked %lld = %.3f; recovered %d (%.1f %%)\n",
+                balls, paid, staked, ratio, recovered, 100.0 * recovered / balls);
+    EXPECT_LE(ratio, 0.95);
+    EXPECT_LE(recovered * 100, balls * 5) << "most balls land";
 }

@@ -622,6 +622,10 @@ std::vector<std::string> PachinkoNames()
         names.push_back("SPRITE_BUMPER_SUPER_BOUNCE_CACTUS_" + std::to_string(i));
     for (int j = 1; j <= 6; ++j)
         names.push_back("BUCKET_SMALL_COLLISION_BOTTOM_" + std::to_string(j));
+    for (int b = 1; b <= 13; ++b)
+        names.push_back("HIGHLIGHT_BUCKET_" + std::to_string(b));
+    for (int b = 14; b <= 16; ++b)
+        names.push_back("WIN_ANIM_TIKI_BUCKET_" + std::to_string(b));
     return names;
 }
 std::vector<const char*> PachinkoChildren()
@@ -903,6 +907,15 @@ const char* const INTEGER_TUNING[] = {
     "WHEELOFFORTUNE_BASE_COINS_7", "WHEELOFFORTUNE_BASE_COINS_8",
     // The pachinko's bets.
     "PACHINKO_BET_1", "PACHINKO_BET_2", "PACHINKO_BET_3", "PACHINKO_BET_4",
+    // What each pachinko bucket pays, in bets.
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_1", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_2", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_3",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_4", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_5", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_6",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_7", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_8", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_9",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_10", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_11",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_12", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_13",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_14", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_15",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_16", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_17",
+    "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_18", "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_19",
 };
 const char* const FLOAT_TUNING[] = {"DIALOG_BACKGROUND_ALPHA",
                                     // The slot machine's chances.
@@ -1412,10 +1425,38 @@ private:
             ExpectChildren(scene, description.children);
         }
         CheckMenus();
+        CheckPachinko();
         // The loading scene shows the loading, so the way into it must not wait for it.
         SmartPtr<GameNode> way = m_DataManager->ConstructScene("TRANSITION_SPLASH");
         if (auto* transition = dynamic_cast<SceneTransition*>(way.get()); !transition || transition->GetWait())
             Problem("TRANSITION_SPLASH waits for loading");
+    }
+
+    // The pachinko as described: a hidden sorry sign at every bucket that pays
+    // nothing, and the cups' tikis as frame strips.
+    void CheckPachinko()
+    {
+        // The scene built and initialised by the children check above.
+        Scene* built = m_SceneManager->GetScene(ScenePachinko::NAME);
+        if (!built)
+            return;
+        for (int n = 1; n <= 19; ++n)
+        {
+            if (m_BasicProperties->m_IntProperties["PACHINKO_BUCKET_PAYOUT_MULTIPLIER_" + std::to_string(n)] != 0)
+                continue;
+            const std::string name = "SORRY_BUCKET_" + std::to_string(n);
+            GameNode* sorry = built->GetChild(name, true);
+            if (!dynamic_cast<Sprite*>(sorry) || sorry->IsVisible())
+                Problem(std::string("SCENE_PACHINKO: bucket ") + std::to_string(n) +
+                        " pays nothing but has no hidden sprite " + name);
+        }
+        for (int b = 14; b <= 16; ++b)
+        {
+            const std::string name = "WIN_ANIM_TIKI_BUCKET_" + std::to_string(b);
+            auto* tiki = dynamic_cast<Sprite*>(built->GetChild(name, true));
+            if (!tiki || tiki->GetFrameCount() < 2)
+                Problem("SCENE_PACHINKO: " + name + " is no sprite with frames");
+        }
     }
 
     // What the menus' code looks up beyond plain children: the more-games
@@ -1726,6 +1767,21 @@ private:
             const int bet = m_BasicProperties->m_IntProperties[key];
             if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
                 Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
+        }
+        // The pachinko's walk down to an affordable bet needs the same; no bucket pays less than 0.
+        for (int k = 1; k <= 4; ++k)
+        {
+            const std::string key = "PACHINKO_BET_" + std::to_string(k);
+            const std::string before = "PACHINKO_BET_" + std::to_string(k - 1);
+            const int bet = m_BasicProperties->m_IntProperties[key];
+            if (bet < 1 || (k > 1 && bet <= m_BasicProperties->m_IntProperties[before]))
+                Problem(key + " " + std::to_string(bet) + " does not ascend from above 0");
+        }
+        for (int n = 1; n <= 19; ++n)
+        {
+            const std::string key = "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_" + std::to_string(n);
+            if (m_BasicProperties->m_IntProperties[key] < 0)
+                Problem(key + " is below 0");
         }
         // The prize wheel: some section can win, and every base has its amounts' pictures.
         {

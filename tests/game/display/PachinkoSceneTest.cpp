@@ -486,6 +486,8 @@ TEST_F(PachinkoSceneTest, ThePowerAndTheHandleOutsideAShot)
     // Back in the ready state: the ball picture returns with its sound, and
     // the handle lights under the pointer.
     game->OnBallBucketCollision(game->GetBall(), game->GetWorld()->GetBody("BUCKET_7"));
+    EXPECT_EQ(game->GetGameState(), ScenePachinko::STATE_IN_PLAY) << "the losing bucket's sorry sign first";
+    Frames(1800);
     EXPECT_EQ(game->GetGameState(), ScenePachinko::STATE_READY);
     EXPECT_EQ(Played(*game, "SOUND_PACHINKO_BALL_ARRIVE"), 1);
     EXPECT_TRUE(game->GetLauncherBall()->IsVisible());
