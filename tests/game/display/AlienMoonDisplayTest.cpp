@@ -53,6 +53,13 @@ protected:
         return CountCells(board, [&](int row, int column) { return board->GetGridValue(row, column) == BLOCK_SLIMED; });
     }
 
+    static std::string Cursor()
+    {
+        int x = 0, y = 0;
+        Platform::GetCursorPos(g_App->m_GameWindow.get(), x, y);
+        return std::to_string(x) + "," + std::to_string(y);
+    }
+
     // The darkness's alpha in memory at a screen pixel.
     static int DarknessAlpha(SceneGameMoonBoss* moon, int x, int y)
     {
@@ -108,35 +115,53 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     // swallows it. So the wait is in wall time with a frame only every 100 ms
     // (which also ends such a pause), well inside the darkness's five seconds,
     // and the move is repeated.
-    bool holeLit = false;
-    for (int attempt = 0; attempt < 3 && !holeLit; ++attempt)
-    {
-        if (attempt > 0)
+    const auto holeUnderThePointer = [&] {
+        bool holeLit = false;
+        for (int attempt = 0; attempt < 3 && !holeLit; ++attempt)
         {
-            Frame(false);
-            MoveTo(px + 8, py + 8);
-            MoveTo(px, py);
-        }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        auto nextFrame = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (!(holeLit = DarknessAlpha(boss, px, py) == 0) && std::chrono::steady_clock::now() < until)
-        {
-            while (Platform::DispatchOneSystemEvent())
-            {
-            }
-            if (std::chrono::steady_clock::now() >= nextFrame)
+            if (attempt > 0)
             {
                 Frame(false);
-                nextFrame += std::chrono::milliseconds(100);
+                MoveTo(px + 8, py + 8);
+                MoveTo(px, py);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            auto nextFrame = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            while (!(holeLit = DarknessAlpha(boss, px, py) == 0) && std::chrono::steady_clock::now() < until)
+            {
+                while (Platform::DispatchOneSystemEvent())
+                {
+                }
+                if (std::chrono::steady_clock::now() >= nextFrame)
+                {
+                    Frame(false);
+                    nextFrame += std::chrono::milliseconds(100);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
-    }
+        return holeLit;
+    };
+    const bool holeLit = holeUnderThePointer();
     ASSERT_TRUE(holeLit) << "the hole follows the pointer; the pointer: "
                          << Capture("xdotool getmouselocation --shell | tr '\\n' ' '") << "the window " << m_Window
-                         << ", dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size();
+                         << ", dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size() << ", state "
+                         << boss->GetState() << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
+                         << boss->IsVisible() << ", the game's pointer " << Cursor() << ", focused "
+                         << g_App->m_GameWindow->IsFocused();
     for (int i = 0; i < 10; ++i)
         Frame();
+    // When another suite's window takes the focus, the game moves its pointer
+    // to where the screen's pointer is, which on a shared display is not this
+    // window's point; the pointer is brought back before the picture.
+    bool drawnWithTheHole = DarknessAlpha(boss, px, py) == 0;
+    for (int attempt = 0; attempt < 3 && !drawnWithTheHole; ++attempt)
+    {
+        ASSERT_TRUE(holeUnderThePointer()) << "the hole comes back under the pointer";
+        Frame();
+        drawnWithTheHole = DarknessAlpha(boss, px, py) == 0;
+    }
+    ASSERT_TRUE(drawnWithTheHole) << "the frame drawn with the hole under the pointer";
     ASSERT_TRUE(boss->IsDark());
     // In memory: the mask's clear middle under the pointer, the whole darkness far away.
     const int far = DarknessAlpha(boss, 900, 700);

@@ -23,7 +23,7 @@
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
 #include "game/display/Capture.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -95,7 +95,7 @@ inline int CountCells(GameBoardBase* board, const std::function<bool(int row, in
     return n;
 }
 
-class BattleData : public GameDataBoardFixture
+class BattleData : public WindowInputFixture
 {
 protected:
     // Each suite puts its counting battles in place of the game's classes.
@@ -137,52 +137,22 @@ protected:
         Random::CreateInstance(20261218);
     }
 
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
     void TearDown() override
     {
-        Platform::SetSystemEventHandler(nullptr);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
-        // The battles joined the suite's bus, which outlives them, and go with
-        // the tree without being deactivated; the next test's events must not
-        // reach them.
-        if (SuiteWindow::s_Bus)
-            for (SceneGameBase* scene : m_Battles)
-                SuiteWindow::s_Bus->RemoveMessageListener(scene);
-        m_Battles.clear();
         if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
-            g_App->m_PlayerManager.reset();
             g_App->m_HighScoreManager.reset();
-        }
-        m_Handler.reset();
-        GameDataBoardFixture::TearDown();
-        m_Profile.reset();
+        WindowInputFixture::TearDown();
+        m_Battles.clear();
     }
 
-    void Load(const char* section)
+    // The battles, built apart from the scene manager, join the bus too.
+    std::vector<iMessageListener*> ListenersOnTheBus() override
     {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
+        std::vector<iMessageListener*> listeners = WindowInputFixture::ListenersOnTheBus();
+        listeners.insert(listeners.end(), m_Battles.begin(), m_Battles.end());
+        return listeners;
     }
 
-    std::shared_ptr<InputHandler> m_Handler;
-    std::shared_ptr<QuarrixPlayer> m_Profile;
     std::vector<SceneGameBase*> m_Battles;
 };
 
@@ -235,9 +205,12 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // The window is focused too: the game takes pointer moves only in a
+    // focused window, and another suite's window on the display may have it.
     void MoveTo(int x, int y)
     {
-        Xdotool("mousemove --window " + m_Window + " " + std::to_string(x) + " " + std::to_string(y));
+        Xdotool("windowfocus " + m_Window + " mousemove --window " + m_Window + " " + std::to_string(x) + " " +
+                std::to_string(y));
     }
 
     void Click(Sprite* sprite)

@@ -21,7 +21,7 @@
 #include "dialogs/DialogPuzzleNameInput.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -60,7 +60,7 @@ const char* const SECTIONS[] = {"default",         "scenemap",      "scenegameba
 
 // The game's classes, stores and resource lists on the suite's window,
 // renderer and message bus; the platform's events go to the game's view.
-class DeveloperModesFixture : public GameDataBoardFixture
+class DeveloperModesFixture : public WindowInputFixture
 {
 protected:
     void SetUpResources() override
@@ -84,47 +84,12 @@ protected:
             g_App->m_BasicProperties->m_StringProperties[text.first] = text.second;
     }
 
-
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
     void TearDown() override
     {
-        Platform::SetSystemEventHandler(nullptr);
-        // A play scene listens on the suite's bus, which outlives the test.
-        if (m_Manager && SuiteWindow::s_Bus)
-            if (auto* listener = dynamic_cast<iMessageListener*>(m_Manager->GetCurrentScene()))
-                SuiteWindow::s_Bus->RemoveMessageListener(listener);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
         if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
             g_App->m_BasicProperties.reset();
-        }
-        m_Handler.reset();
-        GameDataBoardFixture::TearDown();
+        WindowInputFixture::TearDown();
     }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-
-    std::shared_ptr<InputHandler> m_Handler;
 };
 
 class DeveloperModesDisplay : public DisplayFixture<DeveloperModesFixture>

@@ -22,7 +22,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -59,7 +59,7 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 // The game's classes, stores and resource lists on the suite's window, a
 // current profile with every introduction hidden, and the platform's events
 // going to the game's view.
-class PlayDataFixture : public GameDataBoardFixture
+class PlayDataFixture : public WindowInputFixture
 {
 protected:
     void SetUpResources() override
@@ -85,49 +85,6 @@ protected:
             m_Profile->SetHideModeIntroDialog(i, true);
         g_App->m_PlayerManager->AddPlayer(m_Profile);
     }
-
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
-    void TearDown() override
-    {
-        Platform::SetSystemEventHandler(nullptr);
-        // The suite's bus outlives the test: the play scene, still active, leaves it now.
-        if (SuiteWindow::s_Bus && m_Manager)
-            if (auto* listener = dynamic_cast<iMessageListener*>(m_Manager->GetCurrentScene()))
-                SuiteWindow::s_Bus->RemoveMessageListener(listener);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
-        if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
-            g_App->m_PlayerManager.reset();
-        }
-        m_Handler.reset();
-        m_Profile.reset();
-        GameDataBoardFixture::TearDown();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-
-    std::shared_ptr<InputHandler> m_Handler;
-    std::shared_ptr<QuarrixPlayer> m_Profile;
 };
 
 class MultiBoardPlayDisplay : public DisplayFixture<PlayDataFixture>

@@ -15,7 +15,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
@@ -40,7 +40,7 @@ const char* const TITLE = "Quarrix power-up tray";
 // The game's classes, its play scenes and its resource lists on the suite's
 // window, renderer and message bus; the platform's events go to the game's
 // view, and the current player is a profile with two super bombs.
-class TrayDataFixture : public GameDataBoardFixture
+class TrayDataFixture : public WindowInputFixture
 {
 protected:
     void SetUpResources() override
@@ -59,45 +59,6 @@ protected:
         m_Profile->m_CurrentLand = 1;
         g_App->m_PlayerManager->AddPlayer(m_Profile);
     }
-
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
-    void TearDown() override
-    {
-        Platform::SetSystemEventHandler(nullptr);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
-        if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
-            g_App->m_PlayerManager.reset();
-        }
-        m_Handler.reset();
-        GameDataBoardFixture::TearDown();
-        m_Profile.reset();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-
-    std::shared_ptr<InputHandler> m_Handler;
-    std::shared_ptr<QuarrixPlayer> m_Profile;
 };
 
 class PlaySceneTrayDisplay : public DisplayFixture<TrayDataFixture>
@@ -136,11 +97,13 @@ protected:
     }
 
     // xdotool on the suite's window: the pointer to the point, and a click there when asked.
-    // Other suites open windows on the same screen meanwhile, so ours is raised first.
+    // Other suites open windows on the same screen meanwhile, so ours is raised
+    // first, and focused: the game takes pointer moves only in a focused window.
     void Pointer(int x, int y, bool click)
     {
         ASSERT_FALSE(m_Window.empty());
-        const std::string command = "xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
+        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
+                                    " mousemove --window " + m_Window + " " +
                                     std::to_string(x) + " " +
                                     std::to_string(y) + (click ? " sleep 0.1 click 1" : "");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -205,12 +168,19 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     BlockSprite* held = Held(scene);
     ASSERT_TRUE(held);
-    // A move another window took is made again.
+    // A move another window took is made again; the X server may bring it
+    // late on a busy machine, so each try waits in wall time.
     bool followed = false;
     for (int attempt = 0; attempt < 3 && !followed; ++attempt)
     {
         Pointer(560, 260, false);
-        followed = FramesUntil([&] { return held->GetX() == 537.0f && held->GetY() == 237.0f; }, 100);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (!(followed = held->GetX() == 537.0f && held->GetY() == 237.0f) &&
+               std::chrono::steady_clock::now() < until)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     EXPECT_TRUE(followed) << held->GetX() << "," << held->GetY();
     EXPECT_TRUE(held->IsVisible());

@@ -19,7 +19,7 @@
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
 #include "game/RecordingPlayScene.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/DataManager.h"
 #include "main/QuarrixApp.h"
@@ -50,7 +50,7 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 // A command's standard output, or "" when it failed.
 // The game's classes, its stores and both resource lists on the suite's
 // window, renderer and message bus; the platform's events go to the game's view.
-class LaunchDataFixture : public GameDataBoardFixture
+class LaunchDataFixture : public WindowInputFixture
 {
 protected:
     void SetUpResources() override
@@ -65,43 +65,6 @@ protected:
         g_App->m_DataManager->AddFile(scratch + "/standins.xml");
         g_App->m_DataManager->Reload();
     }
-
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
-    void TearDown() override
-    {
-        Platform::SetSystemEventHandler(nullptr);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
-        if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
-        }
-        m_Handler.reset();
-        GameDataBoardFixture::TearDown();
-    }
-
-    // Loads the section here; no loader thread runs.
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-
-    std::shared_ptr<InputHandler> m_Handler;
 };
 
 class SceneMapDisplay : public DisplayFixture<LaunchDataFixture>
