@@ -16,6 +16,7 @@
 #include "script/LuaVar.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/ShopRules.h"
 #include "sound/Sound.h"
@@ -39,7 +40,6 @@ const char* const SOUND_BUY = "SOUND_SHOP_BUY_ITEM";
 const char* const GODRAYS = "PARTICLE_GODRAYS";
 const char* const SCENE_CLOSET = "SCENE_CLOSET";
 const char* const SECTION_CLOSET = "scenecloset";
-const char* const RETURN_SCENE = "returnScene";
 const int BACKPACK_PICTURES = 4;
 
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
@@ -611,10 +611,11 @@ void SceneShop::ForcePlayerToWardrobe()
 void SceneShop::MoveToWardrobe()
 {
     UnlockLandCostume();
-    // The wardrobe learns the way back through its script table, as from
-    // the other openers, until its class takes the name directly.
     SceneLaunch::Goto(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION_TIP_NODELAY, true, [](Scene* next) {
-        next->GetLuaTable()[RETURN_SCENE] = NAME;
+        if (auto* closet = dynamic_cast<SceneCloset*>(next))
+            closet->m_ReturnSceneName = NAME;
+        else
+            Platform::OutputDebugStringFormat("Shop: \"%s\" is no wardrobe; it will not come back here\n", SCENE_CLOSET);
         return true;
     });
 }

@@ -4,6 +4,7 @@
 // confirmation for an item no longer buyable; the steering to the wardrobe.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogShopConfirm.h"
+#include "core/ObjectFactory.h"
 #include "game/OptionsFixture.h"
+#include "scenes/SceneCloset.h"
 #include "scenes/SceneShop.h"
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
@@ -31,6 +34,16 @@ std::string Between(const std::string& all, const std::string& open, const std::
     return all.substr(begin + open.size(), end - begin - open.size());
 }
 
+// The wardrobe's class with nothing of its own built or played: the shop
+// only tells it where to come back to.
+class StandInCloset : public SceneCloset
+{
+public:
+    void OnInitialize() override { SceneQuarrix::OnInitialize(); }
+    void OnShow() override { SceneQuarrix::OnShow(); }
+    void OnDeactivate() override { SceneQuarrix::OnDeactivate(); }
+};
+
 class ShopSceneTest : public OptionsFixture
 {
 protected:
@@ -46,10 +59,11 @@ protected:
         EXPECT_FALSE(scenes.empty() || dialogs.empty() || strings.empty()) << "the game's data describes the shop";
         // The rest of the test's scenes node, then the shop's dialog and texts.
         StartDialogs(scenes +
-                     "<OptionsScene id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\" />"
+                     "<StandInCloset id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\" />"
                      "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" wait=\"false\" time=\"100\"/>"
                      "</Node><Node id=\"dialogs\">" +
                      dialogs + "</Node><Node id=\"properties\">" + strings);
+        g_App->m_ObjectFactory->SetFactory("StandInCloset", std::make_shared<NodeFactory<StandInCloset>>());
         AddPlayer("Ann");
         QuarrixPlayer& player = *QuarrixPlayer::GetCurrent();
         player.m_CurrentLand = land;
@@ -194,7 +208,7 @@ TEST_F(ShopSceneTest, ANewPlayerIsSteeredToTheWardrobeWhichClaimsTheLandsCostume
     EXPECT_TRUE(player.GetClaimedShopCostume(3));
     for (int costume = 0; costume < QuarrixPlayer::COSTUME_COUNT; ++costume)
         EXPECT_EQ(player.HasCostume(costume), costume == 4 || costume == 23 || costume == 42) << costume;
-    Scene* closet = Manager().GetScene("SCENE_CLOSET");
+    auto* closet = dynamic_cast<SceneCloset*>(Manager().GetScene("SCENE_CLOSET"));
     ASSERT_TRUE(closet);
-    EXPECT_EQ(std::string(closet->GetLuaTable()["returnScene"].AsString()), "SCENE_SHOP");
+    EXPECT_EQ(closet->m_ReturnSceneName, "SCENE_SHOP");
 }

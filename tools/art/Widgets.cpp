@@ -316,6 +316,7 @@ void LayoutIcons(const Description&, Picture& picture)
     out.columns = static_cast<int>(node.children.size());
     if (out.columns == 0)
         node.Fail("an icon strip needs at least one <icon>");
+    int frame = 0;
     for (const Node& icon : node.children)
     {
         if (icon.name != "icon" || !IsSymbol(icon.Text("symbol")))
@@ -330,7 +331,10 @@ void LayoutIcons(const Description&, Picture& picture)
         for (const char* shift : {"dx", "dy"})
             if (icon.Has(shift))
                 icon.Int(shift, -out.frameWidth, out.frameWidth);
-        out.drawn.push_back(static_cast<int>(out.drawn.size()));
+        // A frame faded to nothing is meant to stay clear.
+        if (!icon.Has("opacity") || icon.Real("opacity", 0.0, 1.0) > 0.0)
+            out.drawn.push_back(frame);
+        ++frame;
     }
     picture.outputs.push_back(out);
 }

@@ -319,10 +319,15 @@ TEST_F(AvatarWalkTest, EyesDanceSquashAndBubbles)
     // A frame asked for stays 1 to 3 seconds.
     m_Avatar->ChangeEyes(3);
     EXPECT_EQ(m_Avatar->GetEyesFrame(), 3);
+    const std::shared_ptr<ModifierGroup> asked = Animate::GetGroup("AvatarSprite::ChangeEyes");
+    ASSERT_TRUE(asked);
     Run(990);
     EXPECT_EQ(m_Avatar->GetEyesFrame(), 3);
+    EXPECT_EQ(Animate::GetGroup("AvatarSprite::ChangeEyes"), asked);
+    // The random look's own chain follows; its first draw may keep the look
+    // (a blink to come), so the chain is what shows it took over.
     Run(2020);
-    EXPECT_NE(m_Avatar->GetEyesFrame(), 3) << "the random look took over";
+    EXPECT_NE(Animate::GetGroup("AvatarSprite::ChangeEyes"), asked) << "the random look took over";
 
     // The blink frame shows 100 ms at a time.
     int blinkRun = 0, longest = 0;

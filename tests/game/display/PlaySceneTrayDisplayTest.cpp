@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,6 +110,19 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // A click that a pause (another window took the focus) or a busy X
+    // server swallowed is made again.
+    bool ClickUntil(int x, int y, const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            Pointer(x, y, true);
+            if (FramesUntil(condition, 100))
+                return true;
+        }
+        return false;
+    }
+
     static Point_t<int> Centre(Sprite* sprite)
     {
         const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
@@ -162,8 +176,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
 
     // Picked up: the count drops to 1 and the block rides under the pointer.
     const Point_t<int> slot = Centre(superBomb);
-    Pointer(slot.x, slot.y, true);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
+    ASSERT_TRUE(ClickUntil(slot.x, slot.y, [&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     BlockSprite* held = Held(scene);
@@ -206,19 +219,19 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
             if (board->GetGridValue(row, column) >= 0)
                 cell = board->GetScreenCoordinatesFromRowColumn(row, column, true);
     ASSERT_GE(cell.x, 0.0f) << "a block on the board";
-    Pointer(static_cast<int>(cell.x), static_cast<int>(cell.y), true);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "fired";
+    ASSERT_TRUE(ClickUntil(static_cast<int>(cell.x), static_cast<int>(cell.y),
+                           [&] { return scene->GetPowerupTrayClickedType() == -1; }))
+        << "fired";
     EXPECT_FALSE(held->IsVisible());
     EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
 
     // Picked up again, and put back by a click on the next slot.
     ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
-    Pointer(slot.x, slot.y, true);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the second pick-up";
+    ASSERT_TRUE(ClickUntil(slot.x, slot.y, [&] { return scene->GetPowerupTrayClickedType() == 80; }))
+        << "the second pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 0);
     const Point_t<int> next = Centre(rainbow);
-    Pointer(next.x, next.y, true);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
+    ASSERT_TRUE(ClickUntil(next.x, next.y, [&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
     EXPECT_EQ(m_Profile->m_RainbowBombs, 1) << "the second slot took no click";
