@@ -95,6 +95,25 @@ player_list() { # the saved list, restored to plain text
     cat "$work/list.plrs"
 }
 
+current_is() { # the saved list names $1 current
+  player_list | grep -q "currentplayer=\"$1\""
+}
+
+# A row of the selection clicked until its player is the saved current one:
+# the game saves a moment after the click, and on a busy machine the click
+# itself can be lost, so it is made again once.
+select_row() { # x y name message
+  local try i
+  for try in 1 2; do
+    click "$1" "$2"
+    for i in $(seq 1 12); do
+      sleep 0.2
+      current_is "$3" && return 0
+    done
+  done
+  fail "$4"
+}
+
 "$game" >"$work/game.out" 2>"$work/game.err" &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
@@ -127,12 +146,8 @@ player_list | grep -q 'currentplayer="Bob"' || fail "Bob is not current after be
 click 382 473
 wait_for "the player selection again" "$SELECT_PROBE" "$DIALOG_FILL" "$work/select2.png" 10
 sleep 0.6
-click $ROW_X $ROW_Y                                # Ada
-sleep 0.3
-player_list | grep -q 'currentplayer="Ada"' || fail "Ada is not current after the switch"
-click $ROW_X $((ROW_Y + ROW_STEP))                 # Bob
-sleep 0.3
-player_list | grep -q 'currentplayer="Bob"' || fail "Bob is not current after the switch back"
+select_row $ROW_X $ROW_Y Ada "Ada is not current after the switch"
+select_row $ROW_X $((ROW_Y + ROW_STEP)) Bob "Bob is not current after the switch back"
 timeout 5 import -window root "$work/select-bob.png" && keep "$work/select-bob.png" select-bob
 click 512 560                                      # Remove
 sleep 1
