@@ -164,7 +164,7 @@ wait_for "the menu after the selection" "$SELECT_PROBE" "$DIALOG_FILL" "$work/me
 click 512 593
 sleep 1.2
 timeout 5 import -window root "$work/extras.png" && keep "$work/extras.png" extras
-click 512 328                                      # Redeem a code (the extras without links)
+click 512 300                                      # Redeem a code (the extras without links)
 wait_for "the redeem dialog" "$REDEEM_PROBE" "$DIALOG_FILL" "$work/redeem.png" 10
 sleep 0.6
 xdotool type --delay 60 "  MarLoWick " && sleep 0.3
