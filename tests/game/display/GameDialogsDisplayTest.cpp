@@ -20,6 +20,7 @@
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "main/QuarrixApp.h"
 #include "node/GameTree.h"
@@ -84,28 +85,7 @@ protected:
     // The game tree drawn over magenta and kept as a picture; 0xRRGGBB rows from the top.
     std::vector<uint32_t> Draw(const std::string& picture)
     {
-        const int width = g_App->m_GameWindow->GetWidth(), height = g_App->m_GameWindow->GetHeight();
-        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
-        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
-        EXPECT_TRUE(graphics && graphics->BeginBatch());
-        graphics->ResetSettings();
-        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
-        graphics->Clear();
-        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
-        EXPECT_TRUE(graphics->EndBatch());
-        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-        glFinish();
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(p[0]) << 16 |
-                                                             static_cast<uint32_t>(p[1]) << 8 | p[2];
-            }
-        return pixels;
+        return DrawGameTree(picture, g_App->m_GameWindow->GetWidth(), g_App->m_GameWindow->GetHeight());
     }
 
     // The pixel under the middle of a child of the dialog; on a button, left of its caption.
