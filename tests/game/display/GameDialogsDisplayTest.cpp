@@ -20,6 +20,7 @@
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameOnItsData.h"
 #include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "main/QuarrixApp.h"
@@ -37,28 +38,15 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class DataFolderApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
 class GameDialogsDisplay : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
-        Platform::InstallBackend(std::move(backend));
-        m_PreviousFolder = fs::current_path();
-        auto app = std::make_shared<DataFolderApp>();
-        g_App = app;
-        app->CreateObjectFactory();
-        app->DetermineWorkingDirectory();
-        ASSERT_TRUE(app->ParseCommands());
-        app->SetupApplication();
-        app->InitializeBeforeMainLoop();
+        std::shared_ptr<DataFolderApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow);
         m_Scene = SmartPtr<Scene>(new Scene(app->m_SceneManager));
         app->m_SceneManager->AddScene("SCENE_DIALOGS", m_Scene);

@@ -21,6 +21,7 @@
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameOnItsData.h"
 #include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "io/PlayerManager.h"
@@ -49,12 +50,6 @@ namespace
 {
 const uint32_t WAIT_MS = 20000;
 
-class DataFolderApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
 class QuestCompleteDisplay : public ::testing::Test
 {
 protected:
@@ -64,17 +59,10 @@ protected:
         const std::string home = TestSupport::MakeScratchDir("quest-complete-display");
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
-        Platform::InstallBackend(std::move(backend));
-        m_PreviousFolder = fs::current_path();
-        auto app = std::make_shared<DataFolderApp>();
-        g_App = app;
-        app->CreateObjectFactory();
-        app->DetermineWorkingDirectory();
-        ASSERT_TRUE(app->ParseCommands());
-        app->SetupApplication();
-        app->InitializeBeforeMainLoop();
+        std::shared_ptr<DataFolderApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_PlayerManager);
         m_Input = std::make_unique<SyntheticInput>(app->m_MessageBus, app->m_GameWindow);
 

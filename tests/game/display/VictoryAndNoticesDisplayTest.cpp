@@ -19,6 +19,7 @@
 #include "framework/TaskRender.h"
 #include "game/RecordingPlayScene.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameOnItsData.h"
 #include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "main/AvatarSprite.h"
@@ -41,13 +42,10 @@ namespace
 {
 // Without the splash: its way on to the loading screen would take the
 // window from the test's scene during the seconds of the rain.
-class DataFolderApp : public QuarrixApp
+class SplashlessApp : public DataFolderApp
 {
 public:
     void CreateScenes() override {}
-
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
 
 // A boss battle reduced to its victory: a boss sprite and the avatar; the
@@ -82,17 +80,10 @@ class VictoryAndNoticesDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
-        Platform::InstallBackend(std::move(backend));
-        m_PreviousFolder = fs::current_path();
-        auto app = std::make_shared<DataFolderApp>();
-        g_App = app;
-        app->CreateObjectFactory();
-        app->DetermineWorkingDirectory();
-        ASSERT_TRUE(app->ParseCommands());
-        app->SetupApplication();
-        app->InitializeBeforeMainLoop();
+        std::shared_ptr<SplashlessApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_ResourceManager);
     }
 
