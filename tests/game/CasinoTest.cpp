@@ -148,16 +148,7 @@ protected:
         StartDialogs(Scenes(withPachinko));
         Game().m_ObjectFactory->SetFactory("TestCasinoGame", std::make_shared<NodeFactory<TestCasinoGame>>());
         Game().m_ObjectFactory->SetFactory("TestCasinoLandMap", std::make_shared<NodeFactory<TestCasinoLandMap>>());
-        for (const char* folder : {"images", "fonts", "music", "particles", "sounds", "resources"})
-        {
-            std::filesystem::create_directories(m_Root + "/data/" + folder);
-            std::filesystem::copy(std::string(QUARRIX_DATA_DIR) + "/" + folder, m_Root + "/data/" + folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        g_App->m_ResourceManager->ParseResourceFiles();
+        UseGameResources();
         LoadSection("default");
         LoadSection(SceneCasino::SECTION);
         Random::CreateInstance(7);

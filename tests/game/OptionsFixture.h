@@ -12,6 +12,7 @@
 #include "io/GameSettings.h"
 #include "io/PlayerManager.h"
 #include "main/QuarrixPlayer.h"
+#include "resources/ResourceManager.h"
 #include "resources/ResourceSection.h"
 #include "resources/ResourceSound.h"
 #include "sound/SoundManager.h"
@@ -105,6 +106,25 @@ protected:
                                     std::make_shared<TZ2::ResourceSound>(sound.second, 1.0f, 0.0f, 1.0f));
         }
         TZ2::g_App->m_ResourceManager->AddSection(section);
+    }
+
+    // The game's art, sounds and resource lists copied into the test's data
+    // (with the suite's own folders), and the lists read; the suite loads
+    // the sections it needs.
+    void UseGameResources(const std::vector<std::string>& moreFolders = {})
+    {
+        std::vector<std::string> folders = {"images", "fonts", "music", "particles", "sounds", "resources"};
+        folders.insert(folders.end(), moreFolders.begin(), moreFolders.end());
+        for (const std::string& folder : folders)
+        {
+            std::filesystem::create_directories(m_Root + "/data/" + folder);
+            std::filesystem::copy(std::string(QUARRIX_DATA_DIR) + "/" + folder, m_Root + "/data/" + folder,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        TZ2::g_App->m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
+        TZ2::g_App->m_ResourceManager->GetListFiles().push_back("resources/game.xml");
+        TZ2::g_App->m_ResourceManager->ParseResourceFiles();
     }
 
     bool HasDialog(const std::string& name) const { return m_Scene->GetDialog(name) != nullptr; }

@@ -92,16 +92,7 @@ protected:
                      "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" "
                      "wait=\"false\" time=\"100\"/>");
         Game().m_ObjectFactory->SetFactory("ScenePachinko", std::make_shared<TZ2::NodeFactory<WatchedPachinko>>());
-        for (const char* folder : {"images", "fonts", "music", "particles", "sounds", "resources", "properties/Pachinko"})
-        {
-            std::filesystem::create_directories(m_Root + "/data/" + folder);
-            std::filesystem::copy(std::string(QUARRIX_DATA_DIR) + "/" + folder, m_Root + "/data/" + folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        TZ2::g_App->m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        TZ2::g_App->m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        TZ2::g_App->m_ResourceManager->ParseResourceFiles();
+        UseGameResources({"properties/Pachinko"});
         for (const char* section : {"default", ScenePachinko::SECTION, CasinoGameFrame::SECTION_CASINO_GENERIC})
             LoadSection(section);
         TZ2::Random::CreateInstance(seed);

@@ -2,14 +2,13 @@
 // the start to its neighbour, with its shadow under it, and then standing on
 // the neighbour. The mid-walk picture is kept with the test pictures.
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/LandMapDisplayFixture.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
 #include "main/AvatarSprite.h"
@@ -25,35 +24,16 @@ using namespace TZ2;
 
 namespace
 {
-class AvatarLandFixture : public GameDataBoardFixture
+class AvatarLandFixture : public LandDataFixture
 {
 protected:
-    void SetUpResources() override
-    {
-        UseGameClassesAndResources();
-        g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
-        g_App->m_DataManager->AddFile("properties/avatar.xml");
-        g_App->m_DataManager->Reload();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
+    AvatarLandFixture() : LandDataFixture({"properties/avatar.xml"}) {}
 };
 
-class AvatarWalkDisplay : public DisplayFixture<AvatarLandFixture>
+class AvatarWalkDisplay : public LandMapDisplayFixture<AvatarLandFixture>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open("Quarrix avatar walk"); }
-
-    void Frame()
-    {
-        m_Driver.Frame(20);
-        m_Manager->OnUpdate(20);
-        DrawTree(m_Driver, Color(0xFF000000u));
-    }
 };
 } // namespace
 
@@ -73,25 +53,8 @@ TEST_F(AvatarWalkDisplay, TheAvatarWalksFromTheStartToItsNeighbourWithItsShadowA
     profile->SetCurrentNode(0);
     g_App->m_PlayerManager->AddPlayer(profile);
 
-    // The game's application names the land sections; this suite's does not.
-    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
-    g_vLandMapResourceSectionNames.clear();
-    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
-        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
-    struct Restore
-    {
-        const TZVector<UTF8String>& saved;
-        ~Restore() { g_vLandMapResourceSectionNames = saved; }
-    } restore{sections};
-
-    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    SceneLandMap* map = EnterLand(1, 5);
     ASSERT_TRUE(map);
-    map->SetMapNumber(1);
-    m_Manager->GotoScene(map);
-    for (int i = 0; i < 5; ++i)
-        Frame();
-    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
     AvatarSprite* avatar = map->GetAvatar();
     Sprite* shadow = map->GetAvatarShadow();
     ASSERT_TRUE(avatar && shadow);
@@ -110,10 +73,7 @@ TEST_F(AvatarWalkDisplay, TheAvatarWalksFromTheStartToItsNeighbourWithItsShadowA
     const int left = static_cast<int>(avatar->GetScreenX()), top = static_cast<int>(avatar->GetScreenY());
     const int right = left + static_cast<int>(avatar->GetWidth()), bottom = top + static_cast<int>(avatar->GetHeight());
     const Shot walking;
-    const std::string saved = walking.Save("game-avatar-mid-walk");
-    std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
-    std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/game-avatar-mid-walk.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    KeepShot(walking, "game-avatar-mid-walk");
     const int shadowX = static_cast<int>(shadow->GetScreenX()), shadowY = static_cast<int>(shadow->GetScreenY());
     const Rgb under = walking.At(shadowX, shadowY);
 

@@ -12,7 +12,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/SceneManager.h"
-#include "game/FrontEndFixture.h"
+#include "game/display/LandMapGameFixture.h"
 #include "io/PlayerManager.h"
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
@@ -42,38 +42,14 @@ const char* const STAND_INS = "<root><Node id=\"dialogs\">"
                               "<DialogLandIntro id=\"DIALOG_LAND_INTRO\" width=\"400\" height=\"200\" />"
                               "</Node></root>";
 
-class AvatarWalkTest : public GameTest::FrontEndFixture
+class AvatarWalkTest : public LandMapGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        FrontEndFixture::SetUp();
-        std::filesystem::copy(QUARRIX_DATA_DIR, m_Root + "/data",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    }
-
     // Land 1 shown, its start completed and the next two nodes open; the
     // avatar standing on the start.
     SceneLandMap* Enter()
     {
-        Write("data/testland.xml", STAND_INS);
-        GameTest::TestQuarrixApp& app =
-            StartGame("<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
-                      "<Node name=\"gametree\"/><Node name=\"animtree\"/>"
-                      "<Node name=\"gamewindow\" width=\"1024\" height=\"768\" fullscreen=\"false\"/>"
-                      "<Node name=\"inputhandler\"/><Node name=\"renderer\"/><Node name=\"soundmanager\"/>"
-                      "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"properties/strings.xml\"/>"
-                      "<Node file=\"properties/dialogs.xml\"/><Node file=\"properties/scenes.xml\"/>"
-                      "<Node file=\"properties/scenelandmap.xml\"/><Node file=\"properties/avatar.xml\"/>"
-                      "<Node file=\"testland.xml\"/></Vector></Node>"
-                      "<Node name=\"particlemanager\"/><Node name=\"scenemanager\"/>");
-        app.m_ObjectFactory->SetFactory("DialogLandIntro", std::make_shared<NodeFactory<SilentDialog>>());
-        Random::CreateInstance(20261218);
-        app.m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
-        app.m_ResourceManager = std::make_shared<ResourceManager>(app.m_Lua);
-        app.m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        app.m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        app.m_ResourceManager->ParseResourceFiles();
+        GameTest::TestQuarrixApp& app = StartLandGame<SilentDialog>(STAND_INS, {"properties/avatar.xml"});
         for (const char* section : {"default", "scenelandmap", "avatarsmall", "scenelandjungle", "scenelandunderwater"})
             LoadSection(section);
         m_Profile = std::make_shared<QuarrixPlayer>("Ann");

@@ -7,7 +7,6 @@
 // are kept in build/tests/artefacts/.
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
 #include "game/display/Capture.h"
+#include "game/display/KeptShot.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
@@ -228,15 +228,7 @@ protected:
     }
 
     // The picture as the window shows it, also kept among the test artefacts.
-    static void Keep(const Shot& shot, const std::string& name)
-    {
-        namespace fs = std::filesystem;
-        const std::string saved = shot.Save(name, true);
-        const std::string dir = TestSupport::BinaryDir() + "/tests/artefacts";
-        fs::create_directories(dir);
-        std::error_code ignored;
-        fs::copy_file(saved, dir + "/" + name + ".png", fs::copy_options::overwrite_existing, ignored);
-    }
+    static void Keep(const Shot& shot, const std::string& name) { KeepShot(shot, name, true); }
 
     static std::string Picture(const Battle& battle, const char* what)
     {

@@ -19,7 +19,7 @@
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
 #include "game/display/Capture.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
@@ -56,7 +56,7 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 </Node></root>
 )";
 
-class ClosetDisplay : public DisplayFixture<GameDataBoardFixture>
+class ClosetDisplay : public DisplayFixture<WindowInputFixture>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open(TITLE); }
@@ -80,42 +80,6 @@ protected:
         m_Profile->SetHasCostume(1 * 19 + 2 - 1); // face outfit 2
         m_Profile->SetHasCostume(2 * 19 + 1 - 1); // body outfit 1
         g_App->m_PlayerManager->AddPlayer(m_Profile);
-    }
-
-    void SetUp() override
-    {
-        DisplayFixture<GameDataBoardFixture>::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
-    void TearDown() override
-    {
-        Platform::SetSystemEventHandler(nullptr);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
-        if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
-            g_App->m_PlayerManager.reset();
-        }
-        m_Handler.reset();
-        m_Profile.reset();
-        DisplayFixture<GameDataBoardFixture>::TearDown();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
     }
 
     void Frame()
@@ -177,8 +141,6 @@ protected:
                 static_cast<int>(sprite->GetScreenY() + sprite->GetHeight() / 2)};
     }
 
-    std::shared_ptr<InputHandler> m_Handler;
-    std::shared_ptr<QuarrixPlayer> m_Profile;
     std::string m_Window;
 };
 } // namespace

@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "dialogs/DialogPuzzleNameInput.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
+#include "game/display/KeptShot.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
@@ -177,16 +177,7 @@ protected:
     }
 
     // The shot in the test output and among the kept artefacts.
-    static void Keep(const Shot& shot, const std::string& name)
-    {
-        const std::string saved = shot.Save(name);
-        const std::filesystem::path kept = std::filesystem::path(QUARRIX_BINARY_DIR) / "tests/artefacts/developer-modes";
-        std::error_code error;
-        std::filesystem::create_directories(kept, error);
-        std::filesystem::copy_file(saved, kept / (name + ".png"), std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        EXPECT_FALSE(error) << "keeping " << saved << ": " << error.message();
-    }
+    static void Keep(const Shot& shot, const std::string& name) { KeepShot(shot, name, false, "developer-modes"); }
 
     std::string m_Window;
 };

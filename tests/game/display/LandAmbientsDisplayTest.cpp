@@ -2,7 +2,6 @@
 // running: the effects the scripts made are in the map, and a picture of
 // each land is kept with the test pictures. The view is moved to the part of
 // the land where its ambients show.
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/LandMapDisplayFixture.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
 #include "main/MapNodeSprite.h"
@@ -30,45 +29,10 @@ using namespace TZ2;
 
 namespace
 {
-const char* const SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                                "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
-
-class AmbientsDataFixture : public GameDataBoardFixture
-{
-protected:
-    void SetUpResources() override
-    {
-        UseGameClassesAndResources();
-        g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
-        g_App->m_DataManager->Reload();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-};
-
-class LandAmbientsDisplay : public DisplayFixture<AmbientsDataFixture>
+class LandAmbientsDisplay : public LandMapDisplayFixture<>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open("Quarrix land ambients"); }
-
-    void Frame()
-    {
-        m_Driver.Frame(20);
-        m_Manager->OnUpdate(20);
-        DrawTree(m_Driver, Color(0xFF000000u));
-    }
-
-    static void Keep(const Shot& shot, const std::string& name)
-    {
-        const std::string saved = shot.Save(name);
-        std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
-        std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 };
 
 // A land: the nodes open before `open` (the rest locked), where the view
@@ -97,16 +61,6 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
     g_App->m_Lua->RunFromString(text.str(), LuaState::NOT_RELOADABLE);
     ASSERT_TRUE(g_App->m_Lua->GetGlobals()["SCENELANDMAP_JungleSetupEyes"].IsCallable());
 
-    const TZVector<UTF8String> saved = g_vLandMapResourceSectionNames;
-    g_vLandMapResourceSectionNames.clear();
-    for (const char* name : SECTIONS)
-        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
-    struct Restore
-    {
-        const TZVector<UTF8String>& saved;
-        ~Restore() { g_vLandMapResourceSectionNames = saved; }
-    } restore{saved};
-
     const LandCase lands[] = {
         {1, 2, 0, 0, {}},
         {2, 3, 0, 0, {"AmbientBubbles1", "AmbientBubbles3"}},
@@ -123,19 +77,14 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
     for (const LandCase& c : lands)
     {
         SCOPED_TRACE("land " + std::to_string(c.land));
-        Load(SECTIONS[c.land - 1]);
+        Load(LAND_SECTIONS[c.land - 1]);
         profile->m_CurrentLand = c.land;
         profile->SetSeenLandIntro(c.land);
         for (int k = 0; k < 40; ++k)
             profile->SetMapNodeState(c.land, k, k < c.open ? 3 : 0, true);
         profile->SetCurrentNode(-1);
-        auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_" + std::to_string(c.land)));
+        SceneLandMap* map = EnterLand(c.land, 5);
         ASSERT_TRUE(map);
-        map->SetMapNumber(c.land);
-        m_Manager->GotoScene(map);
-        for (int i = 0; i < 5; ++i)
-            Frame();
-        ASSERT_EQ(m_Manager->GetCurrentScene(), map);
         Sprite* container = map->GetMapItemsContainer();
         ASSERT_TRUE(container);
         container->SetLocation(c.viewX, c.viewY);
@@ -152,7 +101,7 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
         for (int i = 0; i < 150; ++i)
             Frame();
         const Shot shot;
-        Keep(shot, "game-land-" + std::to_string(c.land) + "-ambients");
+        KeepShot(shot, "game-land-" + std::to_string(c.land) + "-ambients");
 
         if (c.land == 1)
         {
@@ -184,7 +133,7 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
                 Frame();
             EXPECT_FALSE(container->GetChild("ParticleFogOfWarFading", false)) << "the fog is gone";
             const Shot cleared;
-            Keep(cleared, "game-land-8-fog-lifted");
+            KeepShot(cleared, "game-land-8-fog-lifted");
         }
         m_Manager->GotoScene(m_Scene.get());
         for (int i = 0; i < 3; ++i)

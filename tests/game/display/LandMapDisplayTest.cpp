@@ -1,7 +1,6 @@
 // Land 1 on the game's own data and art, drawn in the suite's window: the
 // land's picture fills the screen behind the coin plate, which shows the
 // profile's coins. The picture is kept with the test pictures.
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,7 +8,7 @@
 
 #include "core/ObjectFactory.h"
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/LandMapDisplayFixture.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
 #include "input/MouseMessageData.h"
@@ -27,34 +26,10 @@ using namespace TZ2;
 
 namespace
 {
-class LandDataFixture : public GameDataBoardFixture
-{
-protected:
-    void SetUpResources() override
-    {
-        UseGameClassesAndResources();
-        g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
-        g_App->m_DataManager->Reload();
-    }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-};
-
-class LandMapDisplay : public DisplayFixture<LandDataFixture>
+class LandMapDisplay : public LandMapDisplayFixture<>
 {
 protected:
     static void SetUpTestSuite() { SuiteWindow::Open("Quarrix land map"); }
-
-    void Frame()
-    {
-        m_Driver.Frame(20);
-        m_Manager->OnUpdate(20);
-        DrawTree(m_Driver, Color(0xFF000000u));
-    }
 };
 } // namespace
 
@@ -72,31 +47,11 @@ TEST_F(LandMapDisplay, LandOneShowsItsPictureAndTheCoins)
     profile->SetSeenLandIntro(1);
     g_App->m_PlayerManager->AddPlayer(profile);
 
-    // The game's application names the land sections; this suite's does not.
-    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
-    g_vLandMapResourceSectionNames.clear();
-    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
-        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
-    struct Restore
-    {
-        const TZVector<UTF8String>& saved;
-        ~Restore() { g_vLandMapResourceSectionNames = saved; }
-    } restore{sections};
-
-    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    SceneLandMap* map = EnterLand(1, 5);
     ASSERT_TRUE(map);
-    map->SetMapNumber(1);
-    m_Manager->GotoScene(map);
-    for (int i = 0; i < 5; ++i)
-        Frame();
-    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
     const Shot shot;
     // Kept with the game's other screenshots.
-    const std::string saved = shot.Save("game-land-1");
-    std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
-    std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/game-land-1.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    KeepShot(shot, "game-land-1");
 
     // The land's first screen fills the view, away from the plate and the button.
     ASSERT_TRUE(m_Resources->GetImage("MAP_SCREEN_0_0", "scenelandjungle"));
@@ -145,31 +100,9 @@ TEST_F(LandMapDisplay, LandOneShowsItsNodesByStateAndATitleOnHover)
     profile->SetCurrentNode(2);
     g_App->m_PlayerManager->AddPlayer(profile);
 
-    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
-    g_vLandMapResourceSectionNames.clear();
-    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
-        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
-    struct Restore
-    {
-        const TZVector<UTF8String>& saved;
-        ~Restore() { g_vLandMapResourceSectionNames = saved; }
-    } restore{sections};
-
-    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    SceneLandMap* map = EnterLand(1, 10);
     ASSERT_TRUE(map);
-    map->SetMapNumber(1);
-    m_Manager->GotoScene(map);
-    for (int i = 0; i < 10; ++i)
-        Frame();
-    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
     ASSERT_EQ(map->GetMapNodeSprites().size(), 22u);
-    auto keep = [](const Shot& shot, const char* name) {
-        const std::string saved = shot.Save(name);
-        std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
-        std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/" + std::string(name) + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    };
     auto at = [&](int k) {
         MapNodeSprite* node = map->GetMapNodeSprites()[k].get();
         return std::make_pair(static_cast<int>(node->GetScreenX()), static_cast<int>(node->GetScreenY()));
@@ -179,7 +112,7 @@ TEST_F(LandMapDisplay, LandOneShowsItsNodesByStateAndATitleOnHover)
     auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
     {
         const Shot shot;
-        keep(shot, "game-land-1-nodes");
+        KeepShot(shot, "game-land-1-nodes");
         const auto done = at(1), open = at(3), locked = at(5);
         int gold = 0;
         for (int y = done.second - 30; y <= done.second + 30; ++y)
@@ -203,7 +136,7 @@ TEST_F(LandMapDisplay, LandOneShowsItsNodesByStateAndATitleOnHover)
         Frame();
     ASSERT_TRUE(open->ShowingTitle());
     const Shot shot;
-    keep(shot, "game-land-1-title");
+    KeepShot(shot, "game-land-1-title");
     // The plate stands above the node: dark slate with white letters.
     const int px = static_cast<int>(open->GetScreenX()), py = static_cast<int>(open->GetScreenY()) - 61;
     int slate = 0, white = 0;
@@ -239,24 +172,8 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
     profile->SetCurrentNode(2);
     g_App->m_PlayerManager->AddPlayer(profile);
 
-    const TZVector<UTF8String> sections = g_vLandMapResourceSectionNames;
-    g_vLandMapResourceSectionNames.clear();
-    for (const char* name : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
-        g_vLandMapResourceSectionNames.push_back(UTF8String(name));
-    struct Restore
-    {
-        const TZVector<UTF8String>& saved;
-        ~Restore() { g_vLandMapResourceSectionNames = saved; }
-    } restore{sections};
-
-    auto* map = dynamic_cast<SceneLandMap*>(m_Manager->CreateScene("SCENE_LAND_1"));
+    SceneLandMap* map = EnterLand(1, 10);
     ASSERT_TRUE(map);
-    map->SetMapNumber(1);
-    m_Manager->GotoScene(map);
-    for (int i = 0; i < 10; ++i)
-        Frame();
-    ASSERT_EQ(m_Manager->GetCurrentScene(), map);
     ASSERT_EQ(map->GetMapNodeSprites().size(), 22u);
     // Node 4 is a strategy level, node 6 a double classic.
     MapNodeSprite* single = map->GetMapNodeSprites()[3].get();
@@ -265,12 +182,6 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
     ASSERT_EQ(twin->GetType(), 5);
     map->UnlockNode(3, true);
     map->UnlockNode(5, true);
-    auto keep = [](const Shot& shot, const char* name) {
-        const std::string saved = shot.Save(name);
-        std::filesystem::create_directories(QUARRIX_BINARY_DIR "/tests/artefacts");
-        std::filesystem::copy_file(saved, QUARRIX_BINARY_DIR "/tests/artefacts/" + std::string(name) + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    };
     // Pixels of the key blocks' brown, or of the bursts' yellow and orange,
     // around a sprite drawn from its top left corner.
     auto count = [](const Shot& shot, Sprite* sprite, int size, bool burst) {
@@ -294,7 +205,7 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
         Frame();
     {
         const Shot shot;
-        keep(shot, "game-land-1-unlock-blocks");
+        KeepShot(shot, "game-land-1-unlock-blocks");
         EXPECT_EQ(single->m_NodeState, 0);
         EXPECT_GT(count(shot, single->m_KeyBlock1.get(), 230, false), 300) << "the single node's block";
         EXPECT_GT(count(shot, twin->m_KeyBlock1.get(), 230, false), 300) << "the double node's first block";
@@ -305,7 +216,7 @@ TEST_F(LandMapDisplay, LandOneShowsNodesBreakingOpen)
         Frame();
     {
         const Shot shot;
-        keep(shot, "game-land-1-unlock-burst");
+        KeepShot(shot, "game-land-1-unlock-burst");
         EXPECT_TRUE(single->m_BigPow1->IsVisible());
         EXPECT_TRUE(twin->m_BigPow2->IsVisible());
         EXPECT_GT(count(shot, single->m_BigPow1.get(), 182, true), 500) << "the single burst";

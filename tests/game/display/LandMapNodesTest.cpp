@@ -14,7 +14,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/SceneManager.h"
 #include "graphics/Image.h"
-#include "game/FrontEndFixture.h"
+#include "game/display/LandMapGameFixture.h"
 #include "input/MouseMessageData.h"
 #include "io/PlayerManager.h"
 #include "main/MapNodeSprite.h"
@@ -55,35 +55,12 @@ const int SECRET = 14;
 const int BOSS = 21;
 const int NODES = 22;
 
-class LandMapNodesTest : public GameTest::FrontEndFixture
+class LandMapNodesTest : public LandMapGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        FrontEndFixture::SetUp();
-        std::filesystem::copy(QUARRIX_DATA_DIR, m_Root + "/data",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    }
-
     void Start(int land = 1)
     {
-        Write("data/testland.xml", STAND_INS);
-        GameTest::TestQuarrixApp& app =
-            StartGame("<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
-                      "<Node name=\"gametree\"/><Node name=\"animtree\"/>"
-                      "<Node name=\"gamewindow\" width=\"1024\" height=\"768\" fullscreen=\"false\"/>"
-                      "<Node name=\"inputhandler\"/><Node name=\"renderer\"/><Node name=\"soundmanager\"/>"
-                      "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"properties/strings.xml\"/>"
-                      "<Node file=\"properties/dialogs.xml\"/><Node file=\"properties/scenes.xml\"/>"
-                      "<Node file=\"properties/scenelandmap.xml\"/><Node file=\"testland.xml\"/></Vector></Node>"
-                      "<Node name=\"particlemanager\"/><Node name=\"scenemanager\"/>");
-        app.m_ObjectFactory->SetFactory("DialogLandIntro", std::make_shared<NodeFactory<SilentDialog>>());
-        Random::CreateInstance(20261218);
-        app.m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
-        app.m_ResourceManager = std::make_shared<ResourceManager>(app.m_Lua);
-        app.m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        app.m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        app.m_ResourceManager->ParseResourceFiles();
+        GameTest::TestQuarrixApp& app = StartLandGame<SilentDialog>(STAND_INS);
         for (const char* section : {"default", "scenelandmap", "avatarsmall", SECTIONS[land - 1]})
             LoadSection(section);
         m_Land = land;

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
+#include "game/display/KeptShot.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
@@ -183,17 +183,7 @@ protected:
     }
 
     // The window's picture, kept with the other end-to-end screenshots.
-    static void Keep(const std::string& name)
-    {
-        const std::string saved = Shot().Save(name);
-        const std::string folder = std::string(QUARRIX_BINARY_DIR) + "/tests/artefacts/multiboard";
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        std::filesystem::copy_file(saved, folder + "/" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            ADD_FAILURE() << "cannot keep " << saved << ": " << error.message();
-    }
+    static void Keep(const std::string& name) { KeepShot(Shot(), name, false, "multiboard"); }
 
     std::string m_Window;
 };

@@ -21,6 +21,8 @@
 #include "framework/SceneManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameOnItsData.h"
+#include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "io/PlayerManager.h"
 #include "main/AvatarSprite.h"
@@ -48,12 +50,6 @@ namespace
 {
 const uint32_t WAIT_MS = 20000;
 
-class DataFolderApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
 class QuestCompleteDisplay : public ::testing::Test
 {
 protected:
@@ -63,17 +59,10 @@ protected:
         const std::string home = TestSupport::MakeScratchDir("quest-complete-display");
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
-        Platform::InstallBackend(std::move(backend));
-        m_PreviousFolder = fs::current_path();
-        auto app = std::make_shared<DataFolderApp>();
-        g_App = app;
-        app->CreateObjectFactory();
-        app->DetermineWorkingDirectory();
-        ASSERT_TRUE(app->ParseCommands());
-        app->SetupApplication();
-        app->InitializeBeforeMainLoop();
+        std::shared_ptr<DataFolderApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_PlayerManager);
         m_Input = std::make_unique<SyntheticInput>(app->m_MessageBus, app->m_GameWindow);
 
@@ -133,38 +122,11 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !resources.WaitingFor(section, true); })) << section;
     }
 
-    // The game tree drawn and kept as a picture; 0xRRGGBB rows from the top.
+    // The game tree drawn and kept as a picture, with the other suites'
+    // pictures among the test artefacts too; 0xRRGGBB rows from the top.
     std::vector<uint32_t> Draw(const std::string& picture)
     {
-        const int width = g_App->m_GameWindow->GetWidth(), height = g_App->m_GameWindow->GetHeight();
-        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
-        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
-        EXPECT_TRUE(graphics && graphics->BeginBatch());
-        graphics->ResetSettings();
-        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
-        graphics->Clear();
-        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
-        EXPECT_TRUE(graphics->EndBatch());
-        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-        glFinish();
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        // Kept with the other suites' pictures among the test artefacts too.
-        const std::string saved = SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
-        const std::string artefacts = TestSupport::BinaryDir() + "/tests/artefacts";
-        std::error_code error;
-        fs::create_directories(artefacts, error);
-        if (!saved.empty())
-            fs::copy_file(saved, artefacts + "/" + fs::path(saved).filename().string(),
-                          fs::copy_options::overwrite_existing, error);
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                pixels[static_cast<size_t>(y) * width + x] =
-                    static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-            }
-        return pixels;
+        return DrawGameTree(picture, g_App->m_GameWindow->GetWidth(), g_App->m_GameWindow->GetHeight(), true);
     }
 
     // A click in the middle of the button, as the window's events bring it.

@@ -21,6 +21,7 @@
 #include "core/TaskManager.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "main/QuarrixApp.h"
 #include "media/display/SuiteWindow.h"
@@ -70,30 +71,7 @@ protected:
     }
 
     // The game tree drawn into the back buffer over magenta, as 0xRRGGBB rows from the top.
-    std::vector<uint32_t> Draw(int width, int height)
-    {
-        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
-        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
-        EXPECT_TRUE(graphics && graphics->BeginBatch());
-        graphics->ResetSettings();
-        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
-        graphics->Clear();
-        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
-        EXPECT_TRUE(graphics->EndBatch());
-        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-        glFinish();
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        SaveTestPicture("game-quit-question", width, height, rgba.data(), -width * 4);
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(p[0]) << 16 |
-                                                             static_cast<uint32_t>(p[1]) << 8 | p[2];
-            }
-        return pixels;
-    }
+    std::vector<uint32_t> Draw(int width, int height) { return DrawGameTree("game-quit-question", width, height); }
 
     fs::path m_PreviousFolder;
 };

@@ -80,16 +80,7 @@ protected:
     QuarrixPlayer& Start(int coins)
     {
         StartDialogs(Scenes());
-        for (const char* folder : {"images", "fonts", "music", "particles", "sounds", "resources"})
-        {
-            std::filesystem::create_directories(m_Root + "/data/" + folder);
-            std::filesystem::copy(std::string(QUARRIX_DATA_DIR) + "/" + folder, m_Root + "/data/" + folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        g_App->m_ResourceManager->ParseResourceFiles();
+        UseGameResources();
         for (const char* section : {"default", SceneCasino::SECTION, CasinoGameFrame::SECTION_CASINO_GENERIC,
                                     SceneSlots::SECTION})
             LoadSection(section);

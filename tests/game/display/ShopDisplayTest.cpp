@@ -5,7 +5,6 @@
 // buys a backpack, is refused the exit and steered to the wardrobe, and the
 // profile holds what was bought. Screenshots stay in the artefacts folder.
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,7 +16,8 @@
 #include "dialogs/DialogShopConfirm.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/GameDataBoardFixture.h"
+#include "game/display/KeptShot.h"
+#include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
@@ -52,7 +52,7 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 
 const char* const SECTIONS[] = {"default", "scenemap", "sceneshop", "avatarlarge"};
 
-class ShopFixture : public GameDataBoardFixture
+class ShopFixture : public WindowInputFixture
 {
 protected:
     void SetUpResources() override
@@ -82,46 +82,12 @@ protected:
             g_App->m_BasicProperties->m_StringProperties[text.first] = text.second;
     }
 
-    void SetUp() override
-    {
-        GameDataBoardFixture::SetUp();
-        if (!SuiteWindow::s_Bus)
-            return;
-        g_App->m_MessageBus = SuiteWindow::s_Bus;
-        g_App->m_GameWindow = SuiteWindow::s_Window;
-        m_Handler = std::make_shared<InputHandler>(SuiteWindow::s_Window, m_Root.get());
-        g_App->m_InputHandler = m_Handler;
-        SuiteWindow::s_Bus->AddMessageListener(m_Handler);
-        Platform::SetSystemEventHandler(&GameView::HandleEvent);
-    }
-
     void TearDown() override
     {
-        Platform::SetSystemEventHandler(nullptr);
-        if (m_Manager && SuiteWindow::s_Bus)
-            if (auto* listener = dynamic_cast<iMessageListener*>(m_Manager->GetCurrentScene()))
-                SuiteWindow::s_Bus->RemoveMessageListener(listener);
-        if (m_Handler && SuiteWindow::s_Bus)
-            SuiteWindow::s_Bus->RemoveMessageListener(m_Handler.get());
         if (g_App)
-        {
-            g_App->m_InputHandler.reset();
-            g_App->m_GameWindow.reset();
-            g_App->m_MessageBus.reset();
             g_App->m_BasicProperties.reset();
-            g_App->m_PlayerManager.reset();
-        }
-        m_Handler.reset();
-        GameDataBoardFixture::TearDown();
+        WindowInputFixture::TearDown();
     }
-
-    void Load(const char* section)
-    {
-        m_Resources->WaitingFor(section, true);
-        m_Resources->WaitForLoadingComplete(10);
-    }
-
-    std::shared_ptr<InputHandler> m_Handler;
 };
 
 class ShopDisplay : public DisplayFixture<ShopFixture>
@@ -187,17 +153,6 @@ protected:
         return false;
     }
 
-    static void Keep(const Shot& shot, const std::string& name)
-    {
-        const std::string saved = shot.Save(name);
-        const std::filesystem::path kept = std::filesystem::path(QUARRIX_BINARY_DIR) / "tests/artefacts";
-        std::error_code error;
-        std::filesystem::create_directories(kept, error);
-        std::filesystem::copy_file(saved, kept / (name + ".png"), std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        EXPECT_FALSE(error) << "keeping " << saved << ": " << error.message();
-    }
-
     QuarrixPlayer& NewPlayer(int coins)
     {
         g_App->m_PlayerManager = std::make_shared<PlayerManager>(false, "1");
@@ -251,7 +206,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->m_ReturnToDevMap, 1);
     ASSERT_TRUE(shop->GetMannequin());
-    Keep(Shot(), "shop-land-1");
+    KeepShot(Shot(), "shop-land-1");
 
     // The free scrambler: the badge, an empty price, the free text.
     SceneShop::ItemInfo* scrambler = shop->GetItem(8);
@@ -266,7 +221,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     EXPECT_EQ(std::string(message->GetText()), "Take it for free?");
     for (int i = 0; i < 20; ++i)
         Frame();
-    Keep(Shot(), "shop-confirm-free");
+    KeepShot(Shot(), "shop-confirm-free");
     ASSERT_TRUE(ClickUntil(dialog->GetChild("BUTTON_OK", true), [&] { return player.m_ScrambleBombs == 1; }));
     EXPECT_TRUE(player.GetBoughtFreeShopItem(0));
     EXPECT_EQ(player.m_Coins, 150);
@@ -290,7 +245,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
         Frame();
     EXPECT_EQ(std::string(shop->GetTrayCountLabel(1)->GetText()), "1");
     EXPECT_EQ(shop->GetTraySprite(1)->GetCurrentFrame(), 88);
-    Keep(Shot(), "shop-bought");
+    KeepShot(Shot(), "shop-bought");
 
     // The exit is refused until the wardrobe was visited.
     ASSERT_TRUE(ClickUntil(shop->GetChild("BUTTON_EXIT_SHOP", true), [&] { return shop->IsForcedToWardrobe(); }));
@@ -298,7 +253,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
         Frame();
     EXPECT_TRUE(shop->GetChild("FORCE_PLAYER_TO_WARDROBE_OVERLAY", true)->IsVisible());
     EXPECT_FALSE(backpack->m_Bucket->IsEnabled());
-    Keep(Shot(), "shop-steered-to-wardrobe");
+    KeepShot(Shot(), "shop-steered-to-wardrobe");
     shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
     EXPECT_EQ(Confirm(*shop), nullptr) << "the buckets are closed while steering";
 

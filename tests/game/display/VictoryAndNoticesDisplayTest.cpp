@@ -19,6 +19,8 @@
 #include "framework/TaskRender.h"
 #include "game/RecordingPlayScene.h"
 #include "graphics/Graphics.h"
+#include "game/display/GameOnItsData.h"
+#include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
 #include "main/AvatarSprite.h"
 #include "main/QuarrixApp.h"
@@ -40,13 +42,10 @@ namespace
 {
 // Without the splash: its way on to the loading screen would take the
 // window from the test's scene during the seconds of the rain.
-class DataFolderApp : public QuarrixApp
+class SplashlessApp : public DataFolderApp
 {
 public:
     void CreateScenes() override {}
-
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
 
 // A boss battle reduced to its victory: a boss sprite and the avatar; the
@@ -81,17 +80,10 @@ class VictoryAndNoticesDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<Platform::SdlPlatform>();
-        ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
-        Platform::InstallBackend(std::move(backend));
-        m_PreviousFolder = fs::current_path();
-        auto app = std::make_shared<DataFolderApp>();
-        g_App = app;
-        app->CreateObjectFactory();
-        app->DetermineWorkingDirectory();
-        ASSERT_TRUE(app->ParseCommands());
-        app->SetupApplication();
-        app->InitializeBeforeMainLoop();
+        std::shared_ptr<SplashlessApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_ResourceManager);
     }
 
@@ -134,28 +126,7 @@ protected:
     // The game tree drawn over magenta and kept as a picture; 0xRRGGBB rows from the top.
     std::vector<uint32_t> Draw(const std::string& picture)
     {
-        const int width = g_App->m_GameWindow->GetWidth(), height = g_App->m_GameWindow->GetHeight();
-        EXPECT_TRUE(g_App->m_GameWindow->GLMakeCurrent());
-        const std::shared_ptr<Graphics> graphics = g_App->m_Renderer->GetBackBufferGraphics();
-        EXPECT_TRUE(graphics && graphics->BeginBatch());
-        graphics->ResetSettings();
-        graphics->SetColorAndAlpha(Color(0xFFFF00FFu));
-        graphics->Clear();
-        TaskRender::Render(nullptr, g_App->m_GameTree.get(), *graphics);
-        EXPECT_TRUE(graphics->EndBatch());
-        std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-        glFinish();
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        SaveTestPicture(picture, width, height, rgba.data(), -width * 4);
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(p[0]) << 16 |
-                                                             static_cast<uint32_t>(p[1]) << 8 | p[2];
-            }
-        return pixels;
+        return DrawGameTree(picture, g_App->m_GameWindow->GetWidth(), g_App->m_GameWindow->GetHeight());
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)

@@ -79,16 +79,7 @@ protected:
         StartDialogs(wheel + Cut(scenes, "<SceneCasino id=\"SCENE_CASINO\"", "</SceneCasino>") +
                      "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" "
                      "wait=\"false\" time=\"100\"/>");
-        for (const char* folder : {"images", "fonts", "music", "particles", "sounds", "resources"})
-        {
-            std::filesystem::create_directories(m_Root + "/data/" + folder);
-            std::filesystem::copy(std::string(QUARRIX_DATA_DIR) + "/" + folder, m_Root + "/data/" + folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/sections.xml");
-        g_App->m_ResourceManager->GetListFiles().push_back("resources/game.xml");
-        g_App->m_ResourceManager->ParseResourceFiles();
+        UseGameResources();
         for (const char* section : {"default", SceneWheelOfFortune::SECTION, CasinoGameFrame::SECTION_CASINO_GENERIC})
             LoadSection(section);
         if (!weights.empty())
