@@ -14,6 +14,7 @@
 #include "core/ObjectFactory.h"
 #include "core/iTask.h"
 #include "framework/Application.h"
+#include "resources/ResourceManager.h"
 #include "window/GameWindowHeadless.h"
 #include "core/TaskManager.h"
 #include "graphics/RendererOpenGL.h"
@@ -218,6 +219,10 @@ protected:
 
     void TearDown() override
     {
+        // The loader thread may hold the application while it loads; it stops
+        // here, so that the application never ends on that thread.
+        if (TZ2::g_App && TZ2::g_App->m_ResourceManager)
+            TZ2::g_App->m_ResourceManager->Stop();
         TZ2::g_App.reset();
         std::filesystem::current_path(m_PreviousDir);
         for (const auto& entry : m_Environment)
