@@ -96,7 +96,7 @@ player_list() { # the saved list, restored to plain text
 }
 
 current_is() { # the saved list names $1 current
-  player_list | grep -q "currentplayer=\"$1\""
+  grep -q "currentplayer=\"$1\"" <<<"$(player_list)"
 }
 
 # A row of the selection clicked until its player is the saved current one:
@@ -130,7 +130,7 @@ xdotool type --delay 60 "  Ada  " && sleep 0.3 && xdotool key Return
 wait_for "the menu after the name" "$NAME_PROBE" "$DIALOG_FILL" "$work/menu.png" 10 not
 sleep 0.5
 timeout 5 import -window root "$work/menu.png" && keep "$work/menu.png" menu-ada
-player_list | grep -q 'currentplayer="Ada"' || fail "Ada is not the saved current player"
+grep -q 'currentplayer="Ada"' <<<"$(player_list)" || fail "Ada is not the saved current player"
 
 # ---- The player selection: add Bob, switch, remove Bob. ----
 click 382 473
@@ -142,7 +142,7 @@ sleep 0.6
 xdotool type --delay 60 "Bob" && sleep 0.3 && xdotool key Return
 wait_for "the menu after Bob" "$SELECT_PROBE" "$DIALOG_FILL" "$work/menu2.png" 10 not
 sleep 0.5
-player_list | grep -q 'currentplayer="Bob"' || fail "Bob is not current after being added"
+grep -q 'currentplayer="Bob"' <<<"$(player_list)" || fail "Bob is not current after being added"
 click 382 473
 wait_for "the player selection again" "$SELECT_PROBE" "$DIALOG_FILL" "$work/select2.png" 10
 sleep 0.6
@@ -154,8 +154,8 @@ sleep 1
 timeout 5 import -window root "$work/question.png" && keep "$work/question.png" remove-question
 click "${YES_X:-412}" "${YES_Y:-446}"               # Yes
 sleep 1
-player_list | grep -q 'currentplayer="Ada"' || fail "Ada is not current after Bob's removal"
-player_list | grep -q 'name="Bob"' && fail "Bob is still in the saved list"
+grep -q 'currentplayer="Ada"' <<<"$(player_list)" || fail "Ada is not current after Bob's removal"
+grep -q 'name="Bob"' <<<"$(player_list)" && fail "Bob is still in the saved list"
 timeout 5 import -window root "$work/removed.png" && keep "$work/removed.png" bob-removed
 click 688 560                                      # OK
 wait_for "the menu after the selection" "$SELECT_PROBE" "$DIALOG_FILL" "$work/menu3.png" 10 not
