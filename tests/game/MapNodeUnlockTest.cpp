@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,10 +56,13 @@ protected:
         const std::string::size_type end = all.find("</Section>", begin) + 10;
         const std::string section = all.substr(begin, end - begin);
         Write("data/resources/unlock.xml", "<root><Vector id=\"Sections\">" + section + "</Vector></root>");
-        const std::regex named("file=\"([^\"]+)\"");
-        for (std::sregex_iterator it(section.begin(), section.end(), named), last; it != last; ++it)
+        const std::string key = "file=\"";
+        for (std::string::size_type at = section.find(key); at != std::string::npos; at = section.find(key, at))
         {
-            const std::string relative = (*it)[1];
+            at += key.size();
+            const std::string::size_type close = section.find('"', at);
+            ASSERT_NE(close, std::string::npos);
+            const std::string relative = section.substr(at, close - at);
             std::filesystem::create_directories(std::filesystem::path(m_Root + "/data/" + relative).parent_path());
             std::filesystem::copy_file(std::string(QUARRIX_DATA_DIR) + "/" + relative, m_Root + "/data/" + relative,
                                        std::filesystem::copy_options::overwrite_existing);
