@@ -378,16 +378,6 @@ int SceneLandMap::GetMapNodeSpriteIndex(MapNodeSprite* node) const
     return -1;
 }
 
-// The steps below belong to the nodes, the screens, travel, the boss, the
-// sequences and the ambients, which come with their own work.
-void SceneLandMap::OnNodeClicked(MapNodeSprite*) {}
-void SceneLandMap::DarkenBoss(bool, bool) {}
-void SceneLandMap::PlaceAvatar() {}
-void SceneLandMap::ShowInformationalDialog() {}
-void SceneLandMap::CheckToShowBossStars() {}
-void SceneLandMap::CreateBossClickRegion() {}
-void SceneLandMap::ShowLandIntroFlyBy() {}
-void SceneLandMap::RunMapCompleteSequence() {}
 
 // ---- Sounds ----
 

@@ -33,10 +33,10 @@ class MapNodeSprite;
 // lives for one visit: hidden, it leaves the scene manager and lets the
 // land's resource section go.
 //
-// The steps that later work fills (nodes and their unlocking, scrolling,
-// travel, the boss, the sequences and the ambients) are called in their
-// places and do nothing yet; a land without map files, start or boss node
-// shows no nodes and still leads out through its menu.
+// Travel and the node launches live in SceneLandMapTravel.cpp, the boss
+// figure and the land's intro and finale in SceneLandMapSequences.cpp, the
+// ambients in SceneLandMapAmbients.cpp. A land without map files, start or
+// boss node shows no nodes and still leads out through its menu.
 class SceneLandMap : public SceneQuarrix, public iLandMapLaunch
 {
 public:
@@ -77,7 +77,48 @@ public:
     // The first shop or casino node's index, -1 when none.
     int GetShopMapNodeSpriteIndex();
     int GetCasinoMapNodeSpriteIndex();
+    // ---- Travel and the node's challenge ----
+    // Walk, teleport, launch or nothing, by where the avatar stands and what
+    // the clicked node can be reached through.
     void OnNodeClicked(MapNodeSprite* node);
+    // Whether `to` can be reached from `from` through completed nodes; best
+    // receives the shortest such path, both ends included.
+    bool FindPath(int from, int to, std::vector<int>& path, std::vector<int>& best, bool found);
+    // A walk to the node with the map following it.
+    void MoveAvatarToNode(MapNodeSprite* node);
+    // The avatar on the node at once; the map glides there (animate) or jumps.
+    void PlaceAvatarAtNode(MapNodeSprite* node, bool animate, bool teleport);
+    void PlaceAvatarAtStart(bool animate);
+    // The profile's current node, or the start node.
+    void PlaceAvatar();
+    // Starts the node's play scene, boss battle, shop or casino.
+    void LaunchCurrentChallenge(MapNodeSprite* node);
+    // The notice the play scene left its code for.
+    void ShowInformationalDialog();
+    void DisplayOutfitEarnedDialog();
+    void DisplayBossDefeatDialog();
+    void DisplayLandIntroDialog();
+    // After the land's finale: to the world map, which walks on to the next land.
+    void TransitionBackToWorldMapUnlockingNextLand();
+
+    // ---- The boss on the map and the land's big moments ----
+    void CheckToShowBossStars();
+    void CreateBossClickRegion();
+    // The land-complete finale, from the boss-defeat notice's close.
+    void RunMapCompleteSequence();
+    void OnMapCompleteScrollingDone();
+    void AvatarGrowAndExit();
+    // One burst; it queues the next.
+    void StartFireworks();
+    void StopFireworks();
+    void ShowLandCompleteCongratulationsImage();
+    void HideLandCompleteCongratulationsImage();
+    void TransitionToQuestCompleteScene();
+    // The first visit: the avatar falls onto the start node and the first nodes open.
+    void ShowLandIntroFlyBy();
+    void ShowAvatarFallingIn();
+    void SquishAvatar();
+
     // Shows the node's "SPOT_POCKET_%02d" child when the land has one.
     void CheckToShowPocket(MapNodeSprite* node);
     // Plays or stops the secret-node effect.
@@ -209,15 +250,6 @@ protected:
     void HandleScrollButtonHover(float x, float y);
     // A one-screen scroll of the container to the target x (alongX) or y.
     void ScrollTo(bool alongX, int target);
-    // Avatar travel and the challenge's dialogs.
-    void PlaceAvatar();
-    void ShowInformationalDialog();
-    void DisplayLandIntroDialog();
-    // The boss and the sequences.
-    void CheckToShowBossStars();
-    void CreateBossClickRegion();
-    void ShowLandIntroFlyBy();
-    void RunMapCompleteSequence();
 
     bool m_OpenedFromWorldMap;
     int m_MapNumber;
