@@ -122,11 +122,6 @@ std::vector<MapFile::Tokens> ReadMapFile(const std::string& folder, const std::s
                        : MapFile::ParseMapData(bytes.data(), bytes.size(), path);
 }
 
-bool FolderIsEmpty(const std::string& folder)
-{
-    return std::filesystem::is_empty(folder);
-}
-
 class ProfileFixtureTest : public SaveFixture
 {
 protected:
@@ -198,7 +193,8 @@ TEST_F(ProfileFixtureTest, TheAdvancedPlayerLoadsInTheGamesPlayerManager)
             EXPECT_TRUE(player->HasCostume(slot * QuarrixPlayer::OUTFIT_COUNT + 2 * land - 2))
                 << "land " << land << ", slot " << slot;
         const auto& states = player->m_MapNodeStates[land - 1];
-        EXPECT_EQ(states.size(), static_cast<int>(ReadMapFile(QUARRIX_DATA_DIR, MapFile::DataFileName(land), false).size()));
+        const size_t nodeCount = ReadMapFile(QUARRIX_DATA_DIR, MapFile::DataFileName(land), false).size();
+        EXPECT_EQ(static_cast<size_t>(states.size()), nodeCount);
         EXPECT_TRUE(std::all_of(states.begin(), states.end(), [](int state) { return state == 3; })) << "land " << land;
     }
     EXPECT_FALSE(player->GetClaimedShopCostume(3));
@@ -331,6 +327,6 @@ TEST_F(ProfileFixtureTest, ListsThatDoNotFitTheMapsAreRefusedAndNothingIsWritten
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(FolderIsEmpty(m_Data)) << "something was written below " << m_Data;
+        EXPECT_TRUE(std::filesystem::is_empty(m_Data)) << "something was written below " << m_Data;
     }
 }

@@ -166,8 +166,8 @@ public:
     std::string Path(int land) const { return m_DataFolder + "/" + MapFile::DataFileName(land); }
 
 private:
-    static const int LAND_COUNT = QuarrixPlayer::LAND_COUNT;
-    static const int UNREAD = -2;
+    static constexpr int LAND_COUNT = QuarrixPlayer::LAND_COUNT;
+    static constexpr int UNREAD = -2;
     std::string m_DataFolder;
     std::vector<int> m_Counts;
 };
