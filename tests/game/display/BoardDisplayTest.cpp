@@ -238,3 +238,24 @@ TEST_F(BoardDisplay, EachPowerupEffectBurstsAtItsCell)
     // The tough block off a quest level breaks with the super bomb's pop.
     EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
 }
+
+TEST_F(BoardDisplay, ABlockTurnedToughOnAnOrdinaryBoardBurstsWithTheAttack)
+{
+    UseDisplay();
+    if (HasFatalFailure())
+        return;
+    GameBoardBase* board = MakeBoard(0, 200, 100);
+    // Outside a boss battle the effect comes from the play scene's own section.
+    board->ChangeBlockToToughBlock(6, 5);
+    for (int frame = 0; frame < 4; ++frame)
+        m_Driver.Frame(25);
+    DrawTree(m_Driver, Color(0xFF000000u));
+    const Shot shot;
+    shot.Save("game-attack-on-block");
+    EXPECT_EQ(board->GetGridValue(6, 5), BLOCK_TOUGH);
+    const Point_t<float> c = board->GetScreenCoordinatesFromRowColumn(6, 5, true);
+    const int x = static_cast<int>(c.x);
+    const int y = static_cast<int>(c.y);
+    EXPECT_GT(shot.Lit(x - 40, y - 40, x + 40, y + 40), 100);
+    EXPECT_TRUE(Diagnostics().empty()) << ::testing::PrintToString(Diagnostics());
+}

@@ -833,7 +833,6 @@ struct LaterName
 const LaterName LATER_NAMES[] = {
     {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
     {"section", "sceneworldmap", "the quest's world map"},
-    {"resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the bosses' attacks on the board"},
 };
 
 bool IsLater(const char* kind, const std::string& name)
@@ -1818,6 +1817,7 @@ private:
             {"scenegamebase", "PARTICLE_THROWBLOCKS", &IsParticles},
             {"scenegamebase", "PARTICLE_ANTIGRAVITY", &IsParticles},
             {"scenegamebase", "PARTICLE_XBLOCKEXPLOSION", &IsParticles},
+            {"scenegamebase", "PARTICLE_ATTACK_BLOCKS", &IsParticles},
             {"scenegamebase", "FONT_TRAY_POWERUP_COUNT", &IsFont},
             {"scenegamebase", "FONT_TRAY_POWERUP_COUNT_GREY", &IsFont},
             {"default", "SOUND_CASINOGENERIC_TOTALBLOSSOM", &IsSound},
