@@ -9,6 +9,7 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "math/Point.h"
+#include "scenes/LandTravelRules.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
@@ -250,6 +251,8 @@ protected:
     void HandleScrollButtonHover(float x, float y);
     // A one-screen scroll of the container to the target x (alongX) or y.
     void ScrollTo(bool alongX, int target);
+    // Travel: the land's links (read once) with the node sprites' states now.
+    const LandTravel::Graph& TravelGraph();
 
     bool m_OpenedFromWorldMap;
     int m_MapNumber;
@@ -275,4 +278,5 @@ protected:
     // (column, row) of the screen shown.
     TZ2::Point_t<int> m_CurrentMapMatrixCoordinate;
     bool m_FogOfWarFadePending;
+    LandTravel::Graph m_TravelGraph;
 };
