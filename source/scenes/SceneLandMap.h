@@ -82,8 +82,11 @@ public:
     // Walk, teleport, launch or nothing, by where the avatar stands and what
     // the clicked node can be reached through.
     void OnNodeClicked(MapNodeSprite* node);
-    // Whether `to` can be reached from `from` through completed nodes; best
-    // receives the shortest such path, both ends included.
+    // Whether `to` (unlocked or completed) can be reached from `from` through
+    // completed nodes, or found is already set. path is the way so far (empty
+    // from every caller), never passed again, and ends with `from` appended;
+    // best receives path and the shortest way on, both ends included, unless
+    // it already holds one as short.
     bool FindPath(int from, int to, std::vector<int>& path, std::vector<int>& best, bool found);
     // A walk to the node with the map following it.
     void MoveAvatarToNode(MapNodeSprite* node);

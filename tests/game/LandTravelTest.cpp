@@ -139,6 +139,16 @@ TEST_F(LandTravelTest, LockedNodesAndNodesBehindAnOpenOneCannotBeReached)
     EXPECT_EQ(TeleportPlays(), 0);
     ExpectNothingStarted(map);
 
+    // The search itself: the way over completed nodes, or none.
+    std::vector<int> path, best;
+    EXPECT_TRUE(map->FindPath(START, 3, path, best, false));
+    EXPECT_EQ(best, (std::vector<int>{START, 1, 2, 3}));
+    EXPECT_EQ(path, (std::vector<int>{START}));
+    path.clear();
+    best.clear();
+    EXPECT_FALSE(map->FindPath(START, SHOP, path, best, false));
+    EXPECT_TRUE(best.empty());
+
     // A node whose unlock animation has not yet set its state is not reached
     // either: node 3 locked again, then opened with its key blocks.
     map->PlaceAvatarAtNode(Node(map, 2), false, false);
