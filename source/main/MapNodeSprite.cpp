@@ -439,11 +439,14 @@ bool MapNodeSprite::OnMouseLeftDown(const MouseMessageData& data)
 {
     if (!IsInside(data.x, data.y))
         return false;
-    GameNode* map = GetParent();
-    GameNode* view = map ? map->GetParent() : nullptr;
-    auto* scene = dynamic_cast<SceneLandMap*>(view ? view->GetParent() : nullptr);
-    if (scene)
-        scene->OnNodeClicked(this);
+    // The land map is the nearest land map up the tree: the scene's
+    // description puts its own nodes between the scene and the map.
+    for (GameNode* up = GetParent(); up; up = up->GetParent())
+        if (auto* scene = dynamic_cast<SceneLandMap*>(up))
+        {
+            scene->OnNodeClicked(this);
+            break;
+        }
     return false;
 }
 

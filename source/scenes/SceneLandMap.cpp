@@ -9,6 +9,7 @@
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
+#include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
 #include "scenes/LandMapScreens.h"
 #include "scenes/MapUnlockRules.h"
@@ -147,9 +148,6 @@ void SceneLandMap::OnInitialize()
     CreateAmbientSoundNodeVector();
     InitializeScreenMatrix();
     PlaceAvatar();
-    // The placement may leave the container where the description put it;
-    // the scroll checks need the screen it shows.
-    UpdateCurrentMapMatrixCoordinate();
     LoadAvatarOutfit();
     HideAllScrollButtons();
     CreateBossClickRegion();
@@ -402,7 +400,8 @@ void SceneLandMap::CreateSoundNodeMap()
 
 void SceneLandMap::DisplayLandIntroDialog()
 {
-    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (player)
         player->SetSeenLandIntro(player->m_CurrentLand);
     Dialog* intro = ConstructDialog(DIALOG_LAND_INTRO);
     if (!intro)
@@ -411,6 +410,9 @@ void SceneLandMap::DisplayLandIntroDialog()
                      GetName().c_str(), DIALOG_LAND_INTRO);
         return;
     }
+    // The dialog tells the story of the land it is given.
+    if (auto* story = dynamic_cast<DialogLandIntro*>(intro))
+        story->SetInformation(player ? player->m_CurrentLand : m_MapNumber);
     ActivateDialog(intro);
 }
 

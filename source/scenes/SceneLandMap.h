@@ -9,6 +9,7 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "math/Point.h"
+#include "scenes/LandTravelRules.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
@@ -81,8 +82,11 @@ public:
     // Walk, teleport, launch or nothing, by where the avatar stands and what
     // the clicked node can be reached through.
     void OnNodeClicked(MapNodeSprite* node);
-    // Whether `to` can be reached from `from` through completed nodes; best
-    // receives the shortest such path, both ends included.
+    // Whether `to` (unlocked or completed) can be reached from `from` through
+    // completed nodes, or found is already set. path is the way so far (empty
+    // from every caller), never passed again, and ends with `from` appended;
+    // best receives path and the shortest way on, both ends included, unless
+    // it already holds one as short.
     bool FindPath(int from, int to, std::vector<int>& path, std::vector<int>& best, bool found);
     // A walk to the node with the map following it.
     void MoveAvatarToNode(MapNodeSprite* node);
@@ -250,6 +254,8 @@ protected:
     void HandleScrollButtonHover(float x, float y);
     // A one-screen scroll of the container to the target x (alongX) or y.
     void ScrollTo(bool alongX, int target);
+    // Travel: the land's links (read once) with the node sprites' states now.
+    const LandTravel::Graph& TravelGraph();
 
     bool m_OpenedFromWorldMap;
     int m_MapNumber;
@@ -275,4 +281,5 @@ protected:
     // (column, row) of the screen shown.
     TZ2::Point_t<int> m_CurrentMapMatrixCoordinate;
     bool m_FogOfWarFadePending;
+    LandTravel::Graph m_TravelGraph;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -146,6 +147,11 @@
 #include "scenes/SceneGameMoonBoss.h"
 #include "main/OutfitSprite.h"
 #include "scenes/LandAmbients.h"
+#include "scenes/LandTravelRules.h"
+#include "game/BoardFixture.h"
+#include "game/RecordingPuzzleScene.h"
+#include "main/GameBoardPuzzle.h"
+#include "main/PuzzleFile.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -1808,6 +1814,16 @@ private:
             {"music", "MUSIC_GAME", &IsStream},         {"music", "MUSIC_SELECTION", &IsStream},
             {"music", "MUSIC_MAP", &IsStream},
             {"scenegamebase", "PARTICLE_PLINXBLOCK", &IsParticles},
+            // Behind the transitions from a land map into its challenges.
+            {"scenegamebase", "LOAD_BG_2", &IsImage},
+            {"scenelandjungle", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandunderwater", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandcity", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandsnow", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandgarden", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelanddesert", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandbomb", "GAMEPLAY_BACKGROUND", &IsImage},
+            {"scenelandalien", "GAMEPLAY_BACKGROUND", &IsImage},
             {"scenegamebase", "PARTICLE_COLORBOMB", &IsParticles},
             {"scenegamebase", "PARTICLE_SUPERBOMBBLOCK", &IsParticles},
             {"scenegamebase", "PARTICLE_SUPER_BOMB", &IsParticles},
@@ -2158,6 +2174,25 @@ private:
                                     "scenequickplay"})
             ExpectLaunched("section", section, "the options menu");
         ExpectLaunched("dialog", "DIALOG_COPY_COSTUME", "the extras");
+        // What a land map's node starts, the boss battles and the way to the world map.
+        for (int type = 0; type <= 11; ++type)
+        {
+            const LandTravel::Launch launch = LandTravel::LaunchOf(type, 1);
+            if (launch.kind == LandTravel::LAUNCH_NONE || launch.kind == LandTravel::LAUNCH_BOSS)
+                continue;
+            ExpectLaunched("scene", launch.scene, "a land map's node of type " + std::to_string(type));
+            ExpectLaunched("section", launch.section, "a land map's node of type " + std::to_string(type));
+        }
+        for (int land = 1; land <= LandTravel::BOSS_LANDS; ++land)
+        {
+            const LandTravel::Launch boss = LandTravel::BossOf(land);
+            ExpectLaunched("scene", boss.scene, "the boss node of land " + std::to_string(land));
+            ExpectLaunched("section", boss.section, "the boss node of land " + std::to_string(land));
+        }
+        ExpectLaunched("section", "fireworks", "a boss node");
+        ExpectLaunched("scene", "TRANSITION_BACKGROUND", "a land map's node");
+        ExpectLaunched("scene", "SCENE_WORLD_MAP", "a completed land");
+        ExpectLaunched("section", "sceneworldmap", "a completed land");
         ExpectLaunched("resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the tough block a boss adds");
     }
 
@@ -2615,4 +2650,79 @@ TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
     EXPECT_TRUE(findings.checked);
     EXPECT_TRUE(Names(findings, "scene SCENE_WORLD_MAP (the quest's world map) is in the data now"))
         << ::testing::PrintToString(findings.problems);
+}
+
+// Every puzzle node of every land has its puzzle under the name the puzzle
+// board reads, and the puzzle's stored moves, replayed on the board, clear it.
+class GameDataQuestPuzzles : public BoardFixture
+{
+protected:
+    static bool ReadDataFile(const std::string& path, std::string& bytes)
+    {
+        std::ifstream file(std::string(QUARRIX_DATA_DIR) + "/" + path, std::ios::binary);
+        if (!file)
+            return false;
+        std::stringstream text;
+        text << file.rdbuf();
+        bytes = text.str();
+        return true;
+    }
+
+    // Frames until nothing falls or slides any more.
+    void Settle(GameBoardPuzzle* board)
+    {
+        for (int i = 0; i < 400 && (board->BlocksMoving() || !board->AllBlocksHaveReachedDestination()); ++i)
+            m_Driver.Frame(10);
+        m_Driver.Frame(10);
+    }
+};
+
+TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
+{
+    SmartPtr<RecordingPuzzleScene> scene(new RecordingPuzzleScene(m_Scene.get()));
+    m_Manager->AddScene("puzzle", SmartPtr<Scene>(scene.get()));
+    m_Manager->GotoScene(scene.get());
+    m_Manager->OnUpdate(0);
+    int puzzles = 0;
+    for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+    {
+        std::string data;
+        ASSERT_TRUE(ReadDataFile(MapFile::DataFileName(land), data)) << land;
+        for (const MapFile::Tokens& line : MapFile::ParseMapData(data.data(), data.size(), "land"))
+        {
+            MapNodeData record;
+            MapFile::Fill(line, record);
+            if (record.m_Type != 3)
+                continue;
+            ++puzzles;
+            SmartPtr<GameBoardPuzzle> board(new GameBoardPuzzle());
+            board->SetParentScene(scene.get());
+            scene->AddChild(board.get());
+            m_Scene->AddBoard(board.get());
+            board->Initialize(0);
+            board->SetLandNumber(land);
+            board->SetQuestLevel(true);
+            board->SetGameData(record);
+            const std::string name = board->GetPuzzleFileName();
+            SCOPED_TRACE(name);
+            EXPECT_EQ(name, "puzzles/Puzzle" + std::to_string(land) + "_" + std::to_string(record.m_NodeNumber) + ".TXT");
+            std::string bytes;
+            ASSERT_TRUE(ReadDataFile(name, bytes)) << "no puzzle for node " << record.m_NodeNumber << " of land " << land;
+            ASSERT_TRUE(board->ParsePuzzleDataBuffer(bytes.data(), bytes.size(), name));
+            ASSERT_FALSE(board->GetSolution().empty());
+            board->InitializeNewGame();
+            board->ResetGrid(false);
+            board->ChangeGameState(6);
+            for (const PuzzleFile::Move& move : board->GetSolution())
+            {
+                ASSERT_EQ(board->GetGameState(), 6) << "the level ended before move " << move.row << " " << move.column;
+                board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(move.row, move.column, true));
+                Settle(board.get());
+            }
+            EXPECT_EQ(board->GetGameState(), 8) << "the stored moves clear the board";
+            EXPECT_EQ(board->GetNumberOfMoves(), static_cast<int>(board->GetSolution().size()));
+            board->SetVisible(false);
+        }
+    }
+    EXPECT_GT(puzzles, 0) << "the lands have puzzle nodes";
 }

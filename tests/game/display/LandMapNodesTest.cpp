@@ -457,7 +457,10 @@ TEST_F(LandMapNodesTest, TheNodeSpritesStateLookInputAndCaptions)
     EXPECT_FALSE(open->OnMouseLeftDown(MouseMessageData(x + 200, y + 200)));
     EXPECT_FALSE(locked->OnMouseLeftDown(MouseMessageData(locked->GetScreenX(), locked->GetScreenY())));
 
-    // The title follows the mouse; not over the start node.
+    // The title follows the mouse; not over the start node. The avatar
+    // stands on the open node: its caption goes first.
+    open->ShowClickToPlay(false);
+    Frames(300);
     open->OnMouseMoved(MouseMessageData(x, y));
     EXPECT_TRUE(open->ShowingTitle());
     Frames(300);
