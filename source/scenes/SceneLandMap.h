@@ -3,12 +3,14 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "math/Point.h"
+#include "math/Rectangle.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
@@ -125,6 +127,9 @@ public:
     void ShowSecretUnlocked(bool show);
     // The boss node's darkening goes to the boss figure.
     void DarkenBoss(bool darken, bool animate);
+    // The click region over the land's boss figure, in the map's coordinates;
+    // false outside lands 1 to 8.
+    static bool BossClickRegion(int land, TZ2::Rectangle_t<float>& region);
     const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const { return m_MapNodeSprites; }
 
     // Node states: the profile's state 1 and the node opened, with its
@@ -250,6 +255,13 @@ protected:
     void HandleScrollButtonHover(float x, float y);
     // A one-screen scroll of the container to the target x (alongX) or y.
     void ScrollTo(bool alongX, int target);
+    // The boss figure and the land's big moments.
+    // The description's sprite of that name; null, said with what goes without it.
+    TZ2::Sprite* DescribedSprite(const char* name, const char* use);
+    // The end of the finale: the world map or, after the last land, the quest's end.
+    void LeaveCompletedLand();
+    // Says once per scene that a firework's resource is missing.
+    void ReportMissingOnce(const std::string& name, const char* kind, const char* section);
 
     bool m_OpenedFromWorldMap;
     int m_MapNumber;
@@ -275,4 +287,6 @@ protected:
     // (column, row) of the screen shown.
     TZ2::Point_t<int> m_CurrentMapMatrixCoordinate;
     bool m_FogOfWarFadePending;
+    // The firework resources found missing so far.
+    std::set<std::string> m_MissingSaid;
 };
