@@ -82,7 +82,8 @@ TEST(MapDataCheck, BrokenCopiesNameFileAndLine)
     const std::string links = Read(ConnectionFile(3));
     ASSERT_TRUE(MapDataCheck::Problems(3, "data", data, "links", links).empty());
     std::vector<std::string> dataLines = MapDataCheck::RawLines(data);
-    const std::string boss = WithWord(data, 22, 3, "0");
+    // Line 21 is node 19, the boss.
+    const std::string boss = WithWord(data, 21, 3, "0");
     std::string twoStarts = WithWord(data, 4, 3, "11");
     std::vector<std::string> cut = MapDataCheck::RawLines(links);
     cut.resize(5);
