@@ -451,7 +451,12 @@ bool MapNodeSprite::OnMouseLeftDown(const MouseMessageData& data)
     GameNode* map = GetParent();
     GameNode* view = map ? map->GetParent() : nullptr;
     auto* scene = dynamic_cast<SceneLandMap*>(view ? view->GetParent() : nullptr);
-    if (scene)
+    if (!scene)
+        return false;
+    // Over the boss figure the click region reports the press as it is let
+    // go; reporting it here as well would take one click twice.
+    Button* region = IsBoss() ? scene->GetBossClickRegion() : nullptr;
+    if (!(region && region->IsEnabled() && region->IsVisible() && region->IsInside(data.x, data.y)))
         scene->OnNodeClicked(this);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
+#include "dialogs/DialogLandIntro.h"
 #include "dialogs/DialogMapItemIntro.h"
 #include "scenes/LandMapScreens.h"
 #include "scenes/MapUnlockRules.h"
@@ -402,7 +403,8 @@ void SceneLandMap::CreateSoundNodeMap()
 
 void SceneLandMap::DisplayLandIntroDialog()
 {
-    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (player)
         player->SetSeenLandIntro(player->m_CurrentLand);
     Dialog* intro = ConstructDialog(DIALOG_LAND_INTRO);
     if (!intro)
@@ -411,6 +413,9 @@ void SceneLandMap::DisplayLandIntroDialog()
                      GetName().c_str(), DIALOG_LAND_INTRO);
         return;
     }
+    // The notice names and tells of the land it opens.
+    if (auto* notice = dynamic_cast<DialogLandIntro*>(intro))
+        notice->SetInformation(player ? player->m_CurrentLand : m_MapNumber);
     ActivateDialog(intro);
 }
 

@@ -130,6 +130,7 @@ public:
     // The click region over the land's boss figure, in the map's coordinates;
     // false outside lands 1 to 8.
     static bool BossClickRegion(int land, TZ2::Rectangle_t<float>& region);
+    TZ2::Button* GetBossClickRegion() const { return m_BossClickRegion.get(); }
     const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const { return m_MapNodeSprites; }
 
     // Node states: the profile's state 1 and the node opened, with its

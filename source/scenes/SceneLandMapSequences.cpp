@@ -191,9 +191,11 @@ void SceneLandMap::DarkenBoss(bool darken, bool animate)
 
 void SceneLandMap::CreateBossClickRegion()
 {
-    if (m_BossClickRegion)
+    auto* button = dynamic_cast<Button*>(GetChild(BOSS_CLICK_REGION, true));
+    // A region held before goes; taken again, the description's own stays.
+    if (m_BossClickRegion && m_BossClickRegion.get() != button)
         m_BossClickRegion->SetObsolete(true);
-    m_BossClickRegion = dynamic_cast<Button*>(GetChild(BOSS_CLICK_REGION, true));
+    m_BossClickRegion = button;
     if (!m_BossClickRegion)
     {
         Platform::OutputDebugStringFormat("land map %s: no button \"%s\"; the boss figure takes no clicks\n",
@@ -271,12 +273,14 @@ void SceneLandMap::RunMapCompleteSequence()
 
 void SceneLandMap::OnMapCompleteScrollingDone()
 {
+    // The picture starts to fade right away, so that its fade and the wait
+    // count from the same frame (steps that a running step links start only
+    // in the next frame).
+    HideLandCompleteCongratulationsImage();
     std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_SCROLLING_DONE);
     if (!group)
         return;
-    group->Then(Animate::Call(this, &SceneLandMap::HideLandCompleteCongratulationsImage))
-        ->Then(Animate::Delay(GROW_DELAY_MS))
-        ->Then(Animate::Call(this, &SceneLandMap::AvatarGrowAndExit));
+    group->Then(Animate::Delay(GROW_DELAY_MS))->Then(Animate::Call(this, &SceneLandMap::AvatarGrowAndExit));
 }
 
 void SceneLandMap::AvatarGrowAndExit()
