@@ -256,7 +256,7 @@ protected:
     void HandleScrollButtonHover(float x, float y);
     // A one-screen scroll of the container to the target x (alongX) or y.
     void ScrollTo(bool alongX, int target);
-    // The boss figure and the land's big moments.
+    // ---- The boss figure and the land's big moments ----
     // The description's sprite of that name; null, said with what goes without it.
     TZ2::Sprite* DescribedSprite(const char* name, const char* use);
     // The end of the finale: the world map or, after the last land, the quest's end.

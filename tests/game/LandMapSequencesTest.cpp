@@ -122,9 +122,9 @@ protected:
 
     // The game on land's data with a profile on that land; the intro seen
     // unless asked otherwise.
-    void Start(int land, bool seenIntro = true)
+    void Start(int land, bool seenIntro = true, const char* standIns = STAND_INS)
     {
-        GameTest::TestQuarrixApp& app = StartLandGame<DialogLandIntro>(STAND_INS, {"properties/avatar.xml"});
+        GameTest::TestQuarrixApp& app = StartLandGame<DialogLandIntro>(standIns, {"properties/avatar.xml"});
         app.m_ObjectFactory->SetFactory("TestWorldMap", std::make_shared<NodeFactory<TestWorldMap>>());
         app.m_ObjectFactory->SetFactory("TestQuestComplete", std::make_shared<NodeFactory<TestQuestComplete>>());
         app.m_ObjectFactory->SetFactory("TestBattle", std::make_shared<NodeFactory<TestBattle>>());
@@ -874,4 +874,41 @@ TEST_F(LandMapSequencesTest, EachLandsFinaleLeavesForWhatComesNext)
         EXPECT_TRUE(Saved());
         EndApp();
     }
+}
+
+// A land's description without the boss figure, its stars, its click
+// region, the menu button and the congratulations picture: the intro and the
+// finale still run to their ends, and each missing child is named.
+TEST_F(LandMapSequencesTest, ADescriptionWithoutTheBossPartsStillRunsItsSequences)
+{
+    const char* const bare =
+        "<root><Node id=\"scenes\">"
+        "<TestWorldMap id=\"SCENE_WORLD_MAP\" width=\"1024\" height=\"768\" />"
+        "<SceneLandMap id=\"SCENE_LAND_1\" width=\"1024\" height=\"768\"><Vector id=\"scenecomponents\">"
+        "<GameNode name=\"MAP_VIEW\"><Vector id=\"children\"><Sprite name=\"mapitemscontainer\">"
+        "<Vector id=\"children\"><GameNode name=\"MAP_NODE_ZORDER_PLACEHOLDER\" />"
+        "<GameNode name=\"AVATAR_ZORDER_PLACEHOLDER\" /></Vector></Sprite></Vector></GameNode>"
+        "</Vector></SceneLandMap></Node></root>";
+    Start(1, false, bare);
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    ASSERT_FALSE(map->GetBossClickRegion());
+    map->HandleCommand("LAND_INTRO_DIALOG_CLOSE", nullptr);
+    Frames(3000);
+    EXPECT_FALSE(map->IsMapBusy());
+    EXPECT_EQ(Stored(IndexOf(map, map->GetStartNode())), 3);
+    MapNodeSprite* boss = map->GetBossMapNode();
+    ASSERT_TRUE(boss);
+    map->UnlockNode(IndexOf(map, boss), true);
+    map->HandleCommand("BOSS_REGION_CLICKED", nullptr);
+    Frames(2000);
+    map->HandleCommand("BOSS_DEFEAT_DIALOG_CLOSE", nullptr);
+    EXPECT_TRUE(map->IsLandComplete());
+    for (int t = 0; t < 40000 && !Manager().GetScene("SCENE_WORLD_MAP"); t += 20)
+        Frame(20);
+    EXPECT_TRUE(Manager().GetScene("SCENE_WORLD_MAP")) << "the finale reached its end";
+    const std::string output = Output();
+    for (const char* said : {"no button \"BOSS_CLICK_REGION\"", "no sprite \"Boss_Stars\"",
+                             "no button \"BUTTON_MAP_MAIN_MENU\"", "no sprite \"LAND_COMPLETE\""})
+        EXPECT_NE(output.find(said), std::string::npos) << said;
 }
