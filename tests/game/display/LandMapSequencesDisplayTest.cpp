@@ -31,10 +31,7 @@ namespace
 class SequencesData : public LandDataFixture
 {
 protected:
-    SequencesData()
-        : LandDataFixture({"properties/strings.xml", "properties/dialogs.xml", "properties/avatar.xml"})
-    {
-    }
+    SequencesData() : LandDataFixture({"properties/dialogs.xml", "properties/avatar.xml"}) {}
 };
 
 class LandMapSequencesDisplay : public LandMapDisplayFixture<SequencesData>
@@ -100,9 +97,8 @@ TEST_F(LandMapSequencesDisplay, TheAvatarFallsOntoTheStartNode)
     ASSERT_TRUE(map);
     if (Dialog* intro = map->GetDialog("DIALOG_LAND_INTRO"))
     {
-        Frames(1000);
-        KeepShot(Shot(), "game-land-1-intro");
         // Closed with its button, as the player closes it.
+        Frames(1000);
         intro->HandleCommand("BUTTON_OK", nullptr);
     }
     else
