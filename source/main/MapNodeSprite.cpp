@@ -1,6 +1,7 @@
 #include "main/MapNodeSprite.h"
 
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "framework/Application.h"
@@ -361,9 +362,9 @@ void MapNodeSprite::SetUnlockedParticle()
         GameNode* boss = m_ParentScene ? m_ParentScene->GetChild("Boss_Idle", true) : nullptr;
         if (boss && boss->GetParent())
             GameTree::LinkNodeBefore(boss, m_UnlockedParticle.get());
-        const int land = m_ParentScene ? m_ParentScene->GetMapNumber() : 0;
-        if (land >= 1 && land <= 8)
-            m_UnlockedParticle->SetLocation(BOSS_EFFECT_X[land - 1], BOSS_EFFECT_Y[land - 1]);
+        Point_t<float> beside;
+        if (BossEffectLocation(m_ParentScene ? m_ParentScene->GetMapNumber() : 0, beside))
+            m_UnlockedParticle->SetLocation(beside.x, beside.y);
     }
     else if (type == TYPE_SHOP || type == TYPE_CASINO)
     {
@@ -377,6 +378,14 @@ void MapNodeSprite::SetUnlockedParticle()
         GameTree::LinkNodeAfter(m_NodeIcon.get(), m_UnlockedIntroParticle.get());
         m_UnlockedIntroParticle->SetLocation(0.0f, 0.0f);
     }
+}
+
+bool MapNodeSprite::BossEffectLocation(int land, Point_t<float>& location)
+{
+    if (land < 1 || land > static_cast<int>(std::size(BOSS_EFFECT_X)))
+        return false;
+    location = Point_t<float>(BOSS_EFFECT_X[land - 1], BOSS_EFFECT_Y[land - 1]);
+    return true;
 }
 
 void MapNodeSprite::ShowUnlockedParticle()
@@ -441,12 +450,16 @@ bool MapNodeSprite::OnMouseLeftDown(const MouseMessageData& data)
         return false;
     // The land map is the nearest land map up the tree: the scene's
     // description puts its own nodes between the scene and the map.
-    for (GameNode* up = GetParent(); up; up = up->GetParent())
-        if (auto* scene = dynamic_cast<SceneLandMap*>(up))
-        {
-            scene->OnNodeClicked(this);
-            break;
-        }
+    SceneLandMap* scene = nullptr;
+    for (GameNode* up = GetParent(); up && !scene; up = up->GetParent())
+        scene = dynamic_cast<SceneLandMap*>(up);
+    if (!scene)
+        return false;
+    // Over the boss figure the click region reports the press as it is let
+    // go; reporting it here as well would take one click twice.
+    Button* region = IsBoss() ? scene->GetBossClickRegion() : nullptr;
+    if (!(region && region->IsEnabled() && region->IsVisible() && region->IsInside(data.x, data.y)))
+        scene->OnNodeClicked(this);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "math/Point.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 
@@ -53,6 +54,9 @@ public:
     void SetAmbientAnimation();
     void StartAmbientAnimation();
     void SetUnlockedParticle();
+    // Where a boss node's unlocked effect stands beside the land's boss
+    // figure, in the map's coordinates; false outside lands 1 to 8.
+    static bool BossEffectLocation(int land, TZ2::Point_t<float>& location);
     void ShowUnlockedParticle();
     void ShowCompletedParticle();
     void ShowLockedParticle();

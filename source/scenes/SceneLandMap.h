@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/UTF8String.h"
 #include "math/Point.h"
 #include "scenes/LandTravelRules.h"
+#include "math/Rectangle.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
@@ -129,6 +131,10 @@ public:
     void ShowSecretUnlocked(bool show);
     // The boss node's darkening goes to the boss figure.
     void DarkenBoss(bool darken, bool animate);
+    // The click region over the land's boss figure, in the map's coordinates;
+    // false outside lands 1 to 8.
+    static bool BossClickRegion(int land, TZ2::Rectangle_t<float>& region);
+    TZ2::Button* GetBossClickRegion() const { return m_BossClickRegion.get(); }
     const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const { return m_MapNodeSprites; }
 
     // Node states: the profile's state 1 and the node opened, with its
@@ -256,6 +262,13 @@ protected:
     void ScrollTo(bool alongX, int target);
     // Travel: the land's links (read once) with the node sprites' states now.
     const LandTravel::Graph& TravelGraph();
+    // ---- The boss figure and the land's big moments ----
+    // The description's sprite of that name; null, said with what goes without it.
+    TZ2::Sprite* DescribedSprite(const char* name, const char* use);
+    // The end of the finale: the world map or, after the last land, the quest's end.
+    void LeaveCompletedLand();
+    // Says once per scene that a firework's resource is missing.
+    void ReportMissingOnce(const std::string& name, const char* kind, const char* section);
 
     bool m_OpenedFromWorldMap;
     int m_MapNumber;
@@ -282,4 +295,6 @@ protected:
     TZ2::Point_t<int> m_CurrentMapMatrixCoordinate;
     bool m_FogOfWarFadePending;
     LandTravel::Graph m_TravelGraph;
+    // The firework resources found missing so far.
+    std::set<std::string> m_MissingSaid;
 };

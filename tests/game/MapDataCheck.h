@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "math/Point.h"
+#include "math/Rectangle.h"
 #include "scenes/MapFile.h"
 
 namespace MapDataCheck
@@ -253,6 +255,40 @@ inline std::vector<std::string> PathProblems(const std::string& data, const std:
                 problem(0, "no path for the connection " + std::to_string(i + 1) + " -> " + std::to_string(b));
         }
     }
+    return problems;
+}
+// The boss of a land against the click region over its figure (the map's
+// coordinates, edges included): the boss node and the boss's unlocked
+// effect stand inside it.
+inline std::vector<std::string> BossProblems(const std::string& dataName, const std::string& data,
+                                             const TZ2::Rectangle_t<float>& region,
+                                             const TZ2::Point_t<float>& effect)
+{
+    std::vector<std::string> problems;
+    auto inside = [&](float x, float y) {
+        return x >= region.GetMinX() && x <= region.GetMaxX() && y >= region.GetMinY() && y <= region.GetMaxY();
+    };
+    const std::string where = " the boss's click region (" + std::to_string(static_cast<int>(region.x)) + ", " +
+                              std::to_string(static_cast<int>(region.y)) + ", " +
+                              std::to_string(static_cast<int>(region.width)) + " by " +
+                              std::to_string(static_cast<int>(region.height)) + ")";
+    const auto nodes = MapFile::ParseMapData(data.data(), data.size(), dataName);
+    int bosses = 0;
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (nodes[i].size() < 4 || MapFile::ReadNumber(nodes[i][3]) != 8)
+            continue;
+        ++bosses;
+        const int x = MapFile::ReadNumber(nodes[i][1]), y = MapFile::ReadNumber(nodes[i][2]);
+        if (!inside(static_cast<float>(x), static_cast<float>(y)))
+            problems.push_back(dataName + ":" + std::to_string(MapFile::HEADER_LINES + i + 1) + ": the boss node at (" +
+                               std::to_string(x) + ", " + std::to_string(y) + ") lies outside" + where);
+    }
+    if (bosses == 0)
+        problems.push_back(dataName + ": no boss node to stand in" + where);
+    if (!inside(effect.x, effect.y))
+        problems.push_back(dataName + ": the boss's unlocked effect at (" + std::to_string(static_cast<int>(effect.x)) +
+                           ", " + std::to_string(static_cast<int>(effect.y)) + ") lies outside" + where);
     return problems;
 }
 } // namespace MapDataCheck

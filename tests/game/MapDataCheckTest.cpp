@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "MapDataCheck.h"
+#include "main/MapNodeSprite.h"
+#include "scenes/SceneLandMap.h"
 
 namespace
 {
@@ -82,7 +84,8 @@ TEST(MapDataCheck, BrokenCopiesNameFileAndLine)
     const std::string links = Read(ConnectionFile(3));
     ASSERT_TRUE(MapDataCheck::Problems(3, "data", data, "links", links).empty());
     std::vector<std::string> dataLines = MapDataCheck::RawLines(data);
-    const std::string boss = WithWord(data, 22, 3, "0");
+    // Line 21 is node 19, the boss.
+    const std::string boss = WithWord(data, 21, 3, "0");
     std::string twoStarts = WithWord(data, 4, 3, "11");
     std::vector<std::string> cut = MapDataCheck::RawLines(links);
     cut.resize(5);
@@ -154,4 +157,34 @@ TEST(MapDataCheck, TheAvatarsPathsJoinEveryConnectionFromStandingPointToStanding
     for (const auto& c : cases)
         EXPECT_TRUE(Mentions(MapDataCheck::PathProblems(data, links, "points", c.points), c.expected))
             << c.fault << ": " << ::testing::PrintToString(MapDataCheck::PathProblems(data, links, "points", c.points));
+}
+
+// Each land's boss node and the boss's unlocked effect stand inside the
+// click region over its figure, as the code's tables put them; a boss moved
+// out of it, or an effect beside it, is named.
+TEST(MapDataCheck, EachLandsBossStandsInsideItsClickRegion)
+{
+    for (int land = 1; land <= 8; ++land)
+    {
+        TZ2::Rectangle_t<float> region;
+        TZ2::Point_t<float> effect;
+        ASSERT_TRUE(SceneLandMap::BossClickRegion(land, region)) << land;
+        ASSERT_TRUE(MapNodeSprite::BossEffectLocation(land, effect)) << land;
+        for (const std::string& problem : MapDataCheck::BossProblems("data", Read(DataFile(land)), region, effect))
+            ADD_FAILURE() << "land " << land << ": " << problem;
+    }
+    // Land 3's boss is node 19, line 21; its region starts at (1845, 349).
+    TZ2::Rectangle_t<float> region;
+    TZ2::Point_t<float> effect;
+    SceneLandMap::BossClickRegion(3, region);
+    MapNodeSprite::BossEffectLocation(3, effect);
+    const std::string data = Read(DataFile(3));
+    EXPECT_TRUE(Mentions(MapDataCheck::BossProblems("data", WithWord(data, 21, 1, "1844"), region, effect),
+                         "data:21: the boss node at (1844, 518) lies outside the boss's click region"));
+    EXPECT_TRUE(Mentions(MapDataCheck::BossProblems("data", data, region, TZ2::Point_t<float>(1845.0f, 348.0f)),
+                         "data: the boss's unlocked effect at (1845, 348) lies outside"));
+    EXPECT_TRUE(MapDataCheck::BossProblems("data", data, region, TZ2::Point_t<float>(1845.0f, 349.0f)).empty())
+        << "the edge counts as inside";
+    EXPECT_TRUE(Mentions(MapDataCheck::BossProblems("data", WithWord(data, 21, 3, "0"), region, effect),
+                         "no boss node"));
 }

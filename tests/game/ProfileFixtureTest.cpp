@@ -29,11 +29,11 @@ const std::string FIXTURE = std::string(QUARRIX_SOURCE_DIR) + "/tests/e2e/fixtur
 const int AVATAR_NODE = 1;
 const int SHOP_NODE = 4;
 const int CASINO_NODE = 10;
-const int BOSS_NODE = 19;
+const int BOSS_NODE = 18;
 const std::vector<std::vector<int>> PATHS = {
     {1, 2, 3, 4},
     {4, 3, 5, 6, 7, 8, 9, 10},
-    {10, 9, 11, 12, 14, 15, 16, 17, 18, 19},
+    {10, 9, 11, 12, 14, 15, 16, 17, 18},
 };
 
 // Node types as the map data files number them.

@@ -20,8 +20,10 @@ struct Anim
     const char* name;
     int minFrames;
 };
-// Names as the description gives them; the pre-attack's wind-up loop starts at frame 12.
-const Anim ANIMS[] = {{"preattack", 13}, {"attack", 2}, {"idle", 2}, {"happy", 2}, {"upset", 2}, {"otj", 2}};
+// Names as the description gives them; the pre-attack's wind-up loop starts at
+// frame 12. The land map's figure breathes (mapidle) and throws tantrums (angry).
+const Anim ANIMS[] = {{"preattack", 13}, {"attack", 2}, {"idle", 2},   {"happy", 2},
+                      {"upset", 2},     {"otj", 2},    {"mapidle", 2}, {"angry", 2}};
 
 bool IsAnim(const std::string& name)
 {
@@ -47,15 +49,17 @@ void LayoutBoss(const Description&, Picture& picture)
             strip.Fail("a boss holds <strip> elements only");
         const std::string anim = strip.Text("anim");
         if (!IsAnim(anim))
-            strip.Fail("\"anim\" is preattack, attack, idle, happy, upset or otj");
+            strip.Fail("\"anim\" is preattack, attack, idle, happy, upset, otj, mapidle or angry");
         int least = 2;
         for (const Anim& a : ANIMS)
             if (anim == a.name)
                 least = a.minFrames;
+        // A strip may draw the boss at a size of its own, as the land map's figure.
+        const int frame = strip.Int("size", 64, 512, size);
         Output out;
         out.path = strip.Text("out");
-        out.frameWidth = size;
-        out.frameHeight = size;
+        out.frameWidth = frame;
+        out.frameHeight = frame;
         out.columns = strip.Int("frames", least, 32);
         out.rows = 1;
         for (int i = 0; i < out.columns; ++i)
@@ -135,6 +139,28 @@ Pose PoseOf(const std::string& anim, int frame, int frames)
         p.look = -1;
         p.mouth = Pose::ROAR;
         p.open = 0.6 + 0.4 * lunge;
+    }
+    else if (anim == "mapidle")
+    {
+        // Slow breathing and a look around, without a blink: the loop repeats on the map.
+        p.dy = 3 * std::sin(2 * PI * t);
+        p.swell = 1 + 0.015 * std::sin(2 * PI * t);
+        p.look = 0.7 * std::sin(2 * PI * t);
+        p.eyes = Pose::OPEN;
+        p.mouth = Pose::SMILE;
+        p.open = 0.2 + 0.05 * std::sin(2 * PI * t);
+    }
+    else if (anim == "angry")
+    {
+        // Two stamping hops, red in the face, roaring, the tentacles thrashing.
+        p.dx = 3 * std::sin(2 * PI * t * 2);
+        p.dy = -8 * std::fabs(std::sin(2 * PI * t));
+        p.swell = 1.05;
+        p.tint = 0.45 + 0.15 * std::sin(2 * PI * t);
+        p.eyes = Pose::ANGRY;
+        p.mouth = Pose::ROAR;
+        p.open = 0.5 + 0.4 * std::fabs(std::sin(2 * PI * t));
+        p.wave *= 3;
     }
     else // otj: the beaten boss, dazed and wobbling
     {

@@ -668,3 +668,11 @@ quarrix_sound(music/shop.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck C4 fade 0 0.5 0.05
        : synth 0.5 pluck F4 fade 0 0.5 0.05
        : synth 0.5 pluck G4 fade 0 0.5 0.05)
+# The avatar's fall onto a land's start node on the first visit: a whistle
+# that drops through the fall's two seconds, then, as it lands, a soft
+# thump and a short squelch.
+quarrix_sound(sounds/avatar_fall_in.wav RATE 44100 CHANNELS 1
+  RECIPE synth 2.0 sine 1500:300 fade q 0.05 2.0 0.4 gain -n -12)
+quarrix_sound(sounds/avatar_hit_after_fall_in.wav RATE 44100 CHANNELS 1
+  RECIPE synth 0.25 brownnoise synth 0.25 sine mix 80:35 fade q 0.002 0.25 0.2 gain -n -3
+       : synth 0.15 sine 520:160 fade q 0.005 0.15 0.1 gain -n -10)

@@ -132,6 +132,7 @@
 #include "../MapDataCheck.h"
 #include "../MapScreensCheck.h"
 #include "io/FileUtils.h"
+#include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
@@ -486,6 +487,17 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenelandmap", "ARCADE_COIN_SPIN", 6, 48, 48});
     for (int land = 1; land <= 8; ++land)
         pictures.push_back({LAND_SECTIONS[land - 1], "BOSSTITLE" + std::to_string(land), 3, 280, 56});
+    // Each land's boss figure at its map's size, breathing and angry; the
+    // beaten boss's stars and the land-complete picture.
+    const int figures[] = {280, 280, 200, 190, 280, 360, 160, 264};
+    for (int land = 1; land <= 8; ++land)
+    {
+        const int size = figures[land - 1];
+        pictures.push_back({LAND_SECTIONS[land - 1], "MAP_BOSS_IDLE", 12, size, size});
+        pictures.push_back({LAND_SECTIONS[land - 1], "MAP_BOSS_ANGRY", 8, size, size});
+    }
+    pictures.push_back({"scenelandmap", "MAP_BOSS_STARS", 4, 96, 96});
+    pictures.push_back({"scenelandmap", "MAP_LAND_COMPLETE", 1, 520, 120});
     pictures.push_back({"scenelanddesert", "PINWHEEL", 8, 96, 96});
     // The prize wheel: the wedges and their owned stand-ins (plain, lit,
     // dimmed), the amount strips (one frame per amount), the highlights.
@@ -1069,6 +1081,13 @@ private:
                 Problem(problem);
             for (const std::string& problem : MapScreensCheck::Problems(land, dataName, data))
                 Problem(problem);
+            Rectangle_t<float> region;
+            Point_t<float> effect;
+            if (!SceneLandMap::BossClickRegion(land, region) || !MapNodeSprite::BossEffectLocation(land, effect))
+                Problem("land " + std::to_string(land) + ": no boss click region or effect place in the code");
+            else
+                for (const std::string& problem : MapDataCheck::BossProblems(dataName, data, region, effect))
+                    Problem(problem);
             // The avatar stands and walks on the control points.
             std::string points;
             const std::string pointsName = "mapdata/controlpoints" + std::to_string(land) + "-guide.dat";
@@ -1119,6 +1138,14 @@ private:
                 if (!button || button->GetCommand() != command.second)
                     Problem(name + ": " + command.first + " is no button sending " + command.second);
             }
+            // The figure covers the click region, as the code places the region.
+            Rectangle_t<float> region;
+            auto* figure = dynamic_cast<Sprite*>(scene->GetChild("Boss_Idle", true));
+            if (figure && SceneLandMap::BossClickRegion(land, region) &&
+                (figure->GetX() > region.x || figure->GetY() > region.y ||
+                 figure->GetX() + figure->GetWidth() < region.x + region.width ||
+                 figure->GetY() + figure->GetHeight() < region.y + region.height))
+                Problem(name + ": Boss_Idle does not cover the boss's click region");
             const std::string section = LAND_SECTIONS[land - 1];
             if (!IsSound(*m_ResourceManager, "SOUND_MAP_STINGER", section.c_str()))
                 Problem(section + ":SOUND_MAP_STINGER missing");
@@ -2001,6 +2028,9 @@ private:
             {"scenepachinko", "PARTICLE_FRUIT_BASKET", &IsParticles},
             // The avatar's footsteps on the maps.
             {"scenelandmap", "SOUND_AVATAR_MOVE_LOOP", &IsSound},
+            // The avatar's fall onto the start node and its landing.
+            {"scenelandmap", "SOUND_AVATAR_FALL_IN", &IsSound},
+            {"scenelandmap", "SOUND_AVATAR_HIT_AFTER_FALL_IN", &IsSound},
             // A map node's unlock.
             {"scenelandmap", "SOUND_MAPNODE_UNLOCK", &IsSound},
             {"scenelandmap", "SOUND_HIDDEN_UNLOCK", &IsSound},

@@ -187,8 +187,9 @@ TEST_F(LandMapTest, TheMenuOpensForALandMapAndAnExitConfirmationWithoutItDoesNot
     auto* menu = dynamic_cast<DialogMenu*>(map->GetDialog("DIALOG_MENU"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetType(), DialogMenu::CONTEXT_LAND_MAP);
-    // Commands of later work and unknown ones leave the map as it is.
-    for (const char* command : {"SCROLL_LEFT", "BOSS_REGION_CLICKED", "LAND_INTRO_DIALOG_CLOSE", "NOTHING"})
+    // A scroll the first screen does not allow, a click on the locked boss and
+    // unknown commands leave the map as it is.
+    for (const char* command : {"SCROLL_LEFT", "BOSS_REGION_CLICKED", "NOTHING"})
         map->HandleCommand(command, nullptr);
     Frame();
     EXPECT_EQ(g_App->m_SceneManager->GetCurrentScene(), map);
