@@ -668,3 +668,14 @@ quarrix_sound(music/shop.ogg RATE 44100 CHANNELS 1
        : synth 0.5 pluck C4 fade 0 0.5 0.05
        : synth 0.5 pluck F4 fade 0 0.5 0.05
        : synth 0.5 pluck G4 fade 0 0.5 0.05)
+# The world map's tune: two bars of plucked notes in a calm major that rises
+# and settles, 4 s, looping like the lands' tunes.
+quarrix_sound(music/worldmap.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05)
