@@ -2471,9 +2471,15 @@ private:
         map->Initialize();
         auto* container = dynamic_cast<Sprite*>(map->GetChild("mapitemscontainer", true));
         if (!container)
+        {
+            Problem(where + ": no sprite mapitemscontainer");
             return;
+        }
         if (!dynamic_cast<NumberLabel*>(map->GetChild("COIN_NUM", true)))
             Problem(where + ": COIN_NUM is no number label");
+        // The scripts' ambients drew into the map (their print says nothing).
+        if (!container->GetChild("WorldGlint1", false))
+            Problem(where + ": SCENEWORLDMAP_StartAmbientAnimations drew nothing into mapitemscontainer");
         std::vector<std::pair<std::string, std::string>> commands = {{"MAP_SCROLL_LEFT", "SCROLL_LEFT"},
                                                                      {"MAP_SCROLL_RIGHT", "SCROLL_RIGHT"}};
         for (int land = 1; land <= SceneWorldMap::LAND_COUNT; ++land)
