@@ -84,7 +84,8 @@ const unsigned MUSIC_MODE = 306;
 
 // The container's x for each land; its y is always 0. Land 4 sits between
 // the two screens.
-const float LAND_VIEW_X[SceneWorldMap::LAND_COUNT] = {0.0f, 0.0f, 0.0f, -503.0f, -1024.0f, -1024.0f, -1024.0f, -1024.0f};
+const float LAND_VIEW_X[SceneWorldMap::LAND_COUNT] = {0.0f,     0.0f,     0.0f,     -503.0f,
+                                                      -1024.0f, -1024.0f, -1024.0f, -1024.0f};
 
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
@@ -133,7 +134,8 @@ void SceneWorldMap::Setup(const LuaVar&) {}
 void SceneWorldMap::FindChildren()
 {
     auto missing = [this](const std::string& child, const char* what) {
-        Platform::OutputDebugStringFormat("world map %s: no child \"%s\"; %s\n", GetName().c_str(), child.c_str(), what);
+        Platform::OutputDebugStringFormat("world map %s: no child \"%s\"; %s\n", GetName().c_str(), child.c_str(),
+                                          what);
     };
     m_MapItemsContainer = dynamic_cast<Sprite*>(GetChild(MAP_ITEMS_CONTAINER, true));
     if (!m_MapItemsContainer)
@@ -183,8 +185,9 @@ void SceneWorldMap::OnInitialize()
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> shadow = resources ? resources->GetImage(AVATAR_SHADOW, SECTION_AVATAR_SMALL) : nullptr;
     if (!shadow)
-        Platform::OutputDebugStringFormat("world map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",
-                                          GetName().c_str(), AVATAR_SHADOW, SECTION_AVATAR_SMALL);
+        Platform::OutputDebugStringFormat(
+            "world map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n", GetName().c_str(),
+            AVATAR_SHADOW, SECTION_AVATAR_SMALL);
     m_AvatarShadow = new Sprite(0.0f, 0.0f, shadow);
     if (m_MapItemsContainer)
     {
@@ -211,8 +214,9 @@ void SceneWorldMap::OnInitialize()
     std::shared_ptr<ParticleLibrary> glow =
         resources ? resources->GetParticleLibrary(PARTICLE_UNLOCKED_LAND, SECTION_SCENE_WORLD_MAP) : nullptr;
     if (!glow)
-        Platform::OutputDebugStringFormat("world map %s: no particles \"%s\" in section \"%s\"; the open land does not glow\n",
-                                          GetName().c_str(), PARTICLE_UNLOCKED_LAND, SECTION_SCENE_WORLD_MAP);
+        Platform::OutputDebugStringFormat(
+            "world map %s: no particles \"%s\" in section \"%s\"; the open land does not glow\n", GetName().c_str(),
+            PARTICLE_UNLOCKED_LAND, SECTION_SCENE_WORLD_MAP);
     m_UnlockedLandParticle = new ParticleEffect(glow);
     m_UnlockedLandParticle->m_RemoveWhenFinished = false;
     m_UnlockedLandParticle->SetVisible(false);
@@ -223,7 +227,8 @@ void SceneWorldMap::OnShow()
 {
     SceneQuarrix::OnShow();
     ResourceManager* resources = Resources();
-    if (std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_STINGER, SECTION_SCENE_WORLD_MAP) : nullptr)
+    std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_STINGER, SECTION_SCENE_WORLD_MAP) : nullptr;
+    if (stinger)
         stinger->PlaySample(1.0f, 0.0f, 1.0f, false);
     else
         Platform::OutputDebugStringFormat("world map %s: no sound \"%s\" in section \"%s\"; it shows silently\n",
@@ -288,8 +293,9 @@ void SceneWorldMap::OnActivate()
         if (Dialog* story = ConstructDialog(DIALOG_OPENING_STORY))
             ActivateDialog(story);
         else
-            Platform::OutputDebugStringFormat("world map %s: the data has no dialog \"%s\"; the quest starts without it\n",
-                                              GetName().c_str(), DIALOG_OPENING_STORY);
+            Platform::OutputDebugStringFormat(
+                "world map %s: the data has no dialog \"%s\"; the quest starts without it\n", GetName().c_str(),
+                DIALOG_OPENING_STORY);
     }
     if (m_Avatar)
     {
@@ -608,7 +614,9 @@ void SceneWorldMap::ScrollContainer(const std::string& name, Point_t<float> targ
         OnScrollingDone();
         return;
     }
-    group->Then(Animate::Motion(m_MapItemsContainer.get(), target.x, target.y, duration, false, DISTRIBUTION_EASE_IN_OUT))
+    group
+        ->Then(Animate::Motion(m_MapItemsContainer.get(), target.x, target.y, duration, false,
+                               DISTRIBUTION_EASE_IN_OUT))
         ->Then(Animate::Call(this, &SceneWorldMap::OnScrollingDone));
 }
 

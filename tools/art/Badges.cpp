@@ -146,7 +146,8 @@ void City(cairo_t* cr)
     cairo_new_sub_path(cr);
     cairo_arc(cr, 22, -24, 8, 0, 2 * PI);
     Fill(cr, 0xFFF3C4);
-    const double towers[][4] = {{-40, 4, 18, 50}, {-24, -22, 18, 80}, {-4, -8, 16, 60}, {14, -30, 16, 80}, {30, 0, 18, 50}};
+    const double towers[][4] = {
+        {-40, 4, 18, 50}, {-24, -22, 18, 80}, {-4, -8, 16, 60}, {14, -30, 16, 80}, {30, 0, 18, 50}};
     const unsigned shades[] = {0x37474F, 0x455A64, 0x37474F, 0x546E7A, 0x455A64};
     for (int t = 0; t < 5; ++t)
     {

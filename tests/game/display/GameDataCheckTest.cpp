@@ -2768,12 +2768,13 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
 // A later name that turns up in the data fails until its row is dropped.
 TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
 {
-    const Findings findings =
-        CheckCopy("resources/game.xml", "<Section name=\"scenegamebase\">",
-                  "<Section name=\"scenegamebase\"><Particle id=\"PARTICLE_ATTACK_BLOCKS\" file=\"particles/sparkle.xml\" />");
+    const std::string section = "<Section name=\"scenegamebase\">";
+    const Findings findings = CheckCopy(
+        "resources/game.xml", section,
+        section + "<Particle id=\"PARTICLE_ATTACK_BLOCKS\" file=\"particles/sparkle.xml\" />");
     EXPECT_TRUE(findings.checked);
-    EXPECT_TRUE(Names(findings, "resource scenegamebase:PARTICLE_ATTACK_BLOCKS (the bosses' attacks on the board) is in "
-                                "the data now"))
+    EXPECT_TRUE(Names(findings, "resource scenegamebase:PARTICLE_ATTACK_BLOCKS (the bosses' attacks on the board) "
+                                "is in the data now"))
         << ::testing::PrintToString(findings.problems);
 }
 

@@ -75,7 +75,8 @@ protected:
         app->m_PlayerManager->AddPlayer(m_Player);
         ASSERT_EQ(app->m_PlayerManager->GetCurrentPlayer(), m_Player) << "a fresh folder has no other profile";
 
-        ASSERT_TRUE(WaitUntil([] { return Current() && Current()->GetName() == "SCENE_SELECTION" && Current()->IsActive(); }, 60000))
+        ASSERT_TRUE(WaitUntil(
+            [] { return Current() && Current()->GetName() == "SCENE_SELECTION" && Current()->IsActive(); }, 60000))
             << "the main menu comes after the start-up screens";
         const std::string window = Capture("xdotool search --name '^" + m_Title + "$' | head -n 1");
         ASSERT_FALSE(window.empty()) << "xdotool finds the game's window";
