@@ -260,3 +260,32 @@ function SCENELANDMAP_AlienFadeOutFogOfWar()
 	fog:addSequentialAnimation(1, {alpha = 0, duration = ambients.fogFadeTime})
 	fog:addSequentialAnimation(2, {remove = true})
 end
+
+-- The world map: sunlight glinting on the open sea, each patch drifting a
+-- little to and fro. The glints are drawn into the map's container, so they
+-- scroll with it and go with the scene.
+local WORLD_GLINTS = {{610, 110}, {430, 700}, {1060, 640}, {1820, 100}, {1560, 730}}
+
+function SCENEWORLDMAP_StartAmbientAnimations()
+	local caller = "SCENEWORLDMAP_StartAmbientAnimations"
+	if type(scene) ~= "table" or type(scene.child) ~= "function" then
+		print(caller .. ": no world map is showing")
+		return
+	end
+	local container = scene:child("mapitemscontainer")
+	if not container then
+		print(caller .. ": the world map has no \"mapitemscontainer\"")
+		return
+	end
+	for i, place in ipairs(WORLD_GLINTS) do
+		local glint = addEffect(caller, container, "PARTICLE_WORLDMAP_GLINT", "sceneworldmap", place[1], place[2],
+			"WorldGlint" .. i)
+		if glint then
+			local home, elapsed = place[1], i * 1300
+			glint:doOften(function(self, ms)
+				elapsed = elapsed + ms
+				self:setX(home + 30 * math.sin(elapsed / 2600))
+			end)
+		end
+	end
+end

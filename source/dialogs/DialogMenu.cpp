@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneCloset.h"
+#include "scenes/SceneWorldMap.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 #include "utils/GameConstants.h"
@@ -272,8 +273,15 @@ void DialogMenu::MoveToWorldMap()
 {
     SmartPtr<DialogMenu> keep(this);
     RemoveFromScene();
-    // The world map starts at the profile's land once its scene class takes it.
-    SceneLaunch::Goto(SCENE_WORLD_MAP, {SECTION_SCENE_WORLD_MAP}, TRANSITION_TIP_NODELAY);
+    // The world map starts at the profile's land.
+    const int land = GetCurrentLand();
+    SceneLaunch::Goto(SCENE_WORLD_MAP, {SECTION_SCENE_WORLD_MAP}, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
+        if (auto* world = dynamic_cast<SceneWorldMap*>(next))
+            world->SetCurrentLand(land);
+        else
+            Platform::OutputDebugString("DialogMenu: \"SCENE_WORLD_MAP\" is no world map; it starts where it likes\n");
+        return true;
+    });
 }
 
 void DialogMenu::MoveToWardrobe()

@@ -14,6 +14,7 @@
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
+#include "scenes/SceneWorldMap.h"
 #include "sound/SoundNode.h"
 
 using namespace TZ2;
@@ -272,7 +273,13 @@ void AvatarSprite::AnimateWalk(int steps)
 
 void AvatarSprite::ShowNodeClickToPlay(int node, bool show)
 {
-    // The world map's captions come with the world map scene.
+    if (m_OnWorldMap)
+    {
+        // The world map shows one marker, at the land's button.
+        if (auto* world = dynamic_cast<SceneWorldMap*>(m_ParentScene))
+            world->ShowClickToPlay(node, show);
+        return;
+    }
     if (MapNodeSprite* sprite = MapNode(node))
         sprite->ShowClickToPlay(show);
 }

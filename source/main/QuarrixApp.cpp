@@ -71,6 +71,7 @@
 #include "scenes/SceneGameBlocktopusBoss.h"
 #include "scenes/SceneLoad.h"
 #include "scenes/SceneLandMap.h"
+#include "scenes/SceneWorldMap.h"
 #include "scenes/SceneMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuestComplete.h"
@@ -119,8 +120,6 @@ const char* const STARTUP_SCRIPTS[] = {
     "script/QuestCompleteSequence.lua",
 };
 
-GameFactoryEntry Pending(const char* name) { return GameFactoryEntry{name, false, nullptr, nullptr}; }
-
 GameFactoryEntry Plain(const char* name, std::shared_ptr<Factory> (*make)())
 {
     return GameFactoryEntry{name, false, make, nullptr};
@@ -158,7 +157,7 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     Plain("SceneGameAbombinableSnowmanBoss", &SceneGameAbombinableSnowmanBoss::Factory),
     Plain("SceneGameMoonBoss", &SceneGameMoonBoss::Factory),
     Plain("SceneLandMap", &SceneLandMap::Factory),
-    Pending("SceneWorldMap"),
+    Plain("SceneWorldMap", &SceneWorldMap::Factory),
     Plain("SceneTransitionTip", &SceneTransitionTip::Factory),
     Plain("TransitionBackground", &TransitionBackground::Factory),
     Plain("SceneQuarrix", &SceneQuarrix::Factory),

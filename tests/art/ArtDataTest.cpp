@@ -155,7 +155,7 @@ TEST(ArtData, EveryButtonStateLooksDifferent)
     int strips = 0;
     for (const auto& entry : outputs)
     {
-        if (kinds[entry.first] != "button" && kinds[entry.first] != "switch")
+        if (kinds[entry.first] != "button" && kinds[entry.first] != "switch" && kinds[entry.first] != "badge")
             continue;
         ++strips;
         SCOPED_TRACE(entry.first);

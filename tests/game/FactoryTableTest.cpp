@@ -159,13 +159,13 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The quest's end and the avatar code.
                                        "SceneQuestComplete", "DialogCopyCostume",
                                        // The shop and its confirm dialog.
-                                       "SceneShop", "DialogShopConfirm"};
+                                       "SceneShop", "DialogShopConfirm",
+                                       // The quest's world map.
+                                       "SceneWorldMap"};
 
-// Names whose classes come with later work, by what they belong to. Every
-// other name must have landed: a pending name outside this list fails.
-const std::set<std::string> LATER = {
-    // The quest's world map.
-    "SceneWorldMap"};
+// Names whose classes come with later work, by what they belong to (none
+// now). Every other name must have landed: a pending name outside this list fails.
+const std::set<std::string> LATER = {};
 
 using FactoryTableTest = GameFixture;
 } // namespace

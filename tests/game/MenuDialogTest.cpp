@@ -10,6 +10,7 @@
 #include "game/RecordingPlayScene.h"
 #include "resources/ResourceImage.h"
 #include "scenes/SceneCloset.h"
+#include "scenes/SceneWorldMap.h"
 #include "sprite/Button.h"
 
 using namespace TZ2;
@@ -49,6 +50,15 @@ public:
     void SetMapNumber(int land) override { m_Land = land; }
     void SetInformationalDialogCode(int) override {}
     int m_Land = -1;
+};
+
+// The world map without its pictures and avatar: it keeps the land it is given.
+class QuietWorldMap : public SceneWorldMap
+{
+public:
+    void OnInitialize() override {}
+    void OnShow() override {}
+    void OnActivate() override {}
 };
 
 class MenuDialogTest : public OptionsFixture
@@ -334,6 +344,27 @@ TEST_F(MenuDialogTest, TheLandMapItOpensGetsTheProfilesLand)
         auto* land = dynamic_cast<NumberedLandScene*>(Manager().GetCurrentMainScene());
         ASSERT_TRUE(land);
         EXPECT_EQ(land->m_Land, 4);
+        EndApp();
+    }
+}
+
+TEST_F(MenuDialogTest, TheWorldMapItOpensStartsAtTheProfilesLand)
+{
+    for (int context : {DialogMenu::CONTEXT_QUEST, DialogMenu::CONTEXT_LAND_MAP})
+    {
+        SCOPED_TRACE(context);
+        std::string scenes = MENU_SCENES;
+        const std::string plain = "<OptionsScene id=\"SCENE_WORLD_MAP\"/>";
+        scenes.replace(scenes.find(plain), plain.size(), "<QuietWorldMap id=\"SCENE_WORLD_MAP\"/>");
+        DialogMenu* menu = OpenMenu(context, scenes);
+        ASSERT_TRUE(menu);
+        g_App->m_ObjectFactory->SetFactory("QuietWorldMap", std::make_shared<NodeFactory<QuietWorldMap>>());
+        Press(menu, "BUTTON_WORLD_MAP");
+        ASSERT_EQ(Destination(), "SCENE_WORLD_MAP");
+        auto* world = dynamic_cast<QuietWorldMap*>(Manager().GetCurrentMainScene());
+        ASSERT_TRUE(world);
+        EXPECT_EQ(world->GetCurrentLand(), 4);
+        EXPECT_FALSE(world->m_UnlockingNextLand);
         EndApp();
     }
 }

@@ -245,7 +245,7 @@ TEST_F(ProfileFixtureTest, TheDumpPrintsTheSavedKeys)
     for (const char* expected : {"player=Tester", "Tester.name=Tester", "Tester.CurrentLand=3",
                                  "Tester.MaxUnlockedLand=3", "Tester.Coins=5000", "Tester.Tokens=3",
                                  "Tester.MapNodeStates0=3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3",
-                                 "Tester.MapNodeStates2=3,1,3,3,3,3,3,3,3,3,3,3,3,1,3,3,3,3,3,1",
+                                 "Tester.MapNodeStates2=3,1,3,3,3,3,3,3,3,3,3,3,3,1,3,3,3,3,1,3",
                                  "Tester.MapNodeSecondaryStates2=0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0",
                                  "Tester.MapNodeStates3=", "Tester.LandCurrentNode3=1", "Tester.Backpack1=0",
                                  "Tester.OfferedCasinoComp3=0", "Tester.ClaimedShopCostume2=1"})

@@ -15,6 +15,7 @@
 #include "resources/ResourceStream.h"
 #include "scenes/SceneSelection.h"
 #include "scenes/SceneTransitionTip.h"
+#include "scenes/SceneWorldMap.h"
 #include "script/LuaState.h"
 #include "sound/SoundManager.h"
 #include "sprite/Button.h"
@@ -64,6 +65,7 @@ std::string Store()
   <SceneContainer id="SCENE_QUICKPLAY" width="1024" height="768" />
   <SceneTransitionTip id="TRANSITION_TIP" time="100" />
   <SceneContainer id="SCENE_MAP" width="1024" height="768" />
+  <SceneWorldMap id="SCENE_WORLD_MAP" width="1024" height="768" />
   <SceneTransitionTip id="TRANSITION_TIP_NODELAY" time="0" />
 </Node>
 <Node id="dialogs">)" + dialogs +
@@ -96,9 +98,10 @@ protected:
 
     // The game with its settings, the given switches, and a profile when asked;
     // the loading scene is registered as it is at start-up.
-    void Start(bool moreGames, bool promos, const char* player = nullptr, const char* script = RECORDING_SCRIPT)
+    void Start(bool moreGames, bool promos, const char* player = nullptr, const char* script = RECORDING_SCRIPT,
+               const std::string& store = Store())
     {
-        StartFrontEnd(Store(), "<Node name=\"settingsmanager\"/>");
+        StartFrontEnd(store, "<Node name=\"settingsmanager\"/>");
         ASSERT_TRUE(g_App->m_GameSettings);
         g_App->m_GameSettings->Set("showmoregames", moreGames, false);
         g_App->m_GameSettings->Set("showpromos", promos, false);
@@ -342,15 +345,36 @@ TEST_F(SelectionTest, OnlyADeveloperBuildKeepsTheDebugButtonAndItOpensTheLaunchS
     }
 }
 
-TEST_F(SelectionTest, AScreenTheDataLacksIsRefusedWithALineAndNothingChanges)
+TEST_F(SelectionTest, TheQuestButtonOpensTheWorldMapBehindTheTip)
 {
     Start(false, true, "Ann");
+    AddLatchSection("sceneworldmap", 1);
     SceneSelection* menu = EnterMenu();
+    ASSERT_TRUE(g_App->m_ResourceManager->IsComplete()) << "nothing queued before";
     ClickOn(menu, "BUTTON_PLAY_QUEST");
-    EXPECT_NE(Output().find("no scene \"SCENE_WORLD_MAP\""), std::string::npos) << Output();
+    auto* world = dynamic_cast<SceneWorldMap*>(Manager().GetNextScene());
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->GetName(), "SCENE_WORLD_MAP");
+    EXPECT_EQ(world->GetCurrentLand(), -1) << "the highest open land";
+    EXPECT_FALSE(world->m_UnlockingNextLand);
+    auto* tip = dynamic_cast<SceneTransitionTip*>(Manager().GetSceneTransition());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTimeLeft(), 100) << "the tip with its delay";
+    EXPECT_FALSE(g_App->m_ResourceManager->IsComplete()) << "the world map's section queued";
+}
+
+TEST_F(SelectionTest, AScreenTheDataLacksIsRefusedWithALineAndNothingChanges)
+{
+    std::string store = Store();
+    const std::string quickPlay = "<SceneContainer id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />";
+    store.erase(store.find(quickPlay), quickPlay.size());
+    Start(false, true, "Ann", RECORDING_SCRIPT, store);
+    SceneSelection* menu = EnterMenu();
+    ClickOn(menu, "BUTTON_PLAY_QUICKPLAY");
+    EXPECT_NE(Output().find("no scene \"SCENE_QUICKPLAY\""), std::string::npos) << Output();
     EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
     EXPECT_FALSE(Manager().GetNextScene());
-    EXPECT_FALSE(g_App->m_ResourceManager->WaitingFor("sceneworldmap", false)) << "nothing queued";
+    EXPECT_FALSE(g_App->m_ResourceManager->WaitingFor("scenequickplay", false)) << "nothing queued";
     for (int i = 0; i < 10; ++i)
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), menu);

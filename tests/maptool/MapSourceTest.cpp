@@ -1,7 +1,9 @@
 // The map tool's reading and checking of a land source: the game's own lands
 // pass, and each kind of fault is refused naming the file and the line or node.
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,93 @@ TEST(MapSource, FaultsAreRefusedWithFileAndPlace)
     for (const auto& c : cases)
     {
         const std::string error = Fault(c.text);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.fault << ": " << error;
+    }
+}
+
+namespace
+{
+const std::string WORLD_HEAD = "world\nsea 000000 000000 000000 000000 000000\n";
+
+std::string Islands(int count, int firstLand = 1)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "island " + std::to_string(firstLand + i) + " jungle " + std::to_string(100 + 200 * i) +
+                " 300 000000 000000 000000\n";
+    return text;
+}
+
+std::string WorldFault(const std::string& text)
+{
+    const std::string path = TestSupport::MakeScratchDir("maptool") + "/world.txt";
+    std::ofstream(path) << text;
+    maptool::World world;
+    std::string error;
+    if (maptool::ReadWorld(path, world, error) && maptool::CheckWorld(world, error))
+        return std::string();
+    return error.empty() ? "(no message)" : error;
+}
+} // namespace
+
+TEST(MapSource, TheWorldJoinsConsecutiveLandsFromWhereTheAvatarStandsOnTheirButtons)
+{
+    const std::string path = TestSupport::SourceDir() + "/tools/maptool/lands/world.txt";
+    maptool::World world;
+    std::string error;
+    ASSERT_TRUE(maptool::ReadWorld(path, world, error) && maptool::CheckWorld(world, error)) << error;
+    ASSERT_EQ(world.islands.size(), 8u);
+    const std::string text = maptool::WorldControlPointsText(world);
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+    {
+        std::istringstream numbers(line);
+        int a = 0, b = 0, x = 0, y = 0;
+        numbers >> a >> b >> x >> y;
+        EXPECT_EQ(a, count + 1);
+        EXPECT_EQ(b, count + 2);
+        EXPECT_EQ(x, world.islands[count].x);
+        EXPECT_EQ(y, world.islands[count].y + maptool::STAND_BELOW_BUTTON_CENTRE);
+        std::vector<int> rest;
+        for (int v; numbers >> v;)
+            rest.push_back(v);
+        ASSERT_GE(rest.size(), 2u);
+        EXPECT_EQ(rest[rest.size() - 2], world.islands[count + 1].x) << "ends where the next land's avatar stands";
+        EXPECT_EQ(rest.back(), world.islands[count + 1].y + maptool::STAND_BELOW_BUTTON_CENTRE);
+    }
+    EXPECT_EQ(count, 7);
+    EXPECT_LE(text.size(), 4096u);
+
+    // A bend written the other way round is walked in the route's order.
+    const std::string reversed = WORLD_HEAD + Islands(8) + "bend 2 1 150,200 250,200\n";
+    const std::string scratch = TestSupport::MakeScratchDir("maptool") + "/world.txt";
+    std::ofstream(scratch) << reversed;
+    ASSERT_TRUE(maptool::ReadWorld(scratch, world, error)) << error;
+    EXPECT_EQ(maptool::WorldControlPointsText(world).substr(0, 32), "1 2 100 356 250 200 150 200 300 ");
+}
+
+TEST(MapSource, WorldFaultsAreRefusedWithFileAndPlace)
+{
+    ASSERT_EQ(WorldFault(WORLD_HEAD + Islands(8)), "");
+    const struct
+    {
+        const char* fault;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"no world line", "sea 000000 000000 000000 000000 000000\n" + Islands(8), "no world line"},
+        {"seven islands", WORLD_HEAD + Islands(7), "7 islands, not 8"},
+        {"out of order", WORLD_HEAD + Islands(1, 2) + Islands(7), "island 1 (line 3): for land 2"},
+        {"unknown theme", WORLD_HEAD + "island 1 swamp 100 300 000000 000000 000000\n", ":3: unknown theme swamp"},
+        {"off the picture", WORLD_HEAD + Islands(7) + "island 8 alien 2000 300 000000 000000 000000\n",
+         "its button at (2000, 300) leaves the picture"},
+        {"a bend across lands", WORLD_HEAD + Islands(8) + "bend 2 4 10,10\n", "two consecutive lands"},
+        {"bad colour", "world\nsea 00000 000000 000000 000000 000000\n", ":2: colours are RRGGBB"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string error = WorldFault(c.text);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.fault << ": " << error;
     }
 }

@@ -9,7 +9,8 @@ const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Bu
                                     &g_Outline, &g_Plate,      &g_Boss, &g_Cards,
                                     &g_Shade,
                                     &g_Avatar,
-                                    &g_Wedge,   &g_Disc,    &g_Labels};
+                                    &g_Wedge,   &g_Disc,    &g_Labels,
+                                    &g_Badge};
 }
 
 const Family* FindFamily(const std::string& name)

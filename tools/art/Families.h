@@ -43,4 +43,5 @@ extern const Family g_Avatar;
 extern const Family g_Wedge;
 extern const Family g_Disc;
 extern const Family g_Labels;
+extern const Family g_Badge;
 } // namespace Art

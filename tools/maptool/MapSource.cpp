@@ -1,5 +1,6 @@
 #include "MapSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -380,6 +381,150 @@ std::string ControlPointsText(const Land& land)
             line.insert(line.end(), {to.x, to.y + STAND_BELOW_CENTRE});
             text += Join(line) + "\n";
         }
+    return text;
+}
+
+namespace
+{
+const char* const THEMES[] = {"jungle", "underwater", "city", "snow", "garden", "desert", "bomb", "alien"};
+const int WORLD_LANDS = 8;
+} // namespace
+
+bool ReadWorld(const std::string& path, World& world, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
+    world = World();
+    bool named = false;
+    std::string text;
+    int lineNumber = 0;
+    auto fault = [&](const std::string& what) {
+        error = path + ":" + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, text))
+    {
+        ++lineNumber;
+        if (text.find('\r') != std::string::npos)
+            return fault("CR in the source");
+        const size_t hash = text.find('#');
+        if (hash != std::string::npos)
+            text = text.substr(0, hash);
+        std::stringstream words(text);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        const std::string& key = w[0];
+        if (key == "world" && w.size() == 1)
+            named = true;
+        else if (key == "seed" && w.size() == 2)
+        {
+            int seed = 0;
+            if (!Number(w[1], seed) || seed < 1)
+                return fault("the seed is a positive number");
+            world.seed = static_cast<unsigned>(seed);
+        }
+        else if (key == "sea" && w.size() == 6)
+        {
+            for (size_t i = 0; i < 5; ++i)
+                if (!Colour(w[i + 1], world.sea[i]))
+                    return fault("colours are RRGGBB");
+        }
+        else if (key == "island" && w.size() == 8)
+        {
+            Island island;
+            island.sourceLine = lineNumber;
+            island.theme = w[2];
+            if (!Number(w[1], island.land) || !Number(w[3], island.x) || !Number(w[4], island.y))
+                return fault("island: land theme x y ground shore accent");
+            if (std::find(std::begin(THEMES), std::end(THEMES), island.theme) == std::end(THEMES))
+                return fault("unknown theme " + island.theme);
+            for (size_t i = 0; i < 3; ++i)
+                if (!Colour(w[i + 5], island.colours[i]))
+                    return fault("colours are RRGGBB");
+            world.islands.push_back(island);
+        }
+        else if (key == "bend" && w.size() >= 4)
+        {
+            Bend bend;
+            if (!Number(w[1], bend.from) || !Number(w[2], bend.to))
+                return fault("bend: two lands and x,y points");
+            for (size_t i = 3; i < w.size(); ++i)
+            {
+                std::array<int, 2> point{};
+                if (!Numbers(w[i], point.data(), 2))
+                    return fault("bend: two lands and x,y points");
+                bend.points.push_back(point);
+            }
+            if (std::abs(bend.from - bend.to) != 1 || std::min(bend.from, bend.to) < 1 ||
+                std::max(bend.from, bend.to) > WORLD_LANDS)
+                return fault("a bend joins two consecutive lands 1 to 8");
+            world.bends.push_back(bend);
+        }
+        else
+            return fault("unknown or malformed line");
+    }
+    lineNumber = 0;
+    if (!named)
+        return fault("no world line");
+    return true;
+}
+
+bool CheckWorld(const World& world, std::string& error)
+{
+    if (static_cast<int>(world.islands.size()) != WORLD_LANDS)
+    {
+        error = "world: " + std::to_string(world.islands.size()) + " islands, not " + std::to_string(WORLD_LANDS);
+        return false;
+    }
+    const int half = WORLD_BUTTON_SIZE / 2;
+    for (int i = 0; i < WORLD_LANDS; ++i)
+    {
+        const Island& island = world.islands[i];
+        const std::string where = "world, island " + std::to_string(i + 1) + " (line " +
+                                  std::to_string(island.sourceLine) + ")";
+        if (island.land != i + 1)
+        {
+            error = where + ": for land " + std::to_string(island.land);
+            return false;
+        }
+        if (island.x - half < 0 || island.y - half < 0 || island.x + half > WORLD_WIDTH ||
+            island.y + half > WORLD_HEIGHT)
+        {
+            error = where + ": its button at (" + std::to_string(island.x) + ", " + std::to_string(island.y) +
+                    ") leaves the picture";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string WorldControlPointsText(const World& world)
+{
+    std::string text;
+    for (size_t i = 0; i + 1 < world.islands.size(); ++i)
+    {
+        const Island& from = world.islands[i];
+        const Island& to = world.islands[i + 1];
+        std::vector<int> line = {from.land, to.land, from.x, from.y + STAND_BELOW_BUTTON_CENTRE};
+        for (const Bend& bend : world.bends)
+        {
+            if (bend.from == from.land && bend.to == to.land)
+                for (const auto& p : bend.points)
+                    line.insert(line.end(), {p[0], p[1]});
+            if (bend.from == to.land && bend.to == from.land)
+                for (auto p = bend.points.rbegin(); p != bend.points.rend(); ++p)
+                    line.insert(line.end(), {(*p)[0], (*p)[1]});
+        }
+        line.insert(line.end(), {to.x, to.y + STAND_BELOW_BUTTON_CENTRE});
+        text += Join(line) + "\n";
+    }
     return text;
 }
 } // namespace maptool

@@ -82,4 +82,48 @@ constexpr int STAND_BELOW_CENTRE = 30;
 // first, "a b" and then the points from a's standing point through the
 // bends of the drawn path to b's, integers, LF ends.
 std::string ControlPointsText(const Land& land);
+
+// ---- The world map ----
+
+// The world map's picture: two screens of 1024 by 768 side by side.
+constexpr int WORLD_WIDTH = 2048;
+constexpr int WORLD_HEIGHT = 768;
+// A land's button on the world map is this many pixels square, centred on its island.
+constexpr int WORLD_BUTTON_SIZE = 150;
+// Where the avatar stands on a land's button, below its centre: in front of
+// the emblem, clear of the ribbon with the land's name.
+constexpr int STAND_BELOW_BUTTON_CENTRE = 56;
+
+// One land as an island: its button's centre, its look and its decorations.
+struct Island
+{
+    int land = 0;
+    std::string theme;
+    int x = 0;
+    int y = 0;
+    // Ground, shore and accent (RRGGBB).
+    std::array<unsigned, 3> colours{};
+    int sourceLine = 0;
+};
+
+struct World
+{
+    unsigned seed = 1;
+    // Sea top and bottom, waves, route, route edge (RRGGBB).
+    std::array<unsigned, 5> sea{};
+    // By land, 1 to 8.
+    std::vector<Island> islands;
+    // The route between two consecutive lands passes these points.
+    std::vector<Bend> bends;
+};
+
+// Reads a world source (README.md); on a fault, false with "file:line: what" in error.
+bool ReadWorld(const std::string& path, World& world, std::string& error);
+// Eight islands, lands 1 to 8 in order, each button on the picture, bends
+// only between consecutive lands; the first broken rule in error.
+bool CheckWorld(const World& world, std::string& error);
+// The avatar's paths on the world map: one line per pair of consecutive
+// lands, "n n+1" and then the points from n's standing point through the
+// bends to n+1's, integers, LF ends.
+std::string WorldControlPointsText(const World& world);
 } // namespace maptool

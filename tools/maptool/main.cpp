@@ -1,12 +1,16 @@
 // maptool: turns one land's source into the game's two map files and draws
-// the land's picture, one PNG per screen of 1024 by 768.
+// the land's picture, one PNG per screen of 1024 by 768; or the world map's
+// source into the avatar's paths and the picture of the sea with its islands.
 //
 //   maptool --out <data folder> <land source>
+//   maptool --out <data folder> --world <world source>
 //
 // Writes mapdata/mapdata<n>-guide.dat, mapdata/mapconnection<n>-guide.dat,
 // mapdata/controlpoints<n>-guide.dat (the avatar's paths) and
-// images/lands/land<n>/screen_<row>_<column>.png into the data folder. A
-// faulty source stops the tool with one line naming the file and the fault.
+// images/lands/land<n>/screen_<row>_<column>.png into the data folder; for
+// the world, mapdata/controlpoints0-guide.dat and
+// images/worldmap/screen_0_<column>.png. A faulty source stops the tool with
+// one line naming the file and the fault.
 #include <cairo.h>
 
 #include <algorithm>
@@ -414,12 +418,217 @@ int Fail(const std::string& error)
     std::fprintf(stderr, "maptool: %s\n", error.c_str());
     return 1;
 }
+// ---- The world map ----
+
+// The outline of an island: a wide oval with a few lobes, so that no two look alike.
+void IslandPath(cairo_t* cr, const Island& island, Dice& lobes, double grow)
+{
+    const double rx = 170 * grow, ry = 112 * grow;
+    auto oval = [&](double x, double y, double ax, double ay) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, ax, ay);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    oval(island.x, island.y + 6, rx, ry);
+    for (int i = 0; i < 4; ++i)
+    {
+        const double angle = i * M_PI / 2 + lobes.Range(-0.5, 0.5);
+        oval(island.x + std::cos(angle) * rx * 0.55, island.y + 6 + std::sin(angle) * ry * 0.5,
+             rx * lobes.Range(0.45, 0.6), ry * lobes.Range(0.5, 0.7));
+    }
+}
+
+// The island's ground, its shore and the shallows round it, then its
+// decorations around the button's place.
+void DrawIsland(cairo_t* cr, const World& world, const Island& island, Dice& dice)
+{
+    const unsigned ground = island.colours[0], shore = island.colours[1], accent = island.colours[2];
+    const unsigned seed = world.seed * 977 + static_cast<unsigned>(island.land) * 131;
+    const struct
+    {
+        double grow;
+        unsigned colour;
+        double alpha;
+    } rings[] = {{1.22, Mix(world.sea[2], 0xFFFFFF, 0.35), 0.35}, {1.0, shore, 1.0}, {0.84, ground, 1.0}};
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (const auto& ring : rings)
+    {
+        Dice lobes(seed);
+        IslandPath(cr, island, lobes, ring.grow);
+        SetColour(cr, ring.colour, ring.alpha);
+        cairo_fill(cr);
+    }
+    // Lighter patches on the ground.
+    for (int i = 0; i < 5; ++i)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, island.x + dice.Range(-110, 110), island.y + dice.Range(-60, 70));
+        cairo_scale(cr, 1.0, 0.55);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, dice.Range(25, 45), 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColour(cr, Mix(ground, 0xFFFFFF, 0.15), 0.6);
+        cairo_fill(cr);
+    }
+    // The decorations of the land's theme, left and right of the button.
+    Land look;
+    look.theme = island.theme;
+    look.colours[GROUND] = ground;
+    look.colours[ACCENT] = accent;
+    const double half = WORLD_BUTTON_SIZE / 2.0;
+    int placed = 0;
+    for (int tries = 0; tries < 160 && placed < 9; ++tries)
+    {
+        const double angle = dice.Range(0, 2 * M_PI), reach = dice.Range(0.5, 0.82);
+        const double x = island.x + std::cos(angle) * 170 * reach, y = island.y + std::sin(angle) * 100 * reach;
+        if (std::abs(x - island.x) < half + 18 && std::abs(y - island.y) < half + 24)
+            continue;
+        Decoration(cr, look, dice, x, y, dice.Range(46, 66));
+        ++placed;
+    }
+}
+
+// The route of consecutive lands, through the avatar's standing points and the bends.
+void TraceRoute(cairo_t* cr, const World& world, const Island& from, const Island& to)
+{
+    cairo_move_to(cr, from.x, from.y + STAND_BELOW_BUTTON_CENTRE);
+    for (const Bend& bend : world.bends)
+    {
+        if (bend.from == from.land && bend.to == to.land)
+            for (const auto& p : bend.points)
+                cairo_line_to(cr, p[0], p[1]);
+        if (bend.from == to.land && bend.to == from.land)
+            for (auto p = bend.points.rbegin(); p != bend.points.rend(); ++p)
+                cairo_line_to(cr, (*p)[0], (*p)[1]);
+    }
+    cairo_line_to(cr, to.x, to.y + STAND_BELOW_BUTTON_CENTRE);
+}
+
+void DrawWorld(cairo_t* cr, const World& world)
+{
+    cairo_pattern_t* sea = cairo_pattern_create_linear(0, 0, 0, WORLD_HEIGHT);
+    const unsigned top = world.sea[0], bottom = world.sea[1];
+    cairo_pattern_add_color_stop_rgb(sea, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
+                                     (top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(sea, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0,
+                                     (bottom & 255) / 255.0);
+    cairo_set_source(cr, sea);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sea);
+
+    Dice dice(world.seed);
+    auto nearIsland = [&](double x, double y, double margin) {
+        for (const Island& island : world.islands)
+            if (std::hypot((x - island.x) / (210 + margin), (y - island.y) / (150 + margin)) < 1)
+                return true;
+        return false;
+    };
+    // Broad soft swells, then small waves on the open sea.
+    for (int i = 0; i < 26; ++i)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, dice.Range(0, WORLD_WIDTH), dice.Range(0, WORLD_HEIGHT));
+        cairo_scale(cr, 1.0, 0.4);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, dice.Range(120, 260), 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColour(cr, world.sea[2], 0.12);
+        cairo_fill(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0, drawn = 0; i < 600 && drawn < 90; ++i)
+    {
+        const double x = dice.Range(20, WORLD_WIDTH - 20), y = dice.Range(20, WORLD_HEIGHT - 20);
+        if (nearIsland(x, y, 20))
+            continue;
+        const double w = dice.Range(10, 18);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x - w / 2, y, w / 2, M_PI * 1.15, M_PI * 1.85);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w / 2, y, w / 2, M_PI * 1.15, M_PI * 1.85);
+        SetColour(cr, Mix(world.sea[2], 0xFFFFFF, 0.5), 0.55);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        ++drawn;
+    }
+
+    for (const Island& island : world.islands)
+        DrawIsland(cr, world, island, dice);
+
+    // The route: a dark edge under a line of light dots.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i + 1 < world.islands.size(); ++i)
+        {
+            TraceRoute(cr, world, world.islands[i], world.islands[i + 1]);
+            if (pass == 0)
+            {
+                SetColour(cr, world.sea[4], 0.55);
+                cairo_set_line_width(cr, 11);
+            }
+            else
+            {
+                const double dash[] = {1, 15};
+                cairo_set_dash(cr, dash, 2, 0);
+                SetColour(cr, world.sea[3]);
+                cairo_set_line_width(cr, 7);
+            }
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
+}
+
+bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& error)
+{
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+int MakeWorld(const std::string& out, const std::string& source)
+{
+    World world;
+    std::string error;
+    if (!ReadWorld(source, world, error) || !CheckWorld(world, error))
+        return Fail(error);
+    MakeFolders(out + "/mapdata");
+    if (!WriteText(out + "/mapdata/controlpoints0-guide.dat", WorldControlPointsText(world), error))
+        return Fail(error);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WORLD_WIDTH, WORLD_HEIGHT);
+    cairo_t* cr = cairo_create(whole);
+    DrawWorld(cr, world);
+    cairo_destroy(cr);
+    const std::string folder = out + "/images/worldmap";
+    MakeFolders(folder);
+    bool written = true;
+    for (int c = 0; c * SCREEN_WIDTH < WORLD_WIDTH && written; ++c)
+    {
+        cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SCREEN_WIDTH, SCREEN_HEIGHT);
+        cairo_t* copy = cairo_create(screen);
+        cairo_set_source_surface(copy, whole, -c * SCREEN_WIDTH, 0);
+        cairo_paint(copy);
+        cairo_destroy(copy);
+        written = WritePng(screen, folder + "/screen_0_" + std::to_string(c) + ".png", error);
+        cairo_surface_destroy(screen);
+    }
+    cairo_surface_destroy(whole);
+    return written ? 0 : Fail(error);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--out" && std::string(argv[3]) == "--world")
+        return MakeWorld(argv[2], argv[4]);
     if (argc != 4 || std::string(argv[1]) != "--out")
-        return Fail("usage: maptool --out <data folder> <land source>");
+        return Fail("usage: maptool --out <data folder> <land source> | --world <world source>");
     const std::string out = argv[2];
     Land land;
     std::string error;

@@ -676,3 +676,14 @@ quarrix_sound(sounds/avatar_fall_in.wav RATE 44100 CHANNELS 1
 quarrix_sound(sounds/avatar_hit_after_fall_in.wav RATE 44100 CHANNELS 1
   RECIPE synth 0.25 brownnoise synth 0.25 sine mix 80:35 fade q 0.002 0.25 0.2 gain -n -3
        : synth 0.15 sine 520:160 fade q 0.005 0.15 0.1 gain -n -10)
+# The world map's tune: two bars of plucked notes in a calm major that rises
+# and settles, 4 s, looping like the lands' tunes.
+quarrix_sound(music/worldmap.ogg RATE 44100 CHANNELS 1
+  RECIPE synth 0.5 pluck G3 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck G4 fade 0 0.5 0.05
+       : synth 0.5 pluck C4 fade 0 0.5 0.05
+       : synth 0.5 pluck E4 fade 0 0.5 0.05
+       : synth 0.5 pluck D4 fade 0 0.5 0.05
+       : synth 0.5 pluck B3 fade 0 0.5 0.05)

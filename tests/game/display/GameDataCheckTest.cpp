@@ -153,6 +153,8 @@
 #include "game/RecordingPuzzleScene.h"
 #include "main/GameBoardPuzzle.h"
 #include "main/PuzzleFile.h"
+#include "main/ControlPoints.h"
+#include "scenes/SceneWorldMap.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -248,7 +250,9 @@ const char* const SECTIONS[] = {"default",
                                 // The wardrobe.
                                 "scenecloset",
                                 // The quest's end.
-                                "scenequestcomplete"};
+                                "scenequestcomplete",
+                                // The world map.
+                                "sceneworldmap"};
 
 // The play scene's sound table and the sections whose tune it plays.
 const char* const PLAY_SCENE_SOUNDS[] = {
@@ -538,6 +542,14 @@ std::vector<Picture> Pictures()
         pictures.push_back({size.section, "AVATAR_EYES", 8, size.eyes[0], size.eyes[1]});
     }
     pictures.push_back({"sceneshop", "AVATAR_BASE_MANNEQUIN", 1, 150, 270});
+    // The world map: the sea with its islands, a button per land (its four
+    // states), the caption over the avatar's land, the way back.
+    for (const char* screen : {"WORLDMAP_SCREEN_0_0", "WORLDMAP_SCREEN_0_1"})
+        pictures.push_back({"sceneworldmap", screen, 1, 1024, 768});
+    for (int land = 1; land <= 8; ++land)
+        pictures.push_back({"sceneworldmap", "WORLDMAP_LAND_" + std::to_string(land), 4, 150, 150});
+    pictures.push_back({"sceneworldmap", "WORLDMAP_CLICK_TO_PLAY", 1, 200, 280});
+    pictures.push_back({"sceneworldmap", "WORLDMAP_BUTTON_BACK", 4, 180, 44});
     return pictures;
 }
 
@@ -680,6 +692,22 @@ std::vector<std::string> ShopNames()
 std::vector<const char*> ShopChildren()
 {
     static const std::vector<std::string> names = ShopNames();
+    std::vector<const char*> children;
+    for (const std::string& name : names)
+        children.push_back(name.c_str());
+    return children;
+}
+
+// What the world map looks up.
+std::vector<const char*> WorldMapChildren()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"BUTTON_BACK", "mapitemscontainer", "AVATAR_ZORDER_PLACEHOLDER", "COIN_NUM",
+                                        "start_worldmap", "MAP_SCROLL_LEFT", "MAP_SCROLL_RIGHT"};
+        for (int land = 1; land <= SceneWorldMap::LAND_COUNT; ++land)
+            all.push_back("BUTTON_LAND_" + std::to_string(land));
+        return all;
+    }();
     std::vector<const char*> children;
     for (const std::string& name : names)
         children.push_back(name.c_str());
@@ -837,29 +865,6 @@ const char* const STRINGS[] = {
     "TEXT_SHOP_SPECIAL_CONTINUOUS", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC",
     "TEXT_OUTFIT", "TEXT_SHOP_PURCHASE_ITEM", "TEXT_SHOP_PURCHASE_FREE_ITEM",
 };
-
-// Names the game's code already asks for whose data comes with later work:
-// the switch to one is refused at run time with a line on stderr, or its
-// button stays unbound. The check fails when one of them turns up in the
-// data, so that its row here is dropped and its real rows are added.
-struct LaterName
-{
-    const char* kind; // "scene", "dialog", "section", or "resource" as "section:name"
-    const char* name;
-    const char* reason;
-};
-const LaterName LATER_NAMES[] = {
-    {"scene", "SCENE_WORLD_MAP", "the quest's world map"},
-    {"section", "sceneworldmap", "the quest's world map"},
-};
-
-bool IsLater(const char* kind, const std::string& name)
-{
-    for (const LaterName& later : LATER_NAMES)
-        if (name == later.name && std::string(kind) == later.kind)
-            return true;
-    return false;
-}
 
 // String keys that hold an address: each is empty or an http or https address.
 const char* const ADDRESS_KEYS[] = {"HIGHSCORE_SUBMIT_URL", "HIGHSCORE_REQUEST_URL", "HIGHSCORE_INFO_URL",
@@ -1049,12 +1054,12 @@ public:
         CheckLandMaps();
         CheckMapNodes();
         CheckLaunchedNames();
-        CheckLaterNames();
         CheckAddresses();
         CheckChildClasses();
         CheckAvatarOutfits();
         CheckCloset();
         CheckLandAmbients();
+        CheckWorldMap();
         m_Findings.checked = true;
         QuitApp();
     }
@@ -1442,6 +1447,9 @@ private:
             // The pachinko.
             {"SCENE_PACHINKO", [](GameNode* node) { return dynamic_cast<ScenePachinko*>(node) != nullptr; },
              PachinkoChildren()},
+            // The world map.
+            {"SCENE_WORLD_MAP", [](GameNode* node) { return dynamic_cast<SceneWorldMap*>(node) != nullptr; },
+             WorldMapChildren()},
         };
         for (const Description& description : scenes)
         {
@@ -2041,6 +2049,12 @@ private:
             {"sceneshop", "SOUND_SHOP_CANT_BUY_ITEM", &IsSound},
             {"sceneshop", "SOUND_SHOP_BUY_ITEM", &IsSound},
             {"sceneshop", "SOUND_SHOP_LOOP", &IsStream},
+            // The world map: the open land's glow, the fog, the sea's glints, the stinger and the tune.
+            {"sceneworldmap", "PARTICLE_UNLOCKEDNODE", &IsParticles},
+            {"sceneworldmap", "PARTICLE_FOGOFWAR", &IsParticles},
+            {"sceneworldmap", "PARTICLE_WORLDMAP_GLINT", &IsParticles},
+            {"sceneworldmap", "SOUND_MAP_STINGER", &IsSound},
+            {"sceneworldmap", "SOUND_MAP_AMBIENT_LOOP", &IsStream},
         };
         for (const NamedResource& resource : resources)
             if (!resource.exists(*m_ResourceManager, resource.name, resource.section))
@@ -2170,11 +2184,11 @@ private:
         return std::find(sections.begin(), sections.end(), name) != sections.end();
     }
 
-    // A name the code switches to is in the data, or waits in the later names.
+    // A name the code switches to is in the data.
     void ExpectLaunched(const char* kind, const std::string& name, const std::string& by)
     {
-        if (!HasData(kind, name) && !IsLater(kind, name))
-            Problem(by + ": " + kind + " " + name + " is neither in the data nor a later name");
+        if (!HasData(kind, name))
+            Problem(by + ": " + kind + " " + name + " is not in the data");
     }
 
     void CheckLaunchedNames()
@@ -2223,15 +2237,7 @@ private:
         ExpectLaunched("scene", "TRANSITION_BACKGROUND", "a land map's node");
         ExpectLaunched("scene", "SCENE_WORLD_MAP", "a completed land");
         ExpectLaunched("section", "sceneworldmap", "a completed land");
-        ExpectLaunched("resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "the tough block a boss adds");
-    }
-
-    void CheckLaterNames()
-    {
-        for (const LaterName& later : LATER_NAMES)
-            if (HasData(later.kind, later.name))
-                Problem(std::string(later.kind) + " " + later.name + " (" + later.reason +
-                        ") is in the data now: drop it from the later names");
+        ExpectLaunched("resource", "scenegamebase:PARTICLE_ATTACK_BLOCKS", "a block turned tough");
     }
 
     // Addresses are opened only when they are http or https.
@@ -2410,7 +2416,7 @@ private:
             "SCENELANDMAP_AlienBlinkLights",         "SCENELANDMAP_JungleSetupEyes",
             "SCENELANDMAP_CityAddParticle",          "SCENELANDMAP_AddDesertTornado",
             "SCENELANDMAP_StartDesertSnakeTail",     "SCENELANDMAP_AddBombWorldRain",
-            "SCENELANDMAP_AddBombWorldFuse"};
+            "SCENELANDMAP_AddBombWorldFuse",         "SCENEWORLDMAP_StartAmbientAnimations"};
         for (const char* function : functions)
             if (!m_Lua->GetGlobals()[function].IsCallable())
                 Problem(std::string("the scripts define no function ") + function);
@@ -2480,6 +2486,128 @@ private:
             if (!IsParticles(*m_ResourceManager, effect.second, effect.first))
                 Problem(std::string(effect.first) + ":" + effect.second + " missing");
     }
+
+    // The world map beyond its children's names: its widgets' classes and
+    // commands, the map's pieces inside the container that scrolls, and each
+    // land's button inside the view the map scrolls to for it, clear of what
+    // stays fixed on the screen, with the avatar's paths to its neighbours
+    // starting on it.
+    void CheckWorldMap()
+    {
+        const std::string where = "SCENE_WORLD_MAP";
+        SmartPtr<GameNode> built = m_DataManager->ConstructScene(where);
+        auto* map = dynamic_cast<SceneWorldMap*>(built.get());
+        if (!map)
+        {
+            Problem(where + ": not built as a world map");
+            return;
+        }
+        ShowAsCurrent(map);
+        map->Initialize();
+        auto* container = dynamic_cast<Sprite*>(map->GetChild("mapitemscontainer", true));
+        if (!container)
+        {
+            Problem(where + ": no sprite mapitemscontainer");
+            return;
+        }
+        if (!dynamic_cast<NumberLabel*>(map->GetChild("COIN_NUM", true)))
+            Problem(where + ": COIN_NUM is no number label");
+        // The scripts' ambients drew into the map (their print says nothing).
+        if (!container->GetChild("WorldGlint1", false))
+            Problem(where + ": SCENEWORLDMAP_StartAmbientAnimations drew nothing into mapitemscontainer");
+        std::vector<std::pair<std::string, std::string>> commands = {{"MAP_SCROLL_LEFT", "SCROLL_LEFT"},
+                                                                     {"MAP_SCROLL_RIGHT", "SCROLL_RIGHT"}};
+        for (int land = 1; land <= SceneWorldMap::LAND_COUNT; ++land)
+            commands.push_back({"BUTTON_LAND_" + std::to_string(land), "LAUNCH_LAND_" + std::to_string(land)});
+        for (const auto& command : commands)
+        {
+            auto* button = dynamic_cast<Button*>(map->GetChild(command.first, true));
+            if (!button || button->GetCommand() != command.second)
+                Problem(where + ": " + command.first + " is no button sending " + command.second);
+        }
+        if (!dynamic_cast<Button*>(map->GetChild("BUTTON_BACK", true)))
+            Problem(where + ": BUTTON_BACK is no button");
+        std::vector<std::string> scrolling = {"AVATAR_ZORDER_PLACEHOLDER", "start_worldmap"};
+        for (int land = 1; land <= SceneWorldMap::LAND_COUNT; ++land)
+            scrolling.push_back("BUTTON_LAND_" + std::to_string(land));
+        for (const std::string& name : scrolling)
+            if (GameNode* node = map->GetChild(name, true); node && !GameTree::IsNodeInTree(container, node))
+                Problem(where + ": " + name + " is not inside mapitemscontainer");
+
+        // Rectangles in the map's coordinates (the container at the origin).
+        struct Box
+        {
+            float left, top, right, bottom;
+            bool Overlaps(const Box& o) const
+            {
+                return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+            }
+            bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+        };
+        auto boxOf = [](Sprite* sprite) {
+            const Point_t<float> a = sprite->ToGlobal(0.0f, 0.0f);
+            const Point_t<float> b = sprite->ToGlobal(sprite->GetWidth(), sprite->GetHeight());
+            return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        };
+        container->SetLocation(0.0f, 0.0f);
+        std::vector<std::pair<std::string, Box>> fixed;
+        for (const char* name : {"COINS", "BUTTON_BACK", "MAP_SCROLL_LEFT", "MAP_SCROLL_RIGHT"})
+            if (auto* sprite = dynamic_cast<Sprite*>(map->GetChild(name, true)))
+                fixed.push_back({name, boxOf(sprite)});
+            else
+                Problem(where + ": no sprite " + name + " fixed on the screen");
+
+        std::string bytes;
+        const std::string pointsName = ControlPoints::FileName(0);
+        if (!ReadWhole(pointsName, bytes))
+        {
+            Problem(where + ": no control points " + pointsName);
+            return;
+        }
+        const std::vector<ControlPoints::Segment> paths = ControlPoints::Parse(bytes.data(), bytes.size(), pointsName);
+        for (int land = 1; land <= SceneWorldMap::LAND_COUNT; ++land)
+        {
+            const std::string name = "BUTTON_LAND_" + std::to_string(land);
+            auto* button = dynamic_cast<Button*>(map->GetChild(name, true));
+            if (!button)
+                continue;
+            const Box box = boxOf(button);
+            const float viewX = SceneWorldMap::GetNewSceneLocation(land - 1).x;
+            const Box onScreen{box.left + viewX, box.top, box.right + viewX, box.bottom};
+            if (onScreen.left < 0 || onScreen.top < 0 || onScreen.right > 1024 || onScreen.bottom > 768)
+                Problem(where + ": " + name + " is not inside its land's view (the map at x " +
+                        std::to_string(static_cast<int>(viewX)) + ")");
+            for (const auto& widget : fixed)
+                if (onScreen.Overlaps(widget.second))
+                    Problem(where + ": " + name + " lies under " + widget.first + " in its land's view");
+            // The land's index is its node on the world map.
+            const int index = land - 1;
+            for (const int other : {index - 1, index + 1})
+            {
+                if (other < 0 || other >= SceneWorldMap::LAND_COUNT)
+                    continue;
+                bool found = false;
+                for (const ControlPoints::Segment& path : paths)
+                {
+                    if (path.points.empty() || !((path.from == index && path.to == other) ||
+                                                 (path.from == other && path.to == index)))
+                        continue;
+                    found = true;
+                    const Point_t<float> start = path.from == index ? path.points.front() : path.points.back();
+                    if (!box.Holds(start.x, start.y))
+                        Problem(where + ": the path from land " + std::to_string(land) + " to land " +
+                                std::to_string(other + 1) + " does not start on " + name);
+                }
+                if (!found)
+                    Problem(where + ": " + pointsName + " has no path from land " + std::to_string(land) +
+                            " to land " + std::to_string(other + 1));
+            }
+        }
+    }
+
+    // The scene the scripts see as the current one, as the scene manager
+    // makes it before a scene shows: the world map's ambients draw into it.
+    void ShowAsCurrent(Scene* scene) { m_Lua->GetGlobals()["scene"] = scene->GetLuaTable(); }
 
     void CheckAvatarOutfits()
     {
@@ -2672,13 +2800,15 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
     EXPECT_TRUE(Names(findings, "SCENE_GAME_CLASSIC: no child SCORE_NUM")) << ::testing::PrintToString(findings.problems);
 }
 
-// A later name that turns up in the data fails until its row is dropped.
-TEST_F(BrokenDataCopy, ALaterNameInTheDataFailsAndIsNamed)
+// A world map button moved off its land's view; the check names the button.
+TEST_F(BrokenDataCopy, ALandButtonOutsideItsViewFailsAndIsNamed)
 {
-    const Findings findings = CheckCopy("properties/scenegame.xml", "<SceneGameBase id=\"SCENE_GAME_RELAPSE\"",
-                                        "<SceneGameBase id=\"SCENE_WORLD_MAP\"");
+    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"960\"",
+                                        "<Button name=\"BUTTON_LAND_4\" x=\"1500\"");
     EXPECT_TRUE(findings.checked);
-    EXPECT_TRUE(Names(findings, "scene SCENE_WORLD_MAP (the quest's world map) is in the data now"))
+    EXPECT_TRUE(Names(findings, "SCENE_WORLD_MAP: BUTTON_LAND_4 is not inside its land's view"))
+        << ::testing::PrintToString(findings.problems);
+    EXPECT_TRUE(Names(findings, "the path from land 4 to land 3 does not start on BUTTON_LAND_4"))
         << ::testing::PrintToString(findings.problems);
 }
 

@@ -1,0 +1,245 @@
+// The world map as a player reaches it: the game started on its own data in
+// a real window, the main menu's quest button clicked by xdotool, the world
+// map drawn with the avatar on the jungle; a click on the land under the
+// avatar opens the jungle's map. Every wait is bounded and on the real clock;
+// the pictures stay in build/tests/artefacts/.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/TaskManager.h"
+#include "framework/GameView.h"
+#include "framework/Scene.h"
+#include "framework/SceneManager.h"
+#include "game/display/Capture.h"
+#include "game/display/GameOnItsData.h"
+#include "game/display/GameTreePicture.h"
+#include "io/PlayerManager.h"
+#include "main/AvatarSprite.h"
+#include "main/QuarrixPlayer.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scenes/SceneLandMap.h"
+#include "scenes/SceneWorldMap.h"
+#include "sprite/Button.h"
+#include "support/TestSupport.h"
+#include "window/GameWindow.h"
+
+using namespace TZ2;
+namespace fs = std::filesystem;
+
+namespace
+{
+const uint32_t WAIT_MS = 20000;
+
+class WorldMapDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The profiles and settings of this run stay in a scratch folder.
+        const std::string home = TestSupport::MakeScratchDir("world-map-display");
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+        // Windowed: at its default the full-screen setting letter-boxes the
+        // picture for the display's size.
+        fs::create_directories(home + "/config/quarrix");
+        std::ofstream(home + "/config/quarrix/preferences.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<preferences>\n"
+               "\t<string id=\"fullscreen\" value=\"#bool_false#\" />\n"
+               "\t<string id=\"showpromos\" value=\"#bool_false#\" />\n</preferences>\n";
+        std::shared_ptr<DataFolderApp> app;
+        StartGameOnItsData(app, m_PreviousFolder);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_PlayerManager);
+        // Events reach the game as its own main() lets them; the title, with
+        // the process's id, lets xdotool find this window among other suites'.
+        Platform::SetSystemEventHandler(&GameView::HandleEvent);
+        m_Title = "Quarrix world map " + std::to_string(getpid());
+        app->m_GameWindow->SetTitle(m_Title);
+
+        m_Player = std::make_shared<QuarrixPlayer>(UTF8String("Ann"));
+        m_Player->SetSeenOpeningStory(true);
+        m_Player->SetSeenLandIntro(1);
+        m_Player->m_Coins = 1250;
+        app->m_PlayerManager->AddPlayer(m_Player);
+        ASSERT_EQ(app->m_PlayerManager->GetCurrentPlayer(), m_Player) << "a fresh folder has no other profile";
+
+        ASSERT_TRUE(WaitUntil(
+            [] { return Current() && Current()->GetName() == "SCENE_SELECTION" && Current()->IsActive(); }, 60000))
+            << "the main menu comes after the start-up screens";
+        const std::string window = Capture("xdotool search --name '^" + m_Title + "$' | head -n 1");
+        ASSERT_FALSE(window.empty()) << "xdotool finds the game's window";
+        m_Window = window.substr(0, window.find('\n'));
+    }
+
+    void TearDown() override
+    {
+        Platform::SetSystemEventHandler(Platform::SystemEventHandler());
+        m_Player.reset();
+        g_App.reset();
+        Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+        fs::current_path(m_PreviousFolder);
+    }
+
+    static Scene* Current() { return g_App->m_SceneManager->GetCurrentScene(); }
+
+    // The window's events, then a frame, on the real clock until the
+    // condition holds, at most limit ms.
+    static bool WaitUntil(const std::function<bool()>& done, uint32_t limit = WAIT_MS)
+    {
+        const uint32_t start = Platform::GetMilliseconds();
+        while (!done())
+        {
+            if (Platform::GetMilliseconds() - start > limit)
+                return false;
+            while (Platform::DispatchOneSystemEvent())
+            {
+            }
+            g_App->m_TaskManager->Update();
+        }
+        return true;
+    }
+
+    static void Frames(uint32_t ms) { WaitUntil([] { return false; }, ms); }
+
+    // A click in the middle of the button by xdotool, the window raised and
+    // focused first; made again when another window took it.
+    bool ClickUntil(Button* button, const std::function<bool()>& done)
+    {
+        const Point_t<float> at = button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
+                                        " mousemove --window " + m_Window + " " +
+                                        std::to_string(static_cast<int>(at.x)) + " " +
+                                        std::to_string(static_cast<int>(at.y)) + " sleep 0.1 click 1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+            if (WaitUntil(done, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    // The pointer moved there by xdotool, the window raised and focused first.
+    void MoveTo(int x, int y)
+    {
+        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
+                                    " mousemove --window " + m_Window + " " + std::to_string(x) + " " +
+                                    std::to_string(y);
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // The mouse at the edge until the scroll button shows there, then the
+    // button clicked until the map moves and the scroll waited for.
+    bool ScrollBy(SceneWorldMap* world, int edgeX, const char* name)
+    {
+        auto* button = dynamic_cast<Button*>(world->GetChild(name, true));
+        if (!button)
+            return false;
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            MoveTo(512, 384);
+            WaitUntil([&] { return !button->IsVisible(); }, 1000);
+            MoveTo(edgeX, 384);
+            shown = WaitUntil([&] { return button->IsVisible(); }, 3000);
+        }
+        return shown && ClickUntil(button, [&] { return world->IsScrolling(); }) &&
+               WaitUntil([&] { return !world->IsScrolling(); });
+    }
+
+    std::vector<uint32_t> Draw(const std::string& picture)
+    {
+        return DrawGameTree(picture, g_App->m_GameWindow->GetWidth(), g_App->m_GameWindow->GetHeight(), true);
+    }
+
+    std::shared_ptr<QuarrixPlayer> m_Player;
+    std::string m_Title;
+    std::string m_Window;
+    fs::path m_PreviousFolder;
+};
+
+// The share of sampled pixels in the rectangle for which the test holds.
+double Share(const std::vector<uint32_t>& pixels, int left, int top, int right, int bottom,
+             const std::function<bool(int r, int g, int b)>& test)
+{
+    int hits = 0, samples = 0;
+    for (int y = top; y < bottom; y += 8)
+        for (int x = left; x < right; x += 8)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(y) * 1024 + x];
+            hits += test((p >> 16) & 255, (p >> 8) & 255, p & 255);
+            ++samples;
+        }
+    return samples ? static_cast<double>(hits) / samples : 0.0;
+}
+} // namespace
+
+TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapAndTheLandUnderTheAvatarOpensItsMap)
+{
+    auto* quest = dynamic_cast<Button*>(Current()->GetChild("BUTTON_PLAY_QUEST", true));
+    ASSERT_TRUE(quest);
+    ASSERT_TRUE(WaitUntil([&] { return quest->IsEnabled(); })) << "the menu's intro lets the buttons go";
+    ASSERT_TRUE(ClickUntil(quest, [] { return Current() && Current()->GetName() != "SCENE_SELECTION"; }))
+        << "the quest button leaves the menu";
+    SceneWorldMap* world = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        world = dynamic_cast<SceneWorldMap*>(Current());
+        return world && world->IsActive();
+    })) << "the world map follows the tip";
+    ASSERT_TRUE(world->GetAvatar());
+    EXPECT_EQ(world->GetAvatar()->GetCurrentNode(), 0) << "at the only open land";
+    EXPECT_EQ(world->GetMapItemsContainer()->GetX(), 0.0f);
+    Frames(1500);
+    const std::vector<uint32_t> map = Draw("world-map");
+    // The sea: blue over most of the open water at the top.
+    EXPECT_GT(Share(map, 240, 80, 1000, 160, [](int r, int g, int b) { return b > r + 40 && b > g; }), 0.6);
+    // The jungle's badge in colour, the city's greyed by its lock.
+    Button* jungle = world->GetLandButton(1);
+    Button* city = world->GetLandButton(3);
+    ASSERT_TRUE(jungle && city);
+    EXPECT_TRUE(jungle->IsEnabled());
+    EXPECT_FALSE(city->IsEnabled());
+    auto saturated = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 60; };
+    const int cx = static_cast<int>(city->GetX()), cy = static_cast<int>(city->GetY());
+    EXPECT_LT(Share(map, cx - 40, cy + 2, cx + 40, cy + 60, saturated), 0.25) << "the locked city is grey";
+    const int jx = static_cast<int>(jungle->GetX()), jy = static_cast<int>(jungle->GetY());
+    EXPECT_GT(Share(map, jx - 70, jy - 70, jx + 70, jy - 45, saturated), 0.3) << "the jungle's ribbon";
+
+    // The second screen, with the far lands locked and the fog over the last.
+    ASSERT_TRUE(ScrollBy(world, 1015, "MAP_SCROLL_RIGHT")) << "the right edge scrolls the map";
+    EXPECT_EQ(world->GetMapItemsContainer()->GetX(), -1024.0f);
+    Frames(800);
+    Draw("world-map-second-screen");
+    ASSERT_TRUE(ScrollBy(world, 8, "MAP_SCROLL_LEFT")) << "and the left edge back";
+    EXPECT_EQ(world->GetMapItemsContainer()->GetX(), 0.0f);
+
+    ASSERT_TRUE(ClickUntil(jungle, [] {
+        return g_App->m_SceneManager->GetNextScene() || (Current() && Current()->GetName() != "SCENE_WORLD_MAP");
+    }))
+        << "the land under the avatar opens";
+    SceneLandMap* land = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        land = dynamic_cast<SceneLandMap*>(Current());
+        return land && land->IsActive();
+    })) << "the jungle's map follows the tip";
+    EXPECT_EQ(land->GetName(), "SCENE_LAND_1");
+    EXPECT_EQ(land->GetMapNumber(), 1);
+    EXPECT_EQ(m_Player->m_CurrentLand, 1);
+    EXPECT_FALSE(g_App->m_SceneManager->GetScene("SCENE_WORLD_MAP")) << "the world map left the scene manager";
+    Frames(1000);
+    const std::vector<uint32_t> jungleMap = Draw("world-map-land-1");
+    EXPECT_GT(Share(jungleMap, 240, 120, 1000, 680, [](int r, int g, int b) { return g > r && g > b; }), 0.5)
+        << "the jungle's green";
+}
