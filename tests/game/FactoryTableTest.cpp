@@ -163,10 +163,6 @@ const std::set<std::string> ENABLED = {"FadeBlackTransition", "TransitionSlide",
                                        // The quest's world map.
                                        "SceneWorldMap"};
 
-// Names whose classes come with later work, by what they belong to (none
-// now). Every other name must have landed: a pending name outside this list fails.
-const std::set<std::string> LATER = {};
-
 using FactoryTableTest = GameFixture;
 } // namespace
 
@@ -186,12 +182,8 @@ TEST_F(FactoryTableTest, TheTableIsTheGamesNamesInOrderAndRegistersTheLandedOnes
         else
             EXPECT_EQ(bool(table[i].m_MakeSharedFactory), table[i].m_Shared) << "the factory of its kind";
     }
-    std::cout << "Pending game names (" << pending.size() << "):";
-    for (const std::string& name : pending)
-        std::cout << " " << name;
-    std::cout << "\n";
-    for (const std::string& name : pending)
-        EXPECT_EQ(LATER.count(name), 1u) << name << " is still pending but belongs to the game as it is now";
+    // Every name of the table has its class now.
+    EXPECT_TRUE(pending.empty()) << ::testing::PrintToString(pending);
 
     TestQuarrixApp& app = MakeGameApp();
     app.CreateObjectFactory();
