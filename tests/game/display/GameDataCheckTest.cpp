@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -2747,6 +2747,17 @@ protected:
 
     Findings CheckCopy(const std::string& file, const std::string& from, const std::string& to)
     {
+        return CheckCopy(file, [&](std::string& text) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << file << " has no " << from;
+            if (at != std::string::npos)
+                text.replace(at, from.size(), to);
+        });
+    }
+
+    // The check on a copy whose file the edit changed.
+    Findings CheckCopy(const std::string& file, const std::function<void(std::string&)>& edit)
+    {
         char folder[] = "/tmp/quarrix-datacheck-XXXXXX";
         EXPECT_NE(mkdtemp(folder), nullptr);
         m_Copy = fs::path(folder) / "data";
@@ -2755,10 +2766,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << file << " has no " << from;
-        if (at != std::string::npos)
-            text.replace(at, from.size(), to);
+        edit(text);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 
         Findings findings;
@@ -2798,6 +2806,46 @@ TEST_F(BrokenDataCopy, AChildRenamedFailsAndIsNamed)
                                         "<NumberLabel name=\"SCORE_NUMBERS\"");
     EXPECT_TRUE(findings.checked);
     EXPECT_TRUE(Names(findings, "SCENE_GAME_CLASSIC: no child SCORE_NUM")) << ::testing::PrintToString(findings.problems);
+}
+
+// A pachinko template the board builds from, gone; the check names it.
+TEST_F(BrokenDataCopy, AMissingWorldTemplateFailsAndIsNamed)
+{
+    const Findings findings = CheckCopy("properties/Pachinko/templates.xml", "<Peg id=\"BUMPER_SUPER_BOUNCE_NORMAL\"",
+                                        "<Peg id=\"BUMPER_GONE\"");
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "world template BUMPER_SUPER_BOUNCE_NORMAL: not built as its class"))
+        << ::testing::PrintToString(findings.problems);
+}
+
+// A prize wheel whose every section weighs 0 could never be spun.
+TEST_F(BrokenDataCopy, AWheelWithEveryWeightZeroFailsAndIsNamed)
+{
+    const Findings findings = CheckCopy("properties/strings.xml", [](std::string& text) {
+        int changed = 0;
+        for (int n = 1; n <= 18; ++n)
+        {
+            const std::string key = "<Integer id=\"WHEELOFFORTUNE_PROBABILITY_" + std::to_string(n) + "\">";
+            const size_t at = text.find(key);
+            if (at == std::string::npos)
+                continue;
+            const size_t value = at + key.size();
+            text.replace(value, text.find('<', value) - value, "0");
+            ++changed;
+        }
+        EXPECT_EQ(changed, 18) << "the wheel's 18 weights";
+    });
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "no WHEELOFFORTUNE_PROBABILITY_ is above 0")) << ::testing::PrintToString(findings.problems);
+}
+
+// A connection naming a node the land lacks.
+TEST_F(BrokenDataCopy, AMapNodeOutOfRangeFailsAndIsNamed)
+{
+    const Findings findings = CheckCopy("mapdata/mapconnection1-guide.dat", "\n2 1 3\n", "\n2 1 99\n");
+    EXPECT_TRUE(findings.checked);
+    EXPECT_TRUE(Names(findings, "mapdata/mapconnection1-guide.dat:2: neighbour 99 is not 1 to 22"))
+        << ::testing::PrintToString(findings.problems);
 }
 
 // A world map button moved off its land's view; the check names the button.
