@@ -13,12 +13,12 @@
 #include "dialogs/DialogBossDefeat.h"
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
-#include "sprite/Button.h"
 #include "game/LandTravelFixture.h"
 #include "graphics/Image.h"
 #include "modifier/Animate.h"
 #include "scenes/TransitionBackground.h"
 #include "sound/Sound.h"
+#include "sprite/Button.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -57,7 +57,7 @@ protected:
         return found && found->IsLoaded();
     }
 
-    // Back on the game's own world map after land completed: the avatar walks
+    // Back on the game's own world map after a completed land: the avatar walks
     // on to the next land, now open, and arrives before the map that follows
     // it stops; then the next land invites the click.
     void ExpectTheWalkOn(SceneWorldMap* world, int completed)
@@ -555,7 +555,7 @@ TEST_F(LandTravelTest, ABeatenBossEndsTheLandWithItsFinaleAndTheWorldMapWalksOn)
     ASSERT_TRUE(RunUntil([&]() { return map->IsLandComplete(); }, 2000)) << "its button starts the finale";
     EXPECT_FALSE(map->GetDialog("DIALOG_BOSS_DEFEAT"));
     EXPECT_TRUE(Avatar(map)->IsLarge());
-    EXPECT_TRUE(Node(map, BOSS)->m_NodeState == 3);
+    EXPECT_EQ(Node(map, BOSS)->m_NodeState, 3);
 
     const size_t saves = m_Log.size();
     auto* world = RunUntilCurrent<SceneWorldMap>(40000);
