@@ -219,7 +219,10 @@ void SceneLandMap::OnShow()
 void SceneLandMap::OnActivate()
 {
     if (m_Avatar)
+    {
+        m_Avatar->AnimateIdle();
         m_Avatar->ChangeEyes(-1);
+    }
     AnimateBossAmbient();
     PlayAmbientSound(Random::g_Random ? Random::g_Random->GetInt(1000, 3000) : 1000);
     // A level started from the map finds its section loading or loaded.

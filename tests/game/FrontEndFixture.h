@@ -57,11 +57,15 @@ protected:
     }
 
     // Ends the application between the cases of a table; the resource
-    // manager's stop paces itself with sleeps.
+    // manager's stop paces itself with sleeps. The loader stops first, as at
+    // the end of a test: a load in progress holds the application, which
+    // must not end on the loader's own thread.
     void EndApp()
     {
         m_Input.reset();
         m_Clock->SetSleepsAdvance(false);
+        if (TZ2::g_App && TZ2::g_App->m_ResourceManager)
+            TZ2::g_App->m_ResourceManager->Stop();
         TZ2::g_App.reset();
         m_Clock->SetSleepsAdvance(true);
     }

@@ -2,8 +2,10 @@
 // resources, on a manual clock: the first visit's fall onto the start node,
 // the boss figure (its colour, its stars, its click region), and the
 // land-complete finale with its fireworks, read at chosen times. The world
-// map and the closing scene are recording stand-ins under their names.
+// map is a recording stand-in under its name; the closing scene is the
+// game's own, noting what it found when it was made.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,7 @@
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/SceneQuestComplete.h"
 #include "scenes/SceneTransitionTip.h"
 #include "scenes/SceneWorldMap.h"
 #include "sound/Sound.h"
@@ -82,7 +86,9 @@ bool TipWithoutDelay(SceneTransition* transition)
 QuestEnd g_QuestEnd;
 std::string g_SaveFolder;
 
-class TestQuestComplete : public SceneQuarrix
+// The game's own closing scene, built from its description, noting what it
+// found when it was made.
+class TestQuestComplete : public SceneQuestComplete
 {
 public:
     TestQuestComplete()
@@ -105,7 +111,6 @@ public:
 
 const char* const STAND_INS = "<root><Node id=\"scenes\">"
                               "<TestWorldMap id=\"SCENE_WORLD_MAP\" width=\"1024\" height=\"768\" />"
-                              "<TestQuestComplete id=\"SCENE_QUEST_COMPLETE\" width=\"1024\" height=\"768\" />"
                               "<TestBattle id=\"SCENE_GAME_BLOCKODILE_BOSS\" width=\"1024\" height=\"768\" />"
                               "</Node></root>";
 
@@ -126,7 +131,7 @@ protected:
     {
         GameTest::TestQuarrixApp& app = StartLandGame<DialogLandIntro>(standIns, {"properties/avatar.xml"});
         app.m_ObjectFactory->SetFactory("TestWorldMap", std::make_shared<NodeFactory<TestWorldMap>>());
-        app.m_ObjectFactory->SetFactory("TestQuestComplete", std::make_shared<NodeFactory<TestQuestComplete>>());
+        app.m_ObjectFactory->SetFactory("SceneQuestComplete", std::make_shared<NodeFactory<TestQuestComplete>>());
         app.m_ObjectFactory->SetFactory("TestBattle", std::make_shared<NodeFactory<TestBattle>>());
         m_Input = std::make_unique<SyntheticInput>(app.m_MessageBus, app.m_GameWindow);
         for (const char* section :
@@ -862,6 +867,17 @@ TEST_F(LandMapSequencesTest, EachLandsFinaleLeavesForWhatComesNext)
             EXPECT_TRUE(g_QuestEnd.saved) << "the profile is written first";
             EXPECT_TRUE(g_QuestEnd.tip) << "behind TRANSITION_TIP_NODELAY";
             EXPECT_FALSE(Manager().GetScene("SCENE_WORLD_MAP"));
+            // It takes over once its pictures are loaded, in real time.
+            auto* end = dynamic_cast<SceneQuestComplete*>(Manager().GetScene("SCENE_QUEST_COMPLETE"));
+            ASSERT_TRUE(end);
+            for (int t = 0; t < 20000 && !(Manager().GetCurrentScene() == end && end->IsActive()); t += 20)
+            {
+                Frame(20);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            EXPECT_EQ(Manager().GetCurrentScene(), end);
+            EXPECT_TRUE(end->IsActive());
+            EXPECT_TRUE(end->GetChild("CONGRATULATIONS_TITLE", true)) << "built from the game's description";
         }
         else
         {

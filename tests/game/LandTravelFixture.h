@@ -31,6 +31,7 @@
 #include "scenes/SceneShop.h"
 #include "scenes/SceneWorldMap.h"
 #include "sprite/Dialog.h"
+#include "sprite/Sprite.h"
 
 namespace LandTravelTest
 {
@@ -77,11 +78,16 @@ public:
     }
 
     // The level won: its node completed in the profile, then back to the
-    // land with the code, as the play scene does.
+    // land with the code, as the play scene does; a beaten boss (code 2)
+    // opens the next land as the battle does, the eighth none.
     void Win(int code)
     {
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+        {
             player->SetMapNodeState(player->m_CurrentLand, player->GetCurrentNode(), 3, false);
+            if (code == 2 && player->m_MaxUnlockedLand <= GetLandNumber() && GetLandNumber() < 8)
+                player->m_MaxUnlockedLand = GetLandNumber() + 1;
+        }
         TransitionBackToLandMap(false, false, code);
     }
 
@@ -110,8 +116,8 @@ class LaunchedWorldMap : public PlainScene<SceneWorldMap>
 };
 
 // The stand-ins' descriptions: every scene of the launch and boss tables,
-// the shop, the casino and the world map.
-inline std::string StandIns()
+// the shop, the casino and, unless the real one is wanted, the world map.
+inline std::string StandIns(bool worldMap = true)
 {
     std::string scenes;
     auto add = [&scenes](const char* kind, const char* name) {
@@ -123,7 +129,8 @@ inline std::string StandIns()
         add("LaunchedPlayScene", LandTravel::BossOf(land).scene);
     add("LaunchedShop", "SCENE_SHOP");
     add("LaunchedCasino", "SCENE_CASINO");
-    add("LaunchedWorldMap", "SCENE_WORLD_MAP");
+    if (worldMap)
+        add("LaunchedWorldMap", "SCENE_WORLD_MAP");
     return "<root><Node id=\"dialogs\">"
            "<DialogLandIntro id=\"DIALOG_LAND_INTRO\" width=\"400\" height=\"200\" />"
            "</Node><Node id=\"scenes\">" +
@@ -135,11 +142,17 @@ class LandTravelFixture : public LandMapGameFixture
 protected:
     // The game on its land-map data with the stand-ins; a profile on the land
     // whose intro it has seen. The sections the challenges load are empty
-    // stand-ins unless kept, so that switching costs no loading.
+    // stand-ins unless kept, so that switching costs no loading; with its
+    // section kept, the world map is the game's own.
     void Start(int land, const std::vector<std::string>& realSections = {})
     {
-        m_StandIns = StandIns();
-        GameTest::TestQuarrixApp& app = StartLandGame<SilentDialog>(m_StandIns.c_str(), {"properties/avatar.xml"});
+        const bool worldMap =
+            std::find(realSections.begin(), realSections.end(), "sceneworldmap") != realSections.end();
+        m_StandIns = StandIns(!worldMap);
+        std::vector<const char*> files = {"properties/avatar.xml"};
+        if (worldMap)
+            files.push_back("properties/sceneworldmap.xml");
+        GameTest::TestQuarrixApp& app = StartLandGame<SilentDialog>(m_StandIns.c_str(), files);
         app.m_ObjectFactory->SetFactory("LaunchedPlayScene", std::make_shared<TZ2::NodeFactory<LaunchedPlayScene>>());
         app.m_ObjectFactory->SetFactory("LaunchedShop", std::make_shared<TZ2::NodeFactory<LaunchedShop>>());
         app.m_ObjectFactory->SetFactory("LaunchedCasino", std::make_shared<TZ2::NodeFactory<LaunchedCasino>>());
@@ -238,6 +251,16 @@ protected:
             },
             limitMs);
         return found && found->IsActive() ? found : nullptr;
+    }
+
+    // A click by the synthetic input in the middle of the button.
+    void ClickMiddle(TZ2::Sprite* button)
+    {
+        ASSERT_TRUE(button && m_Input);
+        const TZ2::Point_t<float> at = button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2);
+        ASSERT_TRUE(button->IsInside(at.x, at.y)) << button->GetName();
+        m_Input->Click(at.x, at.y);
+        Frame(20);
     }
 
     std::string m_StandIns;

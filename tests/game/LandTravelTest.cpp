@@ -1,8 +1,9 @@
 // The land map's travel and launches on the game's own data and a manual
 // clock: clicks that walk, teleport, start the node's challenge or do
 // nothing; the challenge's scene, configuration, sections and transition
-// picture; the notices a returning level asks for; and one scripted run of
-// land 1 out to the world map.
+// picture; the notices a returning level asks for; and the quest's road on
+// the game's own world map: into land 1, its level and every return, and
+// back out, once handed over and once through the boss's finale.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "modifier/Animate.h"
 #include "scenes/TransitionBackground.h"
 #include "sound/Sound.h"
+#include "sprite/Button.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -53,6 +55,42 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::shared_ptr<ResourceSection> found = resources.GetSection(section);
         return found && found->IsLoaded();
+    }
+
+    // Back on the game's own world map after a completed land: the avatar walks
+    // on to the next land, now open, and arrives before the map that follows
+    // it stops; then the next land invites the click.
+    void ExpectTheWalkOn(SceneWorldMap* world, int completed)
+    {
+        ASSERT_TRUE(world && world->GetAvatar());
+        AvatarSprite* avatar = world->GetAvatar();
+        EXPECT_EQ(world->GetName(), "SCENE_WORLD_MAP");
+        EXPECT_EQ(world->GetCurrentLand(), completed);
+        EXPECT_TRUE(world->m_UnlockingNextLand);
+        EXPECT_EQ(m_Profile->m_MaxUnlockedLand, completed + 1);
+        ASSERT_TRUE(world->GetLandButton(completed + 1));
+        EXPECT_TRUE(world->GetLandButton(completed + 1)->IsEnabled());
+        EXPECT_FALSE(world->GetDialog("DIALOG_OPENING_STORY")) << "never on a return";
+        ASSERT_TRUE(avatar->IsMoving()) << "the walk starts as the map shows";
+        EXPECT_EQ(avatar->GetTargetNode(), completed);
+        EXPECT_TRUE(world->IsScrolling());
+        ASSERT_TRUE(RunUntil([&]() { return !avatar->IsMoving(); }, 10000));
+        EXPECT_EQ(avatar->GetCurrentNode(), completed);
+        EXPECT_TRUE(world->IsScrolling()) << "the map follows 30 percent slower";
+        ASSERT_TRUE(RunUntil([&]() { return !world->IsScrolling(); }, 10000));
+        EXPECT_FLOAT_EQ(world->GetMapItemsContainer()->GetX(), SceneWorldMap::GetNewSceneLocation(completed).x);
+        GameNode* marker = world->GetChild("start_worldmap", true);
+        ASSERT_TRUE(marker);
+        EXPECT_TRUE(marker->IsVisible());
+        EXPECT_EQ(marker->GetLocation(), world->GetLandButton(completed + 1)->GetLocation());
+    }
+
+    int Saves(size_t from) const
+    {
+        int saved = 0;
+        for (size_t i = from; i < m_Log.size(); ++i)
+            saved += m_Log[i] == "save";
+        return saved;
     }
 
     void ExpectNothingStarted(SceneLandMap* map)
@@ -398,17 +436,35 @@ TEST_F(LandTravelTest, TheBossDefeatPutsTheMapAtTheStartsViewAndOpensNothing)
     EXPECT_EQ(Stored(BOSS - 1), 0);
 }
 
-// Land 1 played as a player plays it: a neighbour walked to and clicked
-// again, the level started, won and returned from with every notice in turn,
-// and at the end the hand-over to the world map.
-TEST_F(LandTravelTest, AScriptedRunOfLandOneOutToTheWorldMap)
+// The quest's road as a player takes it, on the game's own world map: its
+// story closed, the land under the avatar clicked; on land 1, where the
+// avatar stands breathing, a neighbour walked to and clicked again; the
+// level started and returned from with every notice in turn; at the end the
+// hand-over back to the world map, where the avatar walks on to land 2.
+TEST_F(LandTravelTest, TheRoadFromTheWorldMapThroughLandOneAndBack)
 {
-    Start(1);
+    Start(1, {"sceneworldmap"});
     m_Input = std::make_unique<SyntheticInput>(g_App->m_MessageBus, g_App->m_GameWindow);
     m_Input->Focus(true);
-    SceneLandMap* map = Enter();
-    ASSERT_TRUE(map);
+    Manager().GotoScene(Manager().CreateScene("SCENE_WORLD_MAP", ""));
+    auto* world = RunUntilCurrent<SceneWorldMap>();
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->GetAvatar()->GetCurrentNode(), 0) << "at the only open land";
+    Dialog* story = world->GetDialog("DIALOG_OPENING_STORY");
+    ASSERT_TRUE(story) << "a new profile hears the story first";
+    Run(1000);
+    ClickMiddle(dynamic_cast<Sprite*>(story->GetChild("BUTTON_OK", true)));
+    ASSERT_TRUE(RunUntil([&]() { return !world->GetDialog("DIALOG_OPENING_STORY"); }, 2000));
+    ClickMiddle(world->GetLandButton(1));
+    SceneLandMap* map = RunUntilCurrent<SceneLandMap>();
+    ASSERT_TRUE(map) << "the jungle button opens its land";
+    EXPECT_EQ(map->GetName(), "SCENE_LAND_1");
+    EXPECT_EQ(map->GetMapNumber(), 1);
+    EXPECT_EQ(m_Profile->m_CurrentLand, 1);
+    EXPECT_FALSE(Manager().GetScene("SCENE_WORLD_MAP")) << "the world map left";
     EXPECT_EQ(Avatar(map)->GetCurrentNode(), START) << "a first visit starts at the start";
+    Run(800);
+    EXPECT_GT(Avatar(map)->GetScaleX(), Avatar(map)->GetRestScale()) << "the avatar breathes as it stands";
     ASSERT_TRUE(RunUntil([&]() { return Node(map, 1)->m_NodeState == 1; }, 5000)) << "the first node opens";
 
     auto click = [&](MapNodeSprite* node) {
@@ -463,13 +519,48 @@ TEST_F(LandTravelTest, AScriptedRunOfLandOneOutToTheWorldMap)
 
     const size_t saves = m_Log.size();
     map->TransitionBackToWorldMapUnlockingNextLand();
-    auto* world = RunUntilCurrent<LaunchedWorldMap>();
+    world = RunUntilCurrent<SceneWorldMap>();
     ASSERT_TRUE(world);
-    EXPECT_EQ(world->GetName(), "SCENE_WORLD_MAP");
-    EXPECT_EQ(world->GetCurrentLand(), 1);
-    EXPECT_TRUE(world->m_UnlockingNextLand);
-    int saved = 0;
-    for (size_t i = saves; i < m_Log.size(); ++i)
-        saved += m_Log[i] == "save";
-    EXPECT_EQ(saved, 1) << "the profile is saved on the way";
+    EXPECT_EQ(Saves(saves), 1) << "the profile is saved on the way";
+    ExpectTheWalkOn(world, 1);
+}
+
+// A beaten boss as a player meets it: the battle started from its figure
+// and won, the boss-defeat notice closed with its button, the finale played
+// to its end; then the game's own world map, where the avatar walks on.
+TEST_F(LandTravelTest, ABeatenBossEndsTheLandWithItsFinaleAndTheWorldMapWalksOn)
+{
+    Start(1, {"sceneworldmap", "fireworks", "avatarlarge"});
+    m_Input = std::make_unique<SyntheticInput>(g_App->m_MessageBus, g_App->m_GameWindow);
+    m_Input->Focus(true);
+    std::vector<int> states(NODES, 3);
+    states[BOSS] = 1;
+    Seed(states, BOSS);
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    ClickMiddle(map->GetBossClickRegion());
+    auto* battle = RunUntilCurrent<LaunchedPlayScene>();
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->GetName(), "SCENE_GAME_BLOCKODILE_BOSS");
+    battle->Win(2);
+    map = RunUntilCurrent<SceneLandMap>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(m_Profile->m_MaxUnlockedLand, 2);
+    Dialog* defeat = map->GetDialog("DIALOG_BOSS_DEFEAT");
+    ASSERT_TRUE(defeat);
+    // Dropped in and settled.
+    Run(1000);
+    EXPECT_FALSE(map->IsLandComplete()) << "the finale waits for the notice";
+    ClickMiddle(dynamic_cast<Sprite*>(defeat->GetChild("BUTTON_HOME", true)));
+    ASSERT_TRUE(RunUntil([&]() { return map->IsLandComplete(); }, 2000)) << "its button starts the finale";
+    EXPECT_FALSE(map->GetDialog("DIALOG_BOSS_DEFEAT"));
+    EXPECT_TRUE(Avatar(map)->IsLarge());
+    EXPECT_EQ(Node(map, BOSS)->m_NodeState, 3);
+
+    const size_t saves = m_Log.size();
+    auto* world = RunUntilCurrent<SceneWorldMap>(40000);
+    ASSERT_TRUE(world) << "the finale ends on the world map";
+    EXPECT_EQ(Saves(saves), 1);
+    EXPECT_FALSE(Manager().GetScene("SCENE_LAND_1"));
+    ExpectTheWalkOn(world, 1);
 }

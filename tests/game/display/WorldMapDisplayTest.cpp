@@ -1,8 +1,10 @@
 // The world map as a player reaches it: the game started on its own data in
 // a real window, the main menu's quest button clicked by xdotool, the world
 // map drawn with the avatar on the jungle; a click on the land under the
-// avatar opens the jungle's map. Every wait is bounded and on the real clock;
-// the pictures stay in build/tests/artefacts/.
+// avatar opens the jungle's map, where a click on the start's neighbour
+// walks the avatar there and a second one opens its classic level. Every
+// wait is bounded and on the real clock; the pictures stay in
+// build/tests/artefacts/.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +27,12 @@
 #include "game/display/GameTreePicture.h"
 #include "io/PlayerManager.h"
 #include "main/AvatarSprite.h"
+#include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneWorldMap.h"
 #include "sprite/Button.h"
@@ -87,6 +92,9 @@ protected:
     {
         Platform::SetSystemEventHandler(Platform::SystemEventHandler());
         m_Player.reset();
+        // A load in progress holds the application, which must not end on the loader's thread.
+        if (g_App && g_App->m_ResourceManager)
+            g_App->m_ResourceManager->Stop();
         g_App.reset();
         Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
         fs::current_path(m_PreviousFolder);
@@ -117,7 +125,11 @@ protected:
     // focused first; made again when another window took it.
     bool ClickUntil(Button* button, const std::function<bool()>& done)
     {
-        const Point_t<float> at = button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2);
+        return ClickUntil(button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2), done);
+    }
+
+    bool ClickUntil(const Point_t<float>& at, const std::function<bool()>& done)
+    {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
@@ -186,7 +198,7 @@ double Share(const std::vector<uint32_t>& pixels, int left, int top, int right, 
 }
 } // namespace
 
-TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapAndTheLandUnderTheAvatarOpensItsMap)
+TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapWhoseLandOpensItsMapWhereAClickedNodeIsWalkedToAndPlayed)
 {
     auto* quest = dynamic_cast<Button*>(Current()->GetChild("BUTTON_PLAY_QUEST", true));
     ASSERT_TRUE(quest);
@@ -242,4 +254,40 @@ TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapAndTheLandUnderTheAvatarOp
     const std::vector<uint32_t> jungleMap = Draw("world-map-land-1");
     EXPECT_GT(Share(jungleMap, 240, 120, 1000, 680, [](int r, int g, int b) { return g > r && g > b; }), 0.5)
         << "the jungle's green";
+
+    // On into the jungle: the start's neighbour opens, a click walks the
+    // avatar there and a second click opens its classic level.
+    AvatarSprite* avatar = land->GetAvatar();
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->GetCurrentNode(), 0) << "a first visit starts at the start";
+    ASSERT_GT(land->GetMapNodeSprites().size(), 1u);
+    MapNodeSprite* neighbour = land->GetMapNodeSprites()[1].get();
+    ASSERT_TRUE(WaitUntil([&] { return neighbour->m_NodeState == 1 && !land->IsMapBusy(); }))
+        << "the start's neighbour opens";
+    // Where the node shows now: the map follows the avatar.
+    auto onScreen = [&] { return Point_t<float>(neighbour->GetScreenX(), neighbour->GetScreenY()); };
+    const float startX = avatar->GetX();
+    ASSERT_TRUE(ClickUntil(onScreen(), [&] { return avatar->IsMoving(); })) << "the click starts no walk";
+    Frames(static_cast<uint32_t>(AvatarSprite::WalkDuration(*avatar->GetPath(0, 1), false) / 2));
+    EXPECT_TRUE(avatar->IsMoving());
+    EXPECT_GT(avatar->GetX(), startX + 20.0f) << "on its way";
+    Draw("world-map-land-1-walk");
+    ASSERT_TRUE(WaitUntil([&] { return !avatar->IsMoving() && !land->IsMapBusy(); }));
+    EXPECT_EQ(avatar->GetCurrentNode(), 1);
+    EXPECT_EQ(m_Player->GetCurrentNode(), 1);
+
+    SceneGameBase* game = nullptr;
+    ASSERT_TRUE(ClickUntil(onScreen(), [] {
+        return g_App->m_SceneManager->GetNextScene() || (Current() && Current()->GetName() != "SCENE_LAND_1");
+    })) << "the second click opens no level";
+    ASSERT_TRUE(WaitUntil([&] {
+        game = dynamic_cast<SceneGameBase*>(Current());
+        return game && game->IsActive();
+    })) << "the level follows its transition";
+    EXPECT_EQ(game->GetName(), "SCENE_GAME_CLASSIC");
+    EXPECT_TRUE(game->IsQuestMode());
+    EXPECT_EQ(game->GetPalette(), 1);
+    EXPECT_EQ(game->GetLevelRecord().m_NodeNumber, 2);
+    Frames(1500);
+    Draw("world-map-land-1-classic-level");
 }
