@@ -545,3 +545,40 @@ SoundNode* AvatarSprite::GetSoundNode(const std::string& name) const
     auto found = m_SoundNodes.find(name);
     return found == m_SoundNodes.end() ? nullptr : found->second.get();
 }
+
+void AvatarSprite::DressAs(const QuarrixPlayer& player)
+{
+    ChangeColor(player.m_AvatarColorIndex);
+    std::vector<UTF8String> outfit(player.m_AvatarNames.begin(), player.m_AvatarNames.end());
+    outfit.resize(QuarrixPlayer::AVATAR_SLOT_COUNT);
+    SetOutfit(outfit);
+}
+
+SmartPtr<Sprite> AvatarSprite::JoinMap(Sprite* container, GameNode* placeholder, const std::string& map)
+{
+    static const char* const SHADOW = "AVATAR_BASE_SMALL_SHADOW";
+    static const char* const SHADOW_SECTION = "avatarsmall";
+    if (container)
+    {
+        container->AddChild(this);
+        if (placeholder && placeholder->GetParent() == container)
+            GameTree::LinkNodeAfter(placeholder, this);
+        else
+            Platform::OutputDebugStringFormat("%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n",
+                                              map.c_str());
+    }
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    std::shared_ptr<Image> picture = resources ? resources->GetImage(SHADOW, SHADOW_SECTION) : nullptr;
+    if (!picture)
+        Platform::OutputDebugStringFormat("%s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",
+                                          map.c_str(), SHADOW, SHADOW_SECTION);
+    SmartPtr<Sprite> shadow = new Sprite(0.0f, 0.0f, picture);
+    if (container)
+    {
+        container->AddChild(shadow.get());
+        GameTree::LinkNodeBefore(this, shadow.get());
+    }
+    shadow->SetAnchorPoint(ANCHOR_CENTER);
+    SetShadow(shadow.get());
+    return shadow;
+}

@@ -23,6 +23,7 @@ class SoundNode;
 } // namespace TZ2
 
 class MapNodeSprite;
+class QuarrixPlayer;
 class SceneLandMap;
 
 // The player's figure: a body and a head in one of sixteen colours, eyes, and
@@ -91,6 +92,14 @@ public:
     void ConstructOutfitNamesVector();
     TZ2::TZVector<TZ2::UTF8String> GetCurrentOutfitNames() const { return m_OutfitNames; }
     void GetOutfitIndexes(int& head, int& face, int& body) const;
+
+    // Colour and outfit as the player's profile keeps them.
+    void DressAs(const QuarrixPlayer& player);
+    // A map's figure: added to the map's container right after the
+    // placeholder (over everything on the map without one), with a new shadow
+    // of the small figure right under it, which is returned; `map` names the
+    // map in what stderr is told.
+    TZ2::SmartPtr<TZ2::Sprite> JoinMap(TZ2::Sprite* container, TZ2::GameNode* placeholder, const std::string& map);
 
     void SetParentScene(TZ2::Scene* scene) { m_ParentScene = scene; }
     TZ2::Scene* GetParentScene() const { return m_ParentScene; }

@@ -41,8 +41,6 @@ const char* const DIALOG_MENU = "DIALOG_MENU";
 const char* const DIALOG_LAND_INTRO = "DIALOG_LAND_INTRO";
 const int MENU_FROM_LAND_MAP = 2;
 
-const char* const SECTION_AVATAR_SMALL = "avatarsmall";
-const char* const AVATAR_SHADOW = "AVATAR_BASE_SMALL_SHADOW";
 const char* const SECTION_LAND_MAP = "scenelandmap";
 const char* const SOUND_TELEPORT = "SOUND_AVATAR_TELEPORT";
 const char* const SOUND_STINGER = "SOUND_MAP_STINGER";
@@ -123,26 +121,8 @@ void SceneLandMap::OnInitialize()
     m_Avatar = new AvatarSprite(false, false, false);
     m_Avatar->SetParentScene(this);
     m_Avatar->ReadMapControlPoints(m_MapNumber);
-    GameNode* placeholder = GetChild(AVATAR_ZORDER_PLACEHOLDER, true);
-    if (m_MapItemsContainer)
-    {
-        m_MapItemsContainer->AddChild(m_Avatar.get());
-        if (placeholder && placeholder->GetParent() == m_MapItemsContainer.get())
-            GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
-    }
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Image> shadow = resources ? resources->GetImage(AVATAR_SHADOW, SECTION_AVATAR_SMALL) : nullptr;
-    if (!shadow)
-        Platform::OutputDebugStringFormat("land map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",
-                     GetName().c_str(), AVATAR_SHADOW, SECTION_AVATAR_SMALL);
-    m_AvatarShadow = new Sprite(0.0f, 0.0f, shadow);
-    if (m_MapItemsContainer)
-    {
-        m_MapItemsContainer->AddChild(m_AvatarShadow.get());
-        GameTree::LinkNodeBefore(m_Avatar.get(), m_AvatarShadow.get());
-    }
-    m_AvatarShadow->SetAnchorPoint(ANCHOR_CENTER);
-    m_Avatar->SetShadow(m_AvatarShadow.get());
+    m_AvatarShadow = m_Avatar->JoinMap(m_MapItemsContainer.get(), GetChild(AVATAR_ZORDER_PLACEHOLDER, true),
+                                       "land map " + GetName());
 
     CreateSoundNodeMap();
     CreateAmbientSoundNodeVector();
@@ -162,13 +142,8 @@ void SceneLandMap::OnInitialize()
 
 void SceneLandMap::LoadAvatarOutfit()
 {
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (!m_Avatar || !player)
-        return;
-    m_Avatar->ChangeColor(player->m_AvatarColorIndex);
-    std::vector<UTF8String> outfit(player->m_AvatarNames.begin(), player->m_AvatarNames.end());
-    outfit.resize(QuarrixPlayer::AVATAR_SLOT_COUNT);
-    m_Avatar->SetOutfit(outfit);
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent(); player && m_Avatar)
+        m_Avatar->DressAs(*player);
 }
 
 void SceneLandMap::OnShow()

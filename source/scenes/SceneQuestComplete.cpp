@@ -197,13 +197,8 @@ void SceneQuestComplete::CreateAvatar()
 
 void SceneQuestComplete::LoadAvatarOutfit()
 {
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (!m_Avatar || !player)
-        return;
-    m_Avatar->ChangeColor(player->m_AvatarColorIndex);
-    std::vector<UTF8String> outfit(player->m_AvatarNames.begin(), player->m_AvatarNames.end());
-    outfit.resize(QuarrixPlayer::AVATAR_SLOT_COUNT);
-    m_Avatar->SetOutfit(outfit);
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent(); player && m_Avatar)
+        m_Avatar->DressAs(*player);
 }
 
 void SceneQuestComplete::OnShow()

@@ -46,8 +46,6 @@ const char* const COMMAND_WIN_CODE_CLOSED = "DIALOG_WIN_CODE_CLOSED";
 const char* const DIALOG_WIN_CODE = "DIALOG_WIN_CODE";
 const char* const DIALOG_OPENING_STORY = "DIALOG_OPENING_STORY";
 
-const char* const SECTION_AVATAR_SMALL = "avatarsmall";
-const char* const AVATAR_SHADOW = "AVATAR_BASE_SMALL_SHADOW";
 const char* const SECTION_LAND_MAP = "scenelandmap";
 const char* const PARTICLE_UNLOCKED_LAND = "PARTICLE_UNLOCKEDNODE";
 const char* const PARTICLE_FOG_OF_WAR = "PARTICLE_FOGOFWAR";
@@ -171,31 +169,8 @@ void SceneWorldMap::OnInitialize()
     m_Avatar->m_OnWorldMap = true;
     m_Avatar->SetScale(AVATAR_SCALE);
     m_Avatar->ReadMapControlPoints(WORLD_MAP_CONTROL_POINTS);
-    GameNode* placeholder = GetChild(AVATAR_ZORDER_PLACEHOLDER, true);
-    if (m_MapItemsContainer)
-    {
-        m_MapItemsContainer->AddChild(m_Avatar.get());
-        if (placeholder && placeholder->GetParent() == m_MapItemsContainer.get())
-            GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
-        else
-            Platform::OutputDebugStringFormat(
-                "world map %s: no \"%s\" in \"%s\"; the avatar is drawn over everything on the map\n",
-                GetName().c_str(), AVATAR_ZORDER_PLACEHOLDER, MAP_ITEMS_CONTAINER);
-    }
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Image> shadow = resources ? resources->GetImage(AVATAR_SHADOW, SECTION_AVATAR_SMALL) : nullptr;
-    if (!shadow)
-        Platform::OutputDebugStringFormat(
-            "world map %s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n", GetName().c_str(),
-            AVATAR_SHADOW, SECTION_AVATAR_SMALL);
-    m_AvatarShadow = new Sprite(0.0f, 0.0f, shadow);
-    if (m_MapItemsContainer)
-    {
-        m_MapItemsContainer->AddChild(m_AvatarShadow.get());
-        GameTree::LinkNodeBefore(m_Avatar.get(), m_AvatarShadow.get());
-    }
-    m_AvatarShadow->SetAnchorPoint(ANCHOR_CENTER);
-    m_Avatar->SetShadow(m_AvatarShadow.get());
+    m_AvatarShadow = m_Avatar->JoinMap(m_MapItemsContainer.get(), GetChild(AVATAR_ZORDER_PLACEHOLDER, true),
+                                       "world map " + GetName());
 
     InitializeScreenMatrix();
     PlaceAvatar();
@@ -211,6 +186,7 @@ void SceneWorldMap::OnInitialize()
 
     StartAmbientAnimations();
 
+    ResourceManager* resources = Resources();
     std::shared_ptr<ParticleLibrary> glow =
         resources ? resources->GetParticleLibrary(PARTICLE_UNLOCKED_LAND, SECTION_SCENE_WORLD_MAP) : nullptr;
     if (!glow)
@@ -437,13 +413,8 @@ void SceneWorldMap::ShowClickToPlay(int landIndex, bool show)
 
 void SceneWorldMap::LoadAvatarOutfit()
 {
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (!m_Avatar || !player)
-        return;
-    m_Avatar->ChangeColor(player->m_AvatarColorIndex);
-    std::vector<UTF8String> outfit(player->m_AvatarNames.begin(), player->m_AvatarNames.end());
-    outfit.resize(QuarrixPlayer::AVATAR_SLOT_COUNT);
-    m_Avatar->SetOutfit(outfit);
+    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent(); player && m_Avatar)
+        m_Avatar->DressAs(*player);
 }
 
 void SceneWorldMap::PlaceAvatar()
