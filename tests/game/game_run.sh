@@ -308,15 +308,16 @@ convert "$work/level3.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))"
   fail "the classic level shows the same number after two steps up"
 click 66 350
 click 66 350
-# The number stands on the panel's moving backdrop: it is the same number when
-# no pixel differs by more than a few levels. A slow build may draw it late.
+# The number stands on the panel over the moving starfield: it is the same
+# number when no pixel differs by more than a tenth (another number differs in
+# a hundred pixels or so). A slow build may draw it late.
 back=
 deadline=$((SECONDS + 10))
 while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.5
   timeout 5 import -window root "$work/back1.png" 2>/dev/null || continue
   convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/back1crop.png"
-  differs "$work/level1.png" "$work/back1crop.png" || { back=1; break; }
+  [ "$(compare -metric AE -fuzz 10% "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] && { back=1; break; }
 done
 [ -n "$back" ] || fail "the classic level is not back at 1 after two steps down"
 

@@ -235,9 +235,7 @@ protected:
 TEST_F(AppShell, ClicksArriveInGameCoordinatesWithDoubleClicks)
 {
     auto shell = Start();
-    // Two clicks a player's double click apart: clicks a few microseconds
-    // apart are lost now and then.
-    Xdo("mousemove --window %1 0 0 click --repeat 2 --delay 80 1");
+    Xdo("mousemove --window %1 0 0 click 1 click 1");
     Lines seen;
     ASSERT_TRUE(shell->WaitFor("msg 3 mouse 0 0 0 1", &seen)) << ::testing::PrintToString(seen);
     EXPECT_EQ(Only(seen, {"2", "3"}),
