@@ -62,6 +62,10 @@ protected:
     {
         m_Input.reset();
         m_Clock->SetSleepsAdvance(false);
+        // The loader thread may hold the application while it loads; it stops
+        // first, so that the application never ends on that thread.
+        if (TZ2::g_App && TZ2::g_App->m_ResourceManager)
+            TZ2::g_App->m_ResourceManager->Stop();
         TZ2::g_App.reset();
         m_Clock->SetSleepsAdvance(true);
     }
