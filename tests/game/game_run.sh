@@ -189,15 +189,34 @@ wait_for_colour "the second splash picture" $PROBE_X $PROBE_Y "$SECOND_PICTURE" 
 cp "$work/splash2.png" "$artefacts/game-splash2.png"
 
 # ---- The loading scene: the bar starts empty and grows. ----
-wait_for_colour "the loading scene" $PROBE_X $PROBE_Y "$LOAD_BACKDROP" "$work/load1.png" 15
-first=$(bar_width "$work/load1.png")
+# From the second splash picture to the end of the loading the game runs in
+# short slices and stands stopped in between, while a screenshot is taken and
+# read: the bar then grows by a slice's worth of loading from one screenshot
+# to the next, however long the screenshots take on a busy machine.
+run_slice() {
+  kill -CONT "$pid" 2>/dev/null && sleep 0.1 && kill -STOP "$pid" 2>/dev/null
+}
+loading_shot() { # <png>: a slice of the game, then a screenshot; false when none came
+  kill -0 "$pid" 2>/dev/null || fail "the game ended while loading"
+  run_slice
+  timeout 5 import -window root "$1" 2>/dev/null
+}
+first=
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  loading_shot "$work/load1.png" || continue
+  if near "$(pixel_at "$work/load1.png" $PROBE_X $PROBE_Y)" "$LOAD_BACKDROP"; then
+    first=$(bar_width "$work/load1.png")
+    break
+  fi
+done
+[ -n "$first" ] || { kill -CONT "$pid"; fail "the loading scene did not show at $PROBE_X,$PROBE_Y"; }
 cp "$work/load1.png" "$artefacts/game-load-start.png"
 widths="$first"
 grown=
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + 120))
 while [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 0.5
-  timeout 5 import -window root "$work/load2.png" 2>/dev/null || continue
+  loading_shot "$work/load2.png" || continue
   near "$(pixel_at "$work/load2.png" $PROBE_X $PROBE_Y)" "$LOAD_BACKDROP" || break
   width=$(bar_width "$work/load2.png")
   widths="$widths $width"
@@ -207,6 +226,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     break
   fi
 done
+kill -CONT "$pid" 2>/dev/null
 [ "$first" -lt 200 ] || fail "the bar did not start empty: $first pixels of it showed at first"
 [ -n "$grown" ] || fail "the bar did not grow while loading: widths $widths"
 
@@ -288,11 +308,18 @@ convert "$work/level3.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))"
   fail "the classic level shows the same number after two steps up"
 click 66 350
 click 66 350
-sleep 0.5
-timeout 5 import -window root "$work/back1.png" || fail "no screenshot of quick play back at level 1"
-convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/back1crop.png"
-[ "$(compare -metric AE "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] ||
-  fail "the classic level is not back at 1 after two steps down"
+# The number stands on the panel over the moving starfield: it is the same
+# number when no pixel differs by more than a tenth (another number differs in
+# a hundred pixels or so). A slow build may draw it late.
+back=
+deadline=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  sleep 0.5
+  timeout 5 import -window root "$work/back1.png" 2>/dev/null || continue
+  convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/back1crop.png"
+  [ "$(compare -metric AE -fuzz 10% "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] && { back=1; break; }
+done
+[ -n "$back" ] || fail "the classic level is not back at 1 after two steps down"
 
 # ---- The classic introduction drops in over the play scene. ----
 panel_top() { # <png>: the first window row that shows a dialog's inside in the column left of the intro's icon

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,13 +16,35 @@ std::string SourceDir() { return QUARRIX_SOURCE_DIR; }
 
 std::string BinaryDir() { return QUARRIX_BINARY_DIR; }
 
+std::string RunDir()
+{
+    static const std::string dir = std::string(QUARRIX_TEST_HOME) + "/runs/" + program_invocation_short_name + "-" +
+                                   std::to_string(getpid());
+    return dir;
+}
+
 std::string MakeScratchDir(const std::string& name)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(QUARRIX_TEST_HOME) / "scratch" / name;
+    fs::path dir = fs::path(RunDir()) / "scratch" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
+}
+
+bool WriteInPlace(const std::string& path, const std::function<bool(const std::string& temporary)>& write)
+{
+    namespace fs = std::filesystem;
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
+    std::error_code error;
+    if (write(temporary))
+    {
+        fs::rename(temporary, path, error);
+        if (!error)
+            return true;
+    }
+    fs::remove(temporary, error);
+    return false;
 }
 
 TZ2::Platform::HeadlessPlatform& Headless()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,15 @@ namespace TestSupport
 // Folders of the checkout and the build tree.
 std::string SourceDir();
 std::string BinaryDir();
-// A fresh, empty folder below the build tree for one test's files.
+// This test process's own folder below test-home: HOME and the XDG folders
+// point into it, and the scratch folders lie in it.
+std::string RunDir();
+// A fresh, empty folder of this process for one test's files.
 std::string MakeScratchDir(const std::string& name);
+// Writes a file through write(<a temporary name beside it>), then renames it
+// into place: processes side by side that keep a file under the same name
+// never leave a torn one. False when the write or the rename failed.
+bool WriteInPlace(const std::string& path, const std::function<bool(const std::string& temporary)>& write);
 
 // A whole file's bytes, and writing them back.
 std::string ReadBytes(const std::string& path);

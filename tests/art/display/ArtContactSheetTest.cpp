@@ -194,7 +194,9 @@ protected:
         image.height = SHEET_HEIGHT;
         image.format = PNG_FORMAT_RGBA;
         const std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), SHEET_WIDTH * 4, nullptr)) << path;
+        EXPECT_TRUE(TestSupport::WriteInPlace(path, [&](const std::string& temporary) {
+            return png_image_write_to_file(&image, temporary.c_str(), 0, pixels.data(), SHEET_WIDTH * 4, nullptr) != 0;
+        })) << path;
     }
 
     std::shared_ptr<Graphics> m_Graphics;

@@ -45,8 +45,11 @@ inline std::vector<uint32_t> DrawGameTree(const std::string& picture, int width,
         const std::string artefacts = TestSupport::BinaryDir() + "/tests/artefacts";
         std::error_code error;
         fs::create_directories(artefacts, error);
-        fs::copy_file(saved, artefacts + "/" + fs::path(saved).filename().string(), fs::copy_options::overwrite_existing,
-                      error);
+        TestSupport::WriteInPlace(artefacts + "/" + fs::path(saved).filename().string(),
+                                  [&](const std::string& temporary) {
+                                      return fs::copy_file(saved, temporary, fs::copy_options::overwrite_existing,
+                                                           error);
+                                  });
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)

@@ -22,6 +22,8 @@ inline void KeepShot(const Shot& shot, const std::string& name, bool opaque = fa
     std::error_code error;
     fs::create_directories(kept, error);
     if (!error)
-        fs::copy_file(saved, kept / (name + ".png"), fs::copy_options::overwrite_existing, error);
+        TestSupport::WriteInPlace((kept / (name + ".png")).string(), [&](const std::string& temporary) {
+            return fs::copy_file(saved, temporary, fs::copy_options::overwrite_existing, error);
+        });
     EXPECT_FALSE(error) << "keeping " << saved << ": " << error.message();
 }

@@ -56,6 +56,8 @@ std::string SaveTestPicture(const std::string& name, int width, int height, cons
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, path.c_str(), 0, rgba, stride, nullptr);
+    TestSupport::WriteInPlace(path, [&](const std::string& temporary) {
+        return png_image_write_to_file(&image, temporary.c_str(), 0, rgba, stride, nullptr) != 0;
+    });
     return path;
 }
