@@ -220,11 +220,13 @@ protected:
         return shell;
     }
 
-    // xdotool on the program's window, focused and on top first.
+    // xdotool on the program's window, focused and on top first. SDL takes a
+    // press that comes within 10 ms of the focus for the click that focused
+    // the window and drops it; xdotool's next command can come that soon.
     void Xdo(const std::string& commands)
     {
         const std::string line = "timeout 20 xdotool search --sync --limit 1 --name '^" + m_Title +
-                                 "$' windowraise %1 windowfocus --sync %1 " + commands;
+                                 "$' windowraise %1 windowfocus --sync %1 sleep 0.05 " + commands;
         ASSERT_EQ(std::system(line.c_str()), 0) << line;
     }
 
