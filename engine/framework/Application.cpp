@@ -192,13 +192,11 @@ void Application::RegisterObjectFactories()
 
 std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }
 
-void Application::DetermineWorkingDirectory()
+std::vector<std::string> Application::FindDataFolders(const std::string& executableFolder, const std::string& manifest)
 {
     namespace fs = std::filesystem;
-    // Each candidate is tested where it lies, and the current directory changes
-    // once, to the chosen folder: a search from the launch folder could pick up
-    // another installation's data.
-    const fs::path executable(GetExecutableFolder());
+    std::vector<std::string> found;
+    const fs::path executable(executableFolder);
     const fs::path candidates[] = {executable, executable / "data", executable / ".." / "data",
                                    executable / ".." / ".." / "data"};
     PropertyStore probe;
@@ -206,9 +204,19 @@ void Application::DetermineWorkingDirectory()
     for (const fs::path& candidate : candidates)
     {
         const std::string folder = candidate.lexically_normal().string();
-        const std::string manifest = (fs::path(folder) / m_ManifestPath).string();
-        if (!FileExists(UTF8String(manifest)) || !probe.IsValidXMLFile(manifest))
-            continue;
+        const std::string path = (fs::path(folder) / manifest).string();
+        if (FileExists(UTF8String(path)) && probe.IsValidXMLFile(path))
+            found.push_back(folder);
+    }
+    return found;
+}
+
+void Application::DetermineWorkingDirectory()
+{
+    // The current directory changes once, to the chosen folder: a search from
+    // the launch folder could pick up another installation's data.
+    for (const std::string& folder : FindDataFolders(GetExecutableFolder(), m_ManifestPath))
+    {
         if (SetWorkPath(folder))
         {
             m_WorkingDirectory = folder;

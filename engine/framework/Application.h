@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FoundationContext.h"
 #include "core/SmartPtr.h"
@@ -61,6 +62,10 @@ public:
     virtual void RegisterObjectFactories();
     // Finds the folder holding the manifest and makes it the current directory.
     virtual void DetermineWorkingDirectory();
+    // The folders, best first, that hold a readable manifest of that name: the
+    // executable's folder, then its "data", "../data" and "../../data". Each
+    // is tested where it lies, never against the current directory.
+    static std::vector<std::string> FindDataFolders(const std::string& executableFolder, const std::string& manifest);
     // Runs the manifest's commands; false when the manifest could not be read.
     virtual bool ParseCommands();
     virtual void ParseCommand(AbstractProperty* command);

@@ -567,7 +567,7 @@ SmartPtr<Sprite> AvatarSprite::JoinMap(Sprite* container, GameNode* placeholder,
             Platform::OutputDebugStringFormat("%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n",
                                               map.c_str());
     }
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<Image> picture = resources ? resources->GetImage(SHADOW, SHADOW_SECTION) : nullptr;
     if (!picture)
         Platform::OutputDebugStringFormat("%s: no image \"%s\" in section \"%s\"; the avatar has no shadow picture\n",

@@ -47,6 +47,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "framework/Application.h"
 #include "main/QuarrixApp.h"
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
@@ -79,26 +80,6 @@ int Usage()
                  "       %s --dump <data home>\n",
                  TOOL, TOOL);
     return 2;
-}
-
-// The game's own search for its data folder, from the executable's folder.
-std::string FindDataFolder(const std::string& manifest)
-{
-    namespace fs = std::filesystem;
-    const fs::path executable(GetApplicationDirectory());
-    if (executable.empty())
-        return std::string();
-    PropertyStore probe;
-    probe.SetArchiveType(ArchiveFlags());
-    for (const fs::path& candidate :
-         {executable, executable / "data", executable / ".." / "data", executable / ".." / ".." / "data"})
-    {
-        const std::string folder = candidate.lexically_normal().string();
-        const std::string path = (fs::path(folder) / manifest).string();
-        if (FileExists(UTF8String(path)) && probe.IsValidXMLFile(path))
-            return folder;
-    }
-    return std::string();
 }
 
 // The game's application, standing only for what the profiles need: the game
@@ -236,10 +217,14 @@ int Write(const std::string& fixture, const std::string& home, std::string dataF
     ProfileApp app;
     if (dataFolder.empty())
     {
-        dataFolder = FindDataFolder(app->m_ManifestPath);
-        if (dataFolder.empty())
-            return Fail("no data folder with " + app->m_ManifestPath + " beside " + GetApplicationDirectory() +
+        const std::string executable = GetApplicationDirectory();
+        const std::vector<std::string> found = executable.empty()
+                                                   ? std::vector<std::string>()
+                                                   : Application::FindDataFolders(executable, app->m_ManifestPath);
+        if (found.empty())
+            return Fail("no data folder with " + app->m_ManifestPath + " beside " + executable +
                         "; name one with --data");
+        dataFolder = found.front();
     }
     else if (!std::filesystem::is_directory(dataFolder))
         return Fail("no data folder " + dataFolder);
