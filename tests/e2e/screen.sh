@@ -55,19 +55,25 @@ keep() { # <png> <name>
 shows() { # <png> <"x y"> <"r g b">
   near "$(pixel_at "$1" $2)" "$3"
 }
-# Waits until the colour shows (or, with "not", stops showing) at the
-# position; the last screenshot stays in <png>.
-wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
-  local deadline=$((SECONDS + $5)) seen=
+# Polls until the colour shows (or, with "not", stops showing) at the
+# position; false when the time ran out, with the last colour seen in
+# last_seen. The last screenshot stays in <png>.
+poll_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
+  local deadline=$((SECONDS + $5))
+  last_seen=
   while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
     if shot "$4"; then
-      seen=$(pixel_at "$4" $2)
-      if [ "${6:-}" = not ]; then near "$seen" "$3" || return 0; else near "$seen" "$3" && return 0; fi
+      last_seen=$(pixel_at "$4" $2)
+      if [ "${6:-}" = not ]; then near "$last_seen" "$3" || return 0; else near "$last_seen" "$3" && return 0; fi
     fi
     sleep 0.2
   done
-  fail "$1: saw '$seen' at $2 after $5 s"
+  return 1
+}
+# Waits as poll_for does; a timeout ends the run.
+wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
+  poll_for "$@" || fail "$1: saw '$last_seen' at $2 after $5 s"
 }
 # The colour at a window position straight from the screen, as "r g b": one
 # pixel, so no picture is written.
@@ -96,21 +102,13 @@ key() { # <key>
 # Clicks a button until what it opens shows: a click another window took, or
 # one that came while the screen still moved, is made again.
 click_until() { # <what> <x> <y> <"x y"> <"r g b"> <png> <seconds per try> [not]
-  local attempt seen
+  local attempt
   for attempt in 1 2 3; do
     click "$2" "$3"
-    local deadline=$((SECONDS + $7))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-      if shot "$6"; then
-        seen=$(pixel_at "$6" $4)
-        if [ "${8:-}" = not ]; then near "$seen" "$5" || return 0; else near "$seen" "$5" && return 0; fi
-      fi
-      sleep 0.2
-    done
+    poll_for "$1" "$4" "$5" "$6" "$7" "${8:-}" && return 0
     note "the click at $2,$3 did not bring $1 (attempt $attempt)"
   done
-  fail "$1: saw '$seen' at $4 after three clicks at $2,$3"
+  fail "$1: saw '$last_seen' at $4 after three clicks at $2,$3"
 }
 
 start_game() { # <name>: output goes to $work/<name>.out and .err
