@@ -421,12 +421,18 @@ score_by_click() { # on a fresh screenshot of the board
       return 1
     }
     function block(a,   x) { split(a, x, " "); return (x[1] + x[2] + x[3]) > 150 }
+    function grouped(k, r) {
+      if (!block(c[k, r])) return 0
+      return same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1]) >= 2
+    }
     END {
-      for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++) {
-        if (!block(c[k, r])) continue
-        n = same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1])
-        if (n >= 2) { print k, r; exit }
-      }
+      # Best a cell whose neighbour below shares its colour: a push between
+      # the screenshot and the click lifts that neighbour, of the same
+      # group, under the pointer.
+      for (r = 13; r >= 0; r--) for (k = 0; k < 12; k++)
+        if (grouped(k, r) && same(c[k, r], c[k, r + 1])) { print k, r; exit }
+      for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++)
+        if (grouped(k, r)) { print k, r; exit }
     }' "$work/cells.txt")
   [ -n "$target" ] || fail "no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"
   read -r column row <<<"$target"
@@ -444,9 +450,10 @@ score_by_click() { # on a fresh screenshot of the board
     sleep 0.2
   done
 }
-# The feed pushes the stack up a row every few seconds; a push between the
-# screenshot and the click moves another block under the pointer, so a click
-# that scored nothing is tried again on a fresh screenshot.
+# The feed pushes the stack up a row every few seconds. The cell chosen
+# survives one push; should more come between the screenshot and the click on
+# a busy machine, a click that scored nothing is tried again on a fresh
+# screenshot.
 score_a_group() {
   for attempt in 1 2 3; do
     score_by_click
