@@ -59,19 +59,7 @@ start_demo() { # <name>: output goes to $work/<name>.out and .err
   origin_y=$Y
 }
 
-# The colour at a window position in a screenshot of the whole screen, as "r g b".
-pixel_at() { # <png> <x> <y>
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-
-near() { # <"r g b"> <"r g b">: within a few levels on every channel
-  local a=($1) b=($2) i d
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    [ "${d#-}" -le 6 ] || return 1
-  done
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/pixels.sh"
 
 # Takes screenshots until the colour shows at the window position; the last
 # screenshot stays in <png>. The first frame comes only after the preload.

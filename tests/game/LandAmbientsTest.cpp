@@ -14,6 +14,7 @@
 
 #include "core/ObjectFactory.h"
 #include "game/FrontEndFixture.h"
+#include "game/LandSections.h"
 #include "io/DataManager.h"
 #include "io/PlayerManager.h"
 #include "main/MapNodeSprite.h"
@@ -66,9 +67,6 @@ setmetatable(_G, {__index = function(_, key)
     return nil
 end})
 )lua";
-
-const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                                     "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
 
 // Where the test puts the cover of a node: apart from every other one.
 float CoverX(int index) { return 1000.0f + 10.0f * index; }

@@ -54,8 +54,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                                     "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
 const int BOSS = 8;
 
 // The world map as the finale leaves it: only what the land map told it.

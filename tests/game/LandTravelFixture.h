@@ -35,9 +35,6 @@
 
 namespace LandTravelTest
 {
-const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                                     "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
-
 // A dialog that stands for the land intro.
 class SilentDialog : public TZ2::Dialog
 {

@@ -75,18 +75,8 @@ wid=
 origin_x=0
 origin_y=0
 
-pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-
-near() { # <"r g b"> <"r g b">: within a few levels on every channel
-  local a=($1) b=($2) i d
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    [ "${d#-}" -le 8 ] || return 1
-  done
-}
+near_levels=8
+. "$(dirname "${BASH_SOURCE[0]}")/../support/pixels.sh"
 
 shot() { timeout 5 import -window root "$1" 2>/dev/null; }
 

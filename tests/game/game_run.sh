@@ -139,18 +139,7 @@ wid=
 origin_x=0
 origin_y=0
 
-pixel_at() { # <png> <x> <y>: the colour at a window position, as "r g b"
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-
-near() { # <"r g b"> <"r g b">: within a few levels on every channel
-  local a=($1) b=($2) i d
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    [ "${d#-}" -le 6 ] || return 1
-  done
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/pixels.sh"
 
 # Takes screenshots until the colour shows at the window position; the last
 # screenshot stays in <png>.

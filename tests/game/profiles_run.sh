@@ -55,17 +55,7 @@ ROW_X=352 ROW_Y=268 ROW_STEP=56
 
 origin_x=0
 origin_y=0
-pixel_at() { # <png> <x> <y>
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-near() {
-  local a=($1) b=($2) i d
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    [ "${d#-}" -le 6 ] || return 1
-  done
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/pixels.sh"
 # Waits until the colour shows (or, with "not", stops showing) at the position.
 wait_for() { # <what> <x y> <"r g b"> <png> <seconds> [not]
   local deadline=$((SECONDS + $5)) seen=

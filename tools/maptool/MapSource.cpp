@@ -62,6 +62,30 @@ bool Colour(const std::string& text, unsigned& value)
 // True when a playable node (a level or the boss) lets the way go on.
 bool Completable(int type) { return (type >= 0 && type <= 3) || (type >= 5 && type <= 8); }
 
+std::vector<std::string> Words(const std::string& text)
+{
+    std::stringstream words(text);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;)
+        w.push_back(word);
+    return w;
+}
+
+// "bend <from> <to> <x,y>...", as both sources write it.
+bool ReadBend(const std::vector<std::string>& w, Bend& bend)
+{
+    if (!Number(w[1], bend.from) || !Number(w[2], bend.to))
+        return false;
+    for (size_t i = 3; i < w.size(); ++i)
+    {
+        std::array<int, 2> point{};
+        if (!Numbers(w[i], point.data(), 2))
+            return false;
+        bend.points.push_back(point);
+    }
+    return true;
+}
+
 std::string Join(const std::vector<int>& values)
 {
     std::string text;
@@ -105,10 +129,7 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
         }
         else if (hash != std::string::npos)
             text = text.substr(0, hash);
-        std::stringstream words(text);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
+        const std::vector<std::string> w = Words(text);
         if (w.empty())
             continue;
         const std::string& key = w[0];
@@ -189,15 +210,8 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
         else if (key == "bend" && w.size() >= 4)
         {
             Bend bend;
-            if (!Number(w[1], bend.from) || !Number(w[2], bend.to))
+            if (!ReadBend(w, bend))
                 return fault("bend: two nodes and x,y points");
-            for (size_t i = 3; i < w.size(); ++i)
-            {
-                std::array<int, 2> point{};
-                if (!Numbers(w[i], point.data(), 2))
-                    return fault("bend: two nodes and x,y points");
-                bend.points.push_back(point);
-            }
             land.bends.push_back(bend);
         }
         else if (key == "ambient" && w.size() == 3)
@@ -414,10 +428,7 @@ bool ReadWorld(const std::string& path, World& world, std::string& error)
         const size_t hash = text.find('#');
         if (hash != std::string::npos)
             text = text.substr(0, hash);
-        std::stringstream words(text);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
+        const std::vector<std::string> w = Words(text);
         if (w.empty())
             continue;
         const std::string& key = w[0];
@@ -453,15 +464,8 @@ bool ReadWorld(const std::string& path, World& world, std::string& error)
         else if (key == "bend" && w.size() >= 4)
         {
             Bend bend;
-            if (!Number(w[1], bend.from) || !Number(w[2], bend.to))
+            if (!ReadBend(w, bend))
                 return fault("bend: two lands and x,y points");
-            for (size_t i = 3; i < w.size(); ++i)
-            {
-                std::array<int, 2> point{};
-                if (!Numbers(w[i], point.data(), 2))
-                    return fault("bend: two lands and x,y points");
-                bend.points.push_back(point);
-            }
             if (std::abs(bend.from - bend.to) != 1 || std::min(bend.from, bend.to) < 1 ||
                 std::max(bend.from, bend.to) > WORLD_LANDS)
                 return fault("a bend joins two consecutive lands 1 to 8");

@@ -6,11 +6,13 @@
 // player clicking the biggest groups, or one who only pushes rows. Pictures
 // are kept in build/tests/artefacts/.
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -196,6 +198,21 @@ protected:
             Frame(draw);
         }
         return condition();
+    }
+
+    // Frames on the manual clock while waiting in wall time: the pointer's
+    // events come when the X server sends them.
+    bool WaitFor(const std::function<bool()>& condition, int wallMs)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Frame();
+        }
+        return true;
     }
 
     void Xdotool(const std::string& what)

@@ -150,6 +150,7 @@
 #include "scenes/LandAmbients.h"
 #include "scenes/LandTravelRules.h"
 #include "game/BoardFixture.h"
+#include "game/LandSections.h"
 #include "game/RecordingPuzzleScene.h"
 #include "main/GameBoardPuzzle.h"
 #include "main/PuzzleFile.h"
@@ -275,8 +276,6 @@ const char* const PLAY_SCENE_MUSIC_SECTIONS[] = {
     "scenegameclassic",       "scenegamerelapse",       "scenegamestrategy",       "scenegamepuzzle",
     "scenegamedoubleclassic", "scenegamedoublerelapse", "scenegamedoublestrategy", "scenegamedoublecontinuous",
 };
-const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity",  "scenelandsnow",
-                                     "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien"};
 
 // Pictures the code names, by section, with their frame count and frame size.
 struct Picture
@@ -402,8 +401,7 @@ std::vector<Picture> Pictures()
     pictures.push_back({"scenegamebase", "GAME_BUTTON_MENU_BOSS", 4, 200, 56});
     pictures.push_back({"scenegamebase", "GAME_BOSS_STAGE", 1, 340, 440});
     pictures.push_back({"scenegamebase", "GAME_BOSS_VS", 1, 88, 56});
-    for (const char* land : {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                             "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"})
+    for (const char* land : LAND_SECTIONS)
         pictures.push_back({land, "GAMEPLAY_BACKGROUND_BOSS", 1, 1024, 768});
     pictures.push_back({"scenegameblocktopusboss", "BOSS_PREATTACK", 16, 256, 256});
     pictures.push_back({"scenegameblocktopusboss", "BOSS_ATTACK", 10, 256, 256});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "main/QuarrixApp.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "support/TestSupport.h"
 
 // The game's own application, finding its data where the build assembles it.
 class DataFolderApp : public QuarrixApp
@@ -17,6 +19,16 @@ class DataFolderApp : public QuarrixApp
 protected:
     std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
+
+// A fresh scratch folder for the profiles and settings of one test, whose
+// path it returns.
+inline std::string UseScratchHome(const std::string& name)
+{
+    const std::string home = TestSupport::MakeScratchDir(name);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+    return home;
+}
 
 // The SDL platform installed and the game started as its main() starts it,
 // in a real window, the working folder before it noted; a failure without a

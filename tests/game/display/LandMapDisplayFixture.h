@@ -6,16 +6,12 @@
 
 #include "framework/SceneManager.h"
 #include "game/display/GameDataBoardFixture.h"
+#include "game/LandSections.h"
 #include "game/display/KeptShot.h"
 #include "io/DataManager.h"
 #include "math/Color.h"
 #include "scenes/SceneLandMap.h"
 #include "utils/GameConstants.h"
-
-// The land sections in the game's order, land 1 first.
-inline const char* const LAND_SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity",
-                                            "scenelandsnow",   "scenelandgarden",     "scenelanddesert",
-                                            "scenelandbomb",   "scenelandalien"};
 
 // The land maps on the game's own data and art: the land map's description
 // and the files a suite adds, read; the land sections named as the game's

@@ -7,6 +7,7 @@
 
 #include "core/ObjectFactory.h"
 #include "game/FrontEndFixture.h"
+#include "game/LandSections.h"
 #include "io/PlayerManager.h"
 #include "math/Random.h"
 #include "resources/ResourceManager.h"

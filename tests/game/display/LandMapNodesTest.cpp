@@ -43,9 +43,6 @@ const char* const STAND_INS = "<root><Node id=\"dialogs\">"
                               "<DialogLandIntro id=\"DIALOG_LAND_INTRO\" width=\"400\" height=\"200\" />"
                               "</Node></root>";
 
-const char* const SECTIONS[] = {"scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-                                "scenelandgarden", "scenelanddesert", "scenelandbomb", "scenelandalien"};
-
 // Land 1's node indices.
 const int START = 0;
 const int SHOP = 4;
@@ -61,7 +58,7 @@ protected:
     void Start(int land = 1)
     {
         GameTest::TestQuarrixApp& app = StartLandGame<SilentDialog>(STAND_INS);
-        for (const char* section : {"default", "scenelandmap", "avatarsmall", SECTIONS[land - 1]})
+        for (const char* section : {"default", "scenelandmap", "avatarsmall", LAND_SECTIONS[land - 1]})
             LoadSection(section);
         m_Land = land;
         m_Profile = std::make_shared<QuarrixPlayer>("Ann");

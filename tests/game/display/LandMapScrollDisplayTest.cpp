@@ -3,11 +3,9 @@
 // clicks it; the map glides one screen, then on to the land's partial last
 // screen, where the right button no longer shows and the left one does.
 // The pictures are kept in build/tests/artefacts/.
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,21 +32,6 @@ protected:
         BattleDisplay::SetUpResources();
         g_App->m_DataManager->AddFile("properties/scenelandmap.xml");
         g_App->m_DataManager->Reload();
-    }
-
-    // Frames on the manual clock while waiting in wall time: other suites
-    // share the display, and the pointer's events come when they come.
-    bool WaitFor(const std::function<bool()>& condition, int wallMs)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Frame();
-        }
-        return true;
     }
 
     bool Shows(const char* name) const

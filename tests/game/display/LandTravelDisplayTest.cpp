@@ -3,12 +3,10 @@
 // following, and a second click on it opens the classic level in quest mode.
 // The pictures are kept in build/tests/artefacts/ as land-1-walk.png and
 // land-1-classic-level.png.
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -48,21 +46,6 @@ protected:
         g_App->m_DataManager->AddFile("properties/avatar.xml");
         g_App->m_DataManager->AddFile(scratch + "/travel.xml");
         g_App->m_DataManager->Reload();
-    }
-
-    // Frames on the manual clock while waiting in wall time: other suites
-    // share the display, and the pointer's events come when they come.
-    bool WaitFor(const std::function<bool()>& condition, int wallMs)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Frame();
-        }
-        return true;
     }
 
     // xdotool's click on the node until the condition holds; a click another

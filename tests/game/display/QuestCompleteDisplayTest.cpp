@@ -55,10 +55,7 @@ class QuestCompleteDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The profiles and settings of this run stay in a scratch folder.
-        const std::string home = TestSupport::MakeScratchDir("quest-complete-display");
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+        UseScratchHome("quest-complete-display");
         std::shared_ptr<DataFolderApp> app;
         StartGameOnItsData(app, m_PreviousFolder);
         if (HasFatalFailure())

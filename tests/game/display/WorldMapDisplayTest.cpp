@@ -51,10 +51,7 @@ class WorldMapDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The profiles and settings of this run stay in a scratch folder.
-        const std::string home = TestSupport::MakeScratchDir("world-map-display");
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+        const std::string home = UseScratchHome("world-map-display");
         // Windowed: at its default the full-screen setting letter-boxes the
         // picture for the display's size.
         fs::create_directories(home + "/config/quarrix");
