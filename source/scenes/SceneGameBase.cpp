@@ -738,12 +738,15 @@ void SceneGameBase::SceneHeartBeat()
 {
     if (m_GameOver)
         return;
-    // In the scene's own animations, so that the beat lives and pauses with the scene.
+    // In the scene's own animations, so that the beat lives and pauses with
+    // the scene; one step beats every 36 ms until the game is over.
     if (AnimationGroup())
-        AnimationGroup()
-            ->ThenGroup(HEARTBEAT_NAME)
-            ->Then(Animate::Delay(HEARTBEAT_MS))
-            ->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
+        AnimationGroup()->ThenGroup(HEARTBEAT_NAME)->Then(Animate::Repeat(this, HEARTBEAT_MS, [this]() {
+            if (m_GameOver)
+                return false;
+            UpdateScoreSprite(false);
+            return true;
+        }));
     UpdateScoreSprite(false);
 }
 

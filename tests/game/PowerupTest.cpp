@@ -331,6 +331,24 @@ TEST_F(PowerupTest, ASuperBombShakeRuns21Steps35MsApartAndEndsAtRest)
     EXPECT_EQ(m_Board->ShakeSteps(), -1);
 }
 
+TEST_F(PowerupTest, TheShakeKeeps35MsAStepAtAnyFrameLength)
+{
+    // Step k is due at k × 35 ms and falls in the frame that reaches it; the
+    // last of the 20 after the first puts the board at rest at 700 ms.
+    for (int frame : {20, 16, 50, 7})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        m_Board->ShakeBoard(BLOCK_SUPER_BOMB);
+        ASSERT_EQ(m_Board->ShakeSteps(), 19);
+        for (int t = frame; t < 800; t += frame)
+        {
+            m_Driver.Frame(frame);
+            const int steps = t / 35;
+            ASSERT_EQ(m_Board->ShakeSteps(), steps >= 20 ? -1 : 19 - steps) << t << " ms";
+        }
+    }
+}
+
 TEST_F(PowerupTest, AScrambleWaitsIn75MsStepsUntilMovementEndsThenExchanges)
 {
     TopRightRandom random;
