@@ -90,7 +90,7 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
         tasks.UpdateAllTasks(FRAME_MS);
 
     // The level set up but not running, the board full, the siren going.
-    scene->SetState(SceneGameBase::STATE_READY);
+    scene->SetState(eGameState::READY);
     for (const SmartPtr<GameBoardBase>& board : scene->GetBoards())
         for (int row = 0; row < ROWS; ++row)
             for (int column = 0; column < COLUMNS; ++column)

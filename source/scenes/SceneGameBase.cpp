@@ -308,7 +308,7 @@ void SceneGameBase::OnActivate()
         g_App->m_MessageBus->AddMessageListener(this);
     SetAllGameBoardBlockOverlaysAnimating();
     StartNewLevelSequence(m_Level);
-    SetState(STATE_READY);
+    SetState(eGameState::READY);
     if (m_QuestMode && m_Avatar)
         m_Avatar->ChangeEyes(-1);
 }
@@ -317,7 +317,7 @@ void SceneGameBase::OnDeactivate()
 {
     SceneQuarrix::OnDeactivate();
     CleanUpScene();
-    SetState(STATE_PAUSED);
+    SetState(eGameState::PAUSED);
     if (g_App && g_App->m_MessageBus)
         g_App->m_MessageBus->RemoveMessageListener(this);
 }
@@ -347,14 +347,14 @@ void SceneGameBase::ProcessMessage(const Message& message)
         {
             // Focus back before the tick turned the loss into a pause dialog:
             // nothing would ever resume the level, so it goes on at once.
-            if (m_FocusLostRequest && !m_DialogOpen && m_GameState == STATE_PAUSED)
+            if (m_FocusLostRequest && !m_DialogOpen && m_GameState == eGameState::PAUSED)
                 SetState(m_SavedState);
             m_FocusLostRequest = false;
         }
-        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != STATE_READY)
+        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != eGameState::READY)
         {
             m_FocusLostRequest = true;
-            SetState(STATE_PAUSED);
+            SetState(eGameState::PAUSED);
         }
         break;
     }
@@ -363,7 +363,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
         auto* minimised = dynamic_cast<TemplateMessageData<bool>*>(message.GetData().get());
         if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
             break;
-        SetState(STATE_PAUSED);
+        SetState(eGameState::PAUSED);
         OpenDialog(DIALOG_PAUSE);
         // Marked open as the tick's pause does, so that a later pause key
         // finds it and opens no second one.
@@ -377,7 +377,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
 
 bool SceneGameBase::OnKeyDown(const KeyboardMessageData& data)
 {
-    if (data.GetCharacter() != SPACE_KEY || m_GameState != STATE_PLAYING)
+    if (data.GetCharacter() != SPACE_KEY || m_GameState != eGameState::PLAYING)
         return false;
     const uint32_t now = Platform::GetMilliseconds();
     // Modulo 2^32, so the clock's wrap changes nothing.
@@ -752,7 +752,7 @@ void SceneGameBase::SceneHeartBeat()
 
 void SceneGameBase::BlocksDoneEntering()
 {
-    if (m_GameState == STATE_PLAYING)
+    if (m_GameState == eGameState::PLAYING)
         return;
     StartNextBossAttackTimer(true);
     if (PlayOnceBlocksAreIn())
@@ -761,39 +761,39 @@ void SceneGameBase::BlocksDoneEntering()
 
 bool SceneGameBase::PlayOnceBlocksAreIn()
 {
-    if (m_GameState == STATE_PAUSED && !GetDialogs().empty())
+    if (m_GameState == eGameState::PAUSED && !GetDialogs().empty())
     {
         // The game starts when the pause ends.
-        m_SavedState = STATE_PLAYING;
+        m_SavedState = eGameState::PLAYING;
         return true;
     }
     // A pause with no dialog left (its dialog was closed while an intro
     // still held the level, or none opened because the intro did) has
     // nothing that would ever end it: the level runs, and a window still
     // without the focus asks for the pause dialog again.
-    if (m_GameState == STATE_PAUSED && !WindowHasFocus())
+    if (m_GameState == eGameState::PAUSED && !WindowHasFocus())
         m_FocusLostRequest = true;
     m_DialogOpen = false;
-    SetState(STATE_PLAYING);
+    SetState(eGameState::PLAYING);
     return false;
 }
 
-void SceneGameBase::SetState(int state)
+void SceneGameBase::SetState(eGameState state)
 {
     switch (state)
     {
-    case STATE_READY:
-    case STATE_GAME_OVER:
-    case STATE_LEVEL_COMPLETE:
+    case eGameState::READY:
+    case eGameState::GAME_OVER:
+    case eGameState::LEVEL_COMPLETE:
         SetGameBoardState(state);
         break;
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         m_GameOver = false;
         SetGameBoardState(state);
         StartAI();
         break;
-    case STATE_PAUSED:
-        if (m_GameState != STATE_PAUSED)
+    case eGameState::PAUSED:
+        if (m_GameState != eGameState::PAUSED)
             m_SavedState = m_GameState;
         SetGameBoardState(state);
         StopAI();
@@ -804,7 +804,7 @@ void SceneGameBase::SetState(int state)
     m_GameState = state;
 }
 
-void SceneGameBase::SetGameBoardState(int state)
+void SceneGameBase::SetGameBoardState(eGameState state)
 {
     for (const SmartPtr<GameBoardBase>& board : m_Boards)
         board->ChangeGameState(state);
@@ -897,7 +897,7 @@ void SceneGameBase::HandlePauseRequests()
     }
     else
         OpenDialog(DIALOG_PAUSE);
-    SetState(STATE_PAUSED);
+    SetState(eGameState::PAUSED);
     m_DialogOpen = true;
     m_PauseRequest = false;
     m_MenuRequest = false;

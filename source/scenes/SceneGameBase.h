@@ -8,6 +8,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
+#include "main/GameState.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
 #include "scenes/SceneQuarrix.h"
@@ -122,13 +123,6 @@ public:
 class SceneGameBase : public SceneQuarrix, public TZ2::iMessageListener
 {
 public:
-    // Game states that the scene passes to every board.
-    static constexpr int STATE_READY = 0;          // set up, not running
-    static constexpr int STATE_PLAYING = 6;
-    static constexpr int STATE_GAME_OVER = 7;
-    static constexpr int STATE_LEVEL_COMPLETE = 8;
-    static constexpr int STATE_PAUSED = 15;
-
     // The scene heartbeat's period and animation name.
     static constexpr int HEARTBEAT_MS = 36;
     static const char* const HEARTBEAT_NAME;
@@ -198,10 +192,10 @@ public:
     // Every 36 ms until the game is over: the score label rolls on.
     void SceneHeartBeat();
     virtual void BlocksDoneEntering();
-    virtual void SetState(int state);
-    int GetState() const { return m_GameState; }
-    int GetSavedState() const { return m_SavedState; }
-    virtual void SetGameBoardState(int state);
+    virtual void SetState(eGameState state);
+    eGameState GetState() const { return m_GameState; }
+    eGameState GetSavedState() const { return m_SavedState; }
+    virtual void SetGameBoardState(eGameState state);
     // Hides the level-complete sprite; no play scene calls it.
     virtual void CleanUpPreviousLevel();
     // Counts one line on the board's count and on the lines label.
@@ -406,8 +400,8 @@ protected:
     int m_ScoreAtLevelStart = 0;
     bool m_HighScoreDialogOpen = false;
     bool m_ShareQuestionAsked = false;
-    int m_GameState = STATE_READY;
-    int m_SavedState = STATE_READY;
+    eGameState m_GameState = eGameState::READY;
+    eGameState m_SavedState = eGameState::READY;
     int m_ShownScore = 0;
     // The roll-up's next step, kept between heartbeats.
     int m_ScoreRollUpStep = 0;

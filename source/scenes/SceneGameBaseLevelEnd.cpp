@@ -143,7 +143,7 @@ QuarrixGameSettings* Settings()
 
 void SceneGameBase::CommunicateLevelComplete(bool flag)
 {
-    if (m_GameState == STATE_LEVEL_COMPLETE)
+    if (m_GameState == eGameState::LEVEL_COMPLETE)
         return;
     if (m_GameMode != PUZZLE_MODE && m_LinesLabel)
         m_LinesLabel->SetNumber(0);
@@ -157,7 +157,7 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
     }
     else
         CheckForNewMaxLevel();
-    SetState(STATE_LEVEL_COMPLETE);
+    SetState(eGameState::LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
     const std::vector<SmartPtr<GameBoardBase>> boards = m_Boards;
     for (const SmartPtr<GameBoardBase>& board : boards)
@@ -178,7 +178,7 @@ void SceneGameBase::CommunicateGameOver()
     m_GameOver = true;
     ShowGameOverSequence(0);
     StopAI();
-    SetState(STATE_GAME_OVER);
+    SetState(eGameState::GAME_OVER);
 }
 
 void SceneGameBase::ShowLevelCompleteSequence(int n)
@@ -342,7 +342,7 @@ void SceneGameBase::ReplayLevel()
     SetupSecondaryObjectives();
     InitializeLevel(m_Level);
     StartNewLevelSequence(m_Level);
-    SetState(STATE_READY);
+    SetState(eGameState::READY);
 }
 
 void SceneGameBase::UnlockLevel()

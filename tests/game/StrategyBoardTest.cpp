@@ -21,8 +21,8 @@ namespace
 {
 const int E = BLOCK_EMPTY;
 const int BEAT = 36;  // ms
-const int PLAYING = RecordingPlayScene::STATE_PLAYING;
-const int PAUSED = RecordingPlayScene::STATE_PAUSED;
+const eGameState PLAYING = eGameState::PLAYING;
+const eGameState PAUSED = eGameState::PAUSED;
 const std::string NEW_ROW = "PlaySoundNode SOUND_NEW_ROW true";
 const std::string WARNING = "PlaySoundNode SOUND_WARNING_BLOCKS_AT_TOP true";
 
@@ -319,7 +319,7 @@ TEST_F(StrategyBoardTest, CoverAndSpaceBarRequests)
         const char* name;
         int pending;
         bool topBlock;
-        int state;
+        eGameState state;
         int lines;
         int pendingAfter;
     };

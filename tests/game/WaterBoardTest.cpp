@@ -242,7 +242,7 @@ TEST_F(WaterBoardTest, TheWaterRisesOverASecondWithTheLevelChangeHalfwayAndStops
 
 TEST_F(WaterBoardTest, AfterGameOverNoWaterRisesAndNewGamesStartDry)
 {
-    m_Board->ChangeGameState(RecordingPlayScene::STATE_GAME_OVER);
+    m_Board->ChangeGameState(eGameState::GAME_OVER);
     m_Board->AddNewLineOfWater(0);
     m_Board->PlayRainParticle();
     Run(1100);

@@ -2921,14 +2921,14 @@ TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
             ASSERT_FALSE(board->GetSolution().empty());
             board->InitializeNewGame();
             board->ResetGrid(false);
-            board->ChangeGameState(6);
+            board->ChangeGameState(eGameState::PLAYING);
             for (const PuzzleFile::Move& move : board->GetSolution())
             {
-                ASSERT_EQ(board->GetGameState(), 6) << "the level ended before move " << move.row << " " << move.column;
+                ASSERT_EQ(board->GetGameState(), eGameState::PLAYING) << "the level ended before move " << move.row << " " << move.column;
                 board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(move.row, move.column, true));
                 Settle(board.get());
             }
-            EXPECT_EQ(board->GetGameState(), 8) << "the stored moves clear the board";
+            EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE) << "the stored moves clear the board";
             EXPECT_EQ(board->GetNumberOfMoves(), static_cast<int>(board->GetSolution().size()));
             board->SetVisible(false);
         }
