@@ -359,7 +359,7 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
         static const Special specials[] = {
             {"hourglass", 0x3B7DD8, "hourglass"}, {"rowbomb", 0xD8552B, "arrow-left-right"},
             {"rowcolumnbomb", 0xC0392B, "arrows-cross"}, {"scramble", 0x7E57C2, "swirl"},
-            {"gravity", 0x00897B, "arrow-down"},    {"warp", 0x5E35B1, "swirl"},
+            {"gravity", 0x00897B, "arrow-down"},    {"warp", 0x5E35B1, "ring"},
             {"eraser", 0xF48FB1, "cross"},          {"bonus", 0xF5B301, "star"},
             {"hint", 0xFFD54F, "question"},
         };

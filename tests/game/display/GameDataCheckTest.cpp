@@ -2581,6 +2581,16 @@ private:
             for (const auto& widget : fixed)
                 if (onScreen.Overlaps(widget.second))
                     Problem(where + ": " + name + " lies under " + widget.first + " in its land's view");
+            // Wherever the map rests, a button shows whole or not at all.
+            for (int view = 0; view < SceneWorldMap::LAND_COUNT; ++view)
+            {
+                const float x = SceneWorldMap::GetNewSceneLocation(view).x;
+                const Box shown{box.left + x, box.top, box.right + x, box.bottom};
+                const bool inside = shown.left >= 0 && shown.right <= 1024;
+                if (!inside && shown.Overlaps(Box{0, 0, 1024, 768}))
+                    Problem(where + ": " + name + " is cut by the screen's edge with the map at x " +
+                            std::to_string(static_cast<int>(x)));
+            }
             // The land's index is its node on the world map.
             const int index = land - 1;
             for (const int other : {index - 1, index + 1})

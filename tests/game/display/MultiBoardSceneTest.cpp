@@ -553,18 +553,18 @@ TEST_F(PuzzleSceneTest, TheGeniusGoalIsThePuzzlesOwnMoveCount)
         ASSERT_TRUE(scene);
         EXPECT_EQ(scene->GetSecondaryObjective(), 8);
         EXPECT_EQ(scene->GetSecondaryObjectiveGoal(), 7);
-        EXPECT_EQ(SecondaryText(scene), "Solve in 7 moves");
+        EXPECT_EQ(SecondaryText(scene), "Moves for genius: 7");
         EXPECT_TRUE(scene->GetChild("SECONDARY_OBJECTIVE_AREA", true)->IsVisible());
         scene->CheckSecondaryGeniusSolution(moves);
         if (moves == 7)
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveCompleted());
-            EXPECT_EQ(SecondaryText(scene), "Solve in COMPLETED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: COMPLETED");
         }
         else
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveFailed());
-            EXPECT_EQ(SecondaryText(scene), "Solve in MISSED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: MISSED");
         }
         m_Profile.reset();
     }
