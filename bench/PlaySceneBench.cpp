@@ -84,7 +84,7 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
         return;
     }
     TaskManager& tasks = *app->m_TaskManager;
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     app->m_SceneManager->GotoScene(scene);
     for (int i = 0; i < SETTLE_FRAMES; ++i)
         tasks.UpdateAllTasks(FRAME_MS);

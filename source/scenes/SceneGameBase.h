@@ -12,6 +12,7 @@
 #include "math/Point.h"
 #include "message/iMessageListener.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/GameModes.h"
 
 namespace TZ2
 {
@@ -171,8 +172,8 @@ public:
     virtual void SetGameData(const MapNodeData& data, int land);
     virtual void SetPaletteNumber(int palette);
     // The game mode of a scene made but not shown yet; nothing else.
-    virtual void SetMode(int mode);
-    int GetMode() const { return m_GameMode; }
+    virtual void SetMode(eGameMode mode);
+    eGameMode GetMode() const { return m_GameMode; }
     void SetQuestMode(bool quest) { m_QuestMode = quest; }
     bool IsQuestMode() const { return m_QuestMode; }
     void SetAestheticMode(int mode) { m_AestheticMode = mode; }
@@ -348,6 +349,10 @@ public:
 
 protected:
     // Nodes of the description, found once.
+    // The row of the scene's game mode; null for a number no mode uses.
+    const GameModes::Mode* ModeRow() const { return GameModes::Find(m_GameMode); }
+    // The continuous modes count lines played instead of lines left.
+    bool LinesCountUp() const;
     TZ2::GameNode* FindChild(const std::string& name) const;
     // The board's 1-based position in the board list; 0 when it is not there.
     int BoardPosition(const GameBoardBase* board) const;
@@ -392,7 +397,7 @@ protected:
     TZ2::SmartPtr<BlockSprite> m_HeldBlock;
     MapNodeData m_LevelRecord;
     int m_LandNumber = -1;
-    int m_GameMode = 0;
+    eGameMode m_GameMode = eGameMode::CLASSIC;
     int m_AestheticMode = 0;
     int m_SecondaryObjective = 0;
     int m_SecondaryObjectiveGoal = -1;

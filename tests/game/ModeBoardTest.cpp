@@ -104,7 +104,7 @@ protected:
     // A continuous board of a game in continuous mode, its new game laid out at once.
     Continuous* NewContinuous(bool twoBoards = false)
     {
-        m_Scene->SetMode(twoBoards ? 24 : 5);
+        m_Scene->SetMode(twoBoards ? eGameMode::DOUBLE_CONTINUOUS : eGameMode::CONTINUOUS);
         m_Scene->m_Script.doubleGame = twoBoards;
         Continuous* board = MakeBoard<Continuous>();
         board->InitializeNewGame();
@@ -115,7 +115,7 @@ protected:
     // A countdown board laid out full and playing from now.
     Countdown* NewCountdown()
     {
-        m_Scene->SetMode(6);
+        m_Scene->SetMode(eGameMode::COUNTDOWN);
         Countdown* board = MakeBoard<Countdown>();
         board->InitializeNewGame();
         board->ResetGrid(false);

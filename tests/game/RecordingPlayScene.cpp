@@ -111,7 +111,7 @@ void RecordingPlayScene::DecrementLinesLeft(int& lines, GameBoardBase* board)
 {
     Record("DecrementLinesLeft " + std::to_string(lines) + " " + std::to_string(BoardIndex(board)));
     // The continuous modes count lines up.
-    if (m_GameMode == 5 || m_GameMode == 24)
+    if (m_GameMode == eGameMode::CONTINUOUS || m_GameMode == eGameMode::DOUBLE_CONTINUOUS)
     {
         ++lines;
         ++m_LinesShown;
@@ -226,8 +226,8 @@ void RecordingPlayScene::SetPaletteNumber(int palette)
         board->UpdatePalette(palette);
 }
 
-void RecordingPlayScene::SetMode(int mode)
+void RecordingPlayScene::SetMode(eGameMode mode)
 {
-    Record("SetMode " + std::to_string(mode));
+    Record("SetMode " + std::to_string(static_cast<int>(mode)));
     SceneGameBase::SetMode(mode);
 }

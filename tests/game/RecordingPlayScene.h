@@ -96,7 +96,7 @@ public:
     void RemovePowerupTraySprite() override;
     void SetGameData(const MapNodeData& data, int land) override;
     void SetPaletteNumber(int palette) override;
-    void SetMode(int mode) override;
+    void SetMode(eGameMode mode) override;
 
     Script m_Script;
     eGameState m_State = eGameState::READY;

@@ -28,7 +28,7 @@ TEST_F(RecordingPlaySceneTest, LinesCountDownExceptInTheContinuousModes)
     GameBoardBase* board = MakeBoard();
     for (const Case& c : cases)
     {
-        m_Scene->SetMode(c.mode);
+        m_Scene->SetMode(static_cast<eGameMode>(c.mode));
         m_Scene->SetLinesLeftSprite(c.shown);
         int lines = c.lines;
         m_Scene->DecrementLinesLeft(lines, board);

@@ -107,7 +107,7 @@ protected:
     // A relapse board at level 1 of relapse mode, laid out at once.
     Relapse* NewBoard(int startRows = -1)
     {
-        m_Scene->SetMode(1);
+        m_Scene->SetMode(eGameMode::RELAPSE);
         Relapse* board = MakeBoard<Relapse>();
         board->InitializeNewGame();
         if (startRows >= 0)

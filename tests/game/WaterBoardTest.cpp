@@ -51,7 +51,7 @@ protected:
     {
         BoardFixture::SetUp();
         g_App->m_BasicProperties = std::make_shared<BasicProperties>();
-        m_Scene->SetMode(0);
+        m_Scene->SetMode(eGameMode::CLASSIC);
         m_Board = MakeBoard<WaterBoard>();
         m_Board->InitializeNewGame();
         Clear();

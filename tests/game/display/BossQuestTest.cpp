@@ -100,7 +100,7 @@ protected:
         boss->SetPaletteNumber(LAND);
         boss->SetQuestMode(true);
         boss->SetGameData(node, LAND);
-        boss->SetMode(0);
+        boss->SetMode(eGameMode::CLASSIC);
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();

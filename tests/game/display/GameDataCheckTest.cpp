@@ -2197,7 +2197,7 @@ private:
         for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
         {
             const std::string by = std::string("quick play's ") + mode.playButton;
-            ExpectLaunched("scene", mode.scene, by);
+            ExpectLaunched("scene", GameModes::Find(mode.gameMode)->scene, by);
             for (const char* section : mode.sections)
                 if (section)
                     ExpectLaunched("section", section, by);

@@ -115,7 +115,7 @@ protected:
             scene->SetQuestMode(true);
             scene->SetGameData(node, LAND);
         }
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->m_Level = level;
         g_App->m_SceneManager->GotoScene(built);
         Frame();
@@ -364,7 +364,7 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         ASSERT_TRUE(scores);
         EXPECT_FALSE(scores->m_ShowOnline);
         EXPECT_TRUE(scores->m_AfterGame);
-        EXPECT_EQ(scores->m_GameMode, c.mode);
+        EXPECT_EQ(static_cast<int>(scores->m_GameMode), c.mode);
 
         std::shared_ptr<HighScoreTable> table = g_App->m_HighScoreManager->GetHighScoreTable(c.table);
         ASSERT_TRUE(table);

@@ -67,7 +67,7 @@ TEST_F(ModeBoardDisplay, TheRelapseLayoutEntersFromBothSides)
     UseDisplay();
     if (HasFatalFailure())
         return;
-    m_Scene->SetMode(1);
+    m_Scene->SetMode(eGameMode::RELAPSE);
     GameBoardRelapse* board = MakeBoard<GameBoardRelapse>(0, 200, 100);
     board->InitializeNewGame();
     // Level 1: five start rows, rows 1 and 2 from the bottom, 14 and 13 from the top.

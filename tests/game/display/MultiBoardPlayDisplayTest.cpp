@@ -198,7 +198,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhic
         return game && game->GetState() == eGameState::PLAYING;
     })) << "the click did not start classic against the computer";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 14);
+    ASSERT_EQ(game->GetMode(), eGameMode::CLASSIC_VS_COMPUTER);
     QuarrixAI* ai = game->GetComputerOpponent();
     ASSERT_TRUE(ai && ai->GetCursor());
     GameBoardBase* computer = game->GetBoards()[0].get();
@@ -223,7 +223,7 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
         return game && game->GetState() == eGameState::PLAYING;
     })) << "the click did not start double classic";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 21);
+    ASSERT_EQ(game->GetMode(), eGameMode::DOUBLE_CLASSIC);
     ASSERT_EQ(game->GetBoards().size(), 2u);
     Keep("multiboard-double-start");
 

@@ -136,7 +136,7 @@ protected:
         EXPECT_TRUE(scene) << description;
         if (!scene)
             return nullptr;
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->m_Level = level;
         g_App->m_SceneManager->GotoScene(built);
         Frame();
@@ -436,7 +436,7 @@ TEST_F(MultiBoardSceneTest, QuestDoubleLevelsGiveBothBoardsTheLandsPaletteAndThe
         scene->SetPaletteNumber(land);
         scene->SetQuestMode(true);
         scene->SetGameData(node, land);
-        scene->SetMode(c.mode);
+        scene->SetMode(static_cast<eGameMode>(c.mode));
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
@@ -531,7 +531,7 @@ protected:
         scene->SetPaletteNumber(LAND);
         scene->SetQuestMode(true);
         scene->SetGameData(node, LAND);
-        scene->SetMode(3);
+        scene->SetMode(eGameMode::PUZZLE);
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();

@@ -72,7 +72,7 @@ protected:
             s.SetPaletteNumber(1);
             s.SetQuestMode(true);
             s.SetGameData(record, 1);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
             s.m_MakeBoards = boards;
         });
         return dynamic_cast<GoalScene*>(scene);

@@ -109,7 +109,7 @@ TEST_F(PlaySceneTest, EachModeGetsItsBoardsInTheirPlaces)
     for (const Layout& layout : layouts)
     {
         SCOPED_TRACE("mode " + std::to_string(layout.mode));
-        TestPlayScene* scene = Enter(layout.scene, [&](TestPlayScene& s) { s.SetMode(layout.mode); });
+        TestPlayScene* scene = Enter(layout.scene, [&](TestPlayScene& s) { s.SetMode(static_cast<eGameMode>(layout.mode)); });
         ASSERT_TRUE(scene);
         const auto& boards = scene->GetBoards();
         ASSERT_EQ(boards.size(), layout.boards);
@@ -162,7 +162,7 @@ TEST_F(PlaySceneTest, BlockSetModesChooseTheirPaletteAndStartAtLevelFive)
     {
         SCOPED_TRACE(set.first);
         TestPlayScene* scene = Enter("SCENE_GAME_RELAPSE", [&](TestPlayScene& s) {
-            s.SetMode(set.first);
+            s.SetMode(static_cast<eGameMode>(set.first));
             s.m_Level = 9;
         });
         ASSERT_TRUE(scene);
@@ -186,7 +186,7 @@ TEST_F(PlaySceneTest, AQuestLaunchGivesEveryBoardTheLandsPaletteAndTheSceneAnAva
         s.SetPaletteNumber(3);
         s.SetQuestMode(true);
         s.SetGameData(node, 3);
-        s.SetMode(0);
+        s.SetMode(eGameMode::CLASSIC);
     });
     ASSERT_TRUE(scene);
     ASSERT_EQ(scene->GetBoards().size(), 1u);
@@ -270,7 +270,7 @@ TEST_F(PlaySceneTest, EveryPlaySceneDescriptionHoldsTheChildrenTheSceneLooksUp)
           "SCENE_GAME_BOSS_FOURWAY"})
     {
         SCOPED_TRACE(description);
-        TestPlayScene* scene = Enter(description, [](TestPlayScene& s) { s.SetMode(21); });
+        TestPlayScene* scene = Enter(description, [](TestPlayScene& s) { s.SetMode(eGameMode::DOUBLE_CLASSIC); });
         ASSERT_TRUE(scene);
         for (const Child& child : children)
             EXPECT_TRUE(child.kind(scene->GetChild(child.name, true))) << child.name;
@@ -291,7 +291,7 @@ TEST_F(PlaySceneTest, EveryPlaySceneDescriptionHoldsTheChildrenTheSceneLooksUp)
         EXPECT_FALSE(scene->GetChild("CHALLENGE_INTRO", true)->IsVisible());
         EXPECT_TRUE(scene->GetChild("SCORE_NUM", true)->IsVisible());
     }
-    TestPlayScene* four = Enter("SCENE_GAME_BOSS_FOURWAY", [](TestPlayScene& s) { s.SetMode(25); });
+    TestPlayScene* four = Enter("SCENE_GAME_BOSS_FOURWAY", [](TestPlayScene& s) { s.SetMode(eGameMode::FOUR_BOARDS); });
     for (const char* frame : {"CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})
         EXPECT_TRUE(four->GetChild(frame, true)) << frame;
 }
@@ -323,7 +323,7 @@ TEST_F(PlaySceneTest, TheModeIntroductionOpensUnlessHiddenAndItsCloseStartsTheGa
         for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
             profile.SetHideModeIntroDialog(i, c.hidden);
         TestPlayScene* scene = Enter(c.scene, [&](TestPlayScene& s) {
-            s.SetMode(c.mode);
+            s.SetMode(static_cast<eGameMode>(c.mode));
             s.m_Level = 4;
         });
         ASSERT_TRUE(scene);
@@ -688,7 +688,7 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
             AddProfile();
         TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) {
             s.SetQuestMode(quest);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
         });
         ASSERT_TRUE(scene);
         scene->SetState(eGameState::PLAYING);
@@ -782,7 +782,7 @@ TEST_F(PlaySceneTest, CommandsOfDialogsAndButtonsReachTheirSteps)
         SCOPED_TRACE(std::string(c.command) + (c.quest ? " in the quest" : ""));
         TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) {
             s.SetQuestMode(c.quest);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
             s.m_Level = 2;
         });
         ASSERT_TRUE(scene);

@@ -155,7 +155,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     scene->SetPaletteNumber(1);
     scene->SetQuestMode(true);
     scene->SetGameData(MapNodeData(), 1);
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
     m_Window = window.substr(0, window.find('\n'));

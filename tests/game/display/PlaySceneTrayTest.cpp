@@ -92,7 +92,7 @@ protected:
         scene->SetPaletteNumber(1);
         scene->SetQuestMode(true);
         scene->SetGameData(record, 1);
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();

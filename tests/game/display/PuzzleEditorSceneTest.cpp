@@ -167,7 +167,7 @@ TEST_F(PuzzleEditorSceneTest, ItEntersEditingAnEmptyPuzzleWithThePaletteOnItsGri
     SceneGamePuzzleEditor* editor = EnterEditor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetLevel(), -1) << "no puzzle file is read";
-    EXPECT_EQ(editor->GetMode(), 0);
+    EXPECT_EQ(editor->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(editor->GetEditorMode(), SceneGamePuzzleEditor::MODE_EDIT);
     EXPECT_EQ(editor->GetState(), eGameState::READY);
     EXPECT_TRUE(editor->GetDialogs().empty()) << "no mode introduction";
