@@ -61,6 +61,13 @@ struct Pen
     {
         ShadedFill(cr, c, x0, y0, x1, y1, Edge());
     }
+    // The same over a path with holes in it (the even-odd rule).
+    void ShadeHoled(const Colour& c, double x0, double y0, double x1, double y1) const
+    {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        Shade(c, x0, y0, x1, y1);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
     // A plain fill that keeps the path.
     void Fill(const Colour& c) const
     {
@@ -168,6 +175,19 @@ void HeadCap(cairo_t* cr, double grow, double bottom)
     cairo_close_path(cr);
 }
 
+// A soft glow of the colour about (cx, cy), fading out at radius r.
+void Glow(cairo_t* cr, double cx, double cy, double r, const Colour& c, double alpha)
+{
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, glow);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+}
+
 void Star(cairo_t* cr, double cx, double cy, double r, double inner, int points)
 {
     for (int i = 0; i < 2 * points; ++i)
@@ -218,9 +238,27 @@ void HoledMask(const Pen& p, const Colour& c, Outline outline, double rx = 13, d
 {
     outline();
     EyeHoles(p.cr, rx, ry);
-    cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(c, 0, 0, 90, 56);
-    cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_WINDING);
+    p.ShadeHoled(c, 0, 0, 90, 56);
+}
+
+// An elliptic ring of the given width inside the outer radii.
+void Ring(const Pen& p, const Colour& c, double cx, double cy, double rx, double ry, double width)
+{
+    Ellipse(p.cr, cx, cy, rx, ry);
+    Ellipse(p.cr, cx, cy, rx - width, ry - width);
+    p.ShadeHoled(c, cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
+// Goggles over the eyes: glass fills the lens, then a frame of that width
+// goes round it; lens(g) builds the lens's outline grown by g.
+template <class Lens, class Glass>
+void Goggles(const Pen& p, const Colour& c, double frame, Lens lens, Glass glass)
+{
+    lens(0);
+    glass();
+    lens(frame);
+    lens(0);
+    p.ShadeHoled(c, 0, 0, 90, 56);
 }
 
 // Fills the path, paints stripes or a pattern inside it, then draws its rim.
@@ -250,9 +288,9 @@ void ShortSleeves(cairo_t* cr)
     AndMirrored(cr, SHIRT_MID, [cr] { Capsule(cr, 48, 14, 30, 22, 14); });
 }
 
-void Sleeves(const Pen& p, const Colour& c, bool long_)
+void Sleeves(const Pen& p, const Colour& c, bool full)
 {
-    long_ ? LongSleeves(p.cr) : ShortSleeves(p.cr);
+    full ? LongSleeves(p.cr) : ShortSleeves(p.cr);
     p.Shade(c, 6, 0, 160, 46);
 }
 
@@ -300,11 +338,7 @@ void ExplorerFace(const Pen& p, const CostumeLook& l)
     {
         Ellipse(cr, cx, 27, 14, 16);
         p.Glass(Colour{0.85, 0.55, 0.15, 1}, 0.3, cx - 14, 11, cx + 14, 43);
-        Ellipse(cr, cx, 27, 17, 19);
-        Ellipse(cr, cx, 27, 13.5, 15.5);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        p.Shade(l.detail, cx - 17, 8, cx + 17, 46);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Ring(p, l.detail, cx, 27, 17, 19, 3.5);
         if (!p.small)
             p.Glint(cx - 8, 20, cx - 4, 15);
     }
@@ -473,13 +507,7 @@ void DiverFace(const Pen& p, const CostumeLook& l)
         cairo_curve_to(cr, 6 - g, 22, 8 - g, 8 - g, 22 - g, 8 - g);
         cairo_close_path(cr);
     };
-    lens(0);
-    p.Glass(l.detail, 0.35, 8, 8, 82, 46);
-    lens(5);
-    lens(0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.main, 3, 3, 87, 51);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Goggles(p, l.main, 5, lens, [&] { p.Glass(l.detail, 0.35, 8, 8, 82, 46); });
     p.Glint(18, 30, 28, 14);
     if (!p.small)
         p.Glint(66, 16, 70, 12);
@@ -862,19 +890,16 @@ void KnitFace(const Pen& p, const CostumeLook& l)
         cairo_curve_to(cr, 4 - g, 38, 4 - g, 14, 14 - g, 10 - g);
         cairo_close_path(cr);
     };
-    lens(0);
-    cairo_pattern_t* mirror = cairo_pattern_create_linear(0, 8, 0, 46);
-    const Colour deep = Darker(l.detail, 0.4);
-    cairo_pattern_add_color_stop_rgba(mirror, 0, l.detail.r, l.detail.g, l.detail.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(mirror, 1, deep.r, deep.g, deep.b, 0.7);
-    cairo_set_source(cr, mirror);
-    cairo_fill(cr);
-    cairo_pattern_destroy(mirror);
-    lens(5);
-    lens(0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.accent, 0, 3, 90, 51);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Goggles(p, l.accent, 5, lens, [&] {
+        // A mirrored lens, deepening downwards.
+        cairo_pattern_t* mirror = cairo_pattern_create_linear(0, 8, 0, 46);
+        const Colour deep = Darker(l.detail, 0.4);
+        cairo_pattern_add_color_stop_rgba(mirror, 0, l.detail.r, l.detail.g, l.detail.b, 0.45);
+        cairo_pattern_add_color_stop_rgba(mirror, 1, deep.r, deep.g, deep.b, 0.7);
+        cairo_set_source(cr, mirror);
+        cairo_fill(cr);
+        cairo_pattern_destroy(mirror);
+    });
     p.Glint(20, 32, 30, 16);
     if (!p.small)
         p.Glint(62, 18, 66, 13);
@@ -1074,9 +1099,7 @@ void BeeFace(const Pen& p, const CostumeLook& l)
     hexagon(30, 27, 20);
     hexagon(60, 27, 20);
     EyeHoles(cr, 13, 16);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.main, 10, 7, 80, 47);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    p.ShadeHoled(l.main, 10, 7, 80, 47);
     hexagon(30, 27, 20);
     hexagon(60, 27, 20);
     p.Line(l.accent, p.small ? 5 : 3);
@@ -1401,16 +1424,10 @@ void WorkerFace(const Pen& p, const CostumeLook& l)
     AndMirrored(cr, MASK_MID, [cr] { RoundedRect(cr, -2, 18, 12, 8, 3); });
     p.Shade(Darker(l.accent, 0.2), 0, 18, 90, 26);
     auto lens = [cr](double g) { RoundedRect(cr, 8 - g, 10 - g, 74 + 2 * g, 35 + 2 * g, 12 + g); };
-    lens(0);
-    p.Glass(Colour{0.7, 0.9, 1, 1}, 0.28, 8, 10, 82, 45);
-    lens(5);
-    lens(0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.accent, 3, 5, 87, 50);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Goggles(p, l.main, 5, lens, [&] { p.Glass(Colour{0.7, 0.9, 1, 1}, 0.28, 8, 10, 82, 45); });
     cairo_move_to(cr, MASK_MID, 10);
     cairo_line_to(cr, MASK_MID, 40);
-    p.Rod(l.accent, 3);
+    p.Rod(l.main, 3);
     p.Glint(18, 34, 28, 16);
     p.Glint(56, 34, 66, 16);
 }
@@ -1557,13 +1574,7 @@ void AstronautFace(const Pen& p, const CostumeLook& l)
     cairo_t* cr = p.cr;
     // A gold visor across the eyes in a white frame.
     auto visor = [cr](double g) { RoundedRect(cr, 6 - g, 8 - g, 78 + 2 * g, 38 + 2 * g, 18 + g); };
-    visor(0);
-    p.Glass(Colour{0.95, 0.62, 0.12, 1}, 0.62, 6, 8, 84, 46);
-    visor(6);
-    visor(0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.main, 0, 2, 90, 52);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Goggles(p, l.main, 6, visor, [&] { p.Glass(Colour{0.95, 0.62, 0.12, 1}, 0.62, 6, 8, 84, 46); });
     p.Glint(16, 36, 30, 14);
     p.Glint(28, 38, 38, 22);
 }
@@ -1609,14 +1620,7 @@ void AlienHat(const Pen& p, const CostumeLook& l)
         cairo_move_to(cr, 60 + side * 16, 64);
         cairo_curve_to(cr, 60 + side * 20, 44, 60 + side * 36, 36, 60 + side * 32, 18);
         p.Rod(l.main, 8);
-        cairo_pattern_t* glow = cairo_pattern_create_radial(60 + side * 32, 14, 0, 60 + side * 32, 14, 16);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.9);
-        cairo_pattern_add_color_stop_rgba(glow, 0.5, l.detail.r, l.detail.g, l.detail.b, 0.6);
-        cairo_pattern_add_color_stop_rgba(glow, 1, l.detail.r, l.detail.g, l.detail.b, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, 60 + side * 32, 14, 16, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        Glow(cr, 60 + side * 32, 14, 16, l.detail, 0.8);
         Ellipse(cr, 60 + side * 32, 14, 9, 9);
         p.Shade(l.detail, 60 + side * 32 - 9, 5, 60 + side * 32 + 9, 23);
     }
@@ -1654,9 +1658,7 @@ void AlienFace(const Pen& p, const CostumeLook& l)
     };
     outline();
     almonds();
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.Shade(l.main, 0, 0, 90, 50);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    p.ShadeHoled(l.main, 0, 0, 90, 50);
     almonds();
     p.Line(Darker(l.accent, 0.45), p.small ? 6 : 4.5);
     if (!p.small)
@@ -1688,13 +1690,7 @@ void AlienShirt(const Pen& p, const CostumeLook& l)
     p.Shade(l.main, 40, -2, 126, 20);
     RoundedRect(cr, 32, 54, 102, 9, 4);
     p.Shade(l.main, 32, 54, 134, 63);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(SHIRT_MID, 32, 0, SHIRT_MID, 32, 20);
-    cairo_pattern_add_color_stop_rgba(glow, 0, l.detail.r, l.detail.g, l.detail.b, 0.8);
-    cairo_pattern_add_color_stop_rgba(glow, 1, l.detail.r, l.detail.g, l.detail.b, 0);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, SHIRT_MID, 32, 20, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    Glow(cr, SHIRT_MID, 32, 20, l.detail, 0.8);
     Ellipse(cr, SHIRT_MID, 32, 10, 10);
     p.Shade(l.detail, SHIRT_MID - 10, 22, SHIRT_MID + 10, 42);
     p.Gloss(SHIRT_MID - 3, 28, 3.5, 2.5, 0.8);
@@ -1907,13 +1903,7 @@ void RobotHat(const Pen& p, const CostumeLook& l)
     cairo_move_to(cr, 60, 36);
     cairo_line_to(cr, 60, 14);
     p.Rod(Darker(l.main, 0.2), 4);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(60, 12, 0, 60, 12, 14);
-    cairo_pattern_add_color_stop_rgba(glow, 0, l.detail.r, l.detail.g, l.detail.b, 0.7);
-    cairo_pattern_add_color_stop_rgba(glow, 1, l.detail.r, l.detail.g, l.detail.b, 0);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, 60, 12, 14, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    Glow(cr, 60, 12, 14, l.detail, 0.7);
     Ellipse(cr, 60, 12, 7, 7);
     p.Shade(l.detail, 53, 5, 67, 19);
     for (double x : {16.0, 104.0})
@@ -1952,11 +1942,7 @@ void RobotFace(const Pen& p, const CostumeLook& l)
     {
         Ellipse(cr, cx, 27, 14, 16.5);
         p.Line(WithAlpha(l.accent, 0.9), p.small ? 5 : 3);
-        Ellipse(cr, cx, 27, 18, 20);
-        Ellipse(cr, cx, 27, 14, 16.5);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        p.Shade(l.main, cx - 18, 7, cx + 18, 47);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Ring(p, l.main, cx, 27, 18, 20, 3.8);
         if (!p.small)
             for (int i = 0; i < 4; ++i)
             {
