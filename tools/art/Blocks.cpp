@@ -763,6 +763,18 @@ void DrawOverlay(const Description&, const Picture& picture, const std::string& 
 }
 } // namespace
 
+void DrawPlainBlock(cairo_t* cr, double size, const Colour& colour, const std::string& glyph)
+{
+    Palette palette;
+    palette.colours.push_back(colour);
+    palette.glyphs.push_back(glyph);
+    palette.style = "soft";
+    Look look;
+    look.name = "plain";
+    look.colour = 0;
+    DrawBlock(cr, size, look, palette, false);
+}
+
 const Family g_Blocks = {"blocks", &LayoutBlocks, &DrawBlocks};
 const Family g_Overlay = {"overlay", &LayoutOverlay, &DrawOverlay};
 } // namespace Art

@@ -2096,8 +2096,11 @@ private:
                 if (!store.HasProperty(key.first) || store.GetProperty(key.first)->GetType() != key.second)
                     Problem(std::string(file.file) + ": no " + key.second + " " + key.first);
         }
-        // The pictures, full-screen, in the order the splash shows them.
-        for (const char* picture : {"splash/splash1.png", "splash/splash2.png"})
+        // The picture, full-screen, and only the one: the splash shows every
+        // numbered picture it finds.
+        if (FileExists("splash/splash2.png") || FileExists("splash/splash2.jpg"))
+            Problem("a second splash picture would follow the first");
+        for (const char* picture : {"splash/splash1.png"})
         {
             ResourceImage image(m_Renderer.get(), picture, "", 1, 1, THREEWAY_NOT_SET);
             image.Load(nullptr);
