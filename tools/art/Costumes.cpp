@@ -74,7 +74,7 @@ struct Pen
         SetColour(cr, c);
         cairo_fill_preserve(cr);
     }
-    // The path's rim in the dark of the colour.
+    // The path's rim in the colour's edge (EdgeOf).
     void Rim(const Colour& c) const
     {
         SetColour(cr, EdgeOf(c));
@@ -90,7 +90,7 @@ struct Pen
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
-    // A stroke with a dark rim, as a rod or a cord.
+    // A stroke with an edge on both sides, as a rod or a cord.
     void Rod(const Colour& c, double width) const
     {
         SetColour(cr, EdgeOf(c));
@@ -102,7 +102,7 @@ struct Pen
         cairo_set_line_width(cr, width);
         cairo_stroke(cr);
     }
-    // See-through glass over the eyes: a tint, a rim and a shine.
+    // Fills the path with see-through tinted glass, lighter at its top left.
     void Glass(const Colour& tint, double alpha, double x0, double y0, double x1, double y1) const
     {
         cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
