@@ -294,6 +294,20 @@ void Sleeves(const Pen& p, const Colour& c, bool full)
     p.Shade(c, 6, 0, 160, 46);
 }
 
+// The left front of an open vest: from the neck at x = neck down its middle
+// edge to x = middle at the hem, round the figure's side and back up.
+void VestFront(cairo_t* cr, double neck, double middle, double hem)
+{
+    cairo_move_to(cr, neck, 1);
+    cairo_line_to(cr, middle - 2, 3);
+    cairo_line_to(cr, middle, hem);
+    cairo_line_to(cr, 42, hem);
+    cairo_curve_to(cr, 34, hem, 31, hem - 6, 31, hem - 14);
+    cairo_line_to(cr, 31, 26);
+    cairo_curve_to(cr, 31, 12, 42, 2, neck, 1);
+    cairo_close_path(cr);
+}
+
 // A domino mask over both eyes, its outer corners raised by lift.
 void DominoOutline(cairo_t* cr, double lift)
 {
@@ -352,15 +366,7 @@ void ExplorerShirt(const Pen& p, const CostumeLook& l)
     Trunk(cr);
     p.Shade(shirt, 31, 1, 135, 69);
     // The vest's two fronts leave the shirt showing down the middle.
-    AndMirrored(cr, SHIRT_MID, [cr] {
-        cairo_move_to(cr, 60, 1);
-        cairo_line_to(cr, 76, 4);
-        cairo_line_to(cr, 78, 56);
-        cairo_line_to(cr, 31, 56);
-        cairo_line_to(cr, 31, 27);
-        cairo_curve_to(cr, 31, 12, 44, 2, 60, 1);
-        cairo_close_path(cr);
-    });
+    AndMirrored(cr, SHIRT_MID, [cr] { VestFront(cr, 60, 78, 56); });
     p.Shade(l.main, 31, 1, 135, 56);
     AndMirrored(cr, SHIRT_MID, [cr] { RoundedRect(cr, 48, 26, 22, 20, 3); });
     p.Shade(Darker(l.main, 0.08), 48, 26, 118, 46);
@@ -1285,15 +1291,7 @@ void CowboyShirt(const Pen& p, const CostumeLook& l)
         }
         p.Line(WithAlpha(Darker(l.accent, 0.45), 0.5), 3);
     });
-    AndMirrored(cr, SHIRT_MID, [cr] {
-        cairo_move_to(cr, 58, 1);
-        cairo_line_to(cr, 74, 3);
-        cairo_line_to(cr, 76, 60);
-        cairo_line_to(cr, 31, 60);
-        cairo_line_to(cr, 31, 26);
-        cairo_curve_to(cr, 31, 12, 42, 2, 58, 1);
-        cairo_close_path(cr);
-    });
+    AndMirrored(cr, SHIRT_MID, [cr] { VestFront(cr, 58, 76, 60); });
     p.Shade(l.detail, 31, 1, 135, 60);
     if (!p.small)
     {
@@ -1439,18 +1437,7 @@ void WorkerShirt(const Pen& p, const CostumeLook& l)
     Sleeves(p, l.detail, true);
     Trunk(cr);
     p.Shade(l.detail, 31, 1, 135, 69);
-    auto vest = [cr] {
-        AndMirrored(cr, SHIRT_MID, [cr] {
-            cairo_move_to(cr, 58, 1);
-            cairo_line_to(cr, 78, 4);
-            cairo_line_to(cr, 80, 68);
-            cairo_line_to(cr, 40, 68);
-            cairo_curve_to(cr, 32, 66, 31, 60, 31, 52);
-            cairo_line_to(cr, 31, 26);
-            cairo_curve_to(cr, 31, 12, 42, 2, 58, 1);
-            cairo_close_path(cr);
-        });
-    };
+    auto vest = [cr] { AndMirrored(cr, SHIRT_MID, [cr] { VestFront(cr, 58, 80, 68); }); };
     Patterned(p, l.accent, 31, 1, 135, 68, vest, [&] {
         for (double y : {36.0, 52.0})
             cairo_rectangle(cr, 0, y, 170, 7);
