@@ -626,7 +626,10 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
         if (trayType != -1)
         {
             m_PlaceablePowerup = trayType;
-            type = HighlightBlocksAt(point, trayType);
+            // The tray's power-up is used only by a click it can act on: one
+            // on the field. Off it (the feed row) the click is a bad click
+            // and the power-up stays held, its stock already taken.
+            type = ClickIsOnTheField(point) ? HighlightBlocksAt(point, trayType) : -1;
             if (type != -1 && m_ParentScene)
                 m_ParentScene->ResetPowerupTrayClickedType();
         }
@@ -643,6 +646,15 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
 }
 
 bool GameBoardBase::SimulateClick(Point_t<float> point) { return RespondToClick(point); }
+
+bool GameBoardBase::ClickIsOnTheField(const Point_t<float>& point)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    return row >= bottom && row <= top;
+}
 
 int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)
 {
@@ -983,69 +995,24 @@ bool GameBoardBase::AllBlocksGone()
 
 std::string GameBoardBase::GetHeartBeatName() const { return "GameBoardBase::HeartBeat" + IdentityOf(this); }
 
-namespace
-{
-// The beat's delay and call in one step: each 36 ms of ticked time it calls
-// HeartBeat, and it goes on only when that beat asked for the next one. The
-// time a frame runs past a beat counts towards the next, so beats keep 36 ms
-// apart whatever the frame length.
-class HeartBeatTimer : public Modifier
-{
-public:
-    explicit HeartBeatTimer(GameBoardBase* board) : m_Board(board) { SetClient(SmartPtr<GameNode>(board)); }
-
-    int Tick(int ms) override
-    {
-        m_Elapsed += ms;
-        while (m_Elapsed >= HEART_BEAT_TIME)
-        {
-            m_Elapsed -= HEART_BEAT_TIME;
-            if (!GetClient())
-                break;
-            m_Rearmed = false;
-            m_Firing = true;
-            m_Board->HeartBeat();
-            m_Firing = false;
-            if (!m_Rearmed || IsObsolete())
-            {
-                EndModifier();
-                return m_Elapsed;
-            }
-        }
-        if (!GetClient())
-        {
-            EndModifier();
-            return 0;
-        }
-        return -(HEART_BEAT_TIME - m_Elapsed);
-    }
-
-    bool m_Firing = false;
-    bool m_Rearmed = false;
-
-private:
-    GameBoardBase* m_Board;
-    int m_Elapsed = 0;
-};
-} // namespace
 
 bool GameBoardBase::IsHeartBeatPending() const
 {
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
-    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    const std::shared_ptr<ModifierRepeat> timer = m_BeatTimer.lock();
     if (!group || !timer || group->IsObsolete() || timer->IsObsolete() || timer->IsEnded())
         return false;
-    return !timer->m_Firing || timer->m_Rearmed;
+    return !timer->IsFiring() || m_BeatRearmed;
 }
 
 void GameBoardBase::SetupNextHeartBeat()
 {
-    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    const std::shared_ptr<ModifierRepeat> timer = m_BeatTimer.lock();
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
     // A beat that is firing schedules the next one on its own timer.
-    if (timer && timer->m_Firing && group && !group->IsObsolete() && !timer->IsObsolete())
+    if (timer && timer->IsFiring() && group && !group->IsObsolete() && !timer->IsObsolete())
     {
-        timer->m_Rearmed = true;
+        m_BeatRearmed = true;
         return;
     }
     // One pending beat per board: a second chain would feed at double speed.
@@ -1057,7 +1024,14 @@ void GameBoardBase::SetupNextHeartBeat()
         Platform::OutputDebugString("GameBoardBase: no current main scene to run the heartbeat in");
         return;
     }
-    std::shared_ptr<HeartBeatTimer> next = std::make_shared<HeartBeatTimer>(this);
+    // One step for the whole chain of beats: each 36 ms of ticked time it
+    // calls HeartBeat, and goes on only when that beat asked for the next
+    // one, so beats keep 36 ms apart whatever the frame length.
+    std::shared_ptr<ModifierRepeat> next = Animate::Repeat(this, HEART_BEAT_TIME, [this]() {
+        m_BeatRearmed = false;
+        HeartBeat();
+        return m_BeatRearmed;
+    });
     fresh->Then(next);
     m_BeatGroup = fresh;
     m_BeatTimer = next;

@@ -21,6 +21,7 @@ namespace TZ2
 class MouseMessageData;
 class Modifier;
 class ModifierGroup;
+class ModifierRepeat;
 }
 class BlockCover;
 class BlockSprite;
@@ -300,6 +301,10 @@ public:
     const MapNodeData& GetGameData() const { return m_GameData; }
 
 protected:
+    // One step of the board shake; false once it has come to rest.
+    bool ShakeBoardStep(int kind);
+    // Whether the point's cell lies in the field (not the feed row).
+    bool ClickIsOnTheField(const TZ2::Point_t<float>& point);
     BoardGeometry Geometry() const;
     // One board on screen: the bottom cover takes the player's clicks (not the
     // computer's), the top one is neither shown nor used.
@@ -415,5 +420,7 @@ protected:
     iRandomSource* m_Random;
     // The one pending beat: its group and the timer step that fires it.
     std::weak_ptr<TZ2::ModifierGroup> m_BeatGroup;
-    std::weak_ptr<TZ2::Modifier> m_BeatTimer;
+    std::weak_ptr<TZ2::ModifierRepeat> m_BeatTimer;
+    // Set by a beat that asks for the next one while its timer fires.
+    bool m_BeatRearmed = false;
 };

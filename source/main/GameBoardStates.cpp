@@ -254,11 +254,14 @@ void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool flag)
     if (BlocksMoving())
     {
         Sequence wait("WaitToFillBlocksUntilBlocksDoneMoving");
+        // Looked at again every FILL_POLL_TIME until the blocks rest.
         if (wait)
-        {
-            wait.Then(Animate::Delay(FILL_POLL_TIME));
-            wait.Then(Animate::Call(this, &GameBoardBase::FillInEmptySpacesOnLevelComplete, flag));
-        }
+            wait.Then(Animate::Repeat(this, FILL_POLL_TIME, [this, flag]() {
+                if (BlocksMoving())
+                    return true;
+                FillInEmptySpacesOnLevelComplete(flag);
+                return false;
+            }));
         return;
     }
     if (m_ParentScene)

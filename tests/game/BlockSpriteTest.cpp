@@ -468,6 +468,28 @@ TEST_F(BlockSpriteTest, TheShakesSignsComeFromTheBoardsRandomSource)
     block->Shake(false);
 }
 
+TEST_F(BlockSpriteTest, TheDangerShakeMovesEvery30MsAtAnyFrameLength)
+{
+    for (int frame : {20, 16, 7, 45})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        ScriptedRandomSource random;
+        GameBoardBase* board = MakeBoard();
+        board->SetRandomSource(&random);
+        BlockSprite* block = board->GetBlockSprite(2, 2);
+        block->Shake(true);
+        int t = 0;
+        while (t + frame <= 900)
+        {
+            Run(frame, frame);
+            t += frame;
+        }
+        // Two signs a displacement: the first at once, then one per 30 ms.
+        EXPECT_EQ(random.m_IntBounds.size(), 2u * (1 + t / 30)) << t << " ms";
+        block->Shake(false);
+    }
+}
+
 TEST_F(BlockSpriteTest, FuseFadesActOnlyOnAVisibleFuse)
 {
     BlockSprite* plain = MakeBlock();

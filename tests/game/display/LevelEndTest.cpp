@@ -508,15 +508,14 @@ TEST_F(LevelCompletePanelTest, TheScoreCountsUpOneValueASoundAndFiftyMillisecond
     ASSERT_TRUE(panel);
     auto* score = dynamic_cast<NumberLabel*>(panel->GetChild("NUM_TOTAL_SCORE", true));
     std::vector<int> shown{score->GetNumber()};
-    int firstChange = -1;
+    std::vector<int> times;
     // Frames of 20 ms: the game's shortest.
     for (int t = 20; t <= 6000; t += 20)
     {
         Frame(20);
         if (score->GetNumber() != shown.back())
         {
-            if (firstChange < 0)
-                firstChange = t;
+            times.push_back(t);
             shown.push_back(score->GetNumber());
         }
     }
@@ -530,7 +529,15 @@ TEST_F(LevelCompletePanelTest, TheScoreCountsUpOneValueASoundAndFiftyMillisecond
     expected.push_back(12345);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(SoundPlays("SOUND_LEVEL_COMPLETE_ROLL_POINTS", "scenegamebase"), 39);
-    EXPECT_NEAR(firstChange, 1050, 20) << "the first value after the 1000 ms fade-in and one step";
+    // Value k is due 1000 ms (the delay and the fade-in) plus k steps of 50 ms
+    // after the show, and appears in the frame that reaches that time: the
+    // last at 2,950 ms, in the frame that ends at 2,960.
+    ASSERT_EQ(times.size(), 39u);
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        const int due = 1000 + 50 * static_cast<int>(k + 1);
+        EXPECT_EQ(times[k], (due + 19) / 20 * 20) << "value " << shown[k + 1];
+    }
     EXPECT_EQ(std::string(dynamic_cast<Label*>(panel->GetChild("ACCURACY_NUM", true))->GetText().c_str()), "87.5%");
     EXPECT_FALSE(panel->IsAnimating()) << "no bonus goal, no genius: done after the accuracy";
     EXPECT_FALSE(panel->GetChild("OBJECTIVE", true)->IsVisible());

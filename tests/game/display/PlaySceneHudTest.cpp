@@ -115,6 +115,34 @@ TEST_F(PlaySceneHud, TheScoreRollsUpOnceAHeartbeatAndGameOverShowsItAtOnce)
     EXPECT_EQ(label->GetNumber(), 4421);
 }
 
+TEST_F(PlaySceneHud, TheHeartbeatKeeps36MsABeatAtAnyFrameLength)
+{
+    // A long roll-up counts the beats: one step a beat, so the label reaches
+    // the score after as many beats as the roll-up has steps.
+    const int score = 1000000;
+    int beats = 0;
+    for (int shown = 0, step = 1; shown < score; ++beats)
+        step = SceneGameBase::RollUpScore(shown, score, step);
+    for (int frame : {20, 50})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        TestPlayScene* scene = EnterClassic();
+        ASSERT_TRUE(scene);
+        NumberLabel* label = scene->ScoreLabel();
+        ASSERT_TRUE(label);
+        scene->IncreaseScore(score);
+        int t = 0;
+        while (label->GetNumber() < score && t < 10 * beats * 36)
+        {
+            Frame(frame);
+            t += frame;
+        }
+        // The first beat may come at once or a whole beat later.
+        EXPECT_GE(t, (beats - 1) * 36);
+        EXPECT_LE(t, beats * 36 + frame) << beats << " beats";
+    }
+}
+
 TEST_F(PlaySceneHud, TheSirenWarnsFromFiveLinesLeftButNeverInPuzzleOrCountingUpModes)
 {
     TestPlayScene* scene = EnterClassic();
