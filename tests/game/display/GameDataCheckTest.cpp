@@ -2862,7 +2862,7 @@ TEST_F(BrokenDataCopy, AMapNodeOutOfRangeFailsAndIsNamed)
 // A world map button moved off its land's view; the check names the button.
 TEST_F(BrokenDataCopy, ALandButtonOutsideItsViewFailsAndIsNamed)
 {
-    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"960\"",
+    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"925\"",
                                         "<Button name=\"BUTTON_LAND_4\" x=\"1500\"");
     EXPECT_TRUE(findings.checked);
     EXPECT_TRUE(Names(findings, "SCENE_WORLD_MAP: BUTTON_LAND_4 is not inside its land's view"))

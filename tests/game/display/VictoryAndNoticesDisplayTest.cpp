@@ -40,14 +40,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Without the splash: its way on to the loading screen would take the
-// window from the test's scene during the seconds of the rain.
-class SplashlessApp : public DataFolderApp
-{
-public:
-    void CreateScenes() override {}
-};
-
 // A boss battle reduced to its victory: a boss sprite and the avatar; the
 // level complete dialog stays shut.
 class RainScene : public PlainPlayScene<SceneGameBossBase>
