@@ -326,7 +326,7 @@ bool GameBoardBase::IsCurrentNodeCompleted() const
     // A node index from the saved file that lies outside the list reads as not completed.
     if (node < 0 || static_cast<size_t>(node) >= static_cast<size_t>(states.size()))
         return false;
-    return states[static_cast<size_t>(node)] == QuarrixPlayer::NODE_COMPLETED;
+    return states[static_cast<size_t>(node)] == NODE_COMPLETED;
 }
 
 void GameBoardBase::ShowToughBlockBreaking(BlockSprite* block)

@@ -83,7 +83,7 @@ void CallScript(const std::string& scene, const char* function, const A&... argu
     found(arguments...);
 }
 
-bool Open(const MapNodeSprite& node) { return node.m_NodeState == 1 || node.m_NodeState == 3; }
+bool Open(const MapNodeSprite& node) { return node.m_NodeState == NODE_UNLOCKED || node.m_NodeState == NODE_COMPLETED; }
 } // namespace
 
 // ---- Ambient sounds ----
@@ -141,7 +141,7 @@ void SceneLandMap::StartAmbientAnimations()
     {
     case 1:
         for (int k = 0; k < count; ++k)
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupJungleEyes(k);
         break;
     case 2:
@@ -174,7 +174,7 @@ void SceneLandMap::StartAmbientAnimations()
         CallScript(scene, "SCENELANDMAP_BombWorldStartMineCart");
         for (int k = 0; k < count; ++k)
         {
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupBombWorldRain(k);
             else if (Open(*m_MapNodeSprites[k]))
                 SetupBombWorldFuse(k);
@@ -184,7 +184,7 @@ void SceneLandMap::StartAmbientAnimations()
         if (ALIEN_FOG_NODE < count)
         {
             const MapNodeSprite& node = *m_MapNodeSprites[ALIEN_FOG_NODE];
-            if (node.m_NodeState == 0)
+            if (node.m_NodeState == NODE_LOCKED)
                 CallScript(scene, "SCENELANDMAP_AlienAddParticle", ALIEN_FOG_PARTICLE, ALIEN_SECTION, ALIEN_FOG_X,
                            ALIEN_FOG_Y, ALIEN_FOG_NAME);
             else if (Open(node))
