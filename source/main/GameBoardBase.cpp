@@ -148,7 +148,7 @@ void GameBoardBase::InitializeGamePieces(int palette)
         const int row = m_Model.RowOfSpriteIndex(i);
         const int column = m_Model.ColumnOfSpriteIndex(i);
         block->SetRowColumn(row, column);
-        PositionBlock(block.get(), row, column, 0, 0, 0);
+        PositionBlock(block.get(), row, column, ePositionMode::PLACE, 0, 0);
         if (m_IsAI)
             block->SetAlpha(AI_BLOCK_ALPHA);
     }
@@ -159,7 +159,7 @@ void GameBoardBase::ReinitializeGamePieces(int palette)
     for (const SmartPtr<BlockSprite>& block : m_BlockSprites)
     {
         block->SetPalette(palette);
-        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), 0, 0, 0);
+        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), ePositionMode::PLACE, 0, 0);
     }
 }
 
@@ -267,7 +267,7 @@ bool GameBoardBase::ClearGrid()
             {
                 block->SetVisible(false);
                 block->Highlight(false);
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
             }
         }
     return wasEmpty;
@@ -343,7 +343,7 @@ Point_t<float> GameBoardBase::GetBlockCoverLoc(bool second)
                           cover->GetScreenY() + cover->GetHeight() * m_Scale / 2.0f);
 }
 
-void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time)
+void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, ePositionMode mode, int delay, int time)
 {
     if (!block)
         return;
@@ -353,17 +353,17 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
     {
         switch (mode)
         {
-        case 1:
-        case 2:
+        case ePositionMode::FALL:
+        case ePositionMode::SHIFT:
             time = FALL_TIME;
             break;
-        case 3:
+        case ePositionMode::SCRAMBLE:
             time = SCRAMBLE_TIME;
             break;
-        case 4:
+        case ePositionMode::ENTER:
             time = m_StartRows * ENTERING_TIME_PER_ROW;
             break;
-        case 5:
+        case ePositionMode::DROP_IN:
             time = DROP_IN_TIME;
             break;
         default:
@@ -371,13 +371,13 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
             break;
         }
     }
-    if (mode == 0)
+    if (mode == ePositionMode::PLACE)
         block->SetLocation(target.x, target.y);
     else
         block->SetDestination(target.x, target.y, time, mode, delay);
 }
 
-void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay)
+void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay)
 {
     BlockSprite* to = GetBlockSprite(toRow, toColumn);
     BlockSprite* from = GetBlockSprite(fromRow, fromColumn);
@@ -385,7 +385,7 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
     if (!to || !from || to == from)
         return;
     to->SetAttributes(from);
-    PositionBlock(to, fromRow, fromColumn, 0, 0, 0);
+    PositionBlock(to, fromRow, fromColumn, ePositionMode::PLACE, 0, 0);
     m_Model.SetValue(toRow, toColumn, m_Model.GetValue(fromRow, fromColumn));
     m_Model.SetValue(fromRow, fromColumn, BLOCK_EMPTY);
     from->SetVisible(false);

@@ -232,8 +232,8 @@ void GameBoardBase::ScrambleBoard()
                 const float ax = a->GetX(), ay = a->GetY();
                 a->SetLocation(b->GetX(), b->GetY());
                 b->SetLocation(ax, ay);
-                PositionBlock(a, row, column, 3, 0, -1);
-                PositionBlock(b, partnerRow, partnerColumn, 3, 0, -1);
+                PositionBlock(a, row, column, ePositionMode::SCRAMBLE, 0, -1);
+                PositionBlock(b, partnerRow, partnerColumn, ePositionMode::SCRAMBLE, 0, -1);
                 m_BlocksMoving = true;
                 break;
             }

@@ -189,7 +189,7 @@ void GameBoardRelapse::CheckForBlockFall(int row, int column)
         next->SetTimeTraveled(arriving->GetTimeTraveled());
         next->SetMoving(true);
     }
-    MoveBlock(target, column, row, column, 1, 0);
+    MoveBlock(target, column, row, column, ePositionMode::FALL, 0);
     m_BlocksFalling = true;
 }
 
@@ -259,7 +259,7 @@ bool GameBoardRelapse::CanMoveRight(int row, int column, int margin)
     return GameBoardBase::CanMoveRight(row, column, margin);
 }
 
-void GameBoardRelapse::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay)
+void GameBoardRelapse::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay)
 {
     GameBoardBase::MoveBlock(toRow, toColumn, fromRow, fromColumn, mode, delay);
     if (toRow != fromRow || toColumn != fromColumn)
@@ -434,7 +434,7 @@ void GameBoardRelapse::ResetGrid(bool animate)
                 if (block)
                 {
                     block->SetVisible(false);
-                    PositionBlock(block, row, column, 0, 0, 0);
+                    PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 }
                 continue;
             }
@@ -451,11 +451,11 @@ void GameBoardRelapse::ResetGrid(bool animate)
                 const Point_t<float> start =
                     BoardGeometry::LocalCellPosition(m_Rows, from, column, GetBlockWidth(), GetBlockHeight());
                 block->SetLocation(start.x, start.y);
-                PositionBlock(block, row, column, 4, 0, -1);
+                PositionBlock(block, row, column, ePositionMode::ENTER, 0, -1);
             }
             else
             {
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 if (SceneGameBase* scene = SceneGameBase::GetCurrent())
                     scene->BlocksDoneEntering();
             }
