@@ -51,7 +51,7 @@ public:
         this->m_AttackAdditionalDelta = delta;
     }
     void SetQuest(bool quest) { this->m_QuestMode = quest; }
-    void SetGameStateOnly(int state) { this->m_GameState = state; }
+    void SetGameStateOnly(eGameState state) { this->m_GameState = state; }
 
     const int* m_Now = nullptr;
     std::vector<int> m_Attacks;
@@ -259,20 +259,20 @@ TEST_F(BossBattleTest, APauseDelaysTheRequestByItsLengthAndGameOverStopsTheTimer
     m_Boss->SetTiming(2000, 0);
     m_Boss->StartNextBossAttackTimer(true);  // due at 1000
     RunFor(500);
-    m_Boss->SetState(SceneGameBase::STATE_PAUSED);
+    m_Boss->SetState(eGameState::PAUSED);
     EXPECT_TRUE(Requests(2000).empty()) << "nothing while paused";
-    m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+    m_Boss->SetState(eGameState::PLAYING);
     std::vector<int> times = Requests(600);
     ASSERT_EQ(times.size(), 1u);
     EXPECT_NEAR(times[0], 3000, 10) << "500 ms left after the pause";
 
-    m_Boss->SetState(SceneGameBase::STATE_GAME_OVER);
+    m_Boss->SetState(eGameState::GAME_OVER);
     EXPECT_TRUE(Requests(20000).empty());
 
     // A wind-up already running goes on through a pause to its attack.
-    m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+    m_Boss->SetState(eGameState::PLAYING);
     m_Boss->ForceBossAnimation(B::BOSS_PRE_ATTACK);
-    m_Boss->SetState(SceneGameBase::STATE_PAUSED);
+    m_Boss->SetState(eGameState::PAUSED);
     RunFor(2000);
     EXPECT_EQ(m_Boss->m_Attacks.size(), 1u);
 }
@@ -344,7 +344,7 @@ TEST_F(BossBattleTest, AfterALossTheBossGloatsUntilTheSceneEndsAndAfterARetryIdl
     m_Boss->StartNextBossAttackTimer(true);
     m_Boss->ForceBossAnimation(B::BOSS_IDLE);
     m_Boss->ShowGameOverSequence(0);
-    m_Boss->SetState(SceneGameBase::STATE_GAME_OVER);
+    m_Boss->SetState(eGameState::GAME_OVER);
     std::vector<std::pair<int, int>> log = Animations(3000);
     ASSERT_EQ(log.size(), 2u) << "idle, then happy for good";
     EXPECT_EQ(log[1].second, B::BOSS_HAPPY);
@@ -352,7 +352,7 @@ TEST_F(BossBattleTest, AfterALossTheBossGloatsUntilTheSceneEndsAndAfterARetryIdl
     EXPECT_TRUE(m_Boss->m_Attacks.empty()) << "the timer stopped";
 
     // A retry: the happy animation ends, and then the boss idles.
-    m_Boss->SetGameStateOnly(SceneGameBase::STATE_READY);
+    m_Boss->SetGameStateOnly(eGameState::READY);
     log = Animations(1000);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[1].second, B::BOSS_IDLE);
@@ -391,7 +391,7 @@ TEST_F(BossBattleTest, AWinMakesTheBossAngryOnceAndUnlocksTheNextLandOnlyFromThe
     m_Player->m_CurrentLand = 2;
     m_Boss->ForceBossAnimation(B::BOSS_IDLE);
     m_Boss->ShowLevelCompleteSequence(0);
-    m_Boss->SetGameStateOnly(SceneGameBase::STATE_LEVEL_COMPLETE);
+    m_Boss->SetGameStateOnly(eGameState::LEVEL_COMPLETE);
     std::vector<std::pair<int, int>> log = Animations(1000);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1].second, B::BOSS_ANGRY);

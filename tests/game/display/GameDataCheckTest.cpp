@@ -2197,7 +2197,7 @@ private:
         for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
         {
             const std::string by = std::string("quick play's ") + mode.playButton;
-            ExpectLaunched("scene", mode.scene, by);
+            ExpectLaunched("scene", GameModes::Find(mode.gameMode)->scene, by);
             for (const char* section : mode.sections)
                 if (section)
                     ExpectLaunched("section", section, by);
@@ -2931,14 +2931,14 @@ TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
             ASSERT_FALSE(board->GetSolution().empty());
             board->InitializeNewGame();
             board->ResetGrid(false);
-            board->ChangeGameState(6);
+            board->ChangeGameState(eGameState::PLAYING);
             for (const PuzzleFile::Move& move : board->GetSolution())
             {
-                ASSERT_EQ(board->GetGameState(), 6) << "the level ended before move " << move.row << " " << move.column;
+                ASSERT_EQ(board->GetGameState(), eGameState::PLAYING) << "the level ended before move " << move.row << " " << move.column;
                 board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(move.row, move.column, true));
                 Settle(board.get());
             }
-            EXPECT_EQ(board->GetGameState(), 8) << "the stored moves clear the board";
+            EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE) << "the stored moves clear the board";
             EXPECT_EQ(board->GetNumberOfMoves(), static_cast<int>(board->GetSolution().size()));
             board->SetVisible(false);
         }

@@ -139,7 +139,7 @@ TEST_F(VictoryAndNoticesDisplay, TheNoticesShowTheirPictureAndTextOverTheMap)
     auto* unlock = dynamic_cast<DialogQuickPlayUnlock*>(m_Scene->ConstructDialog("DIALOG_QP_UNLOCK"));
     ASSERT_TRUE(unlock);
     m_Scene->ActivateDialog(unlock);
-    unlock->SetModeToBeUnlocked(1);
+    unlock->SetModeToBeUnlocked(eGameMode::RELAPSE);
     Frames(900);
     std::vector<uint32_t> pixels = Draw("notice_quickplay_unlock_relapse");
     auto* lock = dynamic_cast<Sprite*>(unlock->GetChild("LOCK_IMAGE", true));
