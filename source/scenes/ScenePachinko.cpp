@@ -493,7 +493,8 @@ void ScenePachinko::CreateRevolvingPegs(int order)
     {
         const std::string name = "REVOLVING_PEG_" + Num(i);
         auto* marker = dynamic_cast<RevolvingPegSprite*>(GetChild(name, true));
-        if (!marker)
+        // A marker with a refused value said so as it was read.
+        if (!marker || !marker->IsUsable())
             continue;
         auto* peg =
             dynamic_cast<RevolvingPeg*>(MakeAt(name, "REVOLVING_PEG_NORMAL", marker->GetX(), marker->GetY(), order + i));
