@@ -201,7 +201,11 @@ void ScenePachinko::OnActivate()
     }
 }
 
-// A dialog over the machine leaves its world running underneath.
+// Deactivation comes only when another scene takes over (a dialog over the
+// machine leaves the scene active). Unlike SceneBox2D, which releases its
+// world here, the machine keeps its world until the scene hides, when
+// CleanUpScene takes it down: it stays whole while the transition still
+// shows it.
 void ScenePachinko::OnDeactivate() {}
 
 int ScenePachinko::Coins() const
