@@ -20,6 +20,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneGameBossBase.h"
 #include "scenes/SceneQuickPlay.h"
 #include "script/LuaTableRef.h"
 #include "sound/Sound.h"
@@ -109,7 +110,7 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
         StopAI();
         CheckForLevelEndSecondaryComplete();
     }
-    else
+    else if (IsQuickPlayGame())
         CheckForNewMaxLevel();
     SetState(eGameState::LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
@@ -257,10 +258,17 @@ void SceneGameBase::OnLevelCompleteDialogClosed()
 
 void SceneGameBase::OnGameOverSequenceDone()
 {
-    if (m_QuestMode)
-        ShowRetryDialog();
-    else
+    if (IsQuickPlayGame())
         SetHighScores(true);
+    else
+        ShowRetryDialog();
+}
+
+bool SceneGameBase::IsQuickPlayGame() const
+{
+    // A boss battle outside the quest comes from the developer launch scene:
+    // its level and score belong to no quick-play mode and no score table.
+    return !m_QuestMode && !dynamic_cast<const SceneGameBossBase*>(this);
 }
 
 void SceneGameBase::ShowRetryDialog()
