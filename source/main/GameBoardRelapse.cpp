@@ -3,6 +3,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "main/PuzzleRules.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
@@ -15,7 +16,6 @@ const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
 const char* const SOUND_NEW_ROW = "SOUND_NEW_ROW";
 const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
 const char* const SOUND_BLOCK_START_SLIDING = "SOUND_BLOCK_START_SLIDING";
-const char* const SOUND_GRAVITY_BOMB = "SOUND_GRAVITY_BOMB";
 
 bool Falls(int value) { return value != BLOCK_EMPTY && !IsANonFallBlock(value) && !IsAnIcicleBlock(value); }
 
@@ -154,7 +154,7 @@ bool GameBoardRelapse::ProcessClickOnGameBoard(const Point_t<float>& point, int 
         block->SetVisible(false);
     GravityBombDestroy(GetFallDirection(row, column));
     ShowGravityBombExplosion(row, column);
-    PlaySoundNode(SOUND_GRAVITY_BOMB, true);
+    PlaySoundNode(Powerups::Sound(BLOCK_GRAVITY_BOMB), true);
     // Not a power-up for the click path: the fall that follows is the bomb's effect.
     return false;
 }
