@@ -6,6 +6,7 @@
 #include "core/CaseMapping.h"
 #include "core/UTF8Iterator.h"
 #include "framework/Application.h"
+#include "graphics/Renderer.h"
 #include "input/CancelMessage.h"
 #include "window/GameWindow.h"
 #include "window/GameWindowSDL.h"
@@ -124,6 +125,13 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (native)
             native->UpdateLetterBox();
+        if (g_App->m_Renderer)
+            g_App->m_Renderer->ForgetShownFrame();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window system lost part of the picture: the next frame is drawn and presented whole.
+        if (g_App->m_Renderer)
+            g_App->m_Renderer->ForgetShownFrame();
         break;
     default:
         break;
