@@ -34,7 +34,7 @@ const CursorShape g_CursorShapes[] = {
 
 const int HIDDEN_CURSOR_TYPE = 8;
 
-const char* const SOFTWARE_RASTERISER_THREADS = "4";
+const char* const SOFTWARE_RASTERISER_THREADS = "2";
 } // namespace
 
 GameWindowSDL::LetterBox GameWindowSDL::ComputeLetterBox(int drawableWidth, int drawableHeight, int gameWidth,

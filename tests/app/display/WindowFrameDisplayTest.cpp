@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display/FilledSprite.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
 #include "graphics/OpenGL.h"
@@ -52,19 +53,6 @@ public:
         graphics.ResetSettings();
         graphics.SetColorAndAlpha(GetColor());
         graphics.Clear();
-    }
-};
-
-// Fills its box with its colour, blended.
-class FilledSprite : public Sprite
-{
-public:
-    FilledSprite(float x, float y, float w, float h) : Sprite(x, y, w, h) {}
-    void Render(Graphics& graphics) override
-    {
-        graphics.ResetSettings();
-        graphics.SetColorAndAlpha(GetColor());
-        graphics.FillRect(Rectangle_t<float>(GetX(), GetY(), GetWidth(), GetHeight()));
     }
 };
 
