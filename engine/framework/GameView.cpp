@@ -129,11 +129,8 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
     case SDL_WINDOWEVENT_EXPOSED:
         if (native)
             native->UpdateLetterBox();
-        if (g_App->m_Renderer)
-            g_App->m_Renderer->ForgetShownFrame();
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        // The window system lost part of the picture: the next frame is drawn and presented whole.
+        // The window system may have lost part of the picture, or the back
+        // buffer its last frame: the next frame is drawn and presented whole.
         if (g_App->m_Renderer)
             g_App->m_Renderer->ForgetShownFrame();
         break;

@@ -70,7 +70,7 @@ inline TZ2::Scene* ShowGameScreen(const GameScreen& screen, int frames)
     if (auto* map = dynamic_cast<SceneLandMap*>(scene))
         map->SetMapNumber(screen.land);
     if (auto* level = dynamic_cast<SceneGameBase*>(scene))
-        level->SetMode(0);
+        level->SetMode(eGameMode::CLASSIC);
     g_App->m_SceneManager->GotoScene(scene);
     for (int i = 0; i < frames; ++i)
         g_App->m_TaskManager->UpdateAllTasks(20);
