@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -24,7 +25,7 @@ std::string Text(const char* dialog, const std::string& key)
 
 Label* FindLabel(Dialog& dialog, const char* name)
 {
-    auto* label = dynamic_cast<Label*>(dialog.GetChild(name, true));
+    auto* label = ChildAs<Label>(&dialog, name);
     if (!label)
         Platform::OutputDebugStringFormat("%s: no label \"%s\"\n", dialog.GetName().c_str(), name);
     return label;

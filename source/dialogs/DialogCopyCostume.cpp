@@ -8,6 +8,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -59,7 +60,7 @@ void DialogCopyCostume::HandleCommand(const std::string& command, BaseObject*)
         CreateStandardHideAnimation();
     else if (command == COMMAND_COPY)
     {
-        auto* code = dynamic_cast<Label*>(GetChild(CHILD_AVATAR_CODE, true));
+        auto* code = ChildAs<Label>(this, CHILD_AVATAR_CODE);
         if (!code)
         {
             Platform::OutputDebugStringFormat("DialogCopyCostume '%s': no label \"%s\"; nothing is copied\n",
@@ -83,7 +84,7 @@ void DialogCopyCostume::OnShow()
 
 void DialogCopyCostume::PlaceAvatar()
 {
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_AVATAR_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
     GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
     if (!guide || !panel)
     {
@@ -123,7 +124,7 @@ void DialogCopyCostume::LoadAvatarOutfitInfo()
     m_Avatar->SetOutfit(std::vector<UTF8String>(names));
     m_Avatar->ChangeColor(color);
 
-    auto* code = dynamic_cast<Label*>(GetChild(CHILD_AVATAR_CODE, true));
+    auto* code = ChildAs<Label>(this, CHILD_AVATAR_CODE);
     if (!code)
     {
         Platform::OutputDebugStringFormat("DialogCopyCostume '%s': no label \"%s\"; the code is not shown\n",

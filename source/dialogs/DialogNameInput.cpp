@@ -7,6 +7,7 @@
 #include "scenes/SceneSelection.h"
 #include "sprite/Button.h"
 #include "sprite/LabelInput.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -44,7 +45,7 @@ void DialogNameInput::SetProperties(PropertyNode* node)
     if (ok && (!m_Input || m_Input->GetInputText().empty()))
         ok->SetEnabled(false);
     PlayerManager* players = Players();
-    if (auto* cancel = dynamic_cast<Button*>(GetChild(CHILD_CANCEL, true)))
+    if (auto* cancel = ChildAs<Button>(this, CHILD_CANCEL))
     {
         if (players && !players->GetPlayers().empty())
             BindComponent(cancel, this, &DialogNameInput::OnCancelClick);
@@ -101,7 +102,7 @@ void DialogNameInput::OnInputChange(BaseObject* target, BaseObject*)
 void DialogNameInput::InputChanged()
 {
     PlayDefaultSound(SOUND_TICK);
-    if (auto* ok = dynamic_cast<Button*>(GetChild(CHILD_OK, true)))
+    if (auto* ok = ChildAs<Button>(this, CHILD_OK))
         ok->SetEnabled(!TrimmedName().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "scenes/SceneSelection.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -108,7 +109,7 @@ void DialogPlayerSelect::SetProperties(PropertyNode* node)
     if (!m_AddButton || !m_RemoveButton || !ok)
         Platform::OutputDebugStringFormat("DialogPlayerSelect '%s': a button of \"%s\", \"%s\", \"%s\" is missing\n",
                                           GetName().c_str(), CHILD_ADD, CHILD_REMOVE, CHILD_OK);
-    m_Frame = dynamic_cast<Sprite*>(GetChild(CHILD_BORDER, true));
+    m_Frame = ChildAs<Sprite>(this, CHILD_BORDER);
     if (m_Frame && GetContentNode())
     {
         // Under the component node it is drawn over the name buttons.
@@ -138,7 +139,7 @@ void DialogPlayerSelect::PlaceAvatar()
 {
     if (!m_Avatar)
         return;
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_AVATAR_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
     GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
     if (!guide || !panel)
     {

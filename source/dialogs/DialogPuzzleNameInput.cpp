@@ -5,6 +5,7 @@
 #include "scenes/SceneGamePuzzleEditor.h"
 #include "sprite/Button.h"
 #include "sprite/LabelInput.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -92,7 +93,7 @@ void DialogPuzzleNameInput::OnInputChange(BaseObject* target, BaseObject*)
 void DialogPuzzleNameInput::InputChanged()
 {
     PlayDefaultSound(SOUND_TICK);
-    if (auto* ok = dynamic_cast<Button*>(GetChild(CHILD_OK, true)))
+    if (auto* ok = ChildAs<Button>(this, CHILD_OK))
         ok->SetEnabled(!TrimmedName().empty());
 }
 

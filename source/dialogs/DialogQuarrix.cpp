@@ -13,6 +13,7 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -24,7 +25,7 @@ const char* const PROP_DARKEN_BACKGROUND = "dodarkenbackground";
 // transition leads to; empty when there is none.
 std::shared_ptr<ModifierGroup> MainSceneGroup()
 {
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    SceneManager* manager = Scenes();
     Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
     return scene ? scene->GetAnimationGroup() : std::shared_ptr<ModifierGroup>();
 }
@@ -137,13 +138,5 @@ void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender)
 
 void DialogQuarrix::PlaySound(const char* name) const
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION_DEFAULT) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("DialogQuarrix '%s': no sound \"%s\" in section \"%s\"; nothing plays\n",
-                                          GetName().c_str(), name, SECTION_DEFAULT);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    PlaySoundOnce(name, SECTION_DEFAULT, "DialogQuarrix '" + GetName() + "'", "nothing plays");
 }

@@ -68,9 +68,6 @@ public:
     TZ2::Label* GetMessage() const { return m_Message.get(); }
 
 private:
-    // Looks a child up and says on stderr when it is missing.
-    template <class T>
-    T* Find(const char* name);
     void Close();
     void Grow(float by);
 

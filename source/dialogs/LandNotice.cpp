@@ -6,6 +6,7 @@
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -22,23 +23,14 @@ std::string Text(const std::string& dialog, const std::string& key)
     return strings->GetString(key);
 }
 
-template <class T>
-static T* Find(GameNode& dialog, const std::string& dialogName, const char* child)
-{
-    T* found = dynamic_cast<T*>(dialog.GetChild(child, true));
-    if (!found)
-        Platform::OutputDebugStringFormat("%s: no fitting child \"%s\"\n", dialogName.c_str(), child);
-    return found;
-}
-
 Label* FindLabel(GameNode& dialog, const std::string& dialogName, const char* child)
 {
-    return Find<Label>(dialog, dialogName, child);
+    return RequireChild<Label>(&dialog, child, dialogName);
 }
 
 Sprite* FindSprite(GameNode& dialog, const std::string& dialogName, const char* child)
 {
-    return Find<Sprite>(dialog, dialogName, child);
+    return RequireChild<Sprite>(&dialog, child, dialogName);
 }
 
 void Show(Label* label, const std::string& dialogName, const std::string& key)

@@ -1,11 +1,11 @@
 #include "main/ControlPoints.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "math/Color.h"
 #include "math/PolygonF.h"
 #include "math/VertexPoint.h"
+#include "platform/Platform.h"
 #include "scenes/MapFile.h"
 
 using namespace TZ2;
@@ -43,21 +43,23 @@ std::vector<Segment> Parse(const char* bytes, size_t count, const std::string& s
         const std::vector<std::string> tokens = SplitAtSpaces(lines[n]);
         if (tokens.size() < 2)
         {
-            std::fprintf(stderr, "control points %s: line %zu has no two node numbers; skipped\n", source.c_str(),
-                         n + 1);
+            Platform::OutputDebugStringFormat("control points %s: line %zu has no two node numbers; skipped\n",
+                                              source.c_str(), n + 1);
             continue;
         }
         const int a = MapFile::ReadNumber(tokens[0]);
         const int b = MapFile::ReadNumber(tokens[1]);
         if (a < 1 || a > NODES || b < 1 || b > NODES)
         {
-            std::fprintf(stderr, "control points %s: line %zu joins nodes %d and %d, not 1 to %d; skipped\n",
-                         source.c_str(), n + 1, a, b, NODES);
+            Platform::OutputDebugStringFormat(
+                "control points %s: line %zu joins nodes %d and %d, not 1 to %d; skipped\n", source.c_str(), n + 1, a,
+                b, NODES);
             continue;
         }
         if (tokens.size() % 2 != 0)
-            std::fprintf(stderr, "control points %s: line %zu ends with half a point; its last number is dropped\n",
-                         source.c_str(), n + 1);
+            Platform::OutputDebugStringFormat(
+                "control points %s: line %zu ends with half a point; its last number is dropped\n", source.c_str(),
+                n + 1);
         Segment segment;
         segment.from = a - 1;
         segment.to = b - 1;

@@ -15,6 +15,7 @@
 #include "resources/ResourceManager.h"
 #include "sprite/Sprite.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -159,8 +160,8 @@ void GameBoardBlockWidow::ShowWeb(Point_t<int> place)
         return;
     SmartPtr<Sprite> web(new Sprite());
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(IMAGE_SPIDER_WEB, SECTION);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(IMAGE_SPIDER_WEB, SECTION);
     if (image)
         web->SetImage(image);
     else
@@ -179,13 +180,7 @@ void GameBoardBlockWidow::ShowWeb(Point_t<int> place)
         Platform::OutputDebugString("Block widow board: no current main scene to time the web in");
         return;
     }
-    int duration = TuningInt(KEY_WEB_DURATION);
-    if (duration < 0)
-    {
-        Platform::OutputDebugStringFormat("Block widow board: \"%s\" (%d) must not be negative; 0 is used\n",
-                                          KEY_WEB_DURATION, duration);
-        duration = 0;
-    }
+    const int duration = TuningIntNotNegative(KEY_WEB_DURATION, "Block widow board");
     group->Then(Animate::Alpha(web.get(), 0.0f, 1.0f, WEB_FADE_IN_MS))
         ->Then(Animate::Delay(duration))
         ->Then(Animate::Alpha(web.get(), 1.0f, 0.0f, WEB_FADE_OUT_MS))

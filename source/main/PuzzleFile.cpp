@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/Platform.h"
 
 namespace PuzzleFile
 {
@@ -54,7 +55,7 @@ void Remove(std::string& text, const char* characters)
 
 void Report(const std::string& source, size_t line, const char* what)
 {
-    std::fprintf(stderr, "puzzle file %s, line %zu: %s\n", source.c_str(), line + 1, what);
+    TZ2::Platform::OutputDebugStringFormat("puzzle file %s, line %zu: %s\n", source.c_str(), line + 1, what);
 }
 } // namespace
 
@@ -177,8 +178,8 @@ bool Parse(const char* bytes, size_t count, const std::string& source, Contents&
         CleanLine(line);
     if (lines.size() < MIN_LINES)
     {
-        std::fprintf(stderr, "puzzle file %s: only %zu of at least %zu lines; not read\n", source.c_str(),
-                     lines.size(), MIN_LINES);
+        TZ2::Platform::OutputDebugStringFormat("puzzle file %s: only %zu of at least %zu lines; not read\n",
+                                               source.c_str(), lines.size(), MIN_LINES);
         return false;
     }
     size_t index = 0;

@@ -20,9 +20,11 @@
 #include "sound/SoundManager.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -48,8 +50,6 @@ const char* const FRONT_BUTTONS[] = {"BUTTON_RULES", "BUTTON_CASINO"};
 
 const char* const SCENE_CASINO = "SCENE_CASINO";
 const char* const SECTION_CASINO = "scenecasino";
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 Random* Generator() { return Random::g_Random.get(); }
 } // namespace
@@ -115,7 +115,7 @@ NumberLabel* CasinoGameFrame::CoinLabel()
 {
     if (!m_CoinLabel)
     {
-        m_CoinLabel.reset(dynamic_cast<NumberLabel*>(m_Scene.GetChild(m_Row.coinLabel, true)));
+        m_CoinLabel.reset(ChildAs<NumberLabel>(&m_Scene, m_Row.coinLabel));
         if (!m_CoinLabel)
             ReportMissing(std::string("no number label \"") + m_Row.coinLabel + "\"; the coins are not shown");
     }
@@ -343,9 +343,8 @@ void CasinoGameFrame::OnShow()
                       "\"; the music stays");
         return;
     }
-    if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stinger, MUSIC_DELAY_MS,
-                                               MUSIC_MODE_ONCE);
+    if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stinger, MUSIC_DELAY_MS, MUSIC_MODE_ONCE);
 }
 
 void CasinoGameFrame::OnActivate()
@@ -376,8 +375,9 @@ void CasinoGameFrame::OnHide()
         for (const char* section : m_Row.unloadSections)
             if (section)
                 resources->UnloadSection(section);
-    if (m_Row.removeOnHide && g_App && g_App->m_SceneManager)
-        g_App->m_SceneManager->RemoveScene(&m_Scene);
+    SceneManager* scenes = Scenes();
+    if (m_Row.removeOnHide && scenes)
+        scenes->RemoveScene(&m_Scene);
 }
 
 bool CasinoGameFrame::HandleBackCommand(const std::string& command)

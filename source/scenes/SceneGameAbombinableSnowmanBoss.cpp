@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
 
 using namespace TZ2;
@@ -111,12 +112,12 @@ void SceneGameAbombinableSnowmanBoss::ColorizeAIBoard()
 {
     for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
     {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
+        if (auto* sprite = ChildAs<Sprite>(this, name))
             sprite->SetColor32(AI_COLOR);
         else
             Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to tint\n", GetName().c_str(), name);
     }
-    auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME"));
+    auto* label = ChildAs<Label>(this, "PLAYER_NAME");
     if (!label)
     {
         Platform::OutputDebugStringFormat("Boss scene \"%s\": no label \"PLAYER_NAME\"\n", GetName().c_str());

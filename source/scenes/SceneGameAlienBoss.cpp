@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
 
 using namespace TZ2;
@@ -81,8 +82,8 @@ void SceneGameAlienBoss::CreateGameBoards()
     // Linked after the placeholder too, so it comes before the player's board.
     GameBoardBase* computer = AddBoard(new GameBoardClassic(), BOARD_SCALE, AI_BOARD_X, AI_BOARD_Y, false);
     computer->SetAI(true);
-    computer->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_2")));
+    computer->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_2"),
+                                ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_2"));
 
     if (m_OpponentCursor)
     {
@@ -102,12 +103,12 @@ void SceneGameAlienBoss::ColorizeAIBoard()
 {
     for (const char* name : TINTED)
     {
-        if (auto* settings = dynamic_cast<GraphicsSettings*>(FindChild(name)))
+        if (auto* settings = ChildAs<GraphicsSettings>(this, name))
             settings->SetColor32(AI_TINT);
         else
             Platform::OutputDebugStringFormat("Alien battle: the description has no child \"%s\" to tint\n", name);
     }
-    auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME"));
+    auto* label = ChildAs<Label>(this, "PLAYER_NAME");
     if (!label)
     {
         Platform::OutputDebugStringFormat("Alien battle: the description has no label \"PLAYER_NAME\"\n");

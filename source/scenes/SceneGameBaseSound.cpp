@@ -13,7 +13,9 @@
 #include "sound/SoundStream.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -76,9 +78,6 @@ int WatermarkFrame(int mode)
     default: return -1;
     }
 }
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-SoundManager* Sounds() { return g_App ? g_App->m_SoundManager.get() : nullptr; }
 
 // The current player's land, 0 without a player.
 int CurrentLand()
@@ -212,10 +211,10 @@ void SceneGameBase::SetupWatermarks()
     const int frame = WatermarkFrame(m_GameMode);
     if (frame < 0)
         return;
-    if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK")))
+    if (auto* watermark = ChildAs<Sprite>(this, "WATERMARK"))
         watermark->SetCurrentFrame(frame);
     if (m_GameMode >= 21 && m_GameMode <= 24)
-        if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK2")))
+        if (auto* watermark = ChildAs<Sprite>(this, "WATERMARK2"))
             watermark->SetCurrentFrame(frame);
 }
 

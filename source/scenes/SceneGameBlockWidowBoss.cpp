@@ -14,7 +14,9 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -80,13 +82,13 @@ void SceneGameBlockWidowBoss::CreateGameBoards()
                                       TuningInt(KEY_AI_STRATEGY_LEVEL));
 
     GameBoardBase* player = AddBoard(new GameBoardBlockWidow(), BOARD_SCALE, PLAYER_X, BOARDS_Y, false);
-    player->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                              dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
+    player->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_1"),
+                              ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_1"));
 
     GameBoardBase* computer = AddBoard(new GameBoardRelapse(), BOARD_SCALE, AI_X, BOARDS_Y, false);
     computer->SetAI(true);
-    computer->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_2")));
+    computer->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_2"),
+                                ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_2"));
 
     if (m_OpponentCursor)
     {
@@ -107,14 +109,14 @@ void SceneGameBlockWidowBoss::ColorizeAIBoard()
 {
     for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
     {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
+        if (auto* sprite = ChildAs<Sprite>(this, name))
             sprite->SetColor32(AI_TINT);
         else
             Platform::OutputDebugStringFormat("Block widow battle: no sprite \"%s\" to tint\n", name);
     }
-    if (auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME")))
+    if (auto* label = ChildAs<Label>(this, "PLAYER_NAME"))
     {
-        PlayerManager* players = g_App ? g_App->m_PlayerManager.get() : nullptr;
+        PlayerManager* players = Players();
         std::shared_ptr<AbstractPlayer> player = players ? players->GetCurrentPlayer() : nullptr;
         label->SetText(player ? player->GetName() : UTF8String());
     }

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
 
 using namespace TZ2;
@@ -85,14 +86,14 @@ void SceneGameBlockodileBoss::CreateGameBoards()
     m_ComputerOpponent->SetParameters(movement, movementDelta, decision, decisionDelta, strategy);
 
     GameBoardBase* player = AddBoard(new GameBoardBlockodile(), BOARD_SCALE, PLAYER_X, BOARDS_Y, false);
-    player->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                              dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
+    player->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_1"),
+                              ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_1"));
 
     // Linked after the placeholder as well, so it comes before the player's board.
     GameBoardBase* computer = AddBoard(new GameBoardClassic(), BOARD_SCALE, AI_X, BOARDS_Y, false);
     computer->SetAI(true);
-    computer->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_2")));
+    computer->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_2"),
+                                ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_2"));
     std::vector<SmartPtr<GameBoardBase>> opponentBoards = {SmartPtr<GameBoardBase>(computer)};
 
     if (m_OpponentCursor)
@@ -114,13 +115,13 @@ void SceneGameBlockodileBoss::ColorizeAIBoard()
 {
     for (const char* name : TINTED)
     {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
+        if (auto* sprite = ChildAs<Sprite>(this, name))
             sprite->SetColor32(AI_BOARD_COLOUR);
         else
             Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to tint\n", GetName().c_str(),
                                               name);
     }
-    auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME"));
+    auto* label = ChildAs<Label>(this, "PLAYER_NAME");
     if (!label)
     {
         Platform::OutputDebugStringFormat("Boss scene \"%s\": no label \"PLAYER_NAME\"\n", GetName().c_str());

@@ -16,8 +16,10 @@
 #include "sprite/Dialog.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -49,8 +51,6 @@ const unsigned MUSIC_MODE_LOOPED = 306;
 // The boss's sprites are linked before the z-order node in this order.
 const int LINK_ORDER[] = {SceneGameBossBase::BOSS_PRE_ATTACK, SceneGameBossBase::BOSS_ATTACK,
                           SceneGameBossBase::BOSS_IDLE, SceneGameBossBase::BOSS_HAPPY, SceneGameBossBase::BOSS_ANGRY};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 // The current player's land; -1 without a player (a scene built outside a
 // game, as the data check does), which is no fault to report.
@@ -110,7 +110,7 @@ void SceneGameBossBase::OnInitialize()
                                           GetName().c_str(), ZORDER_DEFINER);
     for (int state : LINK_ORDER)
     {
-        auto* sprite = dynamic_cast<Sprite*>(FindChild(BOSS_SPRITE_NAMES[state]));
+        auto* sprite = ChildAs<Sprite>(this, BOSS_SPRITE_NAMES[state]);
         m_BossSprites[state] = sprite;
         if (!sprite)
             Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no sprite \"%s\"\n",
@@ -349,7 +349,7 @@ void SceneGameBossBase::StopAllBossEmotionSounds(std::string except)
 
 void SceneGameBossBase::PlayBackgroundLoop()
 {
-    SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr;
+    SoundManager* sounds = Sounds();
     ResourceManager* resources = Resources();
     const std::string section = GetResourceSectionName();
     if (!sounds || !resources || section.empty())
@@ -509,17 +509,8 @@ void SceneGameBossBase::TransitionBackToLandMap(bool first, bool second, int cod
 
 void SceneGameBossBase::ReadAttackTimerKeys(const char* baseKey, const char* deltaKey)
 {
-    m_AttackBaseTime = TuningInt(baseKey);
-    m_AttackAdditionalDelta = TuningInt(deltaKey);
-    if (m_AttackBaseTime < 0 || m_AttackAdditionalDelta < 0)
-    {
-        Platform::OutputDebugStringFormat("Boss scene: \"%s\" (%d) and \"%s\" (%d) must not be negative; 0 is used\n",
-                                          baseKey, m_AttackBaseTime, deltaKey, m_AttackAdditionalDelta);
-        if (m_AttackBaseTime < 0)
-            m_AttackBaseTime = 0;
-        if (m_AttackAdditionalDelta < 0)
-            m_AttackAdditionalDelta = 0;
-    }
+    m_AttackBaseTime = TuningIntNotNegative(baseKey, "Boss scene");
+    m_AttackAdditionalDelta = TuningIntNotNegative(deltaKey, "Boss scene");
 }
 
 void SceneGameBossBase::FadeOutLayout(const char* boardFrame)
@@ -529,7 +520,7 @@ void SceneGameBossBase::FadeOutLayout(const char* boardFrame)
         return;
     for (const char* name : {boardFrame, "GAME_BOSS_BLUEPRINT"})
     {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
+        if (auto* sprite = ChildAs<Sprite>(this, name))
             group->Then(Animate::Alpha(sprite, 1.0f, 0.0f, FADE_OUT_MS));
         else
             Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to fade out\n", GetName().c_str(),

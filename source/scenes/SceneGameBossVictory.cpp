@@ -18,7 +18,9 @@
 #include "sound/SoundManager.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -80,8 +82,6 @@ const uint32_t kBlockColors[] = {
 };
 const int BLOCK_COLOR_COUNT = sizeof(kBlockColors) / sizeof(kBlockColors[0]);
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 float DrawFraction() { return Random::g_Random ? Random::g_Random->NextFloat() : 0.0f; }
 
@@ -95,19 +95,7 @@ std::shared_ptr<Image> VictoryImage(const char* name)
     return image;
 }
 
-// A sample of the section, played once; a missing one says so and stays silent.
-void PlaySample(const char* name, const std::string& section)
-{
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, section) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("Boss victory: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          section.c_str());
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-}
+void PlaySample(const char* name, const std::string& section) { PlaySoundOnce(name, section, "Boss victory"); }
 
 // The number after the prefix of a block container's name; -1 for another name.
 int BlockNumber(const std::string& name)
@@ -128,7 +116,7 @@ int BlockNumber(const std::string& name)
 
 void SceneGameBossBase::StartOdeToJoy()
 {
-    if (SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr)
+    if (SoundManager* sounds = Sounds())
         sounds->SetStreamVolumeTimed(0.0f, 2000);
 
     SmartPtr<Sprite> backdrop(new Sprite(0.0f, 0.0f, VictoryImage(BACKDROP)));
@@ -154,7 +142,7 @@ void SceneGameBossBase::StartOdeToJoy()
                                       Distributor(DISTRIBUTION_LINEAR)));
     }
 
-    Sprite* boss = dynamic_cast<Sprite*>(GetChild(BOSS_OTJ, true));
+    Sprite* boss = ChildAs<Sprite>(this, BOSS_OTJ);
     float bossY = 0.0f;
     if (boss)
     {
@@ -199,7 +187,7 @@ void SceneGameBossBase::StartOdeToJoy()
 
 void SceneGameBossBase::OTJ_BlockSpinRain()
 {
-    if (SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr)
+    if (SoundManager* sounds = Sounds())
     {
         sounds->StopAllSamples();
         if (g_App->m_GameSettings)

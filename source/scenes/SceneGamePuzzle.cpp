@@ -16,7 +16,9 @@
 #include "sound/SoundManager.h"
 #include "sprite/Button.h"
 #include "sprite/Dialog.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -60,12 +62,7 @@ void SceneGamePuzzle::OnActivate() { SceneGameBase::OnActivate(); }
 
 void SceneGamePuzzle::SetGameData(const MapNodeData& data, int land) { SceneGameBase::SetGameData(data, land); }
 
-SceneGamePuzzle* SceneGamePuzzle::GetCurrent()
-{
-    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<SceneGamePuzzle*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
-}
+SceneGamePuzzle* SceneGamePuzzle::GetCurrent() { return MainSceneAs<SceneGamePuzzle>(); }
 
 GameBoardPuzzle* SceneGamePuzzle::GetPuzzleBoard() const
 {
@@ -152,7 +149,7 @@ void SceneGamePuzzle::BlocksDoneEntering()
 void SceneGamePuzzle::InitializePuzzleHintButton()
 {
     const int stock = HintStock();
-    if (auto* hint = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_HINT")))
+    if (auto* hint = ChildAs<Button>(this, "BUTTON_PUZZLE_HINT"))
         hint->SetEnabled(stock > 0);
     if (GameNode* count = FindChild("PUZZLE_HINT_NUM"))
     {
@@ -203,8 +200,8 @@ void SceneGamePuzzle::ShowQuestLevelCompleteDialog()
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
             ++player->m_Tokens;
     PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
-    if (g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->StopStream();
+    if (SoundManager* sounds = Sounds())
+        sounds->StopStream();
     if (!built)
         return;
     ActivateDialog(built);

@@ -22,7 +22,9 @@
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -85,8 +87,6 @@ int DeckRand()
     const std::function<int()>& source = DeckSource();
     return source ? source() : std::rand();
 }
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 void SetShown(GameNode* node, bool visible)
 {
@@ -186,11 +186,11 @@ void SceneHiLo::OnInitialize()
 {
     GetCasinoFrame();
     m_GameState = -1;
-    m_CasinoButton.reset(dynamic_cast<Button*>(GetChild("BUTTON_CASINO", true)));
-    m_PlayButton = dynamic_cast<Button*>(GetChild("BUTTON_PLAY", true));
-    m_HigherButton = dynamic_cast<Button*>(GetChild("BUTTON_HIGHER", true));
-    m_LowerButton = dynamic_cast<Button*>(GetChild("BUTTON_LOWER", true));
-    m_CoinsLabel.reset(dynamic_cast<NumberLabel*>(GetChild("FONT_TTL_WINNINGS", true)));
+    m_CasinoButton.reset(ChildAs<Button>(this, "BUTTON_CASINO"));
+    m_PlayButton = ChildAs<Button>(this, "BUTTON_PLAY");
+    m_HigherButton = ChildAs<Button>(this, "BUTTON_HIGHER");
+    m_LowerButton = ChildAs<Button>(this, "BUTTON_LOWER");
+    m_CoinsLabel.reset(ChildAs<NumberLabel>(this, "FONT_TTL_WINNINGS"));
     for (const auto& named : {std::make_pair("BUTTON_CASINO", static_cast<GameNode*>(m_CasinoButton.get())),
                               std::make_pair("BUTTON_PLAY", static_cast<GameNode*>(m_PlayButton)),
                               std::make_pair("BUTTON_HIGHER", static_cast<GameNode*>(m_HigherButton)),
@@ -201,7 +201,7 @@ void SceneHiLo::OnInitialize()
     if (m_CoinsLabel)
         m_CoinsLabel->SetNumber(Coins());
 
-    m_FlyingCoin.reset(dynamic_cast<Sprite*>(GetChild("COIN_FLY", true)));
+    m_FlyingCoin.reset(ChildAs<Sprite>(this, "COIN_FLY"));
     SetShown(m_FlyingCoin.get(), false);
     m_PlayerChoice = 0;
     SetShown(GetChild("DECK", true), false);
@@ -221,7 +221,7 @@ void SceneHiLo::OnInitialize()
         m_Bets[k] = table.bets[k];
 
     for (int i = 0; i < SHEENS; ++i)
-        m_Sheens[i].reset(dynamic_cast<Sprite*>(GetChild(SHEEN_NAMES[i], true)));
+        m_Sheens[i].reset(ChildAs<Sprite>(this, SHEEN_NAMES[i]));
 
     SetupBetButtons();
     SetupCardDeck();
@@ -248,7 +248,7 @@ void SceneHiLo::SetupBetButtons()
     for (int k = 1; k <= BETS; ++k)
     {
         const std::string name = "BUTTON_BET_" + std::to_string(k);
-        SmartPtr<Switch> button(dynamic_cast<Switch*>(GetChild(name, true)));
+        SmartPtr<Switch> button(ChildAs<Switch>(this, name));
         if (button)
             button->SetEnabled(false);
         else
@@ -335,7 +335,7 @@ void SceneHiLo::SetupBasePiles()
         auto* pile = new BasePileInfo();
         const std::string suffix = std::to_string(n);
         auto find = [&](const char* prefix) {
-            SmartPtr<Sprite> sprite(dynamic_cast<Sprite*>(GetChild(prefix + suffix, true)));
+            SmartPtr<Sprite> sprite(ChildAs<Sprite>(this, prefix + suffix));
             if (!sprite)
                 ReportMissing(std::string("the scene has no sprite \"") + prefix + suffix + "\"");
             return sprite;
@@ -531,7 +531,7 @@ void SceneHiLo::SetupPayoutLabels(bool keep)
     for (int n = 2; n <= PILES; ++n)
     {
         const std::string name = "FONT_PLAYER_PILE_" + std::to_string(n);
-        Label* label = dynamic_cast<Label*>(GetChild(name, true));
+        Label* label = ChildAs<Label>(this, name);
         if (!label)
             ReportMissing("the scene has no label \"" + name + "\"");
         if (keep)

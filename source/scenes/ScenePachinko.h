@@ -179,10 +179,7 @@ private:
     std::shared_ptr<TZ2::ModifierGroup> NamedGroup(const std::string& name);
     // Made at the marker's position (x, y given) with angle 0.
     WorldObject* MakeAt(const std::string& name, const std::string& templateId, float x, float y, int order);
-    template <class T>
-    T* Child(const std::string& name);
     void SetHandleFrame(int frame);
-    int ReadInteger(const std::string& key) const;
     void ReadBets();
     void ReadMultipliers();
     void FlashHighlight(TZ2::Sprite* highlight);

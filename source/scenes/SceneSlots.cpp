@@ -20,7 +20,9 @@
 #include "sprite/Button.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -52,17 +54,6 @@ const int SHOW_LINE_MS = 1000;
 const int BLING_MS = 1000;
 const float BLING_SCALE = 3.3f;
 const float BLING_ALPHA = 0.85f;
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
-template <class T>
-T* Find(Scene& scene, const std::string& name)
-{
-    T* child = dynamic_cast<T*>(scene.GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("Slot machine: no fitting child \"%s\"\n", name.c_str());
-    return child;
-}
 
 void SetShown(GameNode* node, bool visible)
 {
@@ -154,16 +145,18 @@ void SceneSlots::OnInitialize()
 
     m_WinLines.clear();
     for (int line = 1; line <= LINES; ++line)
-        m_WinLines.push_back(SmartPtr<Sprite>(Find<Sprite>(*this, "LINE" + std::to_string(line) + "_WINLINE")));
-    m_SheenHeader.reset(Find<Sprite>(*this, "SHEEN_HEADER"));
-    m_SheenOverlay.reset(Find<Sprite>(*this, "SHEEN_OVERLAY"));
+        m_WinLines.push_back(
+            SmartPtr<Sprite>(RequireChild<Sprite>(this, "LINE" + std::to_string(line) + "_WINLINE", "Slot machine")));
+    m_SheenHeader.reset(RequireChild<Sprite>(this, "SHEEN_HEADER", "Slot machine"));
+    m_SheenOverlay.reset(RequireChild<Sprite>(this, "SHEEN_OVERLAY", "Slot machine"));
     SetShown(m_SheenOverlay.get(), false);
     m_LastSheen = 0;
     for (int i = 0; i < HIGHLIGHTS; ++i)
-        m_Highlights[i].reset(Find<Sprite>(*this, "HIGHLIGHT_COLOR_BLOCK_" + std::to_string(i + 1)));
+        m_Highlights[i].reset(
+            RequireChild<Sprite>(this, "HIGHLIGHT_COLOR_BLOCK_" + std::to_string(i + 1), "Slot machine"));
     HideAllWinLines();
 
-    GameNode* frameLeft = Find<GameNode>(*this, "BACKGROUND_FRAME_LEFT");
+    GameNode* frameLeft = RequireChild<GameNode>(this, "BACKGROUND_FRAME_LEFT", "Slot machine");
     m_Reels.clear();
     for (int j = 0; j < REELS; ++j)
     {
@@ -193,15 +186,15 @@ void SceneSlots::OnInitialize()
                                           "cannot spin\n",
                                           SlotWheelSprite::ICON_IMAGE, kinds, SlotMachineOutcome::MIN_ICON_KINDS);
 
-    m_SpinButton.reset(Find<Button>(*this, "BTN_SLOTS_SPIN"));
-    m_CoinsLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_COINS"));
+    m_SpinButton.reset(RequireChild<Button>(this, "BTN_SLOTS_SPIN", "Slot machine"));
+    m_CoinsLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_COINS", "Slot machine"));
     m_ShownCoins = Coins();
     if (m_CoinsLabel)
         m_CoinsLabel->SetNumber(m_ShownCoins);
-    m_BetLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_BET"));
-    m_BetBlingLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_BET_BLING"));
+    m_BetLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_BET", "Slot machine"));
+    m_BetBlingLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_BET_BLING", "Slot machine"));
     SetShown(m_BetBlingLabel.get(), false);
-    m_WinningsLabel.reset(Find<NumberLabel>(*this, "FONT_WINNINGS"));
+    m_WinningsLabel.reset(RequireChild<NumberLabel>(this, "FONT_WINNINGS", "Slot machine"));
     SetShown(m_WinningsLabel.get(), false);
 
     StoreLinesAndBetButtons();
@@ -238,9 +231,9 @@ void SceneSlots::StoreLinesAndBetButtons()
     m_LineButtons.clear();
     m_BetButtons.clear();
     for (const char* name : LINE_BUTTON_NAMES)
-        m_LineButtons.push_back(SmartPtr<Switch>(Find<Switch>(*this, name)));
+        m_LineButtons.push_back(SmartPtr<Switch>(RequireChild<Switch>(this, name, "Slot machine")));
     for (const char* name : BET_BUTTON_NAMES)
-        m_BetButtons.push_back(SmartPtr<Switch>(Find<Switch>(*this, name)));
+        m_BetButtons.push_back(SmartPtr<Switch>(RequireChild<Switch>(this, name, "Slot machine")));
     DisableAllBetAndLineButtons();
 }
 
@@ -477,7 +470,7 @@ void SceneSlots::SetNextBoard(const SlotMachineOutcome::Board board)
 void SceneSlots::Spin()
 {
     EnableSpinButton(false);
-    if (Button* casino = Find<Button>(*this, BTN_CASINO))
+    if (Button* casino = RequireChild<Button>(this, BTN_CASINO, "Slot machine"))
         casino->SetEnabled(false);
     m_SpinBetPerLine = m_BetPerLine;
     m_SpinLines = m_NumLines;
@@ -569,7 +562,7 @@ void SceneSlots::CommunicateWheelDone()
         }
         EndPresentation();
     }
-    if (Button* casino = Find<Button>(*this, BTN_CASINO))
+    if (Button* casino = RequireChild<Button>(this, BTN_CASINO, "Slot machine"))
         casino->SetEnabled(true);
 }
 

@@ -21,7 +21,9 @@
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 using namespace WheelRules;
@@ -66,8 +68,6 @@ const OwnedArt OWNED_ART[] = {{KIND_HEAD, "BonusSpinHat", "WinIconBonusSpinHat"}
                               {KIND_FACE, "BonusSpinFace", "WinIconBonusSpinFace"},
                               {KIND_BODY, "BonusSpinBody", "WinIconBonusSpinBody"}};
 const int COIN_SECTIONS[] = {KIND_COINS, KIND_MODE, KIND_COINS_X10, KIND_COINS_X2, KIND_COINS_X5, KIND_JACKPOT};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 QuarrixPlayer* Player() { return QuarrixPlayer::GetCurrent(); }
 
@@ -154,7 +154,7 @@ std::shared_ptr<ModifierGroup> SceneWheelOfFortune::Group(const std::string& nam
     return GetAnimationGroup() ? GetAnimationGroup()->ThenGroup(name) : nullptr;
 }
 
-Sprite* SceneWheelOfFortune::FindSprite(const std::string& name) { return dynamic_cast<Sprite*>(GetChild(name, true)); }
+Sprite* SceneWheelOfFortune::FindSprite(const std::string& name) { return ChildAs<Sprite>(this, name); }
 
 bool SceneWheelOfFortune::Owned(int kind) const
 {
@@ -181,10 +181,10 @@ void SceneWheelOfFortune::OnInitialize()
     GetCasinoFrame();
     m_GameState = -1;
     QuarrixPlayer* player = Player();
-    m_TotalCoinsLabel.reset(dynamic_cast<NumberLabel*>(GetChild("FONT_TTL_COINS", true)));
+    m_TotalCoinsLabel.reset(ChildAs<NumberLabel>(this, "FONT_TTL_COINS"));
     if (m_TotalCoinsLabel)
         m_TotalCoinsLabel->SetNumber(player ? player->m_Coins : 0);
-    m_WinItemName.reset(dynamic_cast<Label*>(GetChild("WIN_ITEM_NAME", true)));
+    m_WinItemName.reset(ChildAs<Label>(this, "WIN_ITEM_NAME"));
     if (m_WinItemName)
     {
         m_WinItemName->SetVisible(false);
@@ -192,12 +192,12 @@ void SceneWheelOfFortune::OnInitialize()
     }
     m_Wheel.reset(FindSprite("WHEEL_BACK"));
     m_Flapper.reset(FindSprite("FLAPPER"));
-    m_SpinButton = dynamic_cast<Button*>(GetChild("BUTTON_SPIN", true));
-    m_SpinsLeftLabel.reset(dynamic_cast<NumberLabel*>(GetChild("SPINS_LEFT", true)));
+    m_SpinButton = ChildAs<Button>(this, "BUTTON_SPIN");
+    m_SpinsLeftLabel.reset(ChildAs<NumberLabel>(this, "SPINS_LEFT"));
     m_PrizeFrameAnim.reset(FindSprite("PRIZE_FRAME_HighlightAnim"));
     StopPrizeFrameAnim();
     m_SheenHeader.reset(FindSprite("SHEEN_HEADER"));
-    m_CasinoButton.reset(dynamic_cast<Button*>(GetChild("BUTTON_CASINO", true)));
+    m_CasinoButton.reset(ChildAs<Button>(this, "BUTTON_CASINO"));
     for (int k = 1; k <= BLING_COUNT; ++k)
     {
         m_BlingElements[k - 1].reset(FindSprite("BLING_ELEMENT_" + std::to_string(k)));

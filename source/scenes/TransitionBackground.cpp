@@ -4,6 +4,8 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
@@ -58,7 +60,7 @@ void TransitionBackground::Setup(const LuaVar& table)
 
 void TransitionBackground::SetBackground(const std::string& image, const std::string& section)
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     m_Background = resources ? resources->GetImage(image, section) : std::shared_ptr<Image>();
     if (!m_Background)
         Platform::OutputDebugStringFormat("Background transition: no image \"%s\" in section \"%s\"; the described "
@@ -69,7 +71,7 @@ void TransitionBackground::SetBackground(const std::string& image, const std::st
 void TransitionBackground::OnActivate()
 {
     SceneTransition::OnActivate();
-    Sprite* background = dynamic_cast<Sprite*>(GetChild(BACKGROUND, true));
+    Sprite* background = ChildAs<Sprite>(this, BACKGROUND);
     if (m_Background)
     {
         if (background)
@@ -86,7 +88,7 @@ void TransitionBackground::OnActivate()
     if (Scene* previous = GetPrevScene())
         previous->SetVisible(true);
 
-    Label* label = dynamic_cast<Label*>(GetChild(LOADING, true));
+    Label* label = ChildAs<Label>(this, LOADING);
     if (!label)
         return;
     m_LoadingLabel = label;
