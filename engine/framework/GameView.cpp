@@ -121,7 +121,11 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
         if (window)
             window->SetMinimizedTo(false);
         break;
+    // A window manager's resize that SDL had already recorded comes as a move
+    // or an exposure only.
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_EXPOSED:
         if (native)
             native->UpdateLetterBox();
         break;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "window/CustomCursor.h"
+#include "window/X11Window.h"
 #include "message/Message.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
@@ -58,7 +59,7 @@ GameWindowSDL::LetterBox GameWindowSDL::ComputeLetterBox(int drawableWidth, int 
 
 GameWindowSDL::GameWindowSDL(std::shared_ptr<MessageSender> bus, void*)
     : GameWindow(std::move(bus)), m_Window(nullptr), m_Context(nullptr), m_VideoStarted(false), m_AcceptFiles(false),
-      m_CustomCursor(nullptr), m_CustomCursorSource(nullptr), m_CustomCursorFrame(-1)
+      m_Covering(false), m_CustomCursor(nullptr), m_CustomCursorSource(nullptr), m_CustomCursorFrame(-1)
 {
 }
 
@@ -149,9 +150,48 @@ void GameWindowSDL::RemoveWindow()
 
 bool GameWindowSDL::SwitchNativeFullscreen(bool fullscreen)
 {
+    if (fullscreen && !X11Window::HasWindowManager(m_Window))
+        return CoverDisplay();
+    if (!fullscreen && m_Covering)
+    {
+        // SetFullscreenTo gives the window back its own size and place.
+        SDL_SetWindowBordered(m_Window, SDL_TRUE);
+        m_Covering = false;
+        return true;
+    }
     if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         return true;
     Platform::OutputDebugString(std::string("SDL_SetWindowFullscreen failed: ") + SDL_GetError() + "\n");
+    return false;
+}
+
+bool GameWindowSDL::CoverDisplay()
+{
+    // Without a window manager nobody carries out a full-screen request, but
+    // nobody stands in the way of a window that moves and grows either.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+    {
+        Platform::OutputDebugString(std::string("full screen: the display's size is unknown: ") + SDL_GetError() +
+                                    "\n");
+        return false;
+    }
+    SDL_SetWindowBordered(m_Window, SDL_FALSE);
+    SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+    int width = 0;
+    int height = 0;
+    if (X11Window::GetSize(m_Window, width, height) && width == bounds.w && height == bounds.h)
+    {
+        m_Covering = true;
+        return true;
+    }
+    Platform::OutputDebugStringFormat("full screen: the window stayed %dx%d on a %dx%d display; it stays windowed\n",
+                                      width, height, bounds.w, bounds.h);
+    SDL_SetWindowBordered(m_Window, SDL_TRUE);
+    SDL_SetWindowSize(m_Window, m_Width, m_Height);
+    SDL_SetWindowPosition(m_Window, m_Left, m_Top);
     return false;
 }
 
@@ -180,10 +220,20 @@ void GameWindowSDL::UpdateLetterBox()
         return;
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(m_Window, &drawableWidth, &drawableHeight);
+    if (X11Window::GetSize(m_Window, windowWidth, windowHeight))
+    {
+        // SDL's record says what was asked for; the server says what is. X11
+        // has no scaling between window units and drawable pixels.
+        drawableWidth = windowWidth;
+        drawableHeight = windowHeight;
+    }
+    else
+    {
+        SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(m_Window, &drawableWidth, &drawableHeight);
+    }
     // The mouse comes in window units, the picture goes out in drawable pixels.
     const LetterBox mouse = ComputeLetterBox(windowWidth, windowHeight, m_Width, m_Height);
     SetMouseScale(mouse.mouseScale, mouse.mouseScale);

@@ -620,7 +620,10 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
         if (trayType != -1)
         {
             m_PlaceablePowerup = trayType;
-            type = HighlightBlocksAt(point, trayType);
+            // The tray's power-up is used only by a click it can act on: one
+            // on the field. Off it (the feed row) the click is a bad click
+            // and the power-up stays held, its stock already taken.
+            type = ClickIsOnTheField(point) ? HighlightBlocksAt(point, trayType) : -1;
             if (type != -1 && m_ParentScene)
                 m_ParentScene->ResetPowerupTrayClickedType();
         }
@@ -637,6 +640,15 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
 }
 
 bool GameBoardBase::SimulateClick(Point_t<float> point) { return RespondToClick(point); }
+
+bool GameBoardBase::ClickIsOnTheField(const Point_t<float>& point)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    return row >= bottom && row <= top;
+}
 
 int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)
 {

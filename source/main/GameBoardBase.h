@@ -303,6 +303,8 @@ public:
 protected:
     // One step of the board shake; false once it has come to rest.
     bool ShakeBoardStep(int kind);
+    // Whether the point's cell lies in the field (not the feed row).
+    bool ClickIsOnTheField(const TZ2::Point_t<float>& point);
     BoardGeometry Geometry() const;
     // One board on screen: the bottom cover takes the player's clicks (not the
     // computer's), the top one is neither shown nor used.

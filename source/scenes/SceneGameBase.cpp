@@ -752,23 +752,27 @@ void SceneGameBase::BlocksDoneEntering()
     if (m_GameState == STATE_PLAYING)
         return;
     StartNextBossAttackTimer(true);
+    if (PlayOnceBlocksAreIn())
+        Animate::SetPaused("BossAttack", true);
+}
+
+bool SceneGameBase::PlayOnceBlocksAreIn()
+{
     if (m_GameState == STATE_PAUSED && !GetDialogs().empty())
     {
         // The game starts when the pause ends.
         m_SavedState = STATE_PLAYING;
-        Animate::SetPaused("BossAttack", true);
+        return true;
     }
-    else
-    {
-        // A pause with no dialog left (its dialog was closed while an intro
-        // still held the level, or none opened because the intro did) has
-        // nothing that would ever end it: the level runs, and a window still
-        // without the focus asks for the pause dialog again.
-        if (m_GameState == STATE_PAUSED && !WindowHasFocus())
-            m_FocusLostRequest = true;
-        m_DialogOpen = false;
-        SetState(STATE_PLAYING);
-    }
+    // A pause with no dialog left (its dialog was closed while an intro
+    // still held the level, or none opened because the intro did) has
+    // nothing that would ever end it: the level runs, and a window still
+    // without the focus asks for the pause dialog again.
+    if (m_GameState == STATE_PAUSED && !WindowHasFocus())
+        m_FocusLostRequest = true;
+    m_DialogOpen = false;
+    SetState(STATE_PLAYING);
+    return false;
 }
 
 void SceneGameBase::SetState(int state)

@@ -365,6 +365,9 @@ protected:
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
     bool WindowHasFocus() const;
+    // The level goes to play once its blocks are in; a pause whose dialog is
+    // still open makes play the state it returns to instead (true then).
+    bool PlayOnceBlocksAreIn();
     // The bonus goal's HUD text; nothing without the label.
     void SetSecondaryText(const TZ2::UTF8String& text);
     // A particle effect of the layout, kept when it finishes; null without it.

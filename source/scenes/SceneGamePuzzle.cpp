@@ -139,10 +139,7 @@ void SceneGamePuzzle::BlocksDoneEntering()
 {
     if (m_GameState == STATE_PLAYING)
         return;
-    if (m_GameState == STATE_PAUSED)
-        m_SavedState = STATE_PLAYING;
-    else
-        SetState(STATE_PLAYING);
+    PlayOnceBlocksAreIn();
     InitializePuzzleHintButton();
 }
 

@@ -2096,8 +2096,11 @@ private:
                 if (!store.HasProperty(key.first) || store.GetProperty(key.first)->GetType() != key.second)
                     Problem(std::string(file.file) + ": no " + key.second + " " + key.first);
         }
-        // The pictures, full-screen, in the order the splash shows them.
-        for (const char* picture : {"splash/splash1.png", "splash/splash2.png"})
+        // The picture, full-screen, and only the one: the splash shows every
+        // numbered picture it finds.
+        if (FileExists("splash/splash2.png") || FileExists("splash/splash2.jpg"))
+            Problem("a second splash picture would follow the first");
+        for (const char* picture : {"splash/splash1.png"})
         {
             ResourceImage image(m_Renderer.get(), picture, "", 1, 1, THREEWAY_NOT_SET);
             image.Load(nullptr);
@@ -2578,6 +2581,16 @@ private:
             for (const auto& widget : fixed)
                 if (onScreen.Overlaps(widget.second))
                     Problem(where + ": " + name + " lies under " + widget.first + " in its land's view");
+            // Wherever the map rests, a button shows whole or not at all.
+            for (int view = 0; view < SceneWorldMap::LAND_COUNT; ++view)
+            {
+                const float x = SceneWorldMap::GetNewSceneLocation(view).x;
+                const Box shown{box.left + x, box.top, box.right + x, box.bottom};
+                const bool inside = shown.left >= 0 && shown.right <= 1024;
+                if (!inside && shown.Overlaps(Box{0, 0, 1024, 768}))
+                    Problem(where + ": " + name + " is cut by the screen's edge with the map at x " +
+                            std::to_string(static_cast<int>(x)));
+            }
             // The land's index is its node on the world map.
             const int index = land - 1;
             for (const int other : {index - 1, index + 1})

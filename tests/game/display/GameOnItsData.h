@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,23 @@ inline std::string UseScratchHome(const std::string& name)
     return home;
 }
 
+// Settings that open the game windowed, unless the folder already holds some:
+// the tests read the picture back at the game's own size, which a first
+// start's full screen would letter-box for the display.
+inline void UseWindowedSettings()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (!config)
+        return;
+    const std::filesystem::path file = std::filesystem::path(config) / "quarrix" / "preferences.xml";
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<preferences>\n"
+                           "\t<string id=\"fullscreen\" value=\"#bool_false#\" />\n</preferences>\n";
+}
+
 // The SDL platform installed and the game started as its main() starts it,
 // in a real window, the working folder before it noted; a failure without a
 // display. The caller checks HasFatalFailure().
@@ -39,6 +57,7 @@ void StartGameOnItsData(std::shared_ptr<App>& app, std::filesystem::path& previo
     auto backend = std::make_unique<TZ2::Platform::SdlPlatform>();
     ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
     TZ2::Platform::InstallBackend(std::move(backend));
+    UseWindowedSettings();
     previousFolder = std::filesystem::current_path();
     app = std::make_shared<App>();
     TZ2::g_App = app;

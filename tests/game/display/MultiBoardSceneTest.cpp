@@ -25,6 +25,8 @@
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
 #include "math/Color.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 #include "sprite/Button.h"
@@ -551,18 +553,18 @@ TEST_F(PuzzleSceneTest, TheGeniusGoalIsThePuzzlesOwnMoveCount)
         ASSERT_TRUE(scene);
         EXPECT_EQ(scene->GetSecondaryObjective(), 8);
         EXPECT_EQ(scene->GetSecondaryObjectiveGoal(), 7);
-        EXPECT_EQ(SecondaryText(scene), "Solve in 7 moves");
+        EXPECT_EQ(SecondaryText(scene), "Moves for genius: 7");
         EXPECT_TRUE(scene->GetChild("SECONDARY_OBJECTIVE_AREA", true)->IsVisible());
         scene->CheckSecondaryGeniusSolution(moves);
         if (moves == 7)
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveCompleted());
-            EXPECT_EQ(SecondaryText(scene), "Solve in COMPLETED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: COMPLETED");
         }
         else
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveFailed());
-            EXPECT_EQ(SecondaryText(scene), "Solve in MISSED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: MISSED");
         }
         m_Profile.reset();
     }
@@ -582,6 +584,44 @@ TEST_F(PuzzleSceneTest, WithoutABonusGoalTheDialogShowsGeniusAndActualMoves)
     ASSERT_TRUE(genius);
     EXPECT_TRUE(RunUntil([&] { return genius->IsVisible(); }, 8000));
     EXPECT_EQ(std::string(genius->GetText().c_str()), "The genius solution takes 7 moves; you took 0.");
+}
+
+// A pause that came while an intro held the level (the pause key, or the
+// window without the focus as the scene was built) leaves no dialog once the
+// intro is gone: the puzzle then starts when its blocks are in. A pause whose
+// dialog is still open holds it until the dialog closes.
+TEST_F(PuzzleSceneTest, APauseWithNoDialogLeftEndsWhenTheBlocksAreIn)
+{
+    for (bool dialogOpen : {false, true})
+    {
+        SCOPED_TRACE(dialogOpen ? "the pause dialog still open" : "paused with no dialog");
+        SceneGameBase* scene = EnterScene("SCENE_GAME_PUZZLE", 3);
+        ASSERT_TRUE(dynamic_cast<SceneGamePuzzle*>(scene));
+        if (dialogOpen)
+        {
+            g_App->m_MessageBus->SendMessage(Message(MSG_PAUSE_KEY));
+            Frame();
+            ASSERT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
+        }
+        else
+        {
+            scene->SetState(SceneGameBase::STATE_PAUSED);
+            ASSERT_TRUE(scene->GetDialogs().empty());
+        }
+        ASSERT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+        scene->BlocksDoneEntering();
+        if (dialogOpen)
+        {
+            EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+            EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
+            EXPECT_TRUE(Resume(scene));
+        }
+        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetBoards()[0]->GetGameState(), SceneGameBase::STATE_PLAYING);
+        Frame();
+        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING) << "no pause comes back with the focus here";
+        EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 0);
+    }
 }
 
 TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUpsGoal)
