@@ -13,8 +13,7 @@ namespace DialogCommands
 {
 Scene* MainScene(const std::string& asking)
 {
-    SceneManager* manager = Scenes();
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
+    Scene* scene = ::MainScene();
     if (!scene)
         Platform::OutputDebugString(asking + ": no scene in front to report to\n");
     return scene;

@@ -92,18 +92,7 @@ void DialogCopyCostume::PlaceAvatar()
                                           GetName().c_str(), CHILD_AVATAR_GUIDE, CHILD_AVATAR_PANEL);
         return;
     }
-    // The guide's anchor names the figure's point that lands on the guide; the
-    // figure itself keeps its top-left anchor, which its pieces are placed from.
-    AnchorPoint anchor = guide->GetAnchorPoint();
-    if (anchor.type != ANCHOR_FREE)
-        anchor.AlignToAnchorType(m_Avatar->GetWidth(), m_Avatar->GetHeight());
-    m_Avatar->SetPivotPoint(guide->GetPivotPoint());
-    m_Avatar->SetScaleX(guide->GetScaleX());
-    m_Avatar->SetScaleY(guide->GetScaleY());
-    m_Avatar->SetX(guide->GetX() - anchor.point.x);
-    m_Avatar->SetY(guide->GetY() - anchor.point.y);
-    GameTree::LinkNodeUnder(panel, m_Avatar.get());
-    m_Avatar->SetVisible(true);
+    m_Avatar->StandOnGuide(*guide, *panel);
 }
 
 void DialogCopyCostume::LoadAvatarOutfitInfo()

@@ -34,13 +34,6 @@ const char* const PROP_SCROLLDURATION = "scrollduration";
 const char* const PROP_DELAY = "delay";
 // Colour layers copied from a template: up to the fifth.
 const int LAST_COPIED_LAYER = 4;
-
-std::shared_ptr<ModifierGroup> MainSceneGroup()
-{
-    SceneManager* manager = Scenes();
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
-    return scene ? scene->GetAnimationGroup() : std::shared_ptr<ModifierGroup>();
-}
 } // namespace
 
 const char* const DialogCredits::CREDITS_INFO = "CREDITS_INFO";
@@ -173,7 +166,7 @@ void DialogCredits::OnShow()
     Update();
     CreateStandardShowAnimation();
 
-    std::shared_ptr<ModifierGroup> scene = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> scene = Animate::Animation();
     if (!scene)
     {
         Platform::OutputDebugStringFormat("DialogCredits '%s': no scene to scroll in; the credits stand still\n",

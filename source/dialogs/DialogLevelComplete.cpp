@@ -156,9 +156,8 @@ void DialogLevelComplete::SetShown(const char* name, bool shown) const
 
 void DialogLevelComplete::PlayRollSound(const char* name, const char* section) const
 {
-    ResourceManager* resources = Resources();
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, section) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    // Silent when missing: the rolling digits ask for it at every step.
+    PlaySoundOnce(name, section, "");
 }
 
 void DialogLevelComplete::OnShow()

@@ -20,15 +20,6 @@ using namespace TZ2;
 namespace
 {
 const char* const PROP_DARKEN_BACKGROUND = "dodarkenbackground";
-
-// The animation group of the scene in front, or of the one a running
-// transition leads to; empty when there is none.
-std::shared_ptr<ModifierGroup> MainSceneGroup()
-{
-    SceneManager* manager = Scenes();
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
-    return scene ? scene->GetAnimationGroup() : std::shared_ptr<ModifierGroup>();
-}
 } // namespace
 
 const char* const DialogQuarrix::FADE_TIME_KEY = "DIALOG_FADE_TIME";
@@ -81,7 +72,7 @@ std::shared_ptr<Modifier> DialogQuarrix::CreateStandardShowAnimation()
     SetInput(false);
     SetAlpha(0.0f);
     std::shared_ptr<Modifier> last = Animate::CallGuiEvent(this, &DialogQuarrix::OnShowAnimationFinished);
-    std::shared_ptr<ModifierGroup> group = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> group = Animate::Animation();
     if (!group)
     {
         // Nothing would ever run the fade: the dialog shows at once instead.
@@ -97,7 +88,7 @@ std::shared_ptr<Modifier> DialogQuarrix::CreateStandardShowAnimation()
 void DialogQuarrix::CreateStandardHideAnimation()
 {
     SetInput(false);
-    std::shared_ptr<ModifierGroup> group = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> group = Animate::Animation();
     if (!group)
     {
         Platform::OutputDebugString("DialogQuarrix '" + GetName() + "': no scene to fade out; closed at once\n");

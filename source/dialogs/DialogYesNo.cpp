@@ -1,6 +1,7 @@
 #include "dialogs/DialogYesNo.h"
 
 #include "core/ObjectFactory.h"
+#include "dialogs/TextFit.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "io/BasicProperties.h"
@@ -37,11 +38,6 @@ std::string Text(const std::string& key)
     return text;
 }
 
-void MoveDown(GameNode* node, float by)
-{
-    if (node)
-        node->SetY(node->GetY() + by);
-}
 } // namespace
 
 std::shared_ptr<Factory> DialogYesNo::Factory() { return std::make_shared<NodeFactory<DialogYesNo>>(); }
@@ -110,7 +106,7 @@ void DialogYesNo::InitDialog(const UTF8String& message, const UTF8String& header
     MoveDown(m_ButtonNo.get(), grow);
     MoveDown(RequireChild<GameNode>(this, CHILD_HOME1, "DialogYesNo"), grow);
     MoveDown(RequireChild<GameNode>(this, CHILD_HOME2, "DialogYesNo"), grow);
-    Grow(grow);
+    GrowDialog(*this, grow);
 }
 
 void DialogYesNo::MakeMessageDialog()
@@ -153,12 +149,7 @@ void DialogYesNo::SetMessageText(const UTF8String& text)
 {
     if (!m_Message)
         return;
-    const float before = m_Message->GetHeight();
-    m_Message->SetText(text);
-    const float change = m_Message->GetHeight() - before;
-    MoveDown(m_ButtonYes.get(), change);
-    MoveDown(m_ButtonNo.get(), change);
-    Grow(change);
+    SetTextAndGrow(*this, *m_Message, text, {m_ButtonYes.get(), m_ButtonNo.get()});
 }
 
 UTF8String DialogYesNo::GetMessageText() const { return m_Message ? m_Message->GetText() : UTF8String(); }
@@ -188,10 +179,3 @@ void DialogYesNo::SetNo(const LuaVar& onClick)
 }
 
 void DialogYesNo::Close() { CreateStandardHideAnimation(); }
-
-void DialogYesNo::Grow(float by)
-{
-    // From the height asked for, not the painter's rounded-up one, so that
-    // growing and shrinking again gives the same dialog.
-    SetHeight((GetRequestedHeight() >= 0 ? GetRequestedHeight() : GetHeight()) + by);
-}

@@ -69,7 +69,6 @@ public:
 
 private:
     void Close();
-    void Grow(float by);
 
     TZ2::SmartPtr<TZ2::Label> m_Header;
     TZ2::SmartPtr<TZ2::Label> m_Message;

@@ -1,5 +1,6 @@
 #include "dialogs/LandNotice.h"
 
+#include "dialogs/TextFit.h"
 #include "framework/Application.h"
 #include "io/BasicProperties.h"
 #include "platform/Platform.h"
@@ -46,14 +47,7 @@ void ShowAndGrow(Dialog& dialog, const std::string& dialogName, const std::strin
     Label* message = FindLabel(dialog, dialogName, "MESSAGE");
     if (!message)
         return;
-    const float before = message->GetHeight();
-    Show(message, dialogName, messageKey);
-    const float growth = message->GetHeight() - before;
-    if (Sprite* home = FindSprite(dialog, dialogName, "BUTTON_HOME"))
-        home->SetY(home->GetY() + growth);
-    // From the height asked for, not the painter's rounded-up one, so that a
-    // second layout of the same text gives the same dialog.
-    const float height = dialog.GetRequestedHeight() >= 0 ? dialog.GetRequestedHeight() : dialog.GetHeight();
-    dialog.SetHeight(height + growth);
+    SetTextAndGrow(dialog, *message, UTF8String(Text(dialogName, messageKey)),
+                   {FindSprite(dialog, dialogName, "BUTTON_HOME")});
 }
 } // namespace LandNotice

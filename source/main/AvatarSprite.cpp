@@ -179,6 +179,20 @@ const std::shared_ptr<PolygonF>& AvatarSprite::GetPath(int from, int to) const
     return path;
 }
 
+void AvatarSprite::StandOnGuide(const Sprite& guide, GameNode& parent)
+{
+    AnchorPoint anchor = guide.GetAnchorPoint();
+    if (anchor.type != ANCHOR_FREE)
+        anchor.AlignToAnchorType(GetWidth(), GetHeight());
+    SetPivotPoint(guide.GetPivotPoint());
+    SetScaleX(guide.GetScaleX());
+    SetScaleY(guide.GetScaleY());
+    SetX(guide.GetX() - anchor.point.x);
+    SetY(guide.GetY() - anchor.point.y);
+    GameTree::LinkNodeUnder(&parent, this);
+    SetVisible(true);
+}
+
 std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
 {
     ResourceManager* resources = Resources();

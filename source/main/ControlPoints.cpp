@@ -14,20 +14,6 @@ namespace ControlPoints
 {
 namespace
 {
-std::vector<std::string> SplitAtSpaces(const std::string& line)
-{
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-        if (i == line.size() || line[i] == ' ')
-        {
-            if (i > start)
-                tokens.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    return tokens;
-}
-
 // A coordinate: the leading decimal number of the token, 0 without one.
 float ReadCoordinate(const std::string& token) { return std::strtof(token.c_str(), nullptr); }
 } // namespace
@@ -40,7 +26,7 @@ std::vector<Segment> Parse(const char* bytes, size_t count, const std::string& s
     const std::vector<UTF8String> lines = MapFile::Lines(bytes, count, source);
     for (size_t n = 0; n < lines.size(); ++n)
     {
-        const std::vector<std::string> tokens = SplitAtSpaces(lines[n]);
+        const MapFile::Tokens tokens = MapFile::Split(lines[n], ' ');
         if (tokens.size() < 2)
         {
             Platform::OutputDebugStringFormat("control points %s: line %zu has no two node numbers; skipped\n",

@@ -1044,51 +1044,60 @@ void GameBoardBase::RefreshHover()
     }
 }
 
-void GameBoardBase::HeartBeat()
+void GameBoardBase::KeepHeartBeating()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
+}
+
+bool GameBoardBase::BeginPlayingBeat()
+{
+    KeepHeartBeating();
     if (m_GameState != STATE_PLAYING)
-        return;
+        return false;
     UpdateMovement();
-    if (!m_HourglassActive || m_CoverHeld)
-    {
-        // A countdown that starts at 0 also counts as reaching it.
-        if (--m_FeedCountdown <= 0)
-        {
-            m_CoverHeld = 0;
-            if (m_FeedPosition < m_Columns)
-            {
-                AddBlock();
-                PlaySoundNode(SOUND_NEW_BLOCK, true);
-            }
-            else if (!BlocksMoving())
-            {
-                bool ended = false;
-                if (m_LinesLeft > 1)
-                {
-                    const bool safe = IsSafeToAddRow();
-                    MoveBlocksUpOneRow();
-                    RefreshHover();
-                    if (!safe)
-                    {
-                        GameOverWithTopRowMarked();
-                        ended = true;
-                    }
-                }
-                if (!ended)
-                {
-                    WarnIfBlocksAtTop();
-                    if (NextLine())
-                        LevelComplete(false);
-                }
-            }
-            m_FeedCountdown = m_Speed;
-        }
-    }
-    if (BlocksMoving())
+    return true;
+}
+
+bool GameBoardBase::FeedCountdownRunsOut() { return (!m_HourglassActive || m_CoverHeld) && --m_FeedCountdown <= 0; }
+
+void GameBoardBase::HeartBeat()
+{
+    if (!BeginPlayingBeat())
         return;
-    RefreshHover();
+    if (FeedCountdownRunsOut())
+    {
+        m_CoverHeld = 0;
+        if (m_FeedPosition < m_Columns)
+        {
+            AddBlock();
+            PlaySoundNode(SOUND_NEW_BLOCK, true);
+        }
+        else if (!BlocksMoving())
+        {
+            bool ended = false;
+            if (m_LinesLeft > 1)
+            {
+                const bool safe = IsSafeToAddRow();
+                MoveBlocksUpOneRow();
+                RefreshHover();
+                if (!safe)
+                {
+                    GameOverWithTopRowMarked();
+                    ended = true;
+                }
+            }
+            if (!ended)
+            {
+                WarnIfBlocksAtTop();
+                if (NextLine())
+                    LevelComplete(false);
+            }
+        }
+        m_FeedCountdown = m_Speed;
+    }
+    if (!BlocksMoving())
+        RefreshHover();
 }
 
 bool GameBoardBase::AddBlock()

@@ -77,37 +77,9 @@ int GameBoardBlockWidow::HighlightBlocksAt(const Point_t<float>& point, int type
 
 void GameBoardBlockWidow::MarkToRemove(int row, int column, int colour)
 {
-    if (IsWebbed(row, column))
-        return;
-    // The relapse board's walk, each neighbour stepped into through this
-    // operation so that webs hold the walk back.
-    const BoardRules::Field field = GetField();
-    SetRemoveFlag(row, column);
-    const int value = GetGridValue(row, column);
-    const auto visit = [&](int r, int c) {
-        if (!GetRemoveFlag(r, c))
-            MarkToRemove(r, c, colour);
-    };
-    if (value != BLOCK_EMPTY)
-    {
-        if (row > field.bottom && BlocksMatch(colour, GetGridValue(row - 1, column)))
-            visit(row - 1, column);
-        if (column > 0 && BlocksMatch(colour, GetGridValue(row, column - 1)))
-            visit(row, column - 1);
-        if (column < field.columns - 1 && BlocksMatch(colour, GetGridValue(row, column + 1)))
-            visit(row, column + 1);
-    }
-    if (row == field.bottom)
-    {
-        if (column < field.columns - 1 && GetGridValue(row, column + 1) == BLOCK_EMPTY)
-            visit(row, column + 1);
-        if (column > 0 && GetGridValue(row, column - 1) == BLOCK_EMPTY)
-            visit(row, column - 1);
-    }
-    if (row < field.top && BlocksMatch(colour, GetGridValue(row + 1, column)))
-        visit(row + 1, column);
-    if (value == BLOCK_EMPTY)
-        ClearRemoveFlag(row, column);
+    // The puzzle boards' walk, held back by webs.
+    BoardRules::MarkGroup(
+        *this, GetField(), row, column, colour, [this](int r, int c) { return IsWebbed(r, c); }, false);
 }
 
 bool GameBoardBlockWidow::FindWebPlace(BoardModel& model, int top, int bottom, iRandomSource& random,

@@ -289,8 +289,7 @@ std::string GameBoardPuzzle::GetHeartBeatName() const { return "GameBoardPuzzle:
 
 void GameBoardPuzzle::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
+    KeepHeartBeating();
     UpdateMovement();
     if (m_HintPending && AllBlocksHaveReachedDestination())
     {

@@ -87,11 +87,8 @@ std::string GameBoardStrategy::GetHeartBeatName() const { return "GameBoardStrat
 
 void GameBoardStrategy::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
     if (BlocksMoving())
         return;
     RefreshHover();

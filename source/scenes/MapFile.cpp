@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/TZVector.h"
 #include "io/FileUtils.h"
 #include "main/PuzzleFile.h"
 #include "platform/Platform.h"
@@ -14,24 +15,14 @@ namespace MapFile
 namespace
 {
 const int SECRET_GOAL = 9;
-
-// Parts of a text between separators, empty ones dropped.
-std::vector<UTF8String> Split(const std::string& text, char separator)
-{
-    std::vector<UTF8String> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i == text.size() || text[i] == separator)
-        {
-            if (i > start)
-                parts.push_back(UTF8String(text.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
 } // namespace
+
+Tokens Split(const std::string& text, char separator)
+{
+    TZVector<UTF8String> parts;
+    UTF8String(text).SplitInto(parts, UTF8String(std::string(1, separator)), false);
+    return Tokens(parts.begin(), parts.end());
+}
 
 std::string DataFileName(int land) { return "mapdata/mapdata" + std::to_string(land) + "-guide.dat"; }
 

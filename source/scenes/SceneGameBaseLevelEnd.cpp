@@ -247,13 +247,12 @@ void SceneGameBase::OnLevelCompleteSequenceDone()
     ShowQuestLevelCompleteDialog();
 }
 
-void SceneGameBase::ShowQuestLevelCompleteDialog()
+Dialog* SceneGameBase::BuildLevelCompleteDialog(const std::string& name, const char* who)
 {
-    const char* name = m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B;
     Dialog* built = ConstructDialog(name);
     auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
     if (!dialog)
-        Platform::OutputDebugStringFormat("Play scene: the data has no level-complete dialog \"%s\"\n", name);
+        Platform::OutputDebugStringFormat("%s: the data has no level-complete dialog \"%s\"\n", who, name.c_str());
     else
     {
         dialog->m_StartScore = m_ScoreAtLevelStart;
@@ -266,6 +265,11 @@ void SceneGameBase::ShowQuestLevelCompleteDialog()
     if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
             ++player->m_Tokens;
+    return built;
+}
+
+void SceneGameBase::ShowLevelCompleteDialog(Dialog* built)
+{
     PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
     if (SoundManager* sounds = Sounds())
         sounds->StopStream();
@@ -273,6 +277,12 @@ void SceneGameBase::ShowQuestLevelCompleteDialog()
         return;
     ActivateDialog(built);
     LinkBeforePlaceholder(FindChild(PLACEHOLDER), built);
+}
+
+void SceneGameBase::ShowQuestLevelCompleteDialog()
+{
+    ShowLevelCompleteDialog(
+        BuildLevelCompleteDialog(m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B, "Play scene"));
 }
 
 void SceneGameBase::OnLevelCompleteDialogClosed()

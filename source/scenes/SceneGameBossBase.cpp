@@ -2,8 +2,10 @@
 
 #include "dialogs/DialogLevelComplete.h"
 #include "framework/Application.h"
+#include "main/BlockCover.h"
 #include "main/BoardModel.h"
 #include "main/GameBoardBase.h"
+#include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
 #include "modifier/Animate.h"
 #include "node/GameTree.h"
@@ -14,6 +16,7 @@
 #include "sound/SoundNode.h"
 #include "sound/SoundStream.h"
 #include "sprite/Dialog.h"
+#include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/Children.h"
@@ -25,6 +28,15 @@ using namespace TZ2;
 
 namespace
 {
+// The layout of a battle against the computer.
+const float VERSUS_SCALE = 0.68f;
+const float VERSUS_PLAYER_X = 131.0f;
+const float VERSUS_COMPUTER_X = 525.0f;
+const float VERSUS_Y = 143.0f;
+const float VERSUS_CURSOR_X = 700.0f;
+const float VERSUS_CURSOR_Y = 300.0f;
+const char* const VERSUS_CURSOR_PLACEHOLDER = "AI_CURSOR_Z_PLACEHOLDER";
+
 const char* const ZORDER_DEFINER = "BOSS_ZORDER_DEFINER";
 const char* const ATTACK_PARTICLE = "PARTICLE_ATTACK_BOSS";
 const char* const MUSIC_STREAM = "SOUND_BOSS_LOOP";
@@ -464,23 +476,8 @@ void SceneGameBossBase::OnLevelCompleteSequenceDone()
 
 void SceneGameBossBase::ShowQuestLevelCompleteDialog()
 {
-    const char* name = m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B;
-    Dialog* built = ConstructDialog(name);
-    auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
-    if (!dialog)
-        Platform::OutputDebugStringFormat("Boss scene: the data has no level-complete dialog \"%s\"\n", name);
-    else
-    {
-        dialog->m_StartScore = m_ScoreAtLevelStart;
-        dialog->m_FinalScore = m_Score;
-        dialog->m_CoinsEarned = m_LevelCoins;
-        dialog->m_Accuracy = m_Accuracy;
-        dialog->m_BonusGoalType = m_SecondaryObjective;
-        dialog->m_BonusGoalAchieved = m_SecondaryObjectiveCompleted;
-    }
-    if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            ++player->m_Tokens;
+    Dialog* built =
+        BuildLevelCompleteDialog(m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B, "Boss scene");
     // Linked last, over the victory's backdrop; the victory music goes on.
     if (built)
         ActivateDialog(built);
@@ -506,6 +503,67 @@ void SceneGameBossBase::TransitionBackToLandMap(bool first, bool second, int cod
 }
 
 // ---- For the bosses ----
+
+void SceneGameBossBase::BuildVersusBattle(GameBoardBase* player, GameBoardBase* computer,
+                                          const char* const opponentKeys[5])
+{
+    m_ComputerOpponent = new QuarrixAI();
+    m_ComputerOpponent->SetParameters(TuningInt(opponentKeys[0]), TuningInt(opponentKeys[1]),
+                                      TuningInt(opponentKeys[2]), TuningInt(opponentKeys[3]),
+                                      TuningInt(opponentKeys[4]));
+    AddBoard(player, VERSUS_SCALE, VERSUS_PLAYER_X, VERSUS_Y, true);
+    // Linked after the placeholder as well, so it comes before the player's board.
+    AddBoard(computer, VERSUS_SCALE, VERSUS_COMPUTER_X, VERSUS_Y, false);
+    computer->SetAI(true);
+    computer->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_2"),
+                                ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_2"));
+    if (m_OpponentCursor)
+    {
+        m_OpponentCursor->SetLocation(VERSUS_CURSOR_X, VERSUS_CURSOR_Y);
+        m_OpponentCursor->SetVisible(true);
+        if (GameNode* anchor = RequireChild<GameNode>(this, VERSUS_CURSOR_PLACEHOLDER, "Boss scene"))
+            GameTree::LinkNodeAfter(anchor, m_OpponentCursor.get());
+    }
+    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
+    m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(computer)});
+}
+
+void SceneGameBossBase::ColourOpponentSide(uint32_t colour)
+{
+    for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
+        if (auto* sprite = RequireChild<Sprite>(this, name, "Boss scene"))
+            sprite->SetColor32(colour);
+    if (auto* label = RequireChild<Label>(this, "PLAYER_NAME", "Boss scene"))
+    {
+        QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+        label->SetText(player ? player->GetName() : UTF8String());
+    }
+}
+
+void SceneGameBossBase::PlaceAttackParticle(float x, float y, int delayMs)
+{
+    if (m_AttackParticle)
+    {
+        m_AttackParticle->SetLocation(x, y);
+        m_AttackParticle->SetVisible(false);
+    }
+    m_AttackParticleDelay = delayMs;
+}
+
+int SceneGameBossBase::DrawBoardIndex()
+{
+    const int boards = static_cast<int>(m_Boards.size());
+    if (boards == 0)
+        return -1;
+    const int index = m_Random->GetInt(0, boards);
+    return index >= 0 && index < boards ? index : -1;
+}
+
+void SceneGameBossBase::ShakeBoardAt(int index, int strength)
+{
+    if (index >= 0 && index < static_cast<int>(m_Boards.size()) && m_Boards[static_cast<size_t>(index)])
+        m_Boards[static_cast<size_t>(index)]->ShakeBoard(strength);
+}
 
 void SceneGameBossBase::ReadAttackTimerKeys(const char* baseKey, const char* deltaKey)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Utils.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "io/GameSettings.h"
@@ -103,13 +104,10 @@ int BlockNumber(const std::string& name)
     const std::string prefix = BLOCK_PREFIX;
     if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 2)
         return -1;
-    int n = 0;
-    for (size_t i = prefix.size(); i < name.size(); ++i)
-    {
-        if (name[i] < '0' || name[i] > '9')
-            return -1;
-        n = n * 10 + (name[i] - '0');
-    }
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = Utils::ParseInt(digits);
     return n < BLOCK_COUNT ? n : -1;
 }
 } // namespace

@@ -177,33 +177,11 @@ void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 
 void SceneGamePuzzle::ShowQuestLevelCompleteDialog()
 {
-    Dialog* built = ConstructDialog("DIALOG_COMPLETE");
-    auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
-    if (!dialog)
-        Platform::OutputDebugString("Puzzle scene: the data has no level-complete dialog \"DIALOG_COMPLETE\"");
-    else
-    {
-        if (m_SecondaryObjective == 0)
-            if (GameBoardPuzzle* board = GetPuzzleBoard())
-                dialog->SetGeniusAndActual(static_cast<int>(board->GetSolution().size()), board->GetNumberOfMoves());
-        dialog->m_StartScore = m_ScoreAtLevelStart;
-        dialog->m_FinalScore = m_Score;
-        dialog->m_CoinsEarned = m_LevelCoins;
-        dialog->m_Accuracy = m_Accuracy;
-        dialog->m_BonusGoalType = m_SecondaryObjective;
-        dialog->m_BonusGoalAchieved = m_SecondaryObjectiveCompleted;
-    }
-    if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            ++player->m_Tokens;
-    PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
-    if (SoundManager* sounds = Sounds())
-        sounds->StopStream();
-    if (!built)
-        return;
-    ActivateDialog(built);
-    if (GameNode* placeholder = FindChild("MENU_POPUP_Z_ORDER_PLACEHOLDER"))
-        GameTree::LinkNodeBefore(placeholder, built);
+    Dialog* built = BuildLevelCompleteDialog("DIALOG_COMPLETE", "Puzzle scene");
+    if (auto* dialog = dynamic_cast<DialogLevelComplete*>(built); dialog && m_SecondaryObjective == 0)
+        if (GameBoardPuzzle* board = GetPuzzleBoard())
+            dialog->SetGeniusAndActual(static_cast<int>(board->GetSolution().size()), board->GetNumberOfMoves());
+    ShowLevelCompleteDialog(built);
 }
 
 void SceneGamePuzzle::FlashBoard(bool, GameBoardBase*) {}

@@ -321,10 +321,7 @@ void SceneLandMap::StartFireworks()
         effect->SetLocation(BURST_LEFT + BURST_WIDTH * b, BURST_TOP + BURST_HEIGHT * a);
         effect->Play();
     }
-    std::shared_ptr<Sound> bang = resources ? resources->GetSound(SOUND_FIREWORK, SECTION_FIREWORKS) : nullptr;
-    if (bang)
-        bang->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
+    if (!PlaySoundOnce(SOUND_FIREWORK, SECTION_FIREWORKS, ""))
         ReportMissingOnce(SOUND_FIREWORK, "sound", SECTION_FIREWORKS);
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_FIREWORKS))
         group->Then(Animate::Delay(Draw(NEXT_BURST_MIN_MS, NEXT_BURST_END_MS)))

@@ -191,16 +191,7 @@ void ScenePachinko::OnHide()
     SceneBox2D::OnHide();
 }
 
-void ScenePachinko::OnActivate()
-{
-    GetCasinoFrame().OnActivate();
-    m_Activated = true;
-    if (m_WarningPending)
-    {
-        m_WarningPending = false;
-        GetCasinoFrame().DisplayCasinoWarningDialog();
-    }
-}
+void ScenePachinko::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 // A dialog over the machine leaves its world running underneath.
 void ScenePachinko::OnDeactivate() {}
@@ -887,49 +878,30 @@ const TZVector<SmartPtr<ParticleEffect>>* ScenePachinko::GetParticlePool(const s
 
 void ScenePachinko::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {
-        {SOUND_LAUNCH, SECTION},
-        {SOUND_PEG, SECTION},
-        {SOUND_BUMPER, SECTION},
-        {SOUND_DEFLECTOR, SECTION},
-        {"SOUND_PACHINKO_WIN", SECTION},
-        {"SOUND_PACHINKO_LOSE", SECTION},
-        {SOUND_ARRIVE, SECTION},
-        {"SOUND_PACHINKO_WALL_HIT", SECTION},
-        {SOUND_GATE_OPEN, SECTION},
-        {SOUND_GATE_CLOSE, SECTION},
-        {SOUND_BUBBLES, SECTION},
-        {SOUND_POPCORN, SECTION},
-        {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
-        {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            ReportMissing(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
-        m_SoundNodes[UTF8String(sound.first)] = SmartPtr<SoundNode>(new SoundNode(resource));
-    }
+    CasinoGameFrame::FillSoundNodes(m_SoundNodes,
+                                    {{SOUND_LAUNCH, SECTION},
+                                     {SOUND_PEG, SECTION},
+                                     {SOUND_BUMPER, SECTION},
+                                     {SOUND_DEFLECTOR, SECTION},
+                                     {"SOUND_PACHINKO_WIN", SECTION},
+                                     {"SOUND_PACHINKO_LOSE", SECTION},
+                                     {SOUND_ARRIVE, SECTION},
+                                     {"SOUND_PACHINKO_WALL_HIT", SECTION},
+                                     {SOUND_GATE_OPEN, SECTION},
+                                     {SOUND_GATE_CLOSE, SECTION},
+                                     {SOUND_BUBBLES, SECTION},
+                                     {SOUND_POPCORN, SECTION},
+                                     {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                    [this](const std::string& what) { ReportMissing(what); });
 }
 
 SoundNode* ScenePachinko::GetSoundNode(const std::string& name) const
 {
-    auto found = m_SoundNodes.find(UTF8String(name));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, name);
 }
 
-void ScenePachinko::PlaySoundNode(UTF8String name)
-{
-    auto found = m_SoundNodes.find(name);
-    if (found == m_SoundNodes.end() || !found->second)
-        return;
-    found->second->StopSample(true);
-    found->second->PlaySample(false);
-}
+void ScenePachinko::PlaySoundNode(UTF8String name) { CasinoGameFrame::RestartSoundNode(m_SoundNodes, name, true); }
 
 // ---- Bets, bucket hits and the game states ----
 
@@ -951,11 +923,7 @@ void ScenePachinko::SetGameState(int state)
         SetupPayoutLabels(false);
         EnableBetButtons(false);
         SetHandleFrame(HANDLE_DISABLED);
-        // Entered during initialisation, the warning waits until the scene is up.
-        if (m_Activated)
-            GetCasinoFrame().DisplayCasinoWarningDialog();
-        else
-            m_WarningPending = true;
+        GetCasinoFrame().WarnWhenActive();
         SetShown(m_LauncherBall.get(), false);
     }
     m_GameState = state;

@@ -239,7 +239,6 @@ private:
     TZ2::SmartPtr<TZ2::Button> m_CasinoButton;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
     std::string m_LastBucket;
-    bool m_Activated = false;
     PachinkoRules m_Rules;
     // The coins taken at the last launch, paid on or given back.
     int m_Stake = 0;
@@ -247,5 +246,4 @@ private:
     int m_FlightMs = 0;
     int m_StillMs = 0;
     int m_Recovered = 0;
-    bool m_WarningPending = false;
 };

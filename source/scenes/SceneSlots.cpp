@@ -1,5 +1,6 @@
 #include "scenes/SceneSlots.h"
 
+#include <functional>
 #include <string>
 
 #include "core/ObjectFactory.h"
@@ -59,6 +60,40 @@ void SetShown(GameNode* node, bool visible)
 {
     if (node)
         node->SetVisible(visible);
+}
+// What KeepOneAffordableChecked tells besides the index it checked.
+const int STILL_CHECKED = -1;
+const int NONE_AFFORDABLE = -2;
+
+// Enables the switches that can be paid and unchecks the others. When none
+// is checked then, the highest enabled one is: its index, NONE_AFFORDABLE
+// when there is none, STILL_CHECKED when one stayed checked.
+int KeepOneAffordableChecked(const TZVector<SmartPtr<Switch>>& buttons, const std::function<bool(int)>& affordable)
+{
+    bool checked = false;
+    for (int k = 0; k < buttons.size(); ++k)
+    {
+        Switch* button = buttons[k].get();
+        if (!button)
+            continue;
+        if (affordable(k))
+            button->SetEnabled(true);
+        else
+        {
+            button->SetChecked(false);
+            button->SetEnabled(false);
+        }
+        checked = checked || button->IsChecked();
+    }
+    if (checked)
+        return STILL_CHECKED;
+    for (int k = buttons.size() - 1; k >= 0; --k)
+        if (buttons[k] && buttons[k]->IsEnabled())
+        {
+            buttons[k]->SetChecked(true);
+            return k;
+        }
+    return NONE_AFFORDABLE;
 }
 } // namespace
 
@@ -253,30 +288,11 @@ void SceneSlots::InitializeLinesAndBetButtons()
 void SceneSlots::UpdateLineButtons()
 {
     const int coins = Coins();
-    bool checked = false;
-    for (int k = 0; k < m_LineButtons.size(); ++k)
-    {
-        Switch* button = m_LineButtons[k].get();
-        if (!button)
-            continue;
-        if (coins >= k + 1)
-            button->SetEnabled(true);
-        else
-        {
-            button->SetChecked(false);
-            button->SetEnabled(false);
-        }
-        checked = checked || button->IsChecked();
-    }
-    if (checked)
+    const int chosen = KeepOneAffordableChecked(m_LineButtons, [coins](int k) { return coins >= k + 1; });
+    if (chosen >= 0)
+        m_NumLines = chosen + 1;
+    if (chosen != NONE_AFFORDABLE)
         return;
-    for (int k = m_LineButtons.size() - 1; k >= 0; --k)
-        if (m_LineButtons[k] && m_LineButtons[k]->IsEnabled())
-        {
-            m_LineButtons[k]->SetChecked(true);
-            m_NumLines = k + 1;
-            return;
-        }
     m_NumLines = 0;
     EnableSpinButton(false);
     GetCasinoFrame().DisplayCasinoWarningDialog();
@@ -285,30 +301,10 @@ void SceneSlots::UpdateLineButtons()
 void SceneSlots::UpdateBetButtons()
 {
     const int coins = Coins();
-    bool checked = false;
-    for (int b = 0; b < m_BetButtons.size(); ++b)
-    {
-        Switch* button = m_BetButtons[b].get();
-        if (!button)
-            continue;
-        if (m_NumLines > 0 && coins >= m_NumLines * BET_VALUES[b])
-            button->SetEnabled(true);
-        else
-        {
-            button->SetChecked(false);
-            button->SetEnabled(false);
-        }
-        checked = checked || button->IsChecked();
-    }
-    if (checked)
-        return;
-    for (int b = m_BetButtons.size() - 1; b >= 0; --b)
-        if (m_BetButtons[b] && m_BetButtons[b]->IsEnabled())
-        {
-            m_BetButtons[b]->SetChecked(true);
-            m_BetPerLine = BET_VALUES[b];
-            return;
-        }
+    const int chosen = KeepOneAffordableChecked(
+        m_BetButtons, [this, coins](int b) { return m_NumLines > 0 && coins >= m_NumLines * BET_VALUES[b]; });
+    if (chosen >= 0)
+        m_BetPerLine = BET_VALUES[chosen];
 }
 
 void SceneSlots::CalculateTotalBet()
@@ -888,33 +884,20 @@ void SceneSlots::StoreWinFrameImages()
 
 void SceneSlots::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {{SOUND_LOOP, SECTION},
-                                                          {SOUND_PAYOUT, SECTION},
-                                                          {SOUND_LINE_WIN, SECTION},
-                                                          {SOUND_JACKPOT, SECTION_GENERIC},
-                                                          {SOUND_LOSE, SECTION}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            Platform::OutputDebugStringFormat("Slot machine: no sound \"%s\" in \"%s\"\n", sound.first,
-                                              sound.second);
-        SmartPtr<SoundNode> node(new SoundNode(resource));
-        // A child, so that it ticks with the scene.
-        AddChild(node.get());
-        m_SoundNodes[UTF8String(sound.first)] = node;
-    }
+    // Children of the scene, so that they tick with it.
+    CasinoGameFrame::FillSoundNodes(
+        m_SoundNodes,
+        {{SOUND_LOOP, SECTION},
+         {SOUND_PAYOUT, SECTION},
+         {SOUND_LINE_WIN, SECTION},
+         {SOUND_JACKPOT, SECTION_GENERIC},
+         {SOUND_LOSE, SECTION}},
+        [](const std::string& what) { Platform::OutputDebugString("Slot machine: " + what + "\n"); }, this);
 }
 
 SoundNode* SceneSlots::GetSoundNode(const std::string& key) const
 {
-    auto found = m_SoundNodes.find(UTF8String(key));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, key);
 }
 
 void SceneSlots::PlaySoundNode(const std::string& key)

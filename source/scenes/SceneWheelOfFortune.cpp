@@ -131,16 +131,7 @@ void SceneWheelOfFortune::OnShow() { GetCasinoFrame().OnShow(); }
 
 void SceneWheelOfFortune::OnHide() { GetCasinoFrame().OnHide(); }
 
-void SceneWheelOfFortune::OnActivate()
-{
-    GetCasinoFrame().OnActivate();
-    m_Activated = true;
-    if (m_WarningPending)
-    {
-        m_WarningPending = false;
-        GetCasinoFrame().DisplayCasinoWarningDialog();
-    }
-}
+void SceneWheelOfFortune::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 void SceneWheelOfFortune::OnDeactivate() {}
 
@@ -261,39 +252,24 @@ void SceneWheelOfFortune::RemoveSectionInfo()
 
 void SceneWheelOfFortune::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {{SOUND_SPIN, SECTION},
-                                                          {SOUND_PAYOUT, SECTION},
-                                                          {SOUND_TOTAL, SECTION_DEFAULT},
-                                                          {CasinoGameFrame::SOUND_SHOWER, SECTION},
-                                                          {SOUND_SWITCH, SECTION},
-                                                          {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            ReportMissing(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
-        m_SoundNodes[UTF8String(sound.first)] = SmartPtr<SoundNode>(new SoundNode(resource));
-    }
+    CasinoGameFrame::FillSoundNodes(m_SoundNodes,
+                                    {{SOUND_SPIN, SECTION},
+                                     {SOUND_PAYOUT, SECTION},
+                                     {SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_SHOWER, SECTION},
+                                     {SOUND_SWITCH, SECTION},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                    [this](const std::string& what) { ReportMissing(what); });
 }
 
 SoundNode* SceneWheelOfFortune::GetSoundNode(const std::string& name) const
 {
-    auto found = m_SoundNodes.find(UTF8String(name));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, name);
 }
 
 void SceneWheelOfFortune::PlaySoundNode(const UTF8String& name)
 {
-    auto found = m_SoundNodes.find(name);
-    if (found == m_SoundNodes.end() || !found->second)
-        return;
-    found->second->StopSample(true);
-    found->second->PlaySample(false);
+    CasinoGameFrame::RestartSoundNode(m_SoundNodes, name, true);
 }
 
 // ---- Rules ----
@@ -460,12 +436,7 @@ void SceneWheelOfFortune::SetGameState(int state)
             m_SpinButton->SetEnabled(false);
         if (m_CasinoButton)
             m_CasinoButton->SetEnabled(true);
-        // Entered while the scene is being built: the warning drops in once
-        // the scene is in front.
-        if (m_Activated)
-            GetCasinoFrame().DisplayCasinoWarningDialog();
-        else
-            m_WarningPending = true;
+        GetCasinoFrame().WarnWhenActive();
         break;
     case STATE_READY:
         SetSectionFrames(FRAME_PLAIN);
