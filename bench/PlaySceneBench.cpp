@@ -84,13 +84,13 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
         return;
     }
     TaskManager& tasks = *app->m_TaskManager;
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     app->m_SceneManager->GotoScene(scene);
     for (int i = 0; i < SETTLE_FRAMES; ++i)
         tasks.UpdateAllTasks(FRAME_MS);
 
     // The level set up but not running, the board full, the siren going.
-    scene->SetState(SceneGameBase::STATE_READY);
+    scene->SetState(eGameState::READY);
     for (const SmartPtr<GameBoardBase>& board : scene->GetBoards())
         for (int row = 0; row < ROWS; ++row)
             for (int column = 0; column < COLUMNS; ++column)

@@ -396,9 +396,12 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
 
 // ---- State ----
 
-bool GameBoardBase::IsPlayingState(int state)
+bool GameBoardBase::IsPlayingState(eGameState state)
 {
-    return state == 6 || state == 9 || state == 10 || state == 11 || state == 16 || state == 17;
+    if (state == eGameState::PLAYING)
+        return true;
+    const int number = static_cast<int>(state);
+    return number == 9 || number == 10 || number == 11 || number == 16 || number == 17;
 }
 
 void GameBoardBase::SetAI(bool ai)
@@ -462,9 +465,6 @@ void GameBoardBase::CheckForPowerupBonus(int, int) {}
 
 namespace
 {
-const int STATE_PLAYING = 6;
-const int STATE_GAME_OVER = 7;
-const int STATE_LEVEL_COMPLETE = 8;
 const int HEART_BEAT_TIME = 36;  // ms
 const uint32_t QUICK_CLICK_TIME = 499;  // ms
 const int SECONDARY_BELOW_ROW = 6;
@@ -519,7 +519,7 @@ int GameBoardBase::CountMarkedCells() { return BoardRules::CountMarked(*this, m_
 
 bool GameBoardBase::OnMouseMoved(const MouseMessageData& data)
 {
-    if (m_IsAI || m_GameState != STATE_PLAYING)
+    if (m_IsAI || m_GameState != eGameState::PLAYING)
         return false;
     m_LastMousePosition = Point_t<float>(data.x, data.y);
     m_PlaceablePowerup = m_ParentScene ? m_ParentScene->GetPowerupTrayClickedType() : -1;
@@ -531,14 +531,14 @@ bool GameBoardBase::OnMouseMoved(const MouseMessageData& data)
 bool GameBoardBase::OnMouseLeftDown(const MouseMessageData& data)
 {
     m_LastMouseDownTime = Platform::GetMilliseconds();
-    if (m_IsAI || m_GameState != STATE_PLAYING)
+    if (m_IsAI || m_GameState != eGameState::PLAYING)
         return false;
     return RespondToClick(Point_t<float>(data.x, data.y));
 }
 
 void GameBoardBase::DoHighlighting(const Point_t<float>& point, int type)
 {
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     if (Inside(GetGameBoardRect(), point))
     {
@@ -1053,7 +1053,7 @@ void GameBoardBase::KeepHeartBeating()
 bool GameBoardBase::BeginPlayingBeat()
 {
     KeepHeartBeating();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return false;
     UpdateMovement();
     return true;
@@ -1207,7 +1207,7 @@ void GameBoardBase::DecrementLinesLeft()
 
 void GameBoardBase::GameOver()
 {
-    ChangeGameState(STATE_GAME_OVER);
+    ChangeGameState(eGameState::GAME_OVER);
     if (m_ParentScene)
     {
         if (m_IsAI)
@@ -1220,9 +1220,9 @@ void GameBoardBase::GameOver()
 
 void GameBoardBase::LevelComplete(bool flag)
 {
-    if (m_GameState == STATE_LEVEL_COMPLETE)
+    if (m_GameState == eGameState::LEVEL_COMPLETE)
         return;
-    ChangeGameState(STATE_LEVEL_COMPLETE);
+    ChangeGameState(eGameState::LEVEL_COMPLETE);
     if (m_ParentScene)
         m_ParentScene->CommunicateLevelComplete(flag);
 }

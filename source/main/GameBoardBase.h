@@ -9,6 +9,7 @@
 #include "input/iInputListener.h"
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
+#include "main/GameState.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -64,7 +65,7 @@ public:
     virtual void UpdatePalette(int palette);
     virtual void SetupBlockCovers();
     virtual void StartGame();
-    virtual void ChangeGameState(int state);
+    virtual void ChangeGameState(eGameState state);
     bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
     bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
     // The board container's rectangle on screen, scaled.
@@ -257,7 +258,9 @@ public:
 
     // ---- State ----
     bool BlocksMoving() const { return m_BlocksShifting || m_BlocksFalling || m_BlocksMoving; }
-    static bool IsPlayingState(int state);
+    // Playing, and the numbers 9, 10, 11, 16 and 17, which the feed counts as
+    // playing though no scene sets them.
+    static bool IsPlayingState(eGameState state);
     void SetParentScene(SceneGameBase* scene) { m_ParentScene = scene; }
     SceneGameBase* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
@@ -289,7 +292,7 @@ public:
     int GetPalette() const { return m_Palette; }
     // How many block colours the board deals at the moment.
     int GetNumColors() const { return m_NumColors; }
-    int GetGameState() const { return m_GameState; }
+    eGameState GetGameState() const { return m_GameState; }
     float GetScale() const { return m_Scale; }
     const BoardModel& GetModel() const { return m_Model; }
     BoardModel& GetModel() { return m_Model; }
@@ -381,7 +384,7 @@ protected:
     int m_Level = 1;
     bool m_IsQuestLevel = false;
     bool m_IsBonusLevel = false;
-    int m_GameState = 0;
+    eGameState m_GameState = eGameState::READY;
     int m_LinesLeft = 0;
     int m_StartRows = 0;
     int m_NumColors = 6;

@@ -6,7 +6,6 @@
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const int NEW_GAME_START_ROWS = 8;
 const int NEW_GAME_COLOURS = 3;
 const int NEW_GAME_SPEED = 9;

@@ -10,7 +10,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
 } // namespace
 

@@ -137,7 +137,7 @@ void SceneGamePuzzle::InitializeLevel(int level)
 
 void SceneGamePuzzle::BlocksDoneEntering()
 {
-    if (m_GameState == STATE_PLAYING)
+    if (m_GameState == eGameState::PLAYING)
         return;
     PlayOnceBlocksAreIn();
     InitializePuzzleHintButton();
@@ -166,7 +166,7 @@ void SceneGamePuzzle::InitializePowerupTray()
 
 void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 {
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     ChangeTrayStock(TYPE_PUZZLE_HINT, -1);
     CheckSecondaryNoPowerups();

@@ -751,6 +751,9 @@ SceneHiLo::BasePileInfo* SceneHiLo::OpenOutcome(int pile)
     if (label)
         if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
             group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
+    // The judged pile's own base comes to the front, not the base of the pile
+    // before it: in the data, "BASE_PILE_" + n holds the outcome sprites of
+    // pile n, those of the record returned.
     ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
     return m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
 }

@@ -391,7 +391,7 @@ TEST_F(BlockSpriteTest, TheDropInOvershootsAndSettlesWithOneSound)
     EXPECT_FALSE(first->IsMoving());
     EXPECT_EQ(board->m_DropInCalls, 2);
     EXPECT_EQ(m_Scene->Count("BlocksDoneEntering"), 2);
-    EXPECT_EQ(m_Scene->m_State, RecordingPlayScene::STATE_PLAYING);
+    EXPECT_EQ(m_Scene->m_State, eGameState::PLAYING);
     // The sound is the board's, once a game: one line for its absence here.
     int lines = 0;
     for (const std::string& line : Diagnostics())
@@ -403,19 +403,22 @@ TEST_F(BlockSpriteTest, EnteringBlocksStartPlayOnlyWhenNotPlayingYet)
 {
     struct Case
     {
-        int state, afterState, afterResume;
+        eGameState state, afterState, afterResume;
     };
-    const Case cases[] = {{0, 6, 0}, {6, 6, 0}, {15, 15, 6}, {7, 6, 0}};
+    const eGameState READY = eGameState::READY, PLAYING = eGameState::PLAYING, PAUSED = eGameState::PAUSED,
+                     GAME_OVER = eGameState::GAME_OVER;
+    const Case cases[] = {
+        {READY, PLAYING, READY}, {PLAYING, PLAYING, READY}, {PAUSED, PAUSED, PLAYING}, {GAME_OVER, PLAYING, READY}};
     for (const Case& c : cases)
     {
         m_Scene->m_State = c.state;
-        m_Scene->m_ResumeState = 0;
+        m_Scene->m_ResumeState = READY;
         BlockSprite* block = MakeBlock();
         block->SetType(2);
         block->SetDestination(0, 10, 20, 4, 0);
         Run(20);
-        EXPECT_EQ(m_Scene->m_State, c.afterState) << c.state;
-        EXPECT_EQ(m_Scene->m_ResumeState, c.afterResume) << c.state;
+        EXPECT_EQ(m_Scene->m_State, c.afterState) << static_cast<int>(c.state);
+        EXPECT_EQ(m_Scene->m_ResumeState, c.afterResume) << static_cast<int>(c.state);
     }
 }
 

@@ -113,7 +113,7 @@ public:
 class PowerupBoard : public GameBoardBase
 {
 public:
-    void Play() { GameBoardBase::ChangeGameState(6); }
+    void Play() { GameBoardBase::ChangeGameState(eGameState::PLAYING); }
     int ShakeSteps() const { return m_ShakeSteps; }
     int FeedCountdown() const { return m_FeedCountdown; }
     void SetFeedCountdown(int countdown) { m_FeedCountdown = countdown; }

@@ -80,7 +80,7 @@ TEST_P(QuestLevelsNeedPlay, TheLandsFirstLevelIsLostWithoutAClick)
     // As the play scene starts a level: the start rows come in, then the feed runs.
     board->InitializeNewGame();
     board->StartGame();
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     // Every line is a full feed row; twice the time the lines take is the bound.
     const int bound = 2 * (level.m_Lines + 1) * 12 * level.m_Speed * BEAT_MS;
     int played = 0;

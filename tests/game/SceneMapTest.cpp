@@ -199,7 +199,7 @@ TEST_F(SceneMapTest, ClassicLevelOneWaitsForBothSectionsThenThePlaySceneIsCurren
     for (int i = 0; i < 100 && Manager().GetCurrentScene() != game; ++i)
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), game);
-    EXPECT_EQ(game->GetMode(), 0);
+    EXPECT_EQ(game->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(game->m_Level, 1);
     EXPECT_FALSE(Manager().GetScene("SCENE_MAP")) << "the launch scene leaves when hidden";
 }

@@ -146,7 +146,7 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     ASSERT_TRUE(holeLit) << "the hole follows the pointer; the pointer: "
                          << Capture("xdotool getmouselocation --shell | tr '\\n' ' '") << "the window " << m_Window
                          << ", dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size() << ", state "
-                         << boss->GetState() << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
+                         << static_cast<int>(boss->GetState()) << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
                          << boss->IsVisible() << ", the game's pointer " << Cursor() << ", focused "
                          << g_App->m_GameWindow->IsFocused();
     for (int i = 0; i < 10; ++i)

@@ -2197,7 +2197,7 @@ private:
         for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
         {
             const std::string by = std::string("quick play's ") + mode.playButton;
-            ExpectLaunched("scene", mode.scene, by);
+            ExpectLaunched("scene", GameModes::Find(mode.gameMode)->scene, by);
             for (const char* section : mode.sections)
                 if (section)
                     ExpectLaunched("section", section, by);
@@ -2862,7 +2862,7 @@ TEST_F(BrokenDataCopy, AMapNodeOutOfRangeFailsAndIsNamed)
 // A world map button moved off its land's view; the check names the button.
 TEST_F(BrokenDataCopy, ALandButtonOutsideItsViewFailsAndIsNamed)
 {
-    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"960\"",
+    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"925\"",
                                         "<Button name=\"BUTTON_LAND_4\" x=\"1500\"");
     EXPECT_TRUE(findings.checked);
     EXPECT_TRUE(Names(findings, "SCENE_WORLD_MAP: BUTTON_LAND_4 is not inside its land's view"))
@@ -2931,14 +2931,14 @@ TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
             ASSERT_FALSE(board->GetSolution().empty());
             board->InitializeNewGame();
             board->ResetGrid(false);
-            board->ChangeGameState(6);
+            board->ChangeGameState(eGameState::PLAYING);
             for (const PuzzleFile::Move& move : board->GetSolution())
             {
-                ASSERT_EQ(board->GetGameState(), 6) << "the level ended before move " << move.row << " " << move.column;
+                ASSERT_EQ(board->GetGameState(), eGameState::PLAYING) << "the level ended before move " << move.row << " " << move.column;
                 board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(move.row, move.column, true));
                 Settle(board.get());
             }
-            EXPECT_EQ(board->GetGameState(), 8) << "the stored moves clear the board";
+            EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE) << "the stored moves clear the board";
             EXPECT_EQ(board->GetNumberOfMoves(), static_cast<int>(board->GetSolution().size()));
             board->SetVisible(false);
         }

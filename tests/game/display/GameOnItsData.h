@@ -21,6 +21,14 @@ protected:
     std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
 
+// The game without its splash scene, whose way on to the loading screen would
+// take the window from a test's own scene.
+class SplashlessApp : public DataFolderApp
+{
+public:
+    void CreateScenes() override {}
+};
+
 // A fresh scratch folder for the profiles and settings of one test, whose
 // path it returns.
 inline std::string UseScratchHome(const std::string& name)

@@ -115,12 +115,12 @@ protected:
             scene->SetQuestMode(true);
             scene->SetGameData(node, LAND);
         }
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->m_Level = level;
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
-        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << "the level starts";
         return scene;
     }
@@ -189,7 +189,7 @@ TEST_F(LevelEndTest, AWonQuestLevelPaysOutInOrderAndReturnsWithItsNotice)
         EXPECT_EQ(Profile().m_Coins, 104) << "a tough block pays at once";
         scene->CommunicateLevelComplete(false);
         scene->SetBonusGoal(c.bonusType, c.achieved);
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE);
+        EXPECT_EQ(scene->GetState(), eGameState::LEVEL_COMPLETE);
         EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_UNLOCKED) << "nothing is written before the fill ends";
 
         ASSERT_TRUE(RunUntil([&] { return Open(scene, c.dialog) != nullptr; }, 20000)) << c.dialog;
@@ -226,7 +226,7 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
     scene->GetBoards()[0]->GameOver();
     EXPECT_EQ(Profile().m_Coins, 100);
     EXPECT_EQ(dynamic_cast<NumberLabel*>(scene->GetChild("COIN_NUM", true))->GetNumber(), 100);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_GAME_OVER);
+    EXPECT_EQ(scene->GetState(), eGameState::GAME_OVER);
     EXPECT_TRUE(scene->IsGameOverFlagSet());
 
     ASSERT_TRUE(RunUntil([&] { return Open(scene, "DIALOG_QUEST_RETRY") != nullptr; }, 20000));
@@ -241,7 +241,7 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
 
     Choose(retry, "RETRY");
     EXPECT_FALSE(Open(scene, "DIALOG_QUEST_RETRY"));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY) << "the level starts over";
+    EXPECT_EQ(scene->GetState(), eGameState::READY) << "the level starts over";
 }
 
 TEST_F(LevelEndTest, UnlockingPaysFiveTimesTheRewardAndMarksTheNodeCompleted)
@@ -334,7 +334,7 @@ TEST_F(LevelEndTest, QuickPlayCompletionRaisesTheLevelsAndStartsTheNextLevelInPl
         scene->CommunicateLevelComplete(false);
         EXPECT_EQ(Profile().*c.current, 0);
         Profile().*c.current = 5;
-        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << "the next level plays once the banner has gone";
         EXPECT_EQ(scene->GetLevel(), 5);
         EXPECT_EQ(g_App->m_SceneManager->GetCurrentMainScene(), scene);
@@ -364,7 +364,7 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         ASSERT_TRUE(scores);
         EXPECT_FALSE(scores->m_ShowOnline);
         EXPECT_TRUE(scores->m_AfterGame);
-        EXPECT_EQ(scores->m_GameMode, c.mode);
+        EXPECT_EQ(static_cast<int>(scores->m_GameMode), c.mode);
 
         std::shared_ptr<HighScoreTable> table = g_App->m_HighScoreManager->GetHighScoreTable(c.table);
         ASSERT_TRUE(table);

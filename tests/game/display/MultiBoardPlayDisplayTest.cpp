@@ -195,10 +195,10 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhic
     Goto("SCENE_MAP");
     ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_CLASSIC_VS", [&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     })) << "the click did not start classic against the computer";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 14);
+    ASSERT_EQ(game->GetMode(), eGameMode::CLASSIC_VS_COMPUTER);
     QuarrixAI* ai = game->GetComputerOpponent();
     ASSERT_TRUE(ai && ai->GetCursor());
     GameBoardBase* computer = game->GetBoards()[0].get();
@@ -220,10 +220,10 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
     Goto("SCENE_QUICKPLAY");
     ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_DOUBLECLASSIC", [&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     })) << "the click did not start double classic";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 21);
+    ASSERT_EQ(game->GetMode(), eGameMode::DOUBLE_CLASSIC);
     ASSERT_EQ(game->GetBoards().size(), 2u);
     Keep("multiboard-double-start");
 
@@ -272,7 +272,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     Goto("SCENE_MAP");
     ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE", [&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     })) << "the click did not start the puzzle";
     auto* game = Current<SceneGamePuzzle>();
     ASSERT_TRUE(game);
@@ -292,7 +292,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     // Once the demonstration is over, a move of the player's own, then undo.
     ASSERT_TRUE(FramesUntil([&] { return !board->IsShowingHint() && !board->IsHintPending() && !board->BlocksMoving(); },
                             3000));
-    ASSERT_TRUE(FramesUntil([&] { return Blocks(board) == start && game->GetState() == SceneGameBase::STATE_PLAYING; },
+    ASSERT_TRUE(FramesUntil([&] { return Blocks(board) == start && game->GetState() == eGameState::PLAYING; },
                             300));
     const GameBoardPuzzle::Move first = board->GetSolution().front();
     const Point_t<float> at = board->GetScreenCoordinatesFromRowColumn(first.row, first.column, true);

@@ -43,7 +43,7 @@ protected:
             scene.SetPaletteNumber(land);
             scene.SetQuestMode(true);
             scene.SetGameData(record, land);
-            scene.SetMode(0);
+            scene.SetMode(eGameMode::CLASSIC);
         });
     }
 
@@ -168,14 +168,14 @@ TEST_F(PlaySceneHud, TheSirenWarnsFromFiveLinesLeftButNeverInPuzzleOrCountingUpM
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.lines) + " lines");
         siren->Stop();
         siren->SetVisible(false);
-        scene->SetMode(c.mode);
+        scene->SetMode(static_cast<eGameMode>(c.mode));
         scene->SetLinesLeftSprite(c.lines);
         EXPECT_EQ(scene->LinesLabel()->GetNumber(), c.lines);
         EXPECT_EQ(siren->IsVisible(), c.siren);
         EXPECT_EQ(siren->m_Playing, c.siren);
     }
     // Each line restarts it; it ends by itself and stays for the next line.
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     scene->SetLinesLeftSprite(4);
     ASSERT_TRUE(RunUntil([&] { return !siren->m_Playing; }, 3000));
     EXPECT_FALSE(siren->IsObsolete());
@@ -352,7 +352,7 @@ TEST_F(PlaySceneHud, EachModeShowsItsWatermarkFrame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) { s.SetMode(c.mode); });
+        TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) { s.SetMode(static_cast<eGameMode>(c.mode)); });
         ASSERT_TRUE(scene);
         auto* first = Child<Sprite>(scene, "WATERMARK");
         auto* second = Child<Sprite>(scene, "WATERMARK2");

@@ -155,7 +155,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     scene->SetPaletteNumber(1);
     scene->SetQuestMode(true);
     scene->SetGameData(MapNodeData(), 1);
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
     m_Window = window.substr(0, window.find('\n'));
@@ -163,9 +163,9 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     m_Scene = scene;
     m_Manager->GotoScene(scene);
     ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == scene; }));
-    if (!FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 100))
+    if (!FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 100))
         scene->StartGame(1);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
 
     ASSERT_EQ(std::system(("xdotool windowraise " + m_Window).c_str()), 0);
 
@@ -226,7 +226,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
 
     // Picked up again, and put back by a click on the next slot.
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
     ASSERT_TRUE(ClickUntil(slot.x, slot.y, [&] { return scene->GetPowerupTrayClickedType() == 80; }))
         << "the second pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 0);

@@ -39,13 +39,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Without the splash, which would take the window's scene.
-class SplashlessApp : public DataFolderApp
-{
-public:
-    void CreateScenes() override {}
-};
-
 // A line may reach into the box's edge by its glyphs' outline.
 const float OUTLINE = 3.0f;
 
