@@ -13,6 +13,8 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -56,16 +58,7 @@ int SlotOfType(int type)
 
 bool IsPlaced(int type) { return type == 80 || type == 96 || type == 138 || type == 84 || type == 86; }
 
-void PlayTraySound(const char* name)
-{
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Play scene: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          SECTION);
-}
+void PlayTraySound(const char* name) { PlaySoundOnce(name, SECTION, "Play scene"); }
 } // namespace
 
 PowerupTraySprite* SceneGameBase::FindTraySlot(int type) const
@@ -106,7 +99,7 @@ void SceneGameBase::CreatePowerupTray()
     m_TraySlots.clear();
     for (const TraySlot& each : TRAY)
     {
-        auto* slot = dynamic_cast<PowerupTraySprite*>(FindChild(each.node));
+        auto* slot = ChildAs<PowerupTraySprite>(this, each.node);
         if (!slot)
         {
             // The slots are found by list position; a layout without one has no tray.
@@ -177,7 +170,7 @@ void SceneGameBase::CommunicateTrayPowerupClick(int type)
     ChangeTrayStock(type, -1);
     const int slotIndex = hourglass ? SLOT_PAUSE : SLOT_SCRAMBLE;
     const char* particles = hourglass ? "PARTICLE_TIMEWARP" : "PARTICLE_SCRAMBLEBLOCKS";
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<ParticleLibrary> library = resources ? resources->GetParticleLibrary(particles, SECTION) : nullptr;
     if (!library)
         Platform::OutputDebugStringFormat("Play scene: no particles \"%s\" in section \"%s\"\n", particles, SECTION);
