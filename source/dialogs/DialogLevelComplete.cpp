@@ -18,6 +18,7 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -83,10 +84,6 @@ private:
     std::shared_ptr<Modifier> m_Last;
 };
 
-Scene* MainScene()
-{
-    return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
-}
 } // namespace
 
 const char* const DialogLevelComplete::COMMAND_CONTINUE = "CONTINUE";
@@ -159,9 +156,8 @@ void DialogLevelComplete::SetShown(const char* name, bool shown) const
 
 void DialogLevelComplete::PlayRollSound(const char* name, const char* section) const
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, section) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    // Silent when missing: the rolling digits ask for it at every step.
+    PlaySoundOnce(name, section, "");
 }
 
 void DialogLevelComplete::OnShow()

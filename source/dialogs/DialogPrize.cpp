@@ -6,6 +6,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -76,7 +77,7 @@ void DialogPrize::SetupMannequin()
         GameTree::LinkNodeAfter(header, m_Mannequin.get());
     else
         GameTree::LinkNodeUnder(this, m_Mannequin.get());
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_GUIDE);
     GameNode* panel = GetChild(CHILD_PANEL, true);
     if (guide && panel)
     {

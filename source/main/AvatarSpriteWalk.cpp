@@ -2,7 +2,6 @@
 // node, the walk with its shadow, sound, wobble and node markers, and the
 // arrival.
 #include <algorithm>
-#include <cstdio>
 
 #include "main/AvatarSprite.h"
 #include "main/ControlPoints.h"
@@ -12,6 +11,7 @@
 #include "math/PolygonF.h"
 #include "modifier/Animate.h"
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
+#include "platform/Platform.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneWorldMap.h"
@@ -86,7 +86,8 @@ bool AvatarSprite::ReadMapControlPoints(int map)
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        std::fprintf(stderr, "avatar: no control-point file %s; the figure has no paths there\n", name.c_str());
+        Platform::OutputDebugStringFormat("avatar: no control-point file %s; the figure has no paths there\n",
+                                          name.c_str());
         return false;
     }
     ControlPoints::AddPaths(ControlPoints::Parse(bytes.data(), bytes.size(), name), GetWidth(), GetHeight(), m_Paths);
@@ -117,7 +118,8 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
 {
     if (!IsNode(node))
     {
-        std::fprintf(stderr, "avatar: node index %d is not 0 to %d; the figure stays\n", node, PATH_NODES - 1);
+        Platform::OutputDebugStringFormat("avatar: node index %d is not 0 to %d; the figure stays\n", node,
+                                          PATH_NODES - 1);
         return;
     }
     Point_t<float> spot;
@@ -145,7 +147,8 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
         }
     }
     else
-        std::fprintf(stderr, "avatar: no path starts at node index %d; the figure stays where it is\n", node);
+        Platform::OutputDebugStringFormat("avatar: no path starts at node index %d; the figure stays where it is\n",
+                                          node);
     if (boing)
         AnimateBoing();
 }
@@ -171,8 +174,8 @@ int AvatarSprite::Move(int a, int b)
 {
     if (!IsNode(a) || !IsNode(b))
     {
-        std::fprintf(stderr, "avatar: a walk from node index %d to %d, not 0 to %d; the figure stays\n", a, b,
-                     PATH_NODES - 1);
+        Platform::OutputDebugStringFormat("avatar: a walk from node index %d to %d, not 0 to %d; the figure stays\n", a,
+                                          b, PATH_NODES - 1);
         return 0;
     }
     const std::shared_ptr<PolygonF>& path = GetPath(a, b);

@@ -15,6 +15,7 @@
 #include "sprite/ParticleEffect.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -47,8 +48,8 @@ void ReportMissingImage(const std::string& name)
 std::shared_ptr<Image> GameBaseImage(const std::string& name)
 {
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(name, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(name, SECTION_SCENE_GAME_BASE);
     if (!image)
         ReportMissingImage(name);
     return image;
@@ -235,9 +236,8 @@ void BlockSprite::UpdateLightning()
         if (!m_LightningEffect)
         {
             std::shared_ptr<ParticleLibrary> library;
-            if (g_App && g_App->m_ResourceManager)
-                library = g_App->m_ResourceManager->GetParticleLibrary(PARTICLE_ATTACK_LIGHTNING,
-                                                                       SECTION_SCENE_GAME_CITY_BOSS);
+            if (ResourceManager* resources = Resources())
+                library = resources->GetParticleLibrary(PARTICLE_ATTACK_LIGHTNING, SECTION_SCENE_GAME_CITY_BOSS);
             m_LightningEffect = new ParticleEffect(library);
             m_LightningEffect->SetLocation(GetWidth() / 2.0f, GetHeight() / 2.0f);
             AddChild(m_LightningEffect.get());

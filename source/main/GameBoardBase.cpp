@@ -15,6 +15,7 @@
 #include "input/MouseMessageData.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -437,14 +438,7 @@ void GameBoardBase::PlayPuzzleDropInSound()
     if (m_DropInSoundPlayed)
         return;
     m_DropInSoundPlayed = true;
-    std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(SOUND_PUZZLE_DROP_IN, SECTION_SCENE_GAME_PUZZLE);
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugString(std::string("GameBoardBase: sound \"") + SOUND_PUZZLE_DROP_IN + "\" of section \"" +
-                                    SECTION_SCENE_GAME_PUZZLE + "\" is missing");
+    PlaySoundOnce(SOUND_PUZZLE_DROP_IN, SECTION_SCENE_GAME_PUZZLE, "GameBoardBase");
 }
 
 // ---- Operations that the rules of clicks, scores, the feed, falls, power-ups,
@@ -692,9 +686,8 @@ int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int 
             {
                 GameTree::ReleaseChildren(m_EffectsNode.get());
                 std::shared_ptr<ParticleLibrary> library;
-                if (g_App && g_App->m_ResourceManager)
-                    library = g_App->m_ResourceManager->GetParticleLibrary(Powerups::Effect(type),
-                                                                           SECTION_SCENE_GAME_BASE);
+                if (ResourceManager* resources = Resources())
+                    library = resources->GetParticleLibrary(Powerups::Effect(type), SECTION_SCENE_GAME_BASE);
                 m_SuperBombEffect = new ParticleEffect(library);
                 m_SuperBombEffect->Play();
                 m_EffectsNode->AddChild(m_SuperBombEffect.get());
@@ -843,8 +836,8 @@ void GameBoardBase::PlayEffectOnBlock(BlockSprite* block, const char* name, cons
     if (!block)
         return;
     std::shared_ptr<ParticleLibrary> library;
-    if (g_App && g_App->m_ResourceManager)
-        library = g_App->m_ResourceManager->GetParticleLibrary(name, section);
+    if (ResourceManager* resources = Resources())
+        library = resources->GetParticleLibrary(name, section);
     if (!library)
         return;
     SmartPtr<ParticleEffect> effect(new ParticleEffect(library));
@@ -1054,51 +1047,60 @@ void GameBoardBase::RefreshHover()
     }
 }
 
-void GameBoardBase::HeartBeat()
+void GameBoardBase::KeepHeartBeating()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
+}
+
+bool GameBoardBase::BeginPlayingBeat()
+{
+    KeepHeartBeating();
     if (m_GameState != eGameState::PLAYING)
-        return;
+        return false;
     UpdateMovement();
-    if (!m_HourglassActive || m_CoverHeld)
-    {
-        // A countdown that starts at 0 also counts as reaching it.
-        if (--m_FeedCountdown <= 0)
-        {
-            m_CoverHeld = 0;
-            if (m_FeedPosition < m_Columns)
-            {
-                AddBlock();
-                PlaySoundNode(SOUND_NEW_BLOCK, true);
-            }
-            else if (!BlocksMoving())
-            {
-                bool ended = false;
-                if (m_LinesLeft > 1)
-                {
-                    const bool safe = IsSafeToAddRow();
-                    MoveBlocksUpOneRow();
-                    RefreshHover();
-                    if (!safe)
-                    {
-                        GameOverWithTopRowMarked();
-                        ended = true;
-                    }
-                }
-                if (!ended)
-                {
-                    WarnIfBlocksAtTop();
-                    if (NextLine())
-                        LevelComplete(false);
-                }
-            }
-            m_FeedCountdown = m_Speed;
-        }
-    }
-    if (BlocksMoving())
+    return true;
+}
+
+bool GameBoardBase::FeedCountdownRunsOut() { return (!m_HourglassActive || m_CoverHeld) && --m_FeedCountdown <= 0; }
+
+void GameBoardBase::HeartBeat()
+{
+    if (!BeginPlayingBeat())
         return;
-    RefreshHover();
+    if (FeedCountdownRunsOut())
+    {
+        m_CoverHeld = 0;
+        if (m_FeedPosition < m_Columns)
+        {
+            AddBlock();
+            PlaySoundNode(SOUND_NEW_BLOCK, true);
+        }
+        else if (!BlocksMoving())
+        {
+            bool ended = false;
+            if (m_LinesLeft > 1)
+            {
+                const bool safe = IsSafeToAddRow();
+                MoveBlocksUpOneRow();
+                RefreshHover();
+                if (!safe)
+                {
+                    GameOverWithTopRowMarked();
+                    ended = true;
+                }
+            }
+            if (!ended)
+            {
+                WarnIfBlocksAtTop();
+                if (NextLine())
+                    LevelComplete(false);
+            }
+        }
+        m_FeedCountdown = m_Speed;
+    }
+    if (!BlocksMoving())
+        RefreshHover();
 }
 
 bool GameBoardBase::AddBlock()
@@ -1299,8 +1301,8 @@ void GameBoardBase::CreateBelowRowLine(int row)
         m_BelowRowLine->SetObsolete(true);
     m_BelowRowLine = new Sprite(0.0f, 0.0f, 1.0f, 1.0f);
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(IMAGE_GAMEBOARD_LINE, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(IMAGE_GAMEBOARD_LINE, SECTION_SCENE_GAME_BASE);
     if (image)
         m_BelowRowLine->SetImage(image);
     AddChild(m_BelowRowLine.get());

@@ -329,6 +329,16 @@ protected:
     int CountMarkedCells();
     // The hover highlight again where the pointer (or the opponent's cursor) is.
     void RefreshHover();
+    // The opening of every board's beat: the next beat is scheduled unless the
+    // board is stopped and nothing moves.
+    void KeepHeartBeating();
+    // The same, then false unless the board is playing; else the movement is
+    // updated and true.
+    bool BeginPlayingBeat();
+    // One step of the feed's countdown while the feed runs (no hourglass, or a
+    // cover held); true when it has run out. A countdown that starts at 0 also
+    // counts as running out.
+    bool FeedCountdownRunsOut();
     // A particle effect of the library at a block's centre, on the board.
     void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
     // The cell a temporary sprite stood for takes its look again and shows;

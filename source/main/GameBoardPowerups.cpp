@@ -17,6 +17,7 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -337,16 +338,10 @@ void GameBoardBase::ShowToughBlockBreaking(BlockSprite* block)
     if (m_ParentScene)
         m_ParentScene->GiveCoins(coins, true);
     PlayEffectOnBlock(block, Powerups::Effect(BLOCK_TOUGH), SECTION_SCENE_GAME_BASE);
-    std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(SOUND_CASINOGENERIC_TOTALBLOSSOM, SECTION_DEFAULT);
     // Said once: every tough block of the game would say it again.
     static bool reported = false;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else if (!std::exchange(reported, true))
-        Platform::OutputDebugString(std::string("GameBoardBase: sound \"") + SOUND_CASINOGENERIC_TOTALBLOSSOM +
-                                    "\" of section \"" + SECTION_DEFAULT + "\" is missing");
+    if (!PlaySoundOnce(SOUND_CASINOGENERIC_TOTALBLOSSOM, SECTION_DEFAULT, reported ? "" : "GameBoardBase"))
+        reported = true;
 }
 
 void GameBoardBase::ChangeBlockToToughBlock(int row, int column)

@@ -274,19 +274,12 @@ std::string GameBoardRelapse::GetHeartBeatName() const { return "GameBoardRelaps
 
 void GameBoardRelapse::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != eGameState::PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
-    if (!m_HourglassActive || m_CoverHeld)
+    if (FeedCountdownRunsOut())
     {
-        // A countdown that starts at 0 also counts as reaching it.
-        if (--m_FeedCountdown <= 0)
-        {
-            FeedStep();
-            m_FeedCountdown = m_Speed;
-        }
+        FeedStep();
+        m_FeedCountdown = m_Speed;
     }
     if (!BlocksMoving())
         RefreshHover();

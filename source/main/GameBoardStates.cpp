@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -40,9 +41,8 @@ const char* const PARTICLE_CLEANSWEEP_BROOM = "PARTICLE_CLEANSWEEP_BROOM";
 
 std::shared_ptr<ParticleLibrary> BoardParticles(const char* name)
 {
-    if (!g_App || !g_App->m_ResourceManager)
-        return nullptr;
-    return g_App->m_ResourceManager->GetParticleLibrary(name, SECTION_SCENE_GAME_BASE);
+    ResourceManager* resources = Resources();
+    return resources ? resources->GetParticleLibrary(name, SECTION_SCENE_GAME_BASE) : nullptr;
 }
 
 // Steps appended one after another to a named group's first step.

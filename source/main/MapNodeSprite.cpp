@@ -17,6 +17,7 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -65,8 +66,6 @@ const int BURST_WAIT_MS = 120;
 // Where the boss's unlocked effect stands beside the boss figure, per land.
 const float BOSS_EFFECT_X[] = {2613, 1888, 1919, 611, 893, 175, 89, 1765};
 const float BOSS_EFFECT_Y[] = {395, 259, 489, 151, 945, 1017, 169, 136};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 std::shared_ptr<Image> FindImage(const std::string& name, const std::string& section)
 {
@@ -557,17 +556,11 @@ void MapNodeSprite::PlayShowUnlockedIntroParticle() { ShowAndPlay(m_UnlockedIntr
 
 void MapNodeSprite::PlaySoundEffect(std::string name)
 {
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (sound)
-    {
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-        return;
-    }
+    // Said once a name: every node of every land would say it again.
     static std::set<std::string> reported;
-    if (resources && reported.insert(name).second)
-        Platform::OutputDebugStringFormat("map node: no sound \"%s\" in section \"%s\"; the unlock is silent\n",
-                                          name.c_str(), SECTION);
+    const bool say = Resources() && !reported.count(name);
+    if (!PlaySoundOnce(name, SECTION, say ? "map node" : "", "the unlock is silent") && say)
+        reported.insert(name);
 }
 
 void MapNodeSprite::AnimateUnlock()

@@ -15,6 +15,7 @@
 #include "scenes/SceneGameBase.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -27,8 +28,8 @@ const float GREY_ALPHA = 0.7f;
 std::shared_ptr<BitmapFont> CountFont(const char* name)
 {
     std::shared_ptr<BitmapFont> font;
-    if (g_App && g_App->m_ResourceManager)
-        font = g_App->m_ResourceManager->GetFont(name, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        font = resources->GetFont(name, SECTION_SCENE_GAME_BASE);
     // Every slot asks: say it once per name.
     static std::set<std::string> reported;
     if (!font && reported.insert(name).second)

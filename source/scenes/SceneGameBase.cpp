@@ -29,8 +29,10 @@
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -116,12 +118,7 @@ SceneGameBase::SceneGameBase() = default;
 // The listener's own destructor takes the scene off the message bus.
 SceneGameBase::~SceneGameBase() = default;
 
-SceneGameBase* SceneGameBase::GetCurrent()
-{
-    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<SceneGameBase*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
-}
+SceneGameBase* SceneGameBase::GetCurrent() { return MainSceneAs<SceneGameBase>(); }
 
 // ---- Engine entry points ----
 
@@ -150,29 +147,29 @@ void SceneGameBase::OnInitialize()
     m_GameOverSprite = dynamic_cast<Sprite*>(required("GAME_OVER"));
     if (m_GameOverSprite)
         m_GameOverSprite->SetVisible(false);
-    m_LinesLabel = dynamic_cast<NumberLabel*>(FindChild("LINES_LEFT_NUM"));
+    m_LinesLabel = ChildAs<NumberLabel>(this, "LINES_LEFT_NUM");
     if (m_LinesLabel)
         m_LinesLabel->SetVisible(true);
     if (!m_QuestMode)
     {
-        m_LevelLabel = dynamic_cast<NumberLabel*>(FindChild("LEVEL_NUM"));
+        m_LevelLabel = ChildAs<NumberLabel>(this, "LEVEL_NUM");
         if (m_LevelLabel)
             m_LevelLabel->SetVisible(true);
     }
     m_ScoreLabel = dynamic_cast<NumberLabel*>(required("SCORE_NUM"));
     if (m_ScoreLabel)
         m_ScoreLabel->SetVisible(true);
-    m_OpponentCursor = dynamic_cast<Sprite*>(FindChild("AI_CURSOR"));
+    m_OpponentCursor = ChildAs<Sprite>(this, "AI_CURSOR");
     if (m_OpponentCursor)
         m_OpponentCursor->SetVisible(false);
     if (GameNode* title = FindChild("CHALLENGE_INTRO"))
         title->SetVisible(false);
     if (GameNode* area = FindChild("SECONDARY_OBJECTIVE_AREA"))
     {
-        m_SecondaryText = dynamic_cast<Label*>(area->GetChild("SECONDARY_TEXT", true));
-        m_SecondaryInProgress = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_INPROGRESS", true));
-        m_SecondaryFailed = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_FAILED", true));
-        m_SecondaryCompleted = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_COMPLETED", true));
+        m_SecondaryText = ChildAs<Label>(area, "SECONDARY_TEXT");
+        m_SecondaryInProgress = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_INPROGRESS");
+        m_SecondaryFailed = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_FAILED");
+        m_SecondaryCompleted = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_COMPLETED");
     }
 
     if (m_QuestMode && !m_Avatar)
@@ -180,7 +177,7 @@ void SceneGameBase::OnInitialize()
         m_Avatar = new AvatarSprite(true, false, false);
         m_Avatar->SetParentScene(this);
         m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
-        if (auto* guide = dynamic_cast<Sprite*>(FindChild("AVATAR_GUIDE")))
+        if (auto* guide = ChildAs<Sprite>(this, "AVATAR_GUIDE"))
         {
             m_Avatar->SetScale(guide->GetScaleX());
             // The feet's centre lands on the guide's point. The figure keeps its
@@ -215,7 +212,7 @@ void SceneGameBase::OnInitialize()
                 m_LevelLabel->SetVisible(shown);
         }
     if (LinesCountUp())
-        if (auto* title = dynamic_cast<Label*>(FindChild("LINES_LABEL")))
+        if (auto* title = ChildAs<Label>(this, "LINES_LABEL"))
             if (g_App && g_App->m_BasicProperties)
                 title->SetText(g_App->m_BasicProperties->GetString("TEXT_LINES_PLAYED_TITLE"));
 
@@ -225,8 +222,8 @@ void SceneGameBase::OnInitialize()
 
     // The siren that warns of the last lines stands behind the lines label.
     std::shared_ptr<ParticleLibrary> siren;
-    if (g_App && g_App->m_ResourceManager)
-        siren = g_App->m_ResourceManager->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
+    if (ResourceManager* resources = Resources())
+        siren = resources->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
     if (siren && m_LinesLabel)
     {
         m_LinesSiren = new ParticleEffect(siren);
@@ -471,8 +468,8 @@ GameBoardBase* SceneGameBase::AddBoard(GameBoardBase* board, float scale, float 
     board->SetScale(scale);
     board->SetLocation(x, y);
     if (covers)
-        board->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                                 dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
+        board->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_1"),
+                                 ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_1"));
     return board;
 }
 
@@ -839,7 +836,7 @@ void SceneGameBase::SetUsingPausePowerup(bool using_)
 
 void SceneGameBase::EnableHintButton(bool enabled)
 {
-    auto* hint = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_HINT"));
+    auto* hint = ChildAs<Button>(this, "BUTTON_PUZZLE_HINT");
     if (!hint)
         return;
     hint->SetEnabled(enabled);
@@ -849,7 +846,7 @@ void SceneGameBase::EnableHintButton(bool enabled)
 
 void SceneGameBase::EnableUndoButton(bool enabled)
 {
-    if (auto* undo = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_UNDO")))
+    if (auto* undo = ChildAs<Button>(this, "BUTTON_PUZZLE_UNDO"))
         undo->SetEnabled(enabled);
 }
 

@@ -364,6 +364,13 @@ protected:
     bool IsDialogOpen(const std::string& name) const;
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
+    // Builds the level-complete dialog of that description and fills it with
+    // the level's results; a bonus goal met, but the hidden one, earns a
+    // token. Null, with a line on stderr naming who, when the data has no
+    // such dialog; one of another class is built but not filled.
+    TZ2::Dialog* BuildLevelCompleteDialog(const std::string& name, const char* who);
+    // Its sound, the music's end, and the dialog shown below the pop-up menus.
+    void ShowLevelCompleteDialog(TZ2::Dialog* built);
     bool WindowHasFocus() const;
     // A quick-play game (not a quest level, not a developer's boss battle):
     // it raises the mode's levels and records its score.

@@ -27,10 +27,12 @@
 #include "sound/SoundManager.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/OnlineScores.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -71,18 +73,7 @@ std::string Text(const std::string& key)
 
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 
-void CallScript(const char* function, int argument)
-{
-    if (!g_App)
-        return;
-    LuaTableRef ref = g_App->GetLua(function);
-    if (!ref.IsFunction())
-    {
-        Platform::OutputDebugStringFormat("Play scene: the game's scripts define no function %s\n", function);
-        return;
-    }
-    ref(argument);
-}
+void CallScript(const char* function, int argument) { CallScriptFunction("Play scene", function, argument); }
 
 void LinkBeforePlaceholder(GameNode* placeholder, GameNode* node)
 {
@@ -145,7 +136,7 @@ void SceneGameBase::ShowLevelCompleteSequence(int n)
         GameTree::LinkNodeUnder(this, banner);
         LinkBeforePlaceholder(FindChild(PLACEHOLDER), banner);
     }
-    if (auto* text = dynamic_cast<Label*>(FindChild("LEVEL_COMPLETE_TEXT")))
+    if (auto* text = ChildAs<Label>(this, "LEVEL_COMPLETE_TEXT"))
     {
         const int first = m_GameMode == eGameMode::PUZZLE ? 1 : 2;
         text->SetText(UTF8String(Text("TEXT_COMPLETE_" + Utils::ToString(Draw(first, 12)))));
@@ -157,7 +148,7 @@ void SceneGameBase::ShowLevelCompleteSequence(int n)
 
 void SceneGameBase::ShowGameOverSequence(int n)
 {
-    if (auto* second = dynamic_cast<Label*>(FindChild("SECONDARY_LOSE")))
+    if (auto* second = ChildAs<Label>(this, "SECONDARY_LOSE"))
         if (Draw(0, 2) == 1)
             second->SetText(UTF8String(Text("TEXT_SECOND_LOSE_2")));
     PlaySoundNode("SOUND_GAME_OVER", true);
@@ -186,7 +177,7 @@ void SceneGameBase::HideGameOver()
         OnGameOverSequenceDone();
         return;
     }
-    auto* banner = dynamic_cast<Sprite*>(FindChild("GAME_OVER"));
+    auto* banner = ChildAs<Sprite>(this, "GAME_OVER");
     std::shared_ptr<Modifier> fade = banner ? std::shared_ptr<Modifier>(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false))
                                             : std::shared_ptr<Modifier>(Animate::Delay(GAME_OVER_FADE_MS));
     group->Then(fade)->Then(Animate::Call(this, &SceneGameBase::OnGameOverSequenceDone));
@@ -211,13 +202,12 @@ void SceneGameBase::OnLevelCompleteSequenceDone()
     ShowQuestLevelCompleteDialog();
 }
 
-void SceneGameBase::ShowQuestLevelCompleteDialog()
+Dialog* SceneGameBase::BuildLevelCompleteDialog(const std::string& name, const char* who)
 {
-    const char* name = m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B;
     Dialog* built = ConstructDialog(name);
     auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
     if (!dialog)
-        Platform::OutputDebugStringFormat("Play scene: the data has no level-complete dialog \"%s\"\n", name);
+        Platform::OutputDebugStringFormat("%s: the data has no level-complete dialog \"%s\"\n", who, name.c_str());
     else
     {
         dialog->m_StartScore = m_ScoreAtLevelStart;
@@ -230,13 +220,24 @@ void SceneGameBase::ShowQuestLevelCompleteDialog()
     if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
             ++player->m_Tokens;
+    return built;
+}
+
+void SceneGameBase::ShowLevelCompleteDialog(Dialog* built)
+{
     PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
-    if (g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->StopStream();
+    if (SoundManager* sounds = Sounds())
+        sounds->StopStream();
     if (!built)
         return;
     ActivateDialog(built);
     LinkBeforePlaceholder(FindChild(PLACEHOLDER), built);
+}
+
+void SceneGameBase::ShowQuestLevelCompleteDialog()
+{
+    ShowLevelCompleteDialog(
+        BuildLevelCompleteDialog(m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B, "Play scene"));
 }
 
 void SceneGameBase::OnLevelCompleteDialogClosed()
@@ -313,11 +314,7 @@ void SceneGameBase::UnlockLevel()
         return;
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int price = m_LevelRecord.m_CoinReward * UNLOCK_PRICE_FACTOR;
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(UNLOCK_SOUND, UNLOCK_SOUND_SECTION) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Play scene: no sound \"%s\"; the unlock is silent\n", UNLOCK_SOUND);
+    PlaySoundOnce(UNLOCK_SOUND, UNLOCK_SOUND_SECTION, "Play scene", "the unlock is silent");
     int code = 0;
     if (player)
     {

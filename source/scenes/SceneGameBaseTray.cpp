@@ -15,6 +15,8 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -44,16 +46,7 @@ bool IsPlaced(int type)
     return powerup && powerup->placed;
 }
 
-void PlayTraySound(const char* name)
-{
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Play scene: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          SECTION);
-}
+void PlayTraySound(const char* name) { PlaySoundOnce(name, SECTION, "Play scene"); }
 } // namespace
 
 PowerupTraySprite* SceneGameBase::FindTraySlot(int type) const
@@ -95,7 +88,7 @@ void SceneGameBase::CreatePowerupTray()
     const std::vector<const Powerups::Powerup*> slots = Slots();
     for (const Powerups::Powerup* each : slots)
     {
-        auto* slot = dynamic_cast<PowerupTraySprite*>(FindChild(each->trayNode));
+        auto* slot = ChildAs<PowerupTraySprite>(this, each->trayNode);
         if (!slot)
         {
             // The slots are found by list position; a layout without one has no tray.
@@ -166,7 +159,7 @@ void SceneGameBase::CommunicateTrayPowerupClick(int type)
     const bool hourglass = type == BLOCK_HOURGLASS;
     ChangeTrayStock(type, -1);
     const char* particles = Powerups::Effect(type);
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<ParticleLibrary> library = resources ? resources->GetParticleLibrary(particles, SECTION) : nullptr;
     if (!library)
         Platform::OutputDebugStringFormat("Play scene: no particles \"%s\" in section \"%s\"\n", particles, SECTION);

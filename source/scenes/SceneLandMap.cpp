@@ -24,8 +24,10 @@
 #include "sound/SoundNode.h"
 #include "sprite/Button.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -58,7 +60,6 @@ const unsigned MUSIC_MODE = 306;
 // Off the map until the land's intro brings the avatar in.
 const float AVATAR_OUT_OF_SIGHT = -1000.0f;
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 } // namespace
 
 std::shared_ptr<Factory> SceneLandMap::Factory() { return std::make_shared<NodeFactory<SceneLandMap>>(); }
@@ -104,9 +105,9 @@ std::string SceneLandMap::GetLandSection() const
 
 void SceneLandMap::OnInitialize()
 {
-    m_MapItemsContainer = dynamic_cast<Sprite*>(GetChild(MAP_ITEMS_CONTAINER, true));
-    m_BossIdle = dynamic_cast<Sprite*>(GetChild(BOSS_IDLE, true));
-    m_BossAngry = dynamic_cast<Sprite*>(GetChild(BOSS_ANGRY, true));
+    m_MapItemsContainer = ChildAs<Sprite>(this, MAP_ITEMS_CONTAINER);
+    m_BossIdle = ChildAs<Sprite>(this, BOSS_IDLE);
+    m_BossAngry = ChildAs<Sprite>(this, BOSS_ANGRY);
     if (!m_MapItemsContainer)
         Platform::OutputDebugStringFormat("land map %s: no sprite \"%s\"; nothing scrolls and no avatar shows\n",
                      GetName().c_str(), MAP_ITEMS_CONTAINER);
@@ -137,7 +138,7 @@ void SceneLandMap::OnInitialize()
     CreateBossClickRegion();
 
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (auto* coins = dynamic_cast<NumberLabel*>(GetChild(COIN_NUM, true)))
+    if (auto* coins = ChildAs<NumberLabel>(this, COIN_NUM))
         coins->SetNumber(player ? player->m_Coins : 0);
     else
         Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n", GetName().c_str(),
@@ -171,9 +172,8 @@ void SceneLandMap::OnShow()
     if (!loop)
         Platform::OutputDebugStringFormat("land map %s: no stream \"%s\" in section \"%s\"; the music stays\n", GetName().c_str(),
                      STREAM_AMBIENT_LOOP, section.c_str());
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop,
-                                               MUSIC_DELAY_MS, MUSIC_MODE);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop, MUSIC_DELAY_MS, MUSIC_MODE);
 
     if (!player || player->GetSeenLandIntro(player->m_CurrentLand))
     {
@@ -766,17 +766,11 @@ void SceneLandMap::ShowNodeUnlockAnimations(int index)
         return;
     if (node->IsBoss())
     {
-        ResourceManager* resources = Resources();
-        std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_BOSS_STINGER, SECTION_LAND_MAP) : nullptr;
-        if (stinger)
-            stinger->PlaySample(1.0f, 0.0f, 1.0f, false);
-        else
-            Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; the boss opens silently\n",
-                                              GetName().c_str(), SOUND_BOSS_STINGER, SECTION_LAND_MAP);
+        PlaySoundOnce(SOUND_BOSS_STINGER, SECTION_LAND_MAP, "land map " + GetName(), "the boss opens silently");
         if (m_MapNumber == 8)
         {
             m_FogOfWarFadePending = true;
-            CallMapScript(FOG_FUNCTION);
+            CallScriptFunction("land map " + GetName(), FOG_FUNCTION);
         }
     }
     FadeOutSpotTransitionOverlays(index);
@@ -784,20 +778,6 @@ void SceneLandMap::ShowNodeUnlockAnimations(int index)
         return;
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_OVERLAYS))
         group->Then(Animate::Delay(UNLOCK_DELAY_MS))->Then(Animate::Call(node, &MapNodeSprite::AnimateUnlock));
-}
-
-void SceneLandMap::CallMapScript(const char* function)
-{
-    if (!g_App || !g_App->m_Lua)
-        return;
-    LuaVar found = g_App->m_Lua->GetGlobals()[function];
-    if (!found.IsCallable())
-    {
-        Platform::OutputDebugStringFormat("land map %s: the scripts define no function \"%s\"\n", GetName().c_str(),
-                                          function);
-        return;
-    }
-    found();
 }
 
 MapUnlock::Land SceneLandMap::UnlockLand() const
@@ -928,7 +908,7 @@ void SceneLandMap::CheckToShowPocket(MapNodeSprite* node)
 
 void SceneLandMap::ShowSecretUnlocked(bool show)
 {
-    auto* effect = dynamic_cast<ParticleEffect*>(GetChild(PARTICLE_HIDDEN_UNLOCKED, true));
+    auto* effect = ChildAs<ParticleEffect>(this, PARTICLE_HIDDEN_UNLOCKED);
     if (!effect)
         return;
     if (show)
@@ -949,7 +929,7 @@ void SceneLandMap::ShowSecretUnlocked(bool show)
 void SceneLandMap::StoreSpotTransitionOverlays()
 {
     for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
-        m_SpotTransitionOverlays.push_back(dynamic_cast<Sprite*>(GetChild(SpotOverlayName(static_cast<int>(i)), true)));
+        m_SpotTransitionOverlays.push_back(ChildAs<Sprite>(this, SpotOverlayName(static_cast<int>(i))));
 }
 
 void SceneLandMap::StoreAmbientSpotTransitionOverlays()
@@ -957,14 +937,14 @@ void SceneLandMap::StoreAmbientSpotTransitionOverlays()
     for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
     {
         const std::string name = AmbientSpotOverlayName(static_cast<int>(i));
-        if (auto* plain = dynamic_cast<Sprite*>(GetChild(name, true)))
+        if (auto* plain = ChildAs<Sprite>(this, name))
         {
             m_AmbientSpotTransitionOverlays[name] = plain;
             continue;
         }
         for (char letter = 'A'; letter <= 'Z'; ++letter)
         {
-            auto* lettered = dynamic_cast<Sprite*>(GetChild(name + letter, true));
+            auto* lettered = ChildAs<Sprite>(this, name + letter);
             if (!lettered)
                 break;
             m_AmbientSpotTransitionOverlays[name + letter] = lettered;
@@ -997,7 +977,7 @@ Sprite* SceneLandMap::Pinwheel(int index) const
 {
     if (m_MapNumber != PINWHEEL_LAND || index != PINWHEEL_NODE)
         return nullptr;
-    return dynamic_cast<Sprite*>(GetChild(PINWHEEL, true));
+    return ChildAs<Sprite>(this, PINWHEEL);
 }
 
 void SceneLandMap::HideSpotTransitionOverlays(int index)

@@ -230,7 +230,6 @@ protected:
     MapUnlock::Land UnlockLand() const;
     void CarryOut(const std::vector<MapUnlock::Step>& steps);
     // A global function of the game's scripts, called without arguments.
-    void CallMapScript(const char* function);
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
     void UnlockShopNode();

@@ -25,6 +25,7 @@
 #include "scenes/TransitionBackground.h"
 #include "sound/SoundNode.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -295,7 +296,7 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
     const MapNodeData record = node->m_MapNodeData;
     const int land = m_MapNumber;
     SceneLaunch::Goto(launch.scene, sections, TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
-        SceneManager* manager = g_App->m_SceneManager.get();
+        SceneManager* manager = Scenes();
         auto* background = dynamic_cast<TransitionBackground*>(manager ? manager->GetSceneTransition() : nullptr);
         if (background)
         {

@@ -14,6 +14,7 @@
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -130,14 +131,13 @@ void SceneMap::OnInitialize()
 
 void SceneMap::OnActivate()
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_MAP, SECTION_MUSIC) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Developer launch: no music \"%s\" in section \"%s\"\n", MUSIC_MAP,
                                           SECTION_MUSIC);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                               MUSIC_MODE);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE);
 }
 
 void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)

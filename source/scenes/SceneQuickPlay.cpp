@@ -7,9 +7,11 @@
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -122,7 +124,7 @@ NumberLabel* SceneQuickPlay::Label(int index) const
 {
     if (!MODES[index].label)
         return nullptr;
-    NumberLabel* label = dynamic_cast<NumberLabel*>(GetChild(MODES[index].label, true));
+    NumberLabel* label = ChildAs<NumberLabel>(this, MODES[index].label);
     if (!label)
         ReportMissing(MODES[index].label, "number label");
     return label;
@@ -152,7 +154,7 @@ void SceneQuickPlay::OnShow()
 void SceneQuickPlay::OnActivate()
 {
     SceneQuarrix::OnActivate();
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->WaitingFor(SECTION_SCENE_GAME_BASE, true);
 }
 

@@ -17,6 +17,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -151,10 +152,10 @@ void SceneSplash::Tick(int ms)
     if (!m_Done || m_Leaving)
         return;
     // A section the data does not have is not waited for.
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     if (resources && resources->WaitingFor(SECTION_PRELOADING, true))
         return;
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    SceneManager* manager = Scenes();
     if (!manager)
         return;
     m_Leaving = true;
