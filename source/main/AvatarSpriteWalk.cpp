@@ -37,7 +37,6 @@ const int SETTLE_MS = 300;
 const int CHECK_IN_AFTER_MS = 300;
 // Before the arrival, the destination's check mark starts to fade.
 const int CHECK_OUT_BEFORE_MS = 600;
-const int COMPLETED = 3;
 const float WOBBLE_ANGLE = 0.10471976f;
 const float WOBBLE_SCALE_X = 1.02f;
 const float WOBBLE_SCALE_Y = 0.96f;
@@ -135,7 +134,7 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
     }
     m_CurrentNode = node;
     MapNodeSprite* sprite = MapNode(node);
-    if (m_OnWorldMap || boing || !sprite || sprite->m_NodeState != COMPLETED)
+    if (m_OnWorldMap || boing || !sprite || sprite->m_NodeState != NODE_COMPLETED)
         ShowNodeClickToPlay(node, true);
     FadeOutCompletedMarker(node);
     if (hasSpot)

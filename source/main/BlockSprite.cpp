@@ -273,7 +273,7 @@ int BlockSprite::FallStepTime(int rowsFallen)
     return FALL_TIMES[std::clamp(rowsFallen, 1, count) - 1];
 }
 
-void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay)
+void BlockSprite::SetDestination(float x, float y, int time, ePositionMode kind, int delay)
 {
     const std::string name = AnimationName("::SetDestination");
     Animate::StopAll(name);
@@ -290,7 +290,7 @@ void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay
     Modifier::Ptr step = group->Then(Animate::Delay(std::max(delay, 0)));
     switch (kind)
     {
-    case 1:
+    case ePositionMode::FALL:
     {
         const float height = GetHeight();
         int duration = time;
@@ -310,19 +310,19 @@ void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay
         step->Then(Animate::Call(this, &BlockSprite::ArriveFall));
         break;
     }
-    case 2:
+    case ePositionMode::SHIFT:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::SetMoving, false));
         break;
-    case 3:
+    case ePositionMode::SCRAMBLE:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::ArriveScramble));
         break;
-    case 4:
+    case ePositionMode::ENTER:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::ArriveEntering));
         break;
-    case 5:
+    case ePositionMode::DROP_IN:
         step = step->Then(Animate::MotionY(this, y + 12.0f, time, false, DISTRIBUTION_LINEAR));
         step = step->Then(Animate::Call(this, &BlockSprite::DropInBounce));
         step = step->Then(Animate::MotionY(this, y - 8.0f, DROP_IN_STEP_TIME, false, DISTRIBUTION_LINEAR));

@@ -6,6 +6,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
@@ -149,7 +150,7 @@ void GameBoardBase::InitializeGamePieces(int palette)
         const int row = m_Model.RowOfSpriteIndex(i);
         const int column = m_Model.ColumnOfSpriteIndex(i);
         block->SetRowColumn(row, column);
-        PositionBlock(block.get(), row, column, 0, 0, 0);
+        PositionBlock(block.get(), row, column, ePositionMode::PLACE, 0, 0);
         if (m_IsAI)
             block->SetAlpha(AI_BLOCK_ALPHA);
     }
@@ -160,7 +161,7 @@ void GameBoardBase::ReinitializeGamePieces(int palette)
     for (const SmartPtr<BlockSprite>& block : m_BlockSprites)
     {
         block->SetPalette(palette);
-        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), 0, 0, 0);
+        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), ePositionMode::PLACE, 0, 0);
     }
 }
 
@@ -268,7 +269,7 @@ bool GameBoardBase::ClearGrid()
             {
                 block->SetVisible(false);
                 block->Highlight(false);
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
             }
         }
     return wasEmpty;
@@ -344,7 +345,7 @@ Point_t<float> GameBoardBase::GetBlockCoverLoc(bool second)
                           cover->GetScreenY() + cover->GetHeight() * m_Scale / 2.0f);
 }
 
-void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time)
+void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, ePositionMode mode, int delay, int time)
 {
     if (!block)
         return;
@@ -354,17 +355,17 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
     {
         switch (mode)
         {
-        case 1:
-        case 2:
+        case ePositionMode::FALL:
+        case ePositionMode::SHIFT:
             time = FALL_TIME;
             break;
-        case 3:
+        case ePositionMode::SCRAMBLE:
             time = SCRAMBLE_TIME;
             break;
-        case 4:
+        case ePositionMode::ENTER:
             time = m_StartRows * ENTERING_TIME_PER_ROW;
             break;
-        case 5:
+        case ePositionMode::DROP_IN:
             time = DROP_IN_TIME;
             break;
         default:
@@ -372,13 +373,13 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
             break;
         }
     }
-    if (mode == 0)
+    if (mode == ePositionMode::PLACE)
         block->SetLocation(target.x, target.y);
     else
         block->SetDestination(target.x, target.y, time, mode, delay);
 }
 
-void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay)
+void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay)
 {
     BlockSprite* to = GetBlockSprite(toRow, toColumn);
     BlockSprite* from = GetBlockSprite(fromRow, fromColumn);
@@ -386,7 +387,7 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
     if (!to || !from || to == from)
         return;
     to->SetAttributes(from);
-    PositionBlock(to, fromRow, fromColumn, 0, 0, 0);
+    PositionBlock(to, fromRow, fromColumn, ePositionMode::PLACE, 0, 0);
     m_Model.SetValue(toRow, toColumn, m_Model.GetValue(fromRow, fromColumn));
     m_Model.SetValue(fromRow, fromColumn, BLOCK_EMPTY);
     from->SetVisible(false);
@@ -477,25 +478,13 @@ const char* const SOUND_LEVEL_ALMOST_COMPLETE = "SOUND_LEVEL_ALMOST_COMPLETE";
 const char* const SOUND_BLOCK_POP = "SOUND_BLOCK_POP";
 const char* const SOUND_BIG_GROUP_BLOCK_POP = "SOUND_BIG_GROUP_BLOCK_POP";
 const char* const SOUND_BAD_CLICK = "SOUND_BAD_CLICK";
-const char* const SOUND_SCRAMBLE_BOMB = "SOUND_SCRAMBLE_BOMB";
-const char* const SOUND_SUPER_BOMB = "SOUND_SUPER_BOMB";
 const char* const SOUND_ALL_CLEAR = "SOUND_ALL_CLEAR";
 
 // Hover leaves these lit even when they stand alone.
 bool LitWhenAlone(int type)
 {
-    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_ROW_BOMB ||
-           type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB || type == BLOCK_RAINBOW_BOMB ||
-           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
-}
-
-// What the click path tells the scene about as a power-up.
-bool IsClickPowerup(int type)
-{
-    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_HOURGLASS ||
-           type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB ||
-           type == BLOCK_NON_FALLING || type == BLOCK_TOUGH || type == BLOCK_RAINBOW_BOMB ||
-           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->litAlone;
 }
 
 bool IsPlainColour(int type) { return type >= 0 && type < BLOCK_COLOR_BOMB; }
@@ -572,29 +561,43 @@ int GameBoardBase::HighlightBlocksAt(const Point_t<float>& point, int type)
     if (row < bottom || row > top)
         return type;
 
-    const BoardRules::Field field = GetField();
+    // The bombs' patterns reach past slime; a group, the hourglass and the
+    // scrambler start only from a clear cell.
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    const Powerups::ePattern pattern = powerup ? powerup->pattern : Powerups::PATTERN_GROUP;
     const int cell = GetGridValue(row, column);
-    if (type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB)
-        ColorBombToRemove(row, column, type - BLOCK_COLOR_BOMB);
-    else if (type == BLOCK_SUPER_BOMB)
-        SuperBombToRemove(row, column);
-    else if (type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB)
-        BoardRules::MarkRowAndColumn(*this, field, row, column, type == BLOCK_ROW_COLUMN_BOMB);
-    else if (type == BLOCK_RAINBOW_BOMB)
+    switch (pattern)
     {
+    case Powerups::PATTERN_COLOUR:
+        ColorBombToRemove(row, column, type - powerup->type);
+        return type;
+    case Powerups::PATTERN_SUPER_BOMB:
+        SuperBombToRemove(row, column);
+        return type;
+    case Powerups::PATTERN_ROW:
+    case Powerups::PATTERN_ROW_COLUMN:
+        BoardRules::MarkRowAndColumn(*this, GetField(), row, column, pattern == Powerups::PATTERN_ROW_COLUMN);
+        return type;
+    case Powerups::PATTERN_RAINBOW:
         if (!IsPlainColour(cell))
             return -1;
         ColorBombToRemove(row, column, cell);
-    }
-    else if (type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB)
-        ColorSwapperToRemove(row, column, type - BLOCK_COLOR_SWAP);
-    else if (type == BLOCK_WARP_BOMB)
+        return type;
+    case Powerups::PATTERN_SWAP:
+        ColorSwapperToRemove(row, column, type - powerup->type);
+        return type;
+    case Powerups::PATTERN_WARP_BOMB:
         WarpBombToRemove(row, column);
-    else if (type == -1 || type == BLOCK_NON_FALLING || type == BLOCK_TOUGH)
+        return type;
+    case Powerups::PATTERN_NONE:
         return -1;
-    else if (IsSlimed(row, column) || IsAnIcicleBlock(type))
+    case Powerups::PATTERN_SELF:
+    case Powerups::PATTERN_GROUP:
+        break;
+    }
+    if (type == -1 || IsSlimed(row, column) || IsAnIcicleBlock(type))
         return -1;
-    else if (type == BLOCK_HOURGLASS || type == BLOCK_SCRAMBLE_BOMB)
+    if (pattern == Powerups::PATTERN_SELF)
         SetRemoveFlag(row, column);
     else
         MarkToRemove(row, column, type);
@@ -631,7 +634,7 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
         {
             type = HighlightBlocksAt(point, m_PlaceablePowerup);
         }
-        if (IsClickPowerup(type) && m_ParentScene)
+        if (IsAPowerup(type) && m_ParentScene)
             m_ParentScene->CheckSecondaryNoPowerups();
         powerup = ProcessClickOnGameBoard(point, type);
     }
@@ -678,18 +681,18 @@ int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int 
         {
             AdjustScore(count, false, point.x, point.y, base);
             if (type == BLOCK_SCRAMBLE_BOMB)
-                PlaySoundNode(SOUND_SCRAMBLE_BOMB, true);
+                PlaySoundNode(Powerups::Sound(type), true);
             else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
             {
                 GameTree::ReleaseChildren(m_EffectsNode.get());
                 std::shared_ptr<ParticleLibrary> library;
                 if (ResourceManager* resources = Resources())
-                    library = resources->GetParticleLibrary(PARTICLE_SUPER_BOMB, SECTION_SCENE_GAME_BASE);
+                    library = resources->GetParticleLibrary(Powerups::Effect(type), SECTION_SCENE_GAME_BASE);
                 m_SuperBombEffect = new ParticleEffect(library);
                 m_SuperBombEffect->Play();
                 m_EffectsNode->AddChild(m_SuperBombEffect.get());
                 m_SuperBombEffect->SetLocation(clickedCentre.x, clickedCentre.y);
-                PlaySoundNode(SOUND_SUPER_BOMB, true);
+                PlaySoundNode(Powerups::Sound(type), true);
             }
         }
         else

@@ -10,6 +10,7 @@
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
 #include "main/GameState.h"
+#include "main/PositionMode.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -118,7 +119,7 @@ public:
     virtual bool CanMoveRight(int row, int column, int margin);
     // The destination sprite takes the source's look and moves from the
     // source cell to its own; the grid value moves with it.
-    virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay);
+    virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay);
     virtual void BlockCoverMouseDown(bool top);
     virtual void AdvanceLine(bool fromCover);
     virtual bool IsSafeToAddRow();
@@ -251,8 +252,8 @@ public:
     // The cell under a screen point, clamped into the grid.
     void GetBlockRowColumn(int& row, int& column, const TZ2::Point_t<float>& point) const;
     TZ2::Point_t<float> GetScreenCoordinatesFromRowColumn(int row, int column, bool centre) const;
-    // Mode 0 places the sprite at once; 1 to 5 animate it (time below 0: the mode's default).
-    void PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time);
+    // PLACE puts the sprite there at once; the other modes animate it (time below 0: the mode's default).
+    void PositionBlock(BlockSprite* block, int row, int column, ePositionMode mode, int delay, int time);
     float GetBlockWidth() const;
     float GetBlockHeight() const;
 

@@ -338,7 +338,7 @@ void GameBoardPuzzle::AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int
     const Point_t<float> cell =
         BoardGeometry::LocalCellPosition(m_Rows, row, column, GetBlockWidth(), GetBlockHeight());
     block->SetLocation(cell.x, cell.y - SIZE * GetBlockHeight());
-    PositionBlock(block, row, column, 5, 0, -1);
+    PositionBlock(block, row, column, ePositionMode::DROP_IN, 0, -1);
 }
 
 // ---- The puzzle file ----
@@ -484,7 +484,7 @@ void GameBoardPuzzle::ShowCurrentPuzzleGrid()
             BlockSprite* block = GetBlockSprite(row, column);
             if (!block)
                 continue;
-            PositionBlock(block, row, column, 0, 0, 0);
+            PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
             block->SetVisible(true);
             block->SetType(GetGridValue(row, column));
         }

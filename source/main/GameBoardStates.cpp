@@ -153,7 +153,7 @@ void GameBoardBase::ResetGrid(bool animate)
                 {
                     block->SetType(BLOCK_EMPTY);
                     block->SetVisible(false);
-                    PositionBlock(block, row, column, 0, 0, 0);
+                    PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 }
                 continue;
             }
@@ -168,7 +168,7 @@ void GameBoardBase::ResetGrid(bool animate)
             }
             else
             {
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 if (SceneGameBase* scene = SceneGameBase::GetCurrent())
                     scene->BlocksDoneEntering();
             }
@@ -182,7 +182,7 @@ void GameBoardBase::AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int r
     const Point_t<float> cell =
         BoardGeometry::LocalCellPosition(m_Rows, row, column, GetBlockWidth(), GetBlockHeight());
     block->SetLocation(cell.x, cell.y + m_StartRows * GetBlockHeight());
-    PositionBlock(block, row, column, 4, 0, -1);
+    PositionBlock(block, row, column, ePositionMode::ENTER, 0, -1);
 
     Sequence sounds("AnimateBlockComingInAtStartOfLevel_PlaySampleForEachRow");
     if (!sounds)

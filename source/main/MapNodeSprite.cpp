@@ -29,10 +29,6 @@ const char* const ICON_LOCKED = "MAPNODES_DEFAULT_STATE";
 const char* const ICON_UNLOCKED = "MAPNODES_UNLOCKED_STATE";
 const char* const ICON_COMPLETED = "MAPNODES_COMPLETED_STATE";
 
-const int TYPE_BOSS = 8;
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
-
 const uint32_t DARK = 0xff606060u;
 const uint32_t UNTINTED = 0xffffffffu;
 const int DARKEN_MS = 2000;
@@ -118,7 +114,7 @@ void HideAndStop(ParticleEffect* effect)
 } // namespace
 
 MapNodeSprite::MapNodeSprite()
-    : Button(0.0f, 0.0f, nullptr, nullptr), m_NodeState(0), m_ShowingTitle(false), m_ParentScene(nullptr)
+    : Button(0.0f, 0.0f, nullptr, nullptr), m_NodeState(NODE_LOCKED), m_ShowingTitle(false), m_ParentScene(nullptr)
 {
     SetState(BUTTON_DISABLED, true);
     m_NodeIcon = AddSprite(ICON_LOCKED, 0, 0, true, true);
@@ -253,11 +249,11 @@ void MapNodeSprite::SetAdjacencyList(TZVector<UTF8String> tokens)
 void MapNodeSprite::SetNodeState(int state)
 {
     m_NodeState = state;
-    if (state == 1 || state == 3)
+    if (state == NODE_UNLOCKED || state == NODE_COMPLETED)
     {
         SetState(BUTTON_DISABLED, false);
-        SetIconImage(state == 1 ? ICON_UNLOCKED : ICON_COMPLETED);
-        if (state == 1)
+        SetIconImage(state == NODE_UNLOCKED ? ICON_UNLOCKED : ICON_COMPLETED);
+        if (state == NODE_UNLOCKED)
             ShowUnlockedParticle();
         else
         {
@@ -270,7 +266,7 @@ void MapNodeSprite::SetNodeState(int state)
         if (m_ParentScene)
             m_ParentScene->CheckToShowPocket(this);
     }
-    else if (state == 0)
+    else if (state == NODE_LOCKED)
     {
         SetState(BUTTON_DISABLED, true);
         SetIconImage(ICON_LOCKED);
@@ -287,15 +283,15 @@ void MapNodeSprite::SetNodeState(int state)
     }
     else if (m_MapNodeData.m_Hidden != 0)
     {
-        if (state != 0)
+        if (state != NODE_LOCKED)
             SetVisible(true);
     }
-    else if (m_MapNodeData.m_Secret != 0 && state != 0)
+    else if (m_MapNodeData.m_Secret != 0 && state != NODE_LOCKED)
     {
         m_NodeIcon->SetVisible(false);
         SetVisible(true);
         if (m_ParentScene)
-            m_ParentScene->ShowSecretUnlocked(state == 1);
+            m_ParentScene->ShowSecretUnlocked(state == NODE_UNLOCKED);
     }
 }
 
@@ -313,7 +309,7 @@ void MapNodeSprite::SetNodeSecondaryState(int value)
 
 void MapNodeSprite::SetAmbientAnimation()
 {
-    if (GetType() != TYPE_CASINO)
+    if (GetType() != NODE_CASINO)
         return;
     m_ArcadeCoin = new Sprite(0.0f, 0.0f, FindImage("ARCADE_COIN_SPIN", SECTION));
     m_ArcadeCoin->SetAnchorPoint(ANCHOR_CENTER);
@@ -326,7 +322,7 @@ void MapNodeSprite::SetAmbientAnimation()
 
 void MapNodeSprite::StartAmbientAnimation()
 {
-    if (GetType() != TYPE_CASINO || !m_ArcadeCoin)
+    if (GetType() != NODE_CASINO || !m_ArcadeCoin)
         return;
     Animate::Stop(GROUP_COIN);
     std::shared_ptr<ModifierGroup> group;
@@ -349,13 +345,13 @@ void MapNodeSprite::SetUnlockedParticle()
         return effect;
     };
     const int type = GetType();
-    if (type >= 0 && type <= 7)
+    if (IsChallenge())
     {
         m_UnlockedParticle = make("PARTICLE_UNLOCKED_CHALLENGE");
         GameTree::LinkNodeBefore(m_NodeIcon.get(), m_UnlockedParticle.get());
         m_UnlockedParticle->SetLocation(-4.0f, -23.0f);
     }
-    else if (type == TYPE_BOSS)
+    else if (type == NODE_BOSS)
     {
         m_UnlockedParticle = make("PARTICLE_BOSSUNLOCK");
         GameNode* boss = m_ParentScene ? m_ParentScene->GetChild("Boss_Idle", true) : nullptr;
@@ -365,9 +361,9 @@ void MapNodeSprite::SetUnlockedParticle()
         if (BossEffectLocation(m_ParentScene ? m_ParentScene->GetMapNumber() : 0, beside))
             m_UnlockedParticle->SetLocation(beside.x, beside.y);
     }
-    else if (type == TYPE_SHOP || type == TYPE_CASINO)
+    else if (IsShopOrCasino())
     {
-        const bool shop = type == TYPE_SHOP;
+        const bool shop = type == NODE_SHOP;
         m_UnlockedParticle = make(shop ? "PARTICLE_UNLOCKEDSHOP" : "PARTICLE_UNLOCKEDARCADE");
         GameNode* behind = shop ? static_cast<GameNode*>(m_NodeIcon.get()) : m_ArcadeCoin.get();
         if (behind)
@@ -505,7 +501,7 @@ void MapNodeSprite::ShowClickToPlay(bool show)
     else if (IsStart())
         return;
     else
-        caption = m_NodeState == 3 ? m_ClickToReplay.get() : m_ClickToPlay.get();
+        caption = m_NodeState == NODE_COMPLETED ? m_ClickToReplay.get() : m_ClickToPlay.get();
     if (show)
     {
         ShowMapNodeTitle(false);
@@ -519,7 +515,7 @@ void MapNodeSprite::ShowClickToPlay(bool show)
 
 void MapNodeSprite::FadeInCompletedCheckMark()
 {
-    if (m_NodeState != 3 || !IsChallenge())
+    if (m_NodeState != NODE_COMPLETED || !IsChallenge())
         return;
     if (!m_CheckMark->IsVisible())
         m_CheckMark->SetAlpha(0.0f);
@@ -532,7 +528,7 @@ std::string MapNodeSprite::FadeOutCheckMarkGroup() const { return GROUP_CHECK_OU
 
 void MapNodeSprite::FadeOutCompletedCheckMark()
 {
-    if (m_NodeState != 3 || !IsChallenge())
+    if (m_NodeState != NODE_COMPLETED || !IsChallenge())
         return;
     if (std::shared_ptr<ModifierGroup> group = Animate::Animation(FadeOutCheckMarkGroup()))
         group->Then(Animate::Alpha(m_CheckMark.get(), m_CheckMark->GetColor().a, 0.0f, CHECK_OUT_MS))
@@ -546,7 +542,7 @@ void MapNodeSprite::PlayKeyIntroParticle()
     if (m_KeyIntroParticle1)
         m_KeyIntroParticle1->Play();
     // A double challenge (and anything that is not a single one) shows two blocks.
-    if (!(GetType() >= 0 && GetType() <= 3) && m_KeyIntroParticle2)
+    if (!IsSingleChallenge() && m_KeyIntroParticle2)
         m_KeyIntroParticle2->Play();
 }
 
@@ -571,7 +567,7 @@ void MapNodeSprite::AnimateUnlock()
 {
     if (IsBoss())
     {
-        SetNodeState(1);
+        SetNodeState(NODE_UNLOCKED);
         return;
     }
     if (m_MapNodeData.m_Secret != 0)
@@ -581,12 +577,12 @@ void MapNodeSprite::AnimateUnlock()
         if (!group)
         {
             // No scene to run in: open at once rather than stay locked.
-            SetNodeState(1);
+            SetNodeState(NODE_UNLOCKED);
             return;
         }
         group->Then(Animate::Visible(this, true))
             ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED))
             ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
         return;
     }
@@ -594,7 +590,7 @@ void MapNodeSprite::AnimateUnlock()
     std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK);
     if (!group)
     {
-        SetNodeState(1);
+        SetNodeState(NODE_UNLOCKED);
         return;
     }
     // The chain's head: the group itself, or a hidden node's fade-in.
@@ -607,8 +603,7 @@ void MapNodeSprite::AnimateUnlock()
     }
     auto first = [&](const std::shared_ptr<Modifier>& step) { return head ? head->Then(step) : group->Then(step); };
 
-    const int type = GetType();
-    if (type >= 0 && type <= 3)
+    if (IsSingleChallenge())
     {
         m_KeyBlock1->SetCurrentFrame(0);
         m_KeyBlock1->SetAlpha(0.0f);
@@ -624,9 +619,9 @@ void MapNodeSprite::AnimateUnlock()
             ->Then(Animate::Frame(m_BigPow1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
             ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
             ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
     }
-    else if (type >= 5 && type <= 7)
+    else if (IsDoubleChallenge())
     {
         for (Sprite* block : {m_KeyBlock1.get(), m_KeyBlock2.get()})
         {
@@ -648,18 +643,18 @@ void MapNodeSprite::AnimateUnlock()
             ->Then(Animate::Frame(m_BigPow2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
             ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
             ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
     }
     else if (IsShopOrCasino())
     {
         first(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
             ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
     }
     else
     {
         // An empty node (or a type the table lacks) has no blocks to break,
         // but the profile already holds it unlocked: it opens as its group starts.
-        first(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+        first(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
     }
 }

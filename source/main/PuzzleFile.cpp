@@ -7,6 +7,7 @@
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
 #include "core/Utils.h"
+#include "main/BlockTypes.h"
 #include "platform/Platform.h"
 
 namespace PuzzleFile
@@ -112,9 +113,10 @@ std::vector<int> ReadNumbers(const std::string& line)
 
 bool IsBlockType(int value)
 {
-    if (value == -1 || value == 146 || value == 148 || value == 150 || value == 152 || value == 160 || value == 178)
+    if (value == BLOCK_EMPTY || value == BLOCK_SLIMED || value == BLOCK_ERASER || value == BLOCK_BONUS ||
+        value == BLOCK_LAST_LINE || value == BLOCK_HINT || value == BLOCK_ICICLE_TIP)
         return true;
-    return value >= 0 && value <= 140 && value % 2 == 0;
+    return value >= 0 && value <= BLOCK_ICICLE && value % 2 == 0;
 }
 
 bool Parse(const char* bytes, size_t count, const std::string& source, Contents& contents)

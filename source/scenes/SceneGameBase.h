@@ -9,10 +9,11 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "main/GameState.h"
+#include "main/MapNodeKinds.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
-#include "scenes/SceneQuarrix.h"
 #include "scenes/GameModes.h"
+#include "scenes/SceneQuarrix.h"
 
 namespace TZ2
 {
@@ -54,7 +55,7 @@ struct MapNodeData
     int m_NodeNumber;     // counted from 1 within the land
     int m_X;              // position on the land map, in pixels
     int m_Y;
-    int m_Type;           // 0 classic ... 8 boss, 9 shop, 10 casino, 11 start
+    int m_Type;           // an eMapNodeType
     int m_AestheticMode;  // the play scene's block look
     int m_Lines;          // -1: the board's default
     int m_Speed;
@@ -348,11 +349,11 @@ public:
     int m_BadClickCount = 0;
 
 protected:
-    // Nodes of the description, found once.
     // The row of the scene's game mode; null for a number no mode uses.
     const GameModes::Mode* ModeRow() const { return GameModes::Find(m_GameMode); }
     // The continuous modes count lines played instead of lines left.
     bool LinesCountUp() const;
+    // Nodes of the description, found once.
     TZ2::GameNode* FindChild(const std::string& name) const;
     // The board's 1-based position in the board list; 0 when it is not there.
     int BoardPosition(const GameBoardBase* board) const;

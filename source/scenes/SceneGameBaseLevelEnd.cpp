@@ -49,7 +49,6 @@ const char* const SUBMIT_URL_KEY = "HIGHSCORE_SUBMIT_URL";
 const char* const TRANSITION_TO_LAND = "TRANSITION_TIP_NODELAY";
 const char* const UNLOCK_SOUND = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 const char* const UNLOCK_SOUND_SECTION = "default";
-const int BOSS_NODE = 8;
 const int HIDDEN_GOAL = 9;
 const int LAST_LAND_UNLOCKED_BY_BOSS = 7;
 const int UNLOCK_PRICE_FACTOR = 5;
@@ -197,7 +196,7 @@ void SceneGameBase::OnLevelCompleteSequenceDone()
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
     {
         const int node = player->GetCurrentNode();
-        player->SetMapNodeState(m_LandNumber, node, QuarrixPlayer::NODE_COMPLETED, false);
+        player->SetMapNodeState(m_LandNumber, node, NODE_COMPLETED, false);
         player->SetMapNodeSecondaryState(m_LandNumber, node, open);
     }
     ShowQuestLevelCompleteDialog();
@@ -292,7 +291,7 @@ void SceneGameBase::ShowRetryDialog()
             const bool completed = player && node >= 0 && m_LandNumber >= 1 &&
                                    m_LandNumber <= QuarrixPlayer::LAND_COUNT &&
                                    node < static_cast<int>(player->m_MapNodeStates[m_LandNumber - 1].size()) &&
-                                   player->m_MapNodeStates[m_LandNumber - 1][node] == QuarrixPlayer::NODE_COMPLETED;
+                                   player->m_MapNodeStates[m_LandNumber - 1][node] == NODE_COMPLETED;
             retry->SetUnlockCoins(m_LevelRecord.m_CoinReward * UNLOCK_PRICE_FACTOR, !completed);
         }
     }
@@ -321,7 +320,7 @@ void SceneGameBase::UnlockLevel()
     {
         player->m_Coins -= price;
         SetUICoinCount(player->m_Coins);
-        if (m_LevelRecord.m_Type == BOSS_NODE && player->m_MaxUnlockedLand <= m_LandNumber)
+        if (m_LevelRecord.m_Type == NODE_BOSS && player->m_MaxUnlockedLand <= m_LandNumber)
         {
             code = 2;
             if (player->m_MaxUnlockedLand <= LAST_LAND_UNLOCKED_BY_BOSS)
@@ -333,7 +332,7 @@ void SceneGameBase::UnlockLevel()
             code = 1;
             player->SetMapNodeSecondaryState(m_LandNumber, player->GetCurrentNode(), 0);
         }
-        player->SetMapNodeState(m_LandNumber, player->GetCurrentNode(), QuarrixPlayer::NODE_COMPLETED, false);
+        player->SetMapNodeState(m_LandNumber, player->GetCurrentNode(), NODE_COMPLETED, false);
     }
     TransitionBackToLandMap(true, m_SecondaryObjective == HIDDEN_GOAL, code);
 }
@@ -346,7 +345,7 @@ void SceneGameBase::GiveCoins(int coins, bool fromToughBlocks)
         const int node = player->GetCurrentNode();
         if (m_LandNumber >= 1 && m_LandNumber <= QuarrixPlayer::LAND_COUNT && node >= 0 &&
             node < static_cast<int>(player->m_MapNodeStates[m_LandNumber - 1].size()) &&
-            player->m_MapNodeStates[m_LandNumber - 1][node] == QuarrixPlayer::NODE_COMPLETED)
+            player->m_MapNodeStates[m_LandNumber - 1][node] == NODE_COMPLETED)
             return;
     }
     if (player)

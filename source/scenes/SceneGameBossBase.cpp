@@ -462,7 +462,7 @@ void SceneGameBossBase::OnLevelCompleteSequenceDone()
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
         {
             const int node = player->GetCurrentNode();
-            player->SetMapNodeState(player->m_CurrentLand, node, QuarrixPlayer::NODE_COMPLETED, false);
+            player->SetMapNodeState(player->m_CurrentLand, node, NODE_COMPLETED, false);
             player->SetMapNodeSecondaryState(player->m_CurrentLand, node, open);
         }
     }

@@ -8,8 +8,10 @@
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "io/BasicProperties.h"
+#include "main/BlockTypes.h"
 #include "main/GameBoardPuzzle.h"
 #include "main/PowerupTraySprite.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "node/GameTree.h"
 #include "platform/Platform.h"
@@ -26,9 +28,6 @@ namespace
 {
 const int GENIUS_GOAL = 8;
 const int HIDDEN_GOAL = 9;
-const int TYPE_PUZZLE_HINT = 160;
-// The tray's types other than the hint, in tray order.
-const int OTHER_TRAY_TYPES[] = {80, 96, 82, 138, 84, 86, 88};
 const char* const GENIUS_TEXT = "TEXT_HUD_SECONDARY_GENIUS";
 
 UTF8String GeniusText(const std::string& mark)
@@ -158,9 +157,11 @@ void SceneGamePuzzle::InitializePuzzleHintButton()
 
 void SceneGamePuzzle::InitializePowerupTray()
 {
-    for (int type : OTHER_TRAY_TYPES)
-        if (PowerupTraySprite* slot = FindTraySlot(type))
-            slot->SetActive(false);
+    // The puzzle's tray holds only its hints.
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.traySlot >= 0 && powerup.type != BLOCK_HINT)
+            if (PowerupTraySprite* slot = FindTraySlot(powerup.type))
+                slot->SetActive(false);
     InitializePuzzleHintButton();
 }
 
@@ -168,7 +169,7 @@ void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 {
     if (m_GameState != eGameState::PLAYING)
         return;
-    ChangeTrayStock(TYPE_PUZZLE_HINT, -1);
+    ChangeTrayStock(BLOCK_HINT, -1);
     CheckSecondaryNoPowerups();
     if (GameBoardPuzzle* board = GetPuzzleBoard())
         board->ShowNextPuzzleHint();

@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "input/KeyboardMessageData.h"
+#include "main/BlockTypes.h"
 #include "main/EditorBlockTypeButton.h"
 #include "main/GameBoardPuzzleEditor.h"
 #include "message/MessageSender.h"
@@ -84,12 +85,12 @@ SceneGamePuzzleEditor::PaletteSlot SceneGamePuzzleEditor::GetPaletteSlot(int ind
     if (index >= 0 && index < 40)
         return PaletteSlot{2 * index, index % 4, index / 4};
     static const PaletteSlot SPECIALS[] = {
-        {92, 0, 10},  // non-falling block
-        {80, 1, 10},  // super bomb
-        {94, 2, 10},  // tough block
+        {BLOCK_NON_FALLING, 0, 10},
+        {BLOCK_SUPER_BOMB, 1, 10},
+        {BLOCK_TOUGH, 2, 10},
         {GameBoardPuzzleEditor::ERASER, 3, 10},
-        {84, 0, 11},  // row bomb
-        {86, 1, 11},  // row-and-column bomb
+        {BLOCK_ROW_BOMB, 0, 11},
+        {BLOCK_ROW_COLUMN_BOMB, 1, 11},
     };
     if (index >= 40 && index < BLOCK_TYPE_BUTTON_COUNT)
         return SPECIALS[index - 40];

@@ -609,10 +609,6 @@ void SceneLandMap::ScrollMapDown()
 
 namespace
 {
-const int TYPE_BOSS = 8;
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
-const int TYPE_START = 11;
 const char* const MAP_NODE_ZORDER_PLACEHOLDER = "MAP_NODE_ZORDER_PLACEHOLDER";
 const char* const PARTICLE_HIDDEN_UNLOCKED = "PARTICLE_HIDDEN_UNLOCKED";
 const char* const SOUND_BOSS_STINGER = "SOUND_BOSS_UNLOCKED_STINGER";
@@ -654,10 +650,10 @@ int SceneLandMap::StoredNodeState(int index) const
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (!player || m_MapNumber < 1 || m_MapNumber > QuarrixPlayer::LAND_COUNT || index < 0)
-        return 0;
+        return NODE_LOCKED;
     // A list shorter than the land (the map grew) reads the rest as locked.
     const TZVector<int>& states = player->m_MapNodeStates[m_MapNumber - 1];
-    return index < static_cast<int>(states.size()) ? states[index] : 0;
+    return index < static_cast<int>(states.size()) ? states[index] : NODE_LOCKED;
 }
 
 void SceneLandMap::StoreNodeState(int index, int state)
@@ -679,11 +675,11 @@ std::vector<int> SceneLandMap::NodeTypes() const
     return types;
 }
 
-MapNodeSprite* SceneLandMap::GetStartNode() { return NodeAt(MapUnlock::LastOfType(NodeTypes(), TYPE_START)); }
+MapNodeSprite* SceneLandMap::GetStartNode() { return NodeAt(MapUnlock::LastOfType(NodeTypes(), NODE_START)); }
 
-int SceneLandMap::GetShopMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_SHOP); }
+int SceneLandMap::GetShopMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), NODE_SHOP); }
 
-int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_CASINO); }
+int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), NODE_CASINO); }
 
 void SceneLandMap::CreateMapNodeSprites()
 {
@@ -716,7 +712,7 @@ void SceneLandMap::CreateMapNodeSprites()
         const int index = static_cast<int>(k);
         if (player && !hadStates)
         {
-            player->SetMapNodeState(m_MapNumber, index, 0, true);
+            player->SetMapNodeState(m_MapNumber, index, NODE_LOCKED, true);
             player->SetMapNodeSecondaryState(m_MapNumber, index, node->HasSecondaryObjective() ? 1 : 0);
         }
         int secondary = 0;
@@ -727,11 +723,11 @@ void SceneLandMap::CreateMapNodeSprites()
         }
         node->SetNodeSecondaryState(secondary);
         const int state = StoredNodeState(index);
-        if (state == 1)
+        if (state == NODE_UNLOCKED)
             UnlockNode(index, false);
-        else if (state == 3)
+        else if (state == NODE_COMPLETED)
             SetNodeCompleted(index);
-        if (node->GetType() == TYPE_BOSS)
+        if (node->IsBoss())
             m_BossMapNode = node;
     }
 }
@@ -741,14 +737,14 @@ void SceneLandMap::UnlockNode(int index, bool animate)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    StoreNodeState(index, 1);
+    StoreNodeState(index, NODE_UNLOCKED);
     if (animate)
     {
         // The node takes its state from its unlock animation.
         ShowNodeUnlockAnimations(index);
         return;
     }
-    node->SetNodeState(1);
+    node->SetNodeState(NODE_UNLOCKED);
     HideSpotTransitionOverlays(index);
 }
 
@@ -757,10 +753,10 @@ void SceneLandMap::SetNodeCompleted(int index)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    if (node->m_NodeState == 0)
+    if (node->m_NodeState == NODE_LOCKED)
         UnlockNode(index, false);
-    node->SetNodeState(3);
-    StoreNodeState(index, 3);
+    node->SetNodeState(NODE_COMPLETED);
+    StoreNodeState(index, NODE_COMPLETED);
 }
 
 void SceneLandMap::ShowNodeUnlockAnimations(int index)
@@ -768,7 +764,7 @@ void SceneLandMap::ShowNodeUnlockAnimations(int index)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    if (node->GetType() == TYPE_BOSS)
+    if (node->IsBoss())
     {
         PlaySoundOnce(SOUND_BOSS_STINGER, SECTION_LAND_MAP, "land map " + GetName(), "the boss opens silently");
         if (m_MapNumber == 8)
@@ -778,7 +774,7 @@ void SceneLandMap::ShowNodeUnlockAnimations(int index)
         }
     }
     FadeOutSpotTransitionOverlays(index);
-    if (node->GetType() == TYPE_START)
+    if (node->IsStart())
         return;
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_OVERLAYS))
         group->Then(Animate::Delay(UNLOCK_DELAY_MS))->Then(Animate::Call(node, &MapNodeSprite::AnimateUnlock));
@@ -868,7 +864,7 @@ void SceneLandMap::HandleUnlockingOfAdjacentNodes()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     MapNodeSprite* node = player ? NodeAt(player->GetCurrentNode()) : nullptr;
-    if (node && (node->GetType() == TYPE_START || node->m_NodeState == 3))
+    if (node && (node->IsStart() || node->m_NodeState == NODE_COMPLETED))
         UnlockAdjacentNodes(node);
 }
 

@@ -65,7 +65,7 @@ const char* const GROUP_INK_MOVE = "SceneLandMap::MoveInk";
 
 int Draw(int low, int high) { return Random::g_Random ? Random::g_Random->GetInt(low, high) : low; }
 
-bool Open(const MapNodeSprite& node) { return node.m_NodeState == 1 || node.m_NodeState == 3; }
+bool Open(const MapNodeSprite& node) { return node.m_NodeState == NODE_UNLOCKED || node.m_NodeState == NODE_COMPLETED; }
 } // namespace
 
 // ---- Ambient sounds ----
@@ -123,7 +123,7 @@ void SceneLandMap::StartAmbientAnimations()
     {
     case 1:
         for (int k = 0; k < count; ++k)
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupJungleEyes(k);
         break;
     case 2:
@@ -156,7 +156,7 @@ void SceneLandMap::StartAmbientAnimations()
         CallScriptFunction(scene, "SCENELANDMAP_BombWorldStartMineCart");
         for (int k = 0; k < count; ++k)
         {
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupBombWorldRain(k);
             else if (Open(*m_MapNodeSprites[k]))
                 SetupBombWorldFuse(k);
@@ -166,7 +166,7 @@ void SceneLandMap::StartAmbientAnimations()
         if (ALIEN_FOG_NODE < count)
         {
             const MapNodeSprite& node = *m_MapNodeSprites[ALIEN_FOG_NODE];
-            if (node.m_NodeState == 0)
+            if (node.m_NodeState == NODE_LOCKED)
                 CallScriptFunction(scene, "SCENELANDMAP_AlienAddParticle", ALIEN_FOG_PARTICLE, ALIEN_SECTION,
                                    ALIEN_FOG_X, ALIEN_FOG_Y, ALIEN_FOG_NAME);
             else if (Open(node))

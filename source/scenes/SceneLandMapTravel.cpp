@@ -51,8 +51,6 @@ const char* const DIALOG_COSTUME = "DIALOG_WIN_REDEEMED_COSTUME";
 const char* const DIALOG_BOSS_DEFEAT = "DIALOG_BOSS_DEFEAT";
 const char* const DIALOG_QUICK_PLAY_UNLOCK = "DIALOG_QP_UNLOCK";
 
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
 // Only the first land completes its shop and casino on the first visit.
 const int LAND_COMPLETING_VISITS = 1;
 
@@ -255,7 +253,7 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
     const LandTravel::Launch launch = LandTravel::LaunchOf(type, m_MapNumber);
     if (launch.kind == LandTravel::LAUNCH_NONE)
     {
-        if (type == 8)
+        if (type == NODE_BOSS)
             Platform::OutputDebugStringFormat("land map %s: land %d has no boss battle; the boss node starts nothing\n",
                                               GetName().c_str(), m_MapNumber);
         return;
@@ -264,10 +262,10 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
     if (!SceneLaunch::HasDescription(launch.scene))
         return;
 
-    if (m_MapNumber == LAND_COMPLETING_VISITS && (type == TYPE_SHOP || type == TYPE_CASINO) && node->m_NodeState != 3)
+    if (m_MapNumber == LAND_COMPLETING_VISITS && node->IsShopOrCasino() && node->m_NodeState != NODE_COMPLETED)
     {
-        node->SetNodeState(3);
-        StoreNodeState(index, 3);
+        node->SetNodeState(NODE_COMPLETED);
+        StoreNodeState(index, NODE_COMPLETED);
     }
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
     {
