@@ -365,9 +365,6 @@ protected:
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
     bool WindowHasFocus() const;
-    // A quick-play game (not a quest level, not a developer's boss battle):
-    // it raises the mode's levels and records its score.
-    bool IsQuickPlayGame() const;
     // The level goes to play once its blocks are in; a pause whose dialog is
     // still open makes play the state it returns to instead (true then).
     bool PlayOnceBlocksAreIn();

@@ -20,7 +20,6 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBossBase.h"
 #include "script/LuaTableRef.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
@@ -156,7 +155,7 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
         StopAI();
         CheckForLevelEndSecondaryComplete();
     }
-    else if (IsQuickPlayGame())
+    else
         CheckForNewMaxLevel();
     SetState(STATE_LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
@@ -304,17 +303,10 @@ void SceneGameBase::OnLevelCompleteDialogClosed()
 
 void SceneGameBase::OnGameOverSequenceDone()
 {
-    if (IsQuickPlayGame())
-        SetHighScores(true);
-    else
+    if (m_QuestMode)
         ShowRetryDialog();
-}
-
-bool SceneGameBase::IsQuickPlayGame() const
-{
-    // A boss battle outside the quest comes from the developer launch scene:
-    // its level and score belong to no quick-play mode and no score table.
-    return !m_QuestMode && !dynamic_cast<const SceneGameBossBase*>(this);
+    else
+        SetHighScores(true);
 }
 
 void SceneGameBase::ShowRetryDialog()
