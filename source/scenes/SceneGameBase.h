@@ -379,9 +379,6 @@ protected:
     // Its sound, the music's end, and the dialog shown below the pop-up menus.
     void ShowLevelCompleteDialog(TZ2::Dialog* built);
     bool WindowHasFocus() const;
-    // A quick-play game (not a quest level, not a developer's boss battle):
-    // it raises the mode's levels and records its score.
-    bool IsQuickPlayGame() const;
     // The level goes to play once its blocks are in; a pause whose dialog is
     // still open makes play the state it returns to instead (true then).
     bool PlayOnceBlocksAreIn();

@@ -20,7 +20,6 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBossBase.h"
 #include "scenes/SceneQuickPlay.h"
 #include "script/LuaTableRef.h"
 #include "sound/Sound.h"
@@ -101,7 +100,7 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
         StopAI();
         CheckForLevelEndSecondaryComplete();
     }
-    else if (IsQuickPlayGame())
+    else
         CheckForNewMaxLevel();
     SetState(eGameState::LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
@@ -259,17 +258,10 @@ void SceneGameBase::OnLevelCompleteDialogClosed()
 
 void SceneGameBase::OnGameOverSequenceDone()
 {
-    if (IsQuickPlayGame())
-        SetHighScores(true);
-    else
+    if (m_QuestMode)
         ShowRetryDialog();
-}
-
-bool SceneGameBase::IsQuickPlayGame() const
-{
-    // A boss battle outside the quest comes from the developer launch scene:
-    // its level and score belong to no quick-play mode and no score table.
-    return !m_QuestMode && !dynamic_cast<const SceneGameBossBase*>(this);
+    else
+        SetHighScores(true);
 }
 
 void SceneGameBase::ShowRetryDialog()
