@@ -126,6 +126,8 @@ public:
     // The wheel's shower of 46 coins with its sounds.
     void ShowerWithCoins();
     void DisplayCasinoWarningDialog();
+    // The game's rules in the rules dialog of that description.
+    void ShowRules(const char* dialog);
     // The warning now when the scene is in front, else as soon as it is
     // activated: a game may run out of coins while it is being built.
     void WarnWhenActive();

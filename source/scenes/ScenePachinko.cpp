@@ -1293,17 +1293,5 @@ void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
     if (GetCasinoFrame().HandleBackCommand(command))
         return;
     if (command == "BUTTON_RULES")
-    {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::PACHINKO.introIndex);
-        ActivateDialog(rules);
-    }
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
 }
