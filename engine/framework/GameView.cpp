@@ -6,6 +6,7 @@
 #include "core/CaseMapping.h"
 #include "core/UTF8Iterator.h"
 #include "framework/Application.h"
+#include "graphics/Renderer.h"
 #include "input/CancelMessage.h"
 #include "window/GameWindow.h"
 #include "window/GameWindowSDL.h"
@@ -128,6 +129,10 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
     case SDL_WINDOWEVENT_EXPOSED:
         if (native)
             native->UpdateLetterBox();
+        // The window system may have lost part of the picture, or the back
+        // buffer its last frame: the next frame is drawn and presented whole.
+        if (g_App->m_Renderer)
+            g_App->m_Renderer->ForgetShownFrame();
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -33,6 +34,8 @@ const CursorShape g_CursorShapes[] = {
 };
 
 const int HIDDEN_CURSOR_TYPE = 8;
+
+const char* const SOFTWARE_RASTERISER_THREADS = "2";
 } // namespace
 
 GameWindowSDL::LetterBox GameWindowSDL::ComputeLetterBox(int drawableWidth, int drawableHeight, int gameWidth,
@@ -69,6 +72,11 @@ bool GameWindowSDL::CreateGameWindow()
 {
     if (m_Window)
         return true;
+    // Mesa's software rasteriser starts one thread per core by default, which
+    // costs more CPU than it saves time on frames this size (bench/README.md);
+    // read when GL starts, so before the video subsystem. A value the user
+    // set stays.
+    setenv("LP_NUM_THREADS", SOFTWARE_RASTERISER_THREADS, 0);
     if (!m_VideoStarted)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -131,6 +139,8 @@ void GameWindowSDL::Raise()
 void GameWindowSDL::RemoveWindow()
 {
     FreeCursors();
+    m_BufferAgeLookedUp = false;
+    m_QueryBufferAge = nullptr;
     if (m_Context)
     {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));

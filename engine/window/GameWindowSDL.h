@@ -54,6 +54,10 @@ public:
     void SetDragAcceptFiles(bool accept) override { m_AcceptFiles = accept; }
     bool GLMakeCurrent() override;
     void GLFlush() override;
+    // From GLX where the context is GLX's and offers the buffer age, 1 for
+    // Mesa's software rasterisers under GLX (they keep the back buffer at
+    // a swap); else 0.
+    int GetBackBufferAge() override;
     Rectangle_t<int> GetViewport() const override;
 
     // Fits the picture and the mouse mapping to the window's present size as
@@ -96,5 +100,8 @@ private:
     const void* m_CustomCursorSource;
     int m_CustomCursorFrame;
     std::string m_AppliedCursor;
+    // GLX's buffer age query, looked up once per context (null without it).
+    bool m_BufferAgeLookedUp = false;
+    void* m_QueryBufferAge = nullptr;
 };
 } // namespace TZ2
