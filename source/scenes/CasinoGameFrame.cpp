@@ -186,6 +186,12 @@ NumberLabel* CasinoGameFrame::CoinLabel()
     return m_CoinLabel.get();
 }
 
+int CasinoGameFrame::Coins()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    return player ? player->m_Coins : 0;
+}
+
 void CasinoGameFrame::SetTotalCoins(int total)
 {
     if (total < 0)

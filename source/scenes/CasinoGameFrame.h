@@ -115,6 +115,8 @@ public:
 
     const Row& GetRow() const { return m_Row; }
 
+    // The current profile's coins; 0 without a profile.
+    static int Coins();
     // The profile's coins (below 0: 0) and the coin label at once.
     void SetTotalCoins(int total);
     void AnimateFallingCoin(int delay);

@@ -154,11 +154,7 @@ void SceneHiLo::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 void SceneHiLo::OnDeactivate() {}
 
-int SceneHiLo::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneHiLo::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneHiLo::ReportMissing(const std::string& what)
 {

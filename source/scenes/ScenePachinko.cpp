@@ -200,11 +200,7 @@ void ScenePachinko::OnActivate() { GetCasinoFrame().OnActivate(); }
 // shows it.
 void ScenePachinko::OnDeactivate() {}
 
-int ScenePachinko::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int ScenePachinko::Coins() const { return CasinoGameFrame::Coins(); }
 
 void ScenePachinko::ReportMissing(const std::string& what)
 {

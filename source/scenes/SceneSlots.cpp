@@ -167,11 +167,7 @@ void SceneSlots::OnActivate()
     PlayOverlaySheen();
 }
 
-int SceneSlots::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneSlots::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneSlots::OnInitialize()
 {
