@@ -98,12 +98,7 @@ void DialogWinRedeemedCostume::SetupMannequin()
     auto* guide = ChildAs<Sprite>(this, CHILD_GUIDE);
     GameNode* panel = GetChild(CHILD_PANEL, true);
     if (guide && panel)
-    {
-        m_Mannequin->SetScaleX(guide->GetScaleX());
-        m_Mannequin->SetScaleY(guide->GetScaleY());
-        m_Mannequin->SetX(panel->GetX() + guide->GetX());
-        m_Mannequin->SetY(panel->GetY() + guide->GetY());
-    }
+        m_Mannequin->StandAtPanelGuide(*guide, *panel);
     else
         Platform::OutputDebugStringFormat("DialogWinRedeemedCostume '%s': no \"%s\" or \"%s\"; the mannequin stays "
                                           "at the corner\n",

@@ -193,6 +193,14 @@ void AvatarSprite::StandOnGuide(const Sprite& guide, GameNode& parent)
     SetVisible(true);
 }
 
+void AvatarSprite::StandAtPanelGuide(const Sprite& guide, const GameNode& panel)
+{
+    SetScaleX(guide.GetScaleX());
+    SetScaleY(guide.GetScaleY());
+    SetX(panel.GetX() + guide.GetX());
+    SetY(panel.GetY() + guide.GetY());
+}
+
 std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
 {
     ResourceManager* resources = Resources();

@@ -431,19 +431,11 @@ void BlockSprite::MoveShakeContainer()
     m_Container->SetLocation(x, y);
 }
 
-void BlockSprite::TurnOnFuse(bool stopFizzle)
-{
-    if (!m_Fuse->IsVisible())
-        return;
-    if (stopFizzle)
-        Animate::StopAll(AnimationName("::Fizzle"));
-    Animate::StopAll(AnimationName("::TurnOnFuse"));
-    Animate::StopAll(AnimationName("::TurnOffFuse"));
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(AnimationName("::TurnOnFuse")))
-        group->Then(Animate::Alpha(m_Fuse.get(), 1.0f, FUSE_FADE_TIME, false));
-}
+void BlockSprite::TurnOnFuse(bool stopFizzle) { FadeFuse(1.0f, "::TurnOnFuse", stopFizzle); }
 
-void BlockSprite::TurnOffFuse(bool stopFizzle)
+void BlockSprite::TurnOffFuse(bool stopFizzle) { FadeFuse(0.0f, "::TurnOffFuse", stopFizzle); }
+
+void BlockSprite::FadeFuse(float alpha, const char* group, bool stopFizzle)
 {
     if (!m_Fuse->IsVisible())
         return;
@@ -451,8 +443,8 @@ void BlockSprite::TurnOffFuse(bool stopFizzle)
         Animate::StopAll(AnimationName("::Fizzle"));
     Animate::StopAll(AnimationName("::TurnOnFuse"));
     Animate::StopAll(AnimationName("::TurnOffFuse"));
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(AnimationName("::TurnOffFuse")))
-        group->Then(Animate::Alpha(m_Fuse.get(), 0.0f, FUSE_FADE_TIME, false));
+    if (std::shared_ptr<ModifierGroup> fade = Animate::Animation(AnimationName(group)))
+        fade->Then(Animate::Alpha(m_Fuse.get(), alpha, FUSE_FADE_TIME, false));
 }
 
 void BlockSprite::Fizzle()

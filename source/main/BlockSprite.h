@@ -101,6 +101,9 @@ protected:
     // The fuse's frame loop, by name.
     std::string FuseAnimationName() const;
     void StartFuse();
+    // The fuse towards that alpha in the named group, once any fade of it
+    // (and, when asked, its fizzle) has stopped; nothing while it is hidden.
+    void FadeFuse(float alpha, const char* group, bool stopFizzle);
     void StopFuse();
     void UpdateLightning();
     // One displacement of the danger shake.

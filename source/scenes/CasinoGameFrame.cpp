@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -183,6 +184,12 @@ NumberLabel* CasinoGameFrame::CoinLabel()
             ReportMissing(std::string("no number label \"") + m_Row.coinLabel + "\"; the coins are not shown");
     }
     return m_CoinLabel.get();
+}
+
+int CasinoGameFrame::Coins()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    return player ? player->m_Coins : 0;
 }
 
 void CasinoGameFrame::SetTotalCoins(int total)
@@ -419,6 +426,21 @@ void CasinoGameFrame::OnActivate()
         m_WarningPending = false;
         DisplayCasinoWarningDialog();
     }
+}
+
+void CasinoGameFrame::ShowRules(const char* dialog)
+{
+    Dialog* built = m_Scene.ConstructDialog(dialog);
+    auto* rules = dynamic_cast<DialogRules*>(built);
+    if (!rules)
+    {
+        ReportMissing(std::string("no rules dialog \"") + dialog + "\"");
+        if (built)
+            m_Scene.RemoveDialog(built);
+        return;
+    }
+    rules->SetRules(m_Row.introIndex);
+    m_Scene.ActivateDialog(rules);
 }
 
 void CasinoGameFrame::WarnWhenActive()

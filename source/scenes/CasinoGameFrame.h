@@ -115,6 +115,8 @@ public:
 
     const Row& GetRow() const { return m_Row; }
 
+    // The current profile's coins; 0 without a profile.
+    static int Coins();
     // The profile's coins (below 0: 0) and the coin label at once.
     void SetTotalCoins(int total);
     void AnimateFallingCoin(int delay);
@@ -126,6 +128,8 @@ public:
     // The wheel's shower of 46 coins with its sounds.
     void ShowerWithCoins();
     void DisplayCasinoWarningDialog();
+    // The game's rules in the rules dialog of that description.
+    void ShowRules(const char* dialog);
     // The warning now when the scene is in front, else as soon as it is
     // activated: a game may run out of coins while it is being built.
     void WarnWhenActive();

@@ -154,11 +154,7 @@ void SceneHiLo::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 void SceneHiLo::OnDeactivate() {}
 
-int SceneHiLo::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneHiLo::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneHiLo::ReportMissing(const std::string& what)
 {
@@ -940,17 +936,7 @@ void SceneHiLo::HandleCommand(const std::string& command, BaseObject*)
         return;
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::HILO.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
         return;
     }
     if (command == "BUTTON_PLAY")

@@ -38,6 +38,8 @@ SceneMap* Map(BaseObject* target)
 
 typedef SceneMap S;
 typedef eGameMode M;
+// A table, one row a line as far as it fits: the formatter would put each value on a line of its own.
+// clang-format off
 const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_BACK", &S::OnBackClick, {"sceneselection"}, NODELAY, "SCENE_SELECTION", PLAIN, M::NONE, 0},
     {"BUTTON_PLAY_CLASSIC", &S::OnPlayClassicClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, M::CLASSIC, 1},
@@ -96,6 +98,7 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_QUEST_COMPLETE", &S::OnQuestCompleteClick, {"scenequestcomplete", "fireworks"}, NODELAY,
      "SCENE_QUEST_COMPLETE", PLAIN, M::NONE, 0},
 };
+// clang-format on
 
 const char* const SceneMap::BUTTON_COPY_COSTUME = "BUTTON_COPY_COSTUME";
 const char* const SceneMap::DIALOG_COPY_COSTUME = "DIALOG_COPY_COSTUME";

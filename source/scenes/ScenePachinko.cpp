@@ -200,11 +200,7 @@ void ScenePachinko::OnActivate() { GetCasinoFrame().OnActivate(); }
 // shows it.
 void ScenePachinko::OnDeactivate() {}
 
-int ScenePachinko::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int ScenePachinko::Coins() const { return CasinoGameFrame::Coins(); }
 
 void ScenePachinko::ReportMissing(const std::string& what)
 {
@@ -1293,17 +1289,5 @@ void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
     if (GetCasinoFrame().HandleBackCommand(command))
         return;
     if (command == "BUTTON_RULES")
-    {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::PACHINKO.introIndex);
-        ActivateDialog(rules);
-    }
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
 }

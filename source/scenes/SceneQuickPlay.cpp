@@ -52,6 +52,8 @@ void ShowNode(GameNode* node, bool visible)
 
 const char* const SceneQuickPlay::BUTTON_BACK = "BUTTON_BACK";
 
+// A table, one row a line as far as it fits: the formatter would put each value on a line of its own.
+// clang-format off
 const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
     {"BUTTON_PLAY_CLASSIC", "LOCK_CLASSIC", "LEVEL_CONSOLE_CLASSIC", "BUTTON_DOWN_CLASSIC_LEVEL",
      "BUTTON_UP_CLASSIC_LEVEL", "LABEL_CLASSIC_LEVEL", "CLASSIC_MODE_DESCRIPTION", eGameMode::CLASSIC,
@@ -86,6 +88,7 @@ const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
      "DOUBLE_CONTINUOUS_MODE_DESCRIPTION", eGameMode::DOUBLE_CONTINUOUS, {"scenegamedoublecontinuous", nullptr},
      nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 std::shared_ptr<Factory> SceneQuickPlay::Factory() { return std::make_shared<NodeFactory<SceneQuickPlay>>(); }
 

@@ -167,11 +167,7 @@ void SceneSlots::OnActivate()
     PlayOverlaySheen();
 }
 
-int SceneSlots::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneSlots::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneSlots::OnInitialize()
 {
@@ -398,17 +394,7 @@ void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 {
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME_SLOTS);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            Platform::OutputDebugStringFormat("Slot machine: no rules dialog \"%s\"\n", DialogRules::NAME_SLOTS);
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::SLOTS.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME_SLOTS);
         return;
     }
     if (GetCasinoFrame().HandleBackCommand(command))

@@ -841,17 +841,7 @@ void SceneWheelOfFortune::HandleCommand(const std::string& command, BaseObject*)
         return;
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::WHEEL.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
         return;
     }
     if (command == DialogPrize::CLOSED_COMMAND)
