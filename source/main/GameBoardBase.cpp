@@ -664,83 +664,105 @@ int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int 
     int bonus = 0;
     int base = 0;
     if (removes)
-    {
-        if (m_LastMouseDownTime - m_LastGoodClickTime <= QUICK_CLICK_TIME)
-            ++m_QuickClicks;
-        m_LastGoodClickTime = m_LastMouseDownTime;
-
-        int row, column;
-        GetBlockRowColumn(row, column, point);
-        BlockSprite* clicked = GetBlockSprite(row, column);
-        Point_t<float> clickedCentre;
-        if (clicked)
-            clickedCentre = Point_t<float>(clicked->GetX() + clicked->GetWidth() / 2.0f,
-                                           clicked->GetY() + clicked->GetHeight() / 2.0f);
-        RemoveBlocks(type);
-        if (powerup)
-        {
-            AdjustScore(count, false, point.x, point.y, base);
-            if (type == BLOCK_SCRAMBLE_BOMB)
-                PlaySoundNode(Powerups::Sound(type), true);
-            else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
-            {
-                GameTree::ReleaseChildren(m_EffectsNode.get());
-                std::shared_ptr<ParticleLibrary> library;
-                if (ResourceManager* resources = Resources())
-                    library = resources->GetParticleLibrary(Powerups::Effect(type), SECTION_SCENE_GAME_BASE);
-                m_SuperBombEffect = new ParticleEffect(library);
-                m_SuperBombEffect->Play();
-                m_EffectsNode->AddChild(m_SuperBombEffect.get());
-                m_SuperBombEffect->SetLocation(clickedCentre.x, clickedCentre.y);
-                PlaySoundNode(Powerups::Sound(type), true);
-            }
-        }
-        else
-        {
-            int score = 0;
-            if (AdjustScore(count, true, point.x, point.y, score))
-            {
-                PlaySoundNode(SOUND_BIG_GROUP_BLOCK_POP, true);
-                bonus = score;
-            }
-            else
-            {
-                PlaySoundNode(SOUND_BLOCK_POP, true);
-            }
-        }
-        m_BlocksFalling = false;
-        m_BlocksShifting = false;
-        m_BlocksMoving = false;
-        if (AllBlocksGone() && count > 0)
-        {
-            const int allClear = CalculateAllClearBonusScore();
-            bonus += allClear;
-            if (!m_IsAI)
-            {
-                ShowAllClearBling();
-                PlaySoundNode(SOUND_ALL_CLEAR, true);
-                if (m_ParentScene)
-                    m_ParentScene->IncreaseScore(allClear);
-            }
-        }
-    }
+        bonus = RemoveClickedGroup(point, type, powerup, count, base);
     else
-    {
-        if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB && type != BLOCK_GRAVITY_BOMB)
-        {
-            if (m_ParentScene)
-                m_ParentScene->CountBadClick();
-            m_LastGoodClickTime = 0;
-            PlaySoundNode(SOUND_BAD_CLICK, true);
-        }
-        BoardRules::ClearMarks(*this, m_Rows, m_Columns);
-    }
+        RefuseClick(type);
     if ((removes && powerup) || type == BLOCK_GRAVITY_BOMB || (!powerup && count > 2))
         SetBlocksFalling(powerup);
     CheckToStopBlocksFromShaking();
     if (bonus > 0 && m_ParentScene)
         m_ParentScene->ShowBonusScore(bonus + base, point.x, point.y);
     return count;
+}
+
+int GameBoardBase::RemoveClickedGroup(const Point_t<float>& point, int type, bool powerup, int count, int& base)
+{
+    if (m_LastMouseDownTime - m_LastGoodClickTime <= QUICK_CLICK_TIME)
+        ++m_QuickClicks;
+    m_LastGoodClickTime = m_LastMouseDownTime;
+    // Before the removal empties the cell.
+    const Point_t<float> centre = ClickedBlockCentre(point);
+    RemoveBlocks(type);
+    int bonus = 0;
+    if (powerup)
+    {
+        AdjustScore(count, false, point.x, point.y, base);
+        ShowPowerupRemoval(type, centre);
+    }
+    else
+        bonus = ScoreGroup(point, count);
+    m_BlocksFalling = false;
+    m_BlocksShifting = false;
+    m_BlocksMoving = false;
+    if (AllBlocksGone() && count > 0)
+        bonus += AwardAllClear();
+    return bonus;
+}
+
+Point_t<float> GameBoardBase::ClickedBlockCentre(const Point_t<float>& point)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    BlockSprite* clicked = GetBlockSprite(row, column);
+    if (!clicked)
+        return Point_t<float>();
+    return Point_t<float>(clicked->GetX() + clicked->GetWidth() / 2.0f, clicked->GetY() + clicked->GetHeight() / 2.0f);
+}
+
+void GameBoardBase::ShowPowerupRemoval(int type, const Point_t<float>& centre)
+{
+    if (type == BLOCK_SCRAMBLE_BOMB)
+        PlaySoundNode(Powerups::Sound(type), true);
+    else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
+    {
+        GameTree::ReleaseChildren(m_EffectsNode.get());
+        std::shared_ptr<ParticleLibrary> library;
+        if (ResourceManager* resources = Resources())
+            library = resources->GetParticleLibrary(Powerups::Effect(type), SECTION_SCENE_GAME_BASE);
+        m_SuperBombEffect = new ParticleEffect(library);
+        m_SuperBombEffect->Play();
+        m_EffectsNode->AddChild(m_SuperBombEffect.get());
+        m_SuperBombEffect->SetLocation(centre.x, centre.y);
+        PlaySoundNode(Powerups::Sound(type), true);
+    }
+}
+
+int GameBoardBase::ScoreGroup(const Point_t<float>& point, int count)
+{
+    int score = 0;
+    if (AdjustScore(count, true, point.x, point.y, score))
+    {
+        PlaySoundNode(SOUND_BIG_GROUP_BLOCK_POP, true);
+        return score;
+    }
+    PlaySoundNode(SOUND_BLOCK_POP, true);
+    return 0;
+}
+
+int GameBoardBase::AwardAllClear()
+{
+    const int allClear = CalculateAllClearBonusScore();
+    if (!m_IsAI)
+    {
+        ShowAllClearBling();
+        PlaySoundNode(SOUND_ALL_CLEAR, true);
+        if (m_ParentScene)
+            m_ParentScene->IncreaseScore(allClear);
+    }
+    return allClear;
+}
+
+void GameBoardBase::RefuseClick(int type)
+{
+    // The hourglass, the scrambler and the gravity bomb act without a group.
+    if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB && type != BLOCK_GRAVITY_BOMB)
+    {
+        if (m_ParentScene)
+            m_ParentScene->CountBadClick();
+        m_LastGoodClickTime = 0;
+        PlaySoundNode(SOUND_BAD_CLICK, true);
+    }
+    BoardRules::ClearMarks(*this, m_Rows, m_Columns);
 }
 
 void GameBoardBase::RemoveBlocks(int)

@@ -339,6 +339,16 @@ protected:
     // cover held); true when it has run out. A countdown that starts at 0 also
     // counts as running out.
     bool FeedCountdownRunsOut();
+    // The steps of a click's update: a removal (returns the bonus to show;
+    // base gets a power-up's score), the clicked block's centre before it
+    // goes, a power-up's own sound and effect, a group's score and sound, the
+    // all-clear award, and a click that removes nothing.
+    int RemoveClickedGroup(const TZ2::Point_t<float>& point, int type, bool powerup, int count, int& base);
+    TZ2::Point_t<float> ClickedBlockCentre(const TZ2::Point_t<float>& point);
+    void ShowPowerupRemoval(int type, const TZ2::Point_t<float>& centre);
+    int ScoreGroup(const TZ2::Point_t<float>& point, int count);
+    int AwardAllClear();
+    void RefuseClick(int type);
     // A particle effect of the library at a block's centre, on the board.
     void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
     // The cell a temporary sprite stood for takes its look again and shows;

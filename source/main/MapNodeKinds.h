@@ -12,7 +12,7 @@ enum eMapNodeType : int
     NODE_DOUBLE_CLASSIC = 5,
     NODE_DOUBLE_RELAPSE = 6,
     NODE_DOUBLE_STRATEGY = 7,
-    NODE_BOSS = 8,   // the land's last boss node counts
+    NODE_BOSS = 8, // the land's last boss node counts
     NODE_SHOP = 9,
     NODE_CASINO = 10,
     NODE_START = 11, // the land's last start node counts
@@ -23,6 +23,6 @@ enum eMapNodeType : int
 enum eMapNodeState : int
 {
     NODE_LOCKED = 0,
-    NODE_UNLOCKED = 1,  // playable, not yet completed
+    NODE_UNLOCKED = 1, // playable, not yet completed
     NODE_COMPLETED = 3,
 };

@@ -1,6 +1,7 @@
 #include "main/MapNodeSprite.h"
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -572,89 +573,83 @@ void MapNodeSprite::AnimateUnlock()
     }
     if (m_MapNodeData.m_Secret != 0)
     {
-        m_NodeIcon->SetVisible(false);
-        std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK_SECRET);
-        if (!group)
-        {
-            // No scene to run in: open at once rather than stay locked.
-            SetNodeState(NODE_UNLOCKED);
-            return;
-        }
-        group->Then(Animate::Visible(this, true))
-            ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
+        AnimateSecretUnlock();
         return;
     }
-
     std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK);
+    if (!group)
+    {
+        // No scene to run in: open at once rather than stay locked.
+        SetNodeState(NODE_UNLOCKED);
+        return;
+    }
+    const std::shared_ptr<Modifier> start = UnlockStart(group);
+    if (IsSingleChallenge() || IsDoubleChallenge())
+        BreakKeyBlocks(start, IsDoubleChallenge());
+    else if (IsShopOrCasino())
+        start->Then(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
+            ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
+    else
+        // An empty node (or a type the table lacks) has no blocks to break,
+        // but the profile already holds it unlocked: it opens as its group starts.
+        start->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
+}
+
+void MapNodeSprite::AnimateSecretUnlock()
+{
+    m_NodeIcon->SetVisible(false);
+    std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK_SECRET);
     if (!group)
     {
         SetNodeState(NODE_UNLOCKED);
         return;
     }
-    // The chain's head: the group itself, or a hidden node's fade-in.
-    std::shared_ptr<Modifier> head;
-    if (m_MapNodeData.m_Hidden != 0)
-    {
-        m_NodeIcon->SetVisible(true);
-        SetAlpha(0.0f);
-        head = group->Then(Animate::Visible(this, true))->Then(Animate::Alpha(this, 0.0f, 1.0f, HIDDEN_FADE_MS));
-    }
-    auto first = [&](const std::shared_ptr<Modifier>& step) { return head ? head->Then(step) : group->Then(step); };
+    group->Then(Animate::Visible(this, true))
+        ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
+        ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED))
+        ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
+}
 
-    if (IsSingleChallenge())
-    {
-        m_KeyBlock1->SetCurrentFrame(0);
-        m_KeyBlock1->SetAlpha(0.0f);
-        m_KeyBlock1->SetVisible(true);
-        m_BigPow1->SetCurrentFrame(0);
-        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Then(Animate::Delay(KEY_HOLD_MS))
-            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Visible(m_BigPow1.get(), true))
-            ->Then(Animate::Frame(m_BigPow1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
-            ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
-    }
-    else if (IsDoubleChallenge())
-    {
-        for (Sprite* block : {m_KeyBlock1.get(), m_KeyBlock2.get()})
+std::shared_ptr<Modifier> MapNodeSprite::UnlockStart(const std::shared_ptr<ModifierGroup>& group)
+{
+    if (m_MapNodeData.m_Hidden == 0)
+        return group;
+    // A hidden node fades in first.
+    m_NodeIcon->SetVisible(true);
+    SetAlpha(0.0f);
+    return group->Then(Animate::Visible(this, true))->Then(Animate::Alpha(this, 0.0f, 1.0f, HIDDEN_FADE_MS));
+}
+
+void MapNodeSprite::BreakKeyBlocks(const std::shared_ptr<Modifier>& start, bool two)
+{
+    Sprite* first = m_KeyBlock1.get();
+    Sprite* second = two ? m_KeyBlock2.get() : nullptr;
+    Sprite* pow = two ? m_BigPow2.get() : m_BigPow1.get();
+    for (Sprite* block : {first, second})
+        if (block)
         {
             block->SetCurrentFrame(0);
             block->SetAlpha(0.0f);
             block->SetVisible(true);
         }
-        m_BigPow2->SetCurrentFrame(0);
-        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Also(Animate::Alpha(m_KeyBlock2.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Then(Animate::Delay(KEY_HOLD_MS))
-            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Frame(m_KeyBlock2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Alpha(m_KeyBlock2.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Visible(m_BigPow2.get(), true))
-            ->Then(Animate::Frame(m_BigPow2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
-            ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
-    }
-    else if (IsShopOrCasino())
-    {
-        first(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
-            ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
-    }
-    else
-    {
-        // An empty node (or a type the table lacks) has no blocks to break,
-        // but the profile already holds it unlocked: it opens as its group starts.
-        first(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
-    }
+    pow->SetCurrentFrame(0);
+    // Each step of the first block, and the same beside it for the second.
+    std::shared_ptr<Modifier> step =
+        start->Then(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)));
+    const auto both = [&](const std::function<std::shared_ptr<Modifier>(Sprite*)>& make) {
+        step = step->Then(make(first));
+        if (second)
+            step = step->Also(make(second));
+    };
+    both([](Sprite* block) { return Animate::Alpha(block, 0.0f, 1.0f, KEY_FADE_IN_MS); });
+    step = step->Then(Animate::Delay(KEY_HOLD_MS));
+    both([](Sprite* block) { return Animate::Frame(block, UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP); });
+    both([](Sprite* block) { return Animate::Alpha(block, 1.0f, 0.0f, KEY_FADE_OUT_MS); });
+    step->Also(Animate::Visible(pow, true))
+        ->Then(Animate::Frame(pow, UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+        ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
+        ->Also(Animate::Delay(BURST_WAIT_MS))
+        ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
 }

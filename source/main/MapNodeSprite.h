@@ -12,6 +12,8 @@
 
 namespace TZ2
 {
+class Modifier;
+class ModifierGroup;
 class ParticleEffect;
 class Sprite;
 } // namespace TZ2
@@ -117,6 +119,12 @@ public:
     MapNodeData m_MapNodeData;
 
 private:
+    // The unlock animation's parts: a secret node's fade-in; a hidden node's
+    // fade-in before the rest (the step to chain from); the key blocks of a
+    // level, one or two, fading in and breaking.
+    void AnimateSecretUnlock();
+    std::shared_ptr<TZ2::Modifier> UnlockStart(const std::shared_ptr<TZ2::ModifierGroup>& group);
+    void BreakKeyBlocks(const std::shared_ptr<TZ2::Modifier>& start, bool two);
     TZ2::Sprite* AddSprite(const char* image, float x, float y, bool centre, bool visible);
     TZ2::ParticleEffect* AddEffect(const char* library, float x, float y);
     void SetIconImage(const char* image);

@@ -14,16 +14,16 @@ namespace Powerups
 // What a power-up marks on the board from the clicked cell.
 enum ePattern
 {
-    PATTERN_GROUP,       // the group of its own value, as a plain block
-    PATTERN_NONE,        // nothing: the click does not act on it
-    PATTERN_SELF,        // the clicked cell only
-    PATTERN_COLOUR,      // every cell of its colour
-    PATTERN_RAINBOW,     // every cell of the clicked cell's colour
-    PATTERN_SWAP,        // every cell of its colour, and itself
-    PATTERN_SUPER_BOMB,  // the super bomb's disc
-    PATTERN_WARP_BOMB,   // the warp bomb's disc
-    PATTERN_ROW,         // its row
-    PATTERN_ROW_COLUMN,  // its row and its column
+    PATTERN_GROUP,      // the group of its own value, as a plain block
+    PATTERN_NONE,       // nothing: the click does not act on it
+    PATTERN_SELF,       // the clicked cell only
+    PATTERN_COLOUR,     // every cell of its colour
+    PATTERN_RAINBOW,    // every cell of the clicked cell's colour
+    PATTERN_SWAP,       // every cell of its colour, and itself
+    PATTERN_SUPER_BOMB, // the super bomb's disc
+    PATTERN_WARP_BOMB,  // the warp bomb's disc
+    PATTERN_ROW,        // its row
+    PATTERN_ROW_COLUMN, // its row and its column
 };
 
 struct Powerup

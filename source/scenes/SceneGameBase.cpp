@@ -131,7 +131,26 @@ GameNode* SceneGameBase::FindChild(const std::string& name) const { return GetCh
 void SceneGameBase::OnInitialize()
 {
     SceneQuarrix::OnInitialize();
+    FindHudNodes();
+    if (m_QuestMode && !m_Avatar)
+        CreateAvatar();
+    if (GameNode* coins = FindChild("COINS"))
+    {
+        coins->SetVisible(m_QuestMode);
+        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+            SetUICoinCount(player->m_Coins);
+    }
+    CreatePowerupTray();
+    SetGameplayBackgroundImage();
+    SetUpLevelAndLinesTitles();
+    CreateSoundNodeMap();
+    m_HighScoreDialogOpen = false;
+    m_ShareQuestionAsked = false;
+    CreateLinesSiren();
+}
 
+void SceneGameBase::FindHudNodes()
+{
     // The children every play scene has; a description without one says so.
     auto required = [this](const char* name) {
         GameNode* node = FindChild(name);
@@ -171,38 +190,32 @@ void SceneGameBase::OnInitialize()
         m_SecondaryFailed = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_FAILED");
         m_SecondaryCompleted = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_COMPLETED");
     }
+}
 
-    if (m_QuestMode && !m_Avatar)
+void SceneGameBase::CreateAvatar()
+{
+    m_Avatar = new AvatarSprite(true, false, false);
+    m_Avatar->SetParentScene(this);
+    m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
+    if (auto* guide = ChildAs<Sprite>(this, "AVATAR_GUIDE"))
     {
-        m_Avatar = new AvatarSprite(true, false, false);
-        m_Avatar->SetParentScene(this);
-        m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
-        if (auto* guide = ChildAs<Sprite>(this, "AVATAR_GUIDE"))
-        {
-            m_Avatar->SetScale(guide->GetScaleX());
-            // The feet's centre lands on the guide's point. The figure keeps its
-            // top-left anchor, which its pieces are placed from, and scales
-            // about its feet.
-            const float feetX = guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX();
-            const float feetY = guide->GetY() - guide->GetHeight() * guide->GetScaleY();
-            m_Avatar->SetLocation(feetX - 0.5f * m_Avatar->GetWidth(), feetY - m_Avatar->GetHeight());
-        }
-        if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
-            GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
-        else
-            AddChild(m_Avatar.get());
+        m_Avatar->SetScale(guide->GetScaleX());
+        // The feet's centre lands on the guide's point. The figure keeps its
+        // top-left anchor, which its pieces are placed from, and scales
+        // about its feet.
+        const float feetX = guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX();
+        const float feetY = guide->GetY() - guide->GetHeight() * guide->GetScaleY();
+        m_Avatar->SetLocation(feetX - 0.5f * m_Avatar->GetWidth(), feetY - m_Avatar->GetHeight());
     }
+    if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
+        GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
+    else
+        AddChild(m_Avatar.get());
+}
 
-    if (GameNode* coins = FindChild("COINS"))
-    {
-        coins->SetVisible(m_QuestMode);
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            SetUICoinCount(player->m_Coins);
-    }
-
-    CreatePowerupTray();
-    SetGameplayBackgroundImage();
-
+void SceneGameBase::SetUpLevelAndLinesTitles()
+{
+    // Lines counted up have no level to show; their label says lines played.
     if (!m_QuestMode)
         if (GameNode* console = FindChild("CONSOLE_LEVEL"))
         {
@@ -215,24 +228,22 @@ void SceneGameBase::OnInitialize()
         if (auto* title = ChildAs<Label>(this, "LINES_LABEL"))
             if (g_App && g_App->m_BasicProperties)
                 title->SetText(g_App->m_BasicProperties->GetString("TEXT_LINES_PLAYED_TITLE"));
+}
 
-    CreateSoundNodeMap();
-    m_HighScoreDialogOpen = false;
-    m_ShareQuestionAsked = false;
-
+void SceneGameBase::CreateLinesSiren()
+{
     // The siren that warns of the last lines stands behind the lines label.
     std::shared_ptr<ParticleLibrary> siren;
     if (ResourceManager* resources = Resources())
         siren = resources->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
-    if (siren && m_LinesLabel)
-    {
-        m_LinesSiren = new ParticleEffect(siren);
-        m_LinesSiren->SetLocation(m_LinesLabel->GetX(), m_LinesLabel->GetY());
-        AddChild(m_LinesSiren.get());
-        GameTree::LinkNodeBefore(m_LinesLabel.get(), m_LinesSiren.get());
-        m_LinesSiren->SetVisible(false);
-        m_LinesSiren->m_RemoveWhenFinished = false;
-    }
+    if (!siren || !m_LinesLabel)
+        return;
+    m_LinesSiren = new ParticleEffect(siren);
+    m_LinesSiren->SetLocation(m_LinesLabel->GetX(), m_LinesLabel->GetY());
+    AddChild(m_LinesSiren.get());
+    GameTree::LinkNodeBefore(m_LinesLabel.get(), m_LinesSiren.get());
+    m_LinesSiren->SetVisible(false);
+    m_LinesSiren->m_RemoveWhenFinished = false;
 }
 
 void SceneGameBase::OnShow()

@@ -349,6 +349,13 @@ public:
     int m_BadClickCount = 0;
 
 protected:
+    // The steps of OnInitialize: the HUD's nodes found and hidden or shown,
+    // the quest's avatar beside the board, the level console and lines title
+    // of the mode, and the last lines' siren.
+    void FindHudNodes();
+    void CreateAvatar();
+    void SetUpLevelAndLinesTitles();
+    void CreateLinesSiren();
     // The row of the scene's game mode; null for a number no mode uses.
     const GameModes::Mode* ModeRow() const { return GameModes::Find(m_GameMode); }
     // The continuous modes count lines played instead of lines left.

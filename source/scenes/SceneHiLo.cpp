@@ -615,44 +615,23 @@ void SceneHiLo::SetGameState(int state)
 {
     if (state == m_GameState)
         return;
-    auto enablePlay = [this](bool enable) {
-        if (m_PlayButton)
-            m_PlayButton->SetEnabled(enable);
-    };
-    auto enableCasino = [this]() {
-        if (m_CasinoButton)
-            m_CasinoButton->SetEnabled(true);
-    };
     switch (state)
     {
     case STATE_IDLE:
-        EnableHighLowButtons(false, true);
-        EnableBetButtons(false);
-        enablePlay(true);
-        break;
     case STATE_AWAIT_GUESS:
-        EnableBetButtons(false);
-        EnableHighLowButtons(true, true);
-        enablePlay(false);
-        SetHighLowButtonPosition();
+    case STATE_BETTING:
+        EnterPlayersTurn(state);
         break;
     case STATE_OPENING_DEAL:
         DealerTurn(STATE_AWAIT_GUESS);
         EnableBetButtons(false);
         EnableHighLowButtons(false, true);
-        enablePlay(false);
+        EnablePlayButton(false);
         break;
     case STATE_CORRECT:
-        enableCasino();
-        PlayerWins();
-        break;
     case STATE_WRONG:
-        enableCasino();
-        PlayerLoses();
-        break;
     case STATE_PUSH:
-        enableCasino();
-        PlayerTies();
+        EnterOutcome(state);
         break;
     case STATE_FOLD:
         HidePlayerPiles();
@@ -664,30 +643,69 @@ void SceneHiLo::SetGameState(int state)
         EnableHighLowButtons(false, true);
         break;
     case STATE_JUDGING:
-    {
-        const int result = WinStatus(m_PlayerChoice);
+        // Judging is current while its outcome's entry runs, and after it.
         m_GameState = STATE_JUDGING;
-        SetGameState(result == HiLoRules::WIN ? STATE_CORRECT
-                                              : result == HiLoRules::PUSH ? STATE_PUSH : STATE_WRONG);
-        break;
-    }
-    case STATE_BETTING:
-        enableCasino();
-        EnableBetButtons(true);
-        EnableHighLowButtons(false, true);
-        enablePlay(true);
+        SetGameState(JudgedOutcome());
         break;
     case STATE_OUT_OF_COINS:
-        enableCasino();
-        SetupPayoutLabels(false);
-        EnableHighLowButtons(false, false);
-        enablePlay(false);
-        GetCasinoFrame().WarnWhenActive();
+        EnterOutOfCoins();
         break;
     default:
         return;
     }
     m_GameState = state;
+}
+
+void SceneHiLo::EnterPlayersTurn(int state)
+{
+    // Bets are placed while betting and a card is guessed while the guess is awaited.
+    if (state == STATE_BETTING)
+        EnableCasinoButton();
+    EnableBetButtons(state == STATE_BETTING);
+    EnableHighLowButtons(state == STATE_AWAIT_GUESS, true);
+    EnablePlayButton(state != STATE_AWAIT_GUESS);
+    if (state == STATE_AWAIT_GUESS)
+        SetHighLowButtonPosition();
+}
+
+void SceneHiLo::EnterOutcome(int state)
+{
+    EnableCasinoButton();
+    if (state == STATE_CORRECT)
+        PlayerWins();
+    else if (state == STATE_WRONG)
+        PlayerLoses();
+    else
+        PlayerTies();
+}
+
+int SceneHiLo::JudgedOutcome()
+{
+    const int result = WinStatus(m_PlayerChoice);
+    if (result == HiLoRules::WIN)
+        return STATE_CORRECT;
+    return result == HiLoRules::PUSH ? STATE_PUSH : STATE_WRONG;
+}
+
+void SceneHiLo::EnterOutOfCoins()
+{
+    EnableCasinoButton();
+    SetupPayoutLabels(false);
+    EnableHighLowButtons(false, false);
+    EnablePlayButton(false);
+    GetCasinoFrame().WarnWhenActive();
+}
+
+void SceneHiLo::EnablePlayButton(bool enable)
+{
+    if (m_PlayButton)
+        m_PlayButton->SetEnabled(enable);
+}
+
+void SceneHiLo::EnableCasinoButton()
+{
+    if (m_CasinoButton)
+        m_CasinoButton->SetEnabled(true);
 }
 
 // ---- Outcomes ----

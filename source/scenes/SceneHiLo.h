@@ -157,6 +157,16 @@ public:
     TZ2::SoundNode* GetSoundNode(const std::string& id) const;
 
 private:
+    // The entries of SetGameState's states: the player's turns (idle,
+    // betting, awaiting the guess), an outcome, running out of coins; the
+    // outcome a judged guess leads to.
+    void EnterPlayersTurn(int state);
+    void EnterOutcome(int state);
+    int JudgedOutcome();
+    void EnterOutOfCoins();
+    void EnablePlayButton(bool enable);
+    // The way back to the lobby.
+    void EnableCasinoButton();
     int Coins() const;
     // The scene's own named group, started anew.
     std::shared_ptr<TZ2::ModifierGroup> Group(const std::string& name);

@@ -57,6 +57,26 @@ const int LAND_COMPLETING_VISITS = 1;
 // The map follows a walk 30 percent slower than the walk, per waypoint.
 int FollowDuration(int walk) { return static_cast<int>(static_cast<long long>(walk) * 13 / 10); }
 
+// A play scene or boss battle, not the shop or casino.
+bool IsGame(const LandTravel::Launch& launch)
+{
+    return launch.kind == LandTravel::LAUNCH_PLAY || launch.kind == LandTravel::LAUNCH_BOSS;
+}
+
+// What a challenge waits for, in order.
+std::vector<std::string> ChallengeSections(const LandTravel::Launch& launch)
+{
+    std::vector<std::string> sections;
+    if (launch.kind == LandTravel::LAUNCH_BOSS)
+        sections.push_back(SECTION_FIREWORKS);
+    // The land map queued the play scenes' common section when it came up;
+    // the launch clears the queue, which would drop it were it still loading.
+    if (IsGame(launch))
+        sections.push_back(SECTION_PLAY_SCENES);
+    sections.push_back(launch.section);
+    return sections;
+}
+
 int ProfileLand(int fallback)
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
@@ -267,77 +287,82 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
         node->SetNodeState(NODE_COMPLETED);
         StoreNodeState(index, NODE_COMPLETED);
     }
-    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-    {
-        // The record's number names the node; a number off the land falls back to the node's own place.
-        int current = node->m_MapNodeData.m_NodeNumber - 1;
-        if (current < 0 || current >= static_cast<int>(m_MapNodeSprites.size()))
-        {
-            Platform::OutputDebugStringFormat("land map %s: node %d carries the number %d, not 1 to %d; the avatar "
-                                              "comes back to node %d\n",
-                                              GetName().c_str(), index + 1, node->m_MapNodeData.m_NodeNumber,
-                                              static_cast<int>(m_MapNodeSprites.size()), index + 1);
-            current = index;
-        }
-        player->SetCurrentNode(current);
-    }
-
-    std::vector<std::string> sections;
-    const bool game = launch.kind == LandTravel::LAUNCH_PLAY || launch.kind == LandTravel::LAUNCH_BOSS;
-    if (launch.kind == LandTravel::LAUNCH_BOSS)
-        sections.push_back(SECTION_FIREWORKS);
-    // The land map queued the play scenes' common section when it came up;
-    // the clear below would drop it were it still loading.
-    if (game)
-        sections.push_back(SECTION_PLAY_SCENES);
-    sections.push_back(launch.section);
+    RememberChallengeNode(node, index);
 
     const std::string landSection = GetLandSection();
     const MapNodeData record = node->m_MapNodeData;
     const int land = m_MapNumber;
-    SceneLaunch::Goto(launch.scene, sections, TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
-        SceneManager* manager = Scenes();
-        auto* background = dynamic_cast<TransitionBackground*>(manager ? manager->GetSceneTransition() : nullptr);
-        if (background)
-        {
-            if (game)
-                background->SetBackground(LAND_BACKGROUND, landSection);
-            else
-                background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
-        }
-        else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" makes no background transition; it shows no "
-                                              "picture of the land\n",
-                                              GetName().c_str(), TRANSITION_INTO_CHALLENGE);
-        if (game)
-        {
-            auto* play = dynamic_cast<SceneGameBase*>(next);
-            if (!play)
-            {
-                Platform::OutputDebugStringFormat("land map %s: \"%s\" is no play scene; nothing starts\n",
-                                                  GetName().c_str(), launch.scene);
-                return false;
-            }
-            play->SetPaletteNumber(land);
-            play->SetQuestMode(true);
-            play->SetGameData(record, land);
-            play->SetMode(launch.mode);
-        }
-        else if (launch.kind == LandTravel::LAUNCH_SHOP)
-        {
-            // Leaving the shop comes back to the land.
-            if (auto* shop = dynamic_cast<SceneShop*>(next))
-                shop->m_ReturnToDevMap = 0;
-            else
-                Platform::OutputDebugStringFormat("land map %s: \"%s\" is no shop\n", GetName().c_str(), launch.scene);
-        }
-        else if (auto* casino = dynamic_cast<SceneCasino*>(next))
-            casino->m_FromSceneMap = 0;
-        else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no casino lobby\n", GetName().c_str(),
-                                              launch.scene);
-        return true;
+    SceneLaunch::Goto(launch.scene, ChallengeSections(launch), TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
+        ShowChallengeBackground(IsGame(launch), landSection);
+        return SetUpChallengeScene(next, launch, record, land);
     });
+}
+
+void SceneLandMap::RememberChallengeNode(MapNodeSprite* node, int index)
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (!player)
+        return;
+    // The record's number names the node; a number off the land falls back to the node's own place.
+    int current = node->m_MapNodeData.m_NodeNumber - 1;
+    if (current < 0 || current >= static_cast<int>(m_MapNodeSprites.size()))
+    {
+        Platform::OutputDebugStringFormat("land map %s: node %d carries the number %d, not 1 to %d; the avatar "
+                                          "comes back to node %d\n",
+                                          GetName().c_str(), index + 1, node->m_MapNodeData.m_NodeNumber,
+                                          static_cast<int>(m_MapNodeSprites.size()), index + 1);
+        current = index;
+    }
+    player->SetCurrentNode(current);
+}
+
+void SceneLandMap::ShowChallengeBackground(bool game, const std::string& landSection)
+{
+    SceneManager* manager = Scenes();
+    auto* background = dynamic_cast<TransitionBackground*>(manager ? manager->GetSceneTransition() : nullptr);
+    if (!background)
+    {
+        Platform::OutputDebugStringFormat("land map %s: \"%s\" makes no background transition; it shows no "
+                                          "picture of the land\n",
+                                          GetName().c_str(), TRANSITION_INTO_CHALLENGE);
+        return;
+    }
+    if (game)
+        background->SetBackground(LAND_BACKGROUND, landSection);
+    else
+        background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
+}
+
+bool SceneLandMap::SetUpChallengeScene(Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
+                                       int land)
+{
+    if (IsGame(launch))
+    {
+        auto* play = dynamic_cast<SceneGameBase*>(next);
+        if (!play)
+        {
+            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no play scene; nothing starts\n",
+                                              GetName().c_str(), launch.scene);
+            return false;
+        }
+        play->SetPaletteNumber(land);
+        play->SetQuestMode(true);
+        play->SetGameData(record, land);
+        play->SetMode(launch.mode);
+    }
+    else if (launch.kind == LandTravel::LAUNCH_SHOP)
+    {
+        // Leaving the shop comes back to the land.
+        if (auto* shop = dynamic_cast<SceneShop*>(next))
+            shop->m_ReturnToDevMap = 0;
+        else
+            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no shop\n", GetName().c_str(), launch.scene);
+    }
+    else if (auto* casino = dynamic_cast<SceneCasino*>(next))
+        casino->m_FromSceneMap = 0;
+    else
+        Platform::OutputDebugStringFormat("land map %s: \"%s\" is no casino lobby\n", GetName().c_str(), launch.scene);
+    return true;
 }
 
 // ---- Notices on return ----
