@@ -21,6 +21,7 @@
 
 #include "game/display/Capture.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 
 extern char** environ;
 
@@ -79,18 +80,12 @@ public:
     // The exit status, or -1 when the process did not end in time.
     int WaitForExit(int timeoutMs = WAIT_MS)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            int status = 0;
-            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
-            {
-                m_Exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        int status = 0;
+        m_Exited = TestSupport::WaitForMs([&] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, timeoutMs);
+        if (!m_Exited)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     std::string Stderr() const
