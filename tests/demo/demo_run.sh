@@ -2,9 +2,9 @@
 # Runs the engine demo as a user would, on the X display in DISPLAY: start it,
 # wait for its scene, click the button, see the dialog, close it with OK, open
 # it again, quit with SIGTERM, then check what it saved and printed. A second
-# run reads the saved settings back; a third writes its sound to a file, where
-# the click must show; a copy without the manifest must fail to start. Every
-# wait is bounded.
+# run reads the saved settings back and writes its sound to a file, where the
+# click must show; a copy without the manifest must fail to start. Every wait
+# is bounded.
 #
 #   demo_run.sh <engine-demo executable> <folder for the screenshots>
 set -uo pipefail
@@ -67,19 +67,12 @@ grep -q '<string id="shutdowncorrect" value="#bool_true#" />' "$preferences" ||
 ls "$saved"/players.* >/dev/null 2>&1 || fail "no player list in $saved"
 ls "$saved"/scores.* >/dev/null 2>&1 || fail "no score file in $saved"
 
-# ---- The second run reads the saved settings back and keeps them. ----
+# ---- The second run reads the saved settings back and keeps them; it writes
+# its sound to a file, where the click must show. ----
 sed -i 's|<number id="soundvolume" value="1" />|<number id="soundvolume" value="0.25" />|' "$preferences"
 grep -q 'id="soundvolume" value="0.25"' "$preferences" || fail "cannot change the saved sound volume"
-start_demo second
-stop_demo second
-check_output second
-grep -q 'id="soundvolume" value="0.25"' "$preferences" || fail "the second run did not keep the saved sound volume"
-grep -q '<string id="shutdowncorrect" value="#bool_true#" />' "$preferences" ||
-  fail "the second run does not record a correct shutdown"
-
-# ---- The click reaches the sound output: written to a file, it is not silent. ----
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
-start_demo sound
+start_demo second
 before=$(stat -c %s "$SDL_DISKAUDIOFILE") || fail "no sound file $SDL_DISKAUDIOFILE"
 # Nothing else plays: what was written up to now is silence.
 [ "$(tr -d '\000' <"$SDL_DISKAUDIOFILE" | head -c 1 | wc -c)" -eq 0 ] || fail "the sound output was not silent before the click"
@@ -88,10 +81,13 @@ open_dialog "the dialog with sound" "$work/sound.png"
 # sound shows in it.
 sound_after_click() { [ "$(tail -c +$((before + 1)) "$SDL_DISKAUDIOFILE" | tr -d '\000' | head -c 1 | wc -c)" -eq 1 ]; }
 wait_until "the click's sound in the sound output" 20 sound_after_click
-stop_demo sound
-check_output sound
+stop_demo second
+check_output second
 export SDL_AUDIODRIVER=dummy
 unset SDL_DISKAUDIOFILE
+grep -q 'id="soundvolume" value="0.25"' "$preferences" || fail "the second run did not keep the saved sound volume"
+grep -q '<string id="shutdowncorrect" value="#bool_true#" />' "$preferences" ||
+  fail "the second run does not record a correct shutdown"
 
 # ---- Without the manifest, start-up fails before any window. ----
 install_copy "$demo"
@@ -102,4 +98,4 @@ status=$?
 expected="Error: Couldn't find or failed to parse application manifest file properties/application.xml"
 grep -qxF "$expected" "$work/nomanifest.err" || fail "without the manifest: stderr lacks '$expected'"
 
-echo "The demo ran: scene, dialog, OK, quit, saved settings read back, missing manifest refused."
+echo "The demo ran: scene, dialog, OK, quit, saved settings read back, the click heard, missing manifest refused."

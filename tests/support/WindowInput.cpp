@@ -1,6 +1,5 @@
 #include "support/WindowInput.h"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/Platform.h"
+#include "support/TestSupport.h"
 
 namespace TestSupport
 {
@@ -24,19 +24,6 @@ std::string Quoted(const std::string& text)
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
-}
-
-// What a shell command prints, or nothing when it fails.
-std::string Output(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    return pclose(pipe) == 0 ? output : std::string();
 }
 
 bool IsModifier(SDL_Scancode code) { return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI; }
@@ -97,7 +84,7 @@ int WindowInput::Watch(void* self, SDL_Event* event)
 {
     // A window just made may reach the X server's list a little later.
     const std::string found =
-        Output("timeout 20 xdotool search --sync --limit 1 --name " + Quoted("^" + title + "$"));
+        CommandOutput("timeout 20 xdotool search --sync --limit 1 --name " + Quoted("^" + title + "$"));
     m_Id = found.substr(0, found.find('\n'));
     if (m_Id.empty())
         return ::testing::AssertionFailure() << "xdotool finds no window titled '" << title << "'";

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/display/Capture.h"
 #include "support/TestSupport.h"
 #include "support/Wait.h"
 
@@ -102,7 +101,6 @@ private:
     std::string m_Stderr;
 };
 
-// A command's standard output, or "" when it failed.
 class GameShell : public ::testing::Test
 {
 protected:
@@ -121,7 +119,7 @@ TEST_F(GameShell, AWindowOpensAndTerminationSavesAndEndsCleanly)
     GameProcess game(QUARRIX_GAME, m_Home);
     ASSERT_TRUE(game.Started());
     const std::string geometry =
-        Capture("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
+        TestSupport::CommandOutput("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
     EXPECT_NE(geometry.find("WIDTH=1024\nHEIGHT=768"), std::string::npos) << geometry << game.Stderr();
 
     ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
