@@ -136,7 +136,10 @@ std::shared_ptr<Image> Tile(Renderer& renderer, uint32_t argb)
 // walk, drawing, flip) over a scene of 192 sprites (16 x 12) and a label on
 // a real window. The argument switches the renderer's pixel-exact shortcuts
 // (nearest sampling of 1:1 quads, no blending of opaque textures) off (0) or
-// on (1). Needs a display: run under xvfb-run or with SDL_VIDEODRIVER=offscreen.
+// on (1), each frame drawn and presented whole, or on with retained frames
+// (2, the default: this scene does not change, so after the first frame
+// nothing is drawn or presented). Needs a display: run under xvfb-run or
+// with SDL_VIDEODRIVER=offscreen.
 void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
 {
     auto backend = std::make_unique<Platform::SdlPlatform>();
@@ -162,6 +165,7 @@ void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
     }
     Renderer& renderer = *app->m_Renderer;
     renderer.SetPixelExactShortcuts(state.range(0) != 0);
+    renderer.SetRetainedFrames(state.range(0) >= 2);
     std::shared_ptr<Image> tiles[4] = {Tile(renderer, 0xFFC03030u), Tile(renderer, 0xFF30C030u),
                                              Tile(renderer, 0xFF3030C0u), Tile(renderer, 0xFFC0C030u)};
     for (int row = 0; row < 12; ++row)
@@ -209,12 +213,13 @@ void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_WholeFrame_192SpritesAndALabel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WholeFrame_192SpritesAndALabel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The same frame with the CPU time of every thread of the process: llvmpipe
 // rasterises on threads of its own, which the main thread's time leaves out.
 BENCHMARK(BM_WholeFrame_192SpritesAndALabel)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

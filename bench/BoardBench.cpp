@@ -99,7 +99,7 @@ public:
         m_LinesLeft = lines;
         m_Speed = 1;
         m_NumColors = 3;
-        ChangeGameState(6);
+        ChangeGameState(eGameState::PLAYING);
         m_LastMousePosition = GetScreenCoordinatesFromRowColumn(8, 5, true);
     }
     void FeedFull()

@@ -81,9 +81,9 @@ public:
                 sinceClick = 0;
             for (const SmartPtr<GameBoardClassic>& board : m_Boards)
             {
-                if (m_World.m_Scene->m_State == RecordingPlayScene::STATE_PLAYING && board->GetGameState() == 0)
-                    board->ChangeGameState(RecordingPlayScene::STATE_PLAYING);
-                if (!click || board->GetGameState() != RecordingPlayScene::STATE_PLAYING)
+                if (m_World.m_Scene->m_State == eGameState::PLAYING && board->GetGameState() == eGameState::READY)
+                    board->ChangeGameState(eGameState::PLAYING);
+                if (!click || board->GetGameState() != eGameState::PLAYING)
                     continue;
                 Point_t<int> cell;
                 if (board->FindBiggestGroup(cell) > 0)

@@ -179,6 +179,7 @@ void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files)
 {
     RendererOpenGL renderer(nullptr, std::shared_ptr<GameWindow>());
     int64_t pixels = 0;
+    int64_t beyondTextures = 0;
     for (auto _ : state)
     {
         for (const std::string& file : files)
@@ -191,10 +192,35 @@ void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files)
                 return;
             }
             // As an image resource of one frame does it: PNGs straight into
-            // the image's pixels, other pictures through the loader's rows.
+            // the image's pixels, other pictures through the loader's rows;
+            // a picture beyond the largest texture as separate frames of at
+            // most that size, as a resource then makes them.
             bool alphaFound = false;
             std::shared_ptr<ImageData> data;
-            if (loader.CanDecodePngInto())
+            if (!renderer.CheckMaxTextureSize(width, height))
+            {
+                if (!loader.Load())
+                {
+                    state.SkipWithError("decoding failed");
+                    return;
+                }
+                const int side = Renderer::MAX_TEXTURE_SIZE;
+                for (int y = 0; y < height; y += side)
+                    for (int x = 0; x < width; x += side)
+                    {
+                        const int w = std::min(side, width - x), h = std::min(side, height - y);
+                        data = renderer.CreateImageDataManaged(file, w, h, false, false);
+                        if (!data ||
+                            !loader.CopyFileToImage(x, y, w, h, data, 0, 0, false, false, 0x00FFFFFF, alphaFound, true))
+                        {
+                            state.SkipWithError("copying a frame failed");
+                            return;
+                        }
+                        benchmark::DoNotOptimize(data->GetPixelData());
+                    }
+                ++beyondTextures;
+            }
+            else if (loader.CanDecodePngInto())
             {
                 data = renderer.CreateImageDataManagedToFill(file, width, height);
                 if (!loader.DecodePngInto(data.get(), 1, 1, false, 0x00FFFFFF, true, alphaFound))
@@ -218,6 +244,8 @@ void DecodeFiles(benchmark::State& state, const std::vector<std::string>& files)
         }
     }
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+    if (state.iterations() > 0)
+        state.counters["beyond_texture"] = static_cast<double>(beyondTextures / state.iterations());
 }
 
 // Every PNG of the game's data folder and of the demo's beside it.

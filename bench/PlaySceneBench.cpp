@@ -1,19 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
+#include "BenchGame.h"
 #include "core/TaskManager.h"
 #include "framework/SceneManager.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardBase.h"
-#include "main/QuarrixApp.h"
-#include "platform/Platform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/ParticleEffect.h"
@@ -37,37 +28,15 @@ const int BLOCK_COLOURS = 6;
 // Frames the scene gets to come in and settle before it is measured.
 const int SETTLE_FRAMES = 150;
 
-class BenchQuarrixApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
 void BM_PlaySceneClassicFrame(benchmark::State& state)
 {
-    auto backend = std::make_unique<Platform::SdlPlatform>();
-    if (!backend->IsVideoAvailable())
+    BenchGame game("play-bench");
+    if (!game.Error().empty())
     {
-        state.SkipWithError("no display (run under xvfb-run)");
+        state.SkipWithError(game.Error().c_str());
         return;
     }
-    Platform::InstallBackend(std::move(backend));
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    const fs::path profile = fs::temp_directory_path() / ("quarrix-play-bench-" + std::to_string(getpid()));
-    fs::create_directories(profile);
-    setenv("XDG_DATA_HOME", (profile / "share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
-
-    auto app = std::make_shared<BenchQuarrixApp>();
-    g_App = app;
-    app->CreateObjectFactory();
-    app->DetermineWorkingDirectory();
-    app->ParseCommands();
-    if (app->m_Running && app->m_TaskManager)
-        app->SetupApplication();
-    if (app->m_Running)
-        app->InitializeBeforeMainLoop();
+    Application* app = &game.App();
     SceneGameBase* scene = nullptr;
     if (app->m_Running && app->m_SceneManager && app->m_ResourceManager)
     {
@@ -77,20 +46,17 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
     }
     if (!scene)
     {
-        state.SkipWithError("the game did not start or built no SCENE_GAME_CLASSIC play scene");
-        g_App.reset();
-        fs::current_path(previous);
-        fs::remove_all(profile);
+        state.SkipWithError("the game built no SCENE_GAME_CLASSIC play scene");
         return;
     }
     TaskManager& tasks = *app->m_TaskManager;
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     app->m_SceneManager->GotoScene(scene);
     for (int i = 0; i < SETTLE_FRAMES; ++i)
         tasks.UpdateAllTasks(FRAME_MS);
 
     // The level set up but not running, the board full, the siren going.
-    scene->SetState(SceneGameBase::STATE_READY);
+    scene->SetState(eGameState::READY);
     for (const SmartPtr<GameBoardBase>& board : scene->GetBoards())
         for (int row = 0; row < ROWS; ++row)
             for (int column = 0; column < COLUMNS; ++column)
@@ -117,11 +83,6 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["boards"] = static_cast<double>(scene->GetBoards().size());
     state.counters["siren"] = siren ? 1.0 : 0.0;
-
-    app->RemoveInstances();
-    g_App.reset();
-    fs::current_path(previous);
-    fs::remove_all(profile);
 }
 BENCHMARK(BM_PlaySceneClassicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 // The main thread's share: the tick, the render walk, the GL calls and the swap's copy.

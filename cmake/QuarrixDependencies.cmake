@@ -4,6 +4,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+# The game window asks the X server what SDL cannot tell (engine/window/X11Window.h).
+find_package(X11 REQUIRED)
 # Debian ships Box2D 2.4.1 (its b2_version says 2.4.0).
 find_package(box2d 2.4 REQUIRED)
 

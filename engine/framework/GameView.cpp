@@ -6,6 +6,7 @@
 #include "core/CaseMapping.h"
 #include "core/UTF8Iterator.h"
 #include "framework/Application.h"
+#include "graphics/Renderer.h"
 #include "input/CancelMessage.h"
 #include "window/GameWindow.h"
 #include "window/GameWindowSDL.h"
@@ -121,9 +122,17 @@ void GameView::HandleWindowEvent(const SDL_Event& event, GameWindow* window, Mes
         if (window)
             window->SetMinimizedTo(false);
         break;
+    // A window manager's resize that SDL had already recorded comes as a move
+    // or an exposure only.
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_EXPOSED:
         if (native)
             native->UpdateLetterBox();
+        // The window system may have lost part of the picture, or the back
+        // buffer its last frame: the next frame is drawn and presented whole.
+        if (g_App->m_Renderer)
+            g_App->m_Renderer->ForgetShownFrame();
         break;
     default:
         break;

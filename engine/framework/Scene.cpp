@@ -10,6 +10,7 @@
 #include "framework/SceneManager.h"
 #include "graphics/Renderer.h"
 #include "io/DataManager.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
 #include "modifier/ModifierGroup.h"
 #include "script/LuaIterator.h"
@@ -106,6 +107,12 @@ void Scene::Initialize()
         return;
     LinkContentNode();
     ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
+    // The components are built now, from the scene's description: messages
+    // about their values name it.
+    std::string file, name;
+    if (DataManager* data = DataManager::GetApplicationDataManager())
+        data->FindSource(m_PropertyNode.get(), file, name);
+    DescriptionContext context(file, name);
     const LuaVar components = m_LuaTable.QueryVar(PROP_LUA_KEPT_SCENE_COMPONENTS);
     if (components.IsTable() && factory)
     {

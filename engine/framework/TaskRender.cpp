@@ -79,6 +79,7 @@ void TaskRender::OnUpdate(int)
     if (!graphics)
         return;
     graphics->BeginBatch();
+    graphics->SetWindowFrame(true);
     if (m_Root)
         VisitAllChildren(this, m_Root.get(), *graphics, DefaultValidGameNodeFunc, DefaultRenderFunc);
     if (graphics->EndBatch())

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Keywords.h"
@@ -151,15 +153,44 @@ BitmapFont::~BitmapFont() = default;
 
 bool BitmapFont::CheckDescription(const AbstractProperty* description)
 {
+    const std::string fault = DescriptionFault(description);
+    return fault.empty() || Reject(fault);
+}
+
+std::string BitmapFont::DescriptionFault(const AbstractProperty* description)
+{
     const PropertyNode* font = dynamic_cast<const PropertyNode*>(description);
     if (!font)
-        return Reject("no \"font\" node");
+        return "no \"font\" node";
     std::shared_ptr<PropertyVector> chars = font->GetVector(PROP_CHARS);
     if (!chars)
-        return Reject("node \"" + font->GetName() + "\" has no vector \"chars\"");
+        return "node \"" + font->GetName() + "\" has no vector \"chars\"";
     std::shared_ptr<PropertyVector> layers = font->GetVector(PROP_LAYERS);
     if (!layers)
-        return Reject("node \"" + font->GetName() + "\" has no vector \"layers\"");
+        return "node \"" + font->GetName() + "\" has no vector \"layers\"";
+
+    // Sizes and places of glyphs, in pixels of the glyph sheet or of the
+    // line; beyond these they are data mistakes that reach layouts and quads.
+    const double size = 4096;
+    const double sheet = 65536;
+    std::string fault;
+    auto check = [&fault](const std::string& what, const PropertyNode& node, const char* key, double low,
+                          double high) {
+        if (!fault.empty() || !node.HasProperty(key))
+            return;
+        const double value = AbstractProperty::AsDouble(node.GetProperty(key).get());
+        if (std::isfinite(value) && value >= low && value <= high)
+            return;
+        char range[96];
+        std::snprintf(range, sizeof range, "%.15g, not within %g to %g", value, low, high);
+        fault = what + " \"" + key + "\" is " + range;
+    };
+    check("the font's", *font, PROP_CHARSPACING, -size, size);
+    check("the font's", *font, PROP_SPACEWIDTH, 0, size);
+    check("the font's", *font, PROP_LINEHEIGHT, 0, size);
+    check("the font's", *font, PROP_BASELINE, -size, size);
+    if (!fault.empty())
+        return fault;
 
     for (int i = 0; i < chars->GetCount(); ++i)
     {
@@ -169,12 +200,21 @@ bool BitmapFont::CheckDescription(const AbstractProperty* description)
         for (const char* key : {PROP_C, PROP_WIDTH, PROP_SW, PROP_SH, PROP_BX, PROP_BY})
         {
             if (!node->HasProperty(key))
-                return Reject(GlyphName(i, *node) + " lacks \"" + key + "\"");
+                return GlyphName(i, *node) + " lacks \"" + key + "\"";
         }
         if (node->HasProperty(PROP_IX) && !node->HasProperty(PROP_IY))
-            return Reject(GlyphName(i, *node) + " has \"ix\" but no \"iy\"");
+            return GlyphName(i, *node) + " has \"ix\" but no \"iy\"";
         if (node->HasProperty(PROP_SX) && !node->HasProperty(PROP_SY))
-            return Reject(GlyphName(i, *node) + " has \"sx\" but no \"sy\"");
+            return GlyphName(i, *node) + " has \"sx\" but no \"sy\"";
+        const std::string glyph = GlyphName(i, *node) + "'s";
+        for (const char* key : {PROP_WIDTH, PROP_SW, PROP_SH})
+            check(glyph, *node, key, 0, size);
+        for (const char* key : {PROP_BX, PROP_BY})
+            check(glyph, *node, key, -size, size);
+        for (const char* key : {PROP_SX, PROP_SY, PROP_IX, PROP_IY})
+            check(glyph, *node, key, 0, sheet);
+        if (!fault.empty())
+            return fault;
     }
     for (int i = 0; i < layers->GetCount(); ++i)
     {
@@ -184,10 +224,27 @@ bool BitmapFont::CheckDescription(const AbstractProperty* description)
         for (const char* key : {PROP_PADDING, PROP_COLOR})
         {
             if (!node->HasProperty(key))
-                return Reject("layer " + Utils::ToString(i) + " of \"layers\" lacks \"" + key + "\"");
+                return "layer " + Utils::ToString(i) + " of \"layers\" lacks \"" + key + "\"";
         }
+        check("layer " + Utils::ToString(i) + "'s", *node, PROP_PADDING, 0, size);
+        if (std::shared_ptr<PropertyVector> places = node->GetVector(PROP_CHARS))
+            for (int k = 0; k < places->GetCount() && fault.empty(); ++k)
+                if (std::shared_ptr<PropertyNode> place = places->GetNode(k))
+                    for (const char* key : {PROP_SX, PROP_SY})
+                        check("layer " + Utils::ToString(i) + "'s " + GlyphName(k, *place) + "'s", *place, key, 0,
+                              sheet);
+        if (!fault.empty())
+            return fault;
     }
-    return true;
+    if (std::shared_ptr<PropertyVector> kerning = font->GetVector(PROP_NEWKERNING))
+        for (int n = 0; n < kerning->GetCount() && fault.empty(); ++n)
+            if (std::shared_ptr<PropertyNode> node = kerning->GetNode(n))
+                check("kerning " + Utils::ToString(n) + "'s", *node, PROP_WIDTH, -size, size);
+    if (std::shared_ptr<PropertyVector> kerning = font->GetVector(PROP_MANUALKERNING))
+        for (int n = 0; n < kerning->GetCount() && fault.empty(); ++n)
+            if (std::shared_ptr<PropertyNode> node = kerning->GetNode(n))
+                check("manual kerning " + Utils::ToString(n) + "'s", *node, PROP_WIDTH, -size, size);
+    return fault;
 }
 
 void BitmapFont::AddLayer(const std::shared_ptr<FontLayer>& layer)

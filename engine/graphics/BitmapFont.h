@@ -39,8 +39,11 @@ public:
     // Whether the "font" node describes a font: it needs the vectors "chars"
     // and "layers", every glyph node "c", "width", "sw", "sh", "bx" and "by"
     // ("iy" with "ix", "sy" with "sx"), every layer node "padding" and
-    // "color". The first node that fails is named on the diagnostic output.
+    // "color", and every number finite and within the sizes of a glyph
+    // sheet. The first node that fails is named on the diagnostic output.
     static bool CheckDescription(const AbstractProperty* description);
+    // The same check, silent: why the description is no font, or empty.
+    static std::string DescriptionFault(const AbstractProperty* description);
 
     // The font's padding grows to the layer's.
     void AddLayer(const std::shared_ptr<FontLayer>& layer);

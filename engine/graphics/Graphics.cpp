@@ -582,12 +582,20 @@ bool Graphics::BeginBatch()
     return true;
 }
 
-void Graphics::DoDrawOperations()
+void Graphics::DoDrawOperations(const PixelBox* only)
 {
     const int used = static_cast<int>(m_UsedSlices);
+    const FrameHistory& plan = m_Renderer->GetFrameHistory();
+    // Without a box every slice; with one, those the plan says may touch it.
+    auto included = [&](int k) { return !only || (k < plan.GetDrawCount() && plan.GetTouched(k).Overlaps(*only)); };
     int i = 0;
     while (i < used)
     {
+        if (!included(i))
+        {
+            ++i;
+            continue;
+        }
         const VertexBufferSlice& first = m_Slices[i];
         int next = i + 1;
         // Slices merge only over one unbroken run of both buffers: a batch
@@ -597,7 +605,7 @@ void Graphics::DoDrawOperations()
         while (next < used)
         {
             const VertexBufferSlice& candidate = m_Slices[next];
-            if (!first.IsBatchableWith(candidate))
+            if (!first.IsBatchableWith(candidate) || !included(next))
                 break;
             const bool contiguous = candidate.m_VertexStart == vertexEnd &&
                                     (candidate.m_IndexCount == 0 || candidate.m_IndexStart == indexEnd);
@@ -632,16 +640,42 @@ bool Graphics::EndBatch()
     }
     bool sceneEnded = false;
     bool drew = false;
+    const bool windowFrame = m_WindowFrame;
+    m_WindowFrame = false;
     if (m_UsedSlices > 0 && m_Target && m_Renderer && m_Target->IsRenderTargetValid())
     {
         m_Renderer->SetRenderTarget(m_Target);
-        m_Renderer->BeginScene();
-        m_Target->Begin();
-        DoDrawOperations();
-        drew = true;
-        sceneEnded = m_Renderer->EndScene();
-        if (sceneEnded)
-            m_Target->End();
+        const bool toWindow = m_Target == m_Renderer->GetBackBuffer();
+        FrameHistory::eVerdict verdict = FrameHistory::WHOLE;
+        m_Damage.clear();
+        if (toWindow && windowFrame)
+            verdict = m_Renderer->PlanWindowFrame(m_Slices, static_cast<int>(m_UsedSlices), m_Damage);
+        else if (toWindow)
+            m_Renderer->ForgetShownFrame();
+        if (verdict != FrameHistory::SAME)
+        {
+            m_Renderer->BeginScene();
+            m_Target->Begin();
+            if (verdict == FrameHistory::DAMAGED)
+            {
+                for (const PixelBox& box : m_Damage)
+                {
+                    m_Renderer->SetScissor(&box);
+                    DoDrawOperations(&box);
+                }
+                m_Renderer->SetScissor(nullptr);
+            }
+            else
+            {
+                DoDrawOperations();
+            }
+            drew = true;
+            sceneEnded = m_Renderer->EndScene();
+            if (sceneEnded)
+                m_Target->End();
+        }
+        if (toWindow && windowFrame)
+            m_Renderer->KeepWindowFrame();
     }
     m_UsedSlices = 0;
     if (!g_GraphicsStack.empty())

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/BaseObject.h"
 #include "core/TZVector.h"
+#include "graphics/FrameHistory.h"
 #include "graphics/GraphicsSettings.h"
 #include "graphics/VertexBufferSlice.h"
 #include "math/Fans.h"
@@ -86,9 +88,16 @@ public:
     void Clear();
 
     bool BeginBatch();
+    // The open batch is the frame the window is to present (the frame
+    // loop's): the renderer may leave out what the window shows already, and
+    // EndBatch then returns false when nothing needs presenting. Any other
+    // batch drawn into the window makes the next frame whole.
+    void SetWindowFrame(bool frame) { m_WindowFrame = frame; }
     // Reserves runs of the shared buffers; a refused slice comes back empty.
     VertexBufferSlice& TakeSlice(unsigned vertices, unsigned indices);
-    void DoDrawOperations();
+    // With a box, only the slices that may touch it (by the renderer's plan
+    // of the window frame).
+    void DoDrawOperations(const PixelBox* only = nullptr);
     // Draws the batch's slices into the target; true when a scene was drawn.
     bool EndBatch();
 
@@ -149,6 +158,8 @@ private:
     TZVector<VertexBufferSlice> m_Slices;
     unsigned m_UsedSlices;
     bool m_Batching;
+    bool m_WindowFrame = false;
+    std::vector<PixelBox> m_Damage;
     float m_DestX;
     float m_DestY;
 };

@@ -77,6 +77,7 @@ void ImageDataBufferOpenGL::End()
     }
     // The texture holds the drawing; nothing is waiting for upload.
     m_Changed = false;
+    m_ContentVersion = NextContentVersion();
     m_PixelsChangedInMemory = false;
     renderer->UnbindTargetTexture();
     glViewport(m_SavedViewport[0], m_SavedViewport[1], m_SavedViewport[2], m_SavedViewport[3]);

@@ -1,6 +1,7 @@
 #include "graphics/ImageDataOpenGL.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "graphics/GLTextureID.h"
@@ -77,6 +78,12 @@ ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
 }
 
 ImageDataOpenGL::~ImageDataOpenGL() = default;
+
+uint64_t ImageDataOpenGL::NextContentVersion()
+{
+    static std::atomic<uint64_t> s_Last{0};
+    return ++s_Last;
+}
 
 void ImageDataOpenGL::DestroyTexture()
 {
@@ -199,6 +206,7 @@ void ImageDataOpenGL::BindTexture()
         glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         m_NearestSampling = false;
         UploadPixels(true);
+        m_ContentVersion = NextContentVersion();
         m_Changed = false;
         m_WholeChanged = false;
         m_HasChangedRect = false;
@@ -216,6 +224,7 @@ void ImageDataOpenGL::BindTexture()
             UploadPixels(false);
         else if (m_HasChangedRect)
             UploadChangedRect();
+        m_ContentVersion = NextContentVersion();
         m_Changed = false;
         m_WholeChanged = false;
         m_HasChangedRect = false;

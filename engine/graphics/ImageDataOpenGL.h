@@ -58,6 +58,9 @@ public:
     // rectangles so marked since the last one. A write lock that says nothing
     // still sends the whole texture.
     void LimitWriteToRect(int x, int y, int w, int h);
+    // Changes whenever the texture's texels may have changed (made, uploaded
+    // or drawn into); never the same for two different contents. Main thread.
+    uint64_t GetContentVersion() const { return m_ContentVersion; }
 
 protected:
     bool DoLock(eLockType type) override;
@@ -71,6 +74,9 @@ protected:
     std::unique_ptr<uint32_t[]> m_Pixels;
     bool m_NearestSampling = false;
     bool m_OnlyOpaqueTexels = false;
+    uint64_t m_ContentVersion = 0;
+    // A version no texture had before.
+    static uint64_t NextContentVersion();
 
 private:
     // Sends the changed rectangle only; top-down textures with pixels only.

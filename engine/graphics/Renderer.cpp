@@ -166,15 +166,27 @@ void Renderer::SetImage(std::shared_ptr<ImageData> image)
     m_CurrentImage = std::move(image);
 }
 
+FrameHistory::eVerdict Renderer::PlanWindowFrame(const TZVector<VertexBufferSlice>&, int, std::vector<PixelBox>& damage)
+{
+    damage.clear();
+    m_FrameHistory.Forget();
+    return FrameHistory::WHOLE;
+}
+
 void Renderer::ProcessMessage(const Message& message)
 {
     switch (message.GetId())
     {
     case MSG_FULLSCREEN_CHANGED:
     case MSG_WINDOW_RESIZED:
+        ForgetShownFrame();
         Reinitialize();
         break;
+    case MSG_FOCUS_CHANGED:
+        ForgetShownFrame();
+        break;
     case MSG_MINIMIZED_CHANGED:
+        ForgetShownFrame();
         if (std::shared_ptr<GameWindow> window = m_Window.lock())
         {
             if (window->IsFullscreen())
@@ -191,6 +203,7 @@ void Renderer::ProcessMessage(const Message& message)
 
 void Renderer::Cleanup()
 {
+    m_FrameHistory.Forget();
     m_VertexBuffer.reset();
     m_IndexBuffer.reset();
     m_BackBuffer.reset();

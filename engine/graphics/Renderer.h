@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/BaseObject.h"
 #include "message/iMessageListener.h"
+#include "core/TZVector.h"
 #include "graphics/BlendMode.h"
+#include "graphics/FrameHistory.h"
 #include "math/Color.h"
 
 namespace TZ2
@@ -97,6 +100,40 @@ public:
     // Releases the buffers, the back buffer and its context, the current image and target.
     virtual void Cleanup();
 
+    // The slices of a frame for the window compared with the frame the
+    // window shows (see FrameHistory): SAME when nothing needs to be drawn
+    // or presented, DAMAGED with the boxes to draw again, else WHOLE. Binds
+    // and uploads the slices' textures. Here always WHOLE.
+    virtual FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
+                                                   std::vector<PixelBox>& damage);
+    // The frame planned last is what the window shows now.
+    void KeepWindowFrame() { m_FrameHistory.Keep(); }
+    // The window no longer shows the frame kept (drawn over, exposed,
+    // resized): the next frame is drawn and presented whole.
+    void ForgetShownFrame() { m_FrameHistory.Forget(); }
+    const FrameHistory& GetFrameHistory() const { return m_FrameHistory; }
+    // Drawing limited to the box of window pixels; null lifts the limit.
+    virtual void SetScissor(const PixelBox*) {}
+    // Frames equal to the one shown are left out, and only what changed is
+    // drawn again where the window keeps its last frame: the same pixels for
+    // less work. On by default; off only to compare.
+    void SetRetainedFrames(bool on)
+    {
+        m_RetainedFrames = on;
+        if (!on)
+            m_FrameHistory.Forget();
+    }
+    bool HasRetainedFrames() const { return m_RetainedFrames; }
+    // About how many pixels the triangles drawn since the last call covered
+    // (within the scissor box), off-screen targets included; the count
+    // starts again from 0. Divided by the window's pixels, a frame's overdraw.
+    double TakePixelsDrawn()
+    {
+        const double pixels = m_PixelsDrawn;
+        m_PixelsDrawn = 0;
+        return pixels;
+    }
+
     // Image data from the operations above, cut into a grid of frames; an
     // image without frames when the data could not be made.
     std::shared_ptr<Image> CreateImageManaged(const std::string& name, int width, int height, int frameCount,
@@ -161,6 +198,9 @@ protected:
     int m_VertexCapacity;
     bool m_WideScreenContent = false;
     bool m_PixelExactShortcuts = true;
+    bool m_RetainedFrames = true;
+    FrameHistory m_FrameHistory;
+    double m_PixelsDrawn = 0;
     std::shared_ptr<iRenderTarget> m_CurrentRenderTarget;
     std::shared_ptr<ImageData> m_CurrentImage;
     std::shared_ptr<Graphics> m_BackBufferGraphics;

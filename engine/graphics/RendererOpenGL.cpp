@@ -1,5 +1,9 @@
 #include "graphics/RendererOpenGL.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "window/GameWindow.h"
 #include "graphics/BufferOpenGL.h"
 #include "graphics/GLTextureID.h"
@@ -21,6 +25,81 @@ bool HasExtension(const GLubyte* extensions, const char* name)
 }
 
 const float BYTE_TO_UNIT = 1.0f / 255.0f;
+
+// A draw's settings as the frame history compares them: every field that
+// changes what the draw puts on the screen, beside its vertices and indices.
+struct DrawRecord
+{
+    int32_t kind;
+    int32_t primitive;
+    int32_t blendMode;
+    uint8_t alphaBlend;
+    uint8_t nearestSampling;
+    uint8_t blendOnlyIfTranslucent;
+    uint8_t maskOnly;
+    float clearColor[4];
+    int32_t vertexCount;
+    int32_t indexCount;
+    uint64_t textureVersion;
+    const void* texture;
+};
+
+// Pixels that a vertex's rasterising may reach beyond its position: rounding
+// of the mapping, and the width of a line.
+const int TOUCH_MARGIN = 2;
+// Beyond any window: keeps runaway coordinates inside int.
+const double FAR_AWAY = 1.0e7;
+
+struct Extent
+{
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+
+    void Add(float x, float y)
+    {
+        if (!any)
+        {
+            minX = maxX = x;
+            minY = maxY = y;
+            any = true;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+};
+
+// The window pixels an extent in engine coordinates (after the half-pixel
+// shift of quads) may touch, within the viewport.
+PixelBox TouchedBox(const Extent& e, const FrameHistory::Setup& setup, const PixelBox& view)
+{
+    if (!e.any)
+        return PixelBox();
+    if (!std::isfinite(e.minX) || !std::isfinite(e.minY) || !std::isfinite(e.maxX) || !std::isfinite(e.maxY) ||
+        setup.viewWidth <= 0 || setup.viewHeight <= 0)
+        return view;
+    const double sx = setup.viewport[2] / static_cast<double>(setup.viewWidth);
+    const double sy = setup.viewport[3] / static_cast<double>(setup.viewHeight);
+    auto clamp = [](double v) { return std::max(-FAR_AWAY, std::min(FAR_AWAY, v)); };
+    const double left = clamp(setup.viewport[0] + (e.minX + 0.5) * sx);
+    const double right = clamp(setup.viewport[0] + (e.maxX + 0.5) * sx);
+    const double bottom = clamp(setup.viewport[1] + (setup.viewHeight - (e.maxY + 0.5)) * sy);
+    const double top = clamp(setup.viewport[1] + (setup.viewHeight - (e.minY + 0.5)) * sy);
+    const PixelBox box{static_cast<int>(std::floor(left)) - TOUCH_MARGIN,
+                       static_cast<int>(std::floor(bottom)) - TOUCH_MARGIN,
+                       static_cast<int>(std::ceil(right)) + TOUCH_MARGIN,
+                       static_cast<int>(std::ceil(top)) + TOUCH_MARGIN};
+    return box.Intersection(view);
+}
+
+// Twice the signed area of a triangle in engine coordinates; positive for
+// the winding GL draws (engine y points down, front faces are clockwise).
+float Cross(const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
 } // namespace
 
 RendererOpenGL::RendererOpenGL(ImageManager* imageManager, const std::shared_ptr<GameWindow>& window)
@@ -280,15 +359,15 @@ void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
         Clear(slice.m_ClearColor, CLEAR_COLOR);
+        m_PixelsDrawn += m_Scissored ? static_cast<double>(m_ScissorBox.Area())
+                                     : static_cast<double>(m_ViewWidth) * static_cast<double>(m_ViewHeight);
         return;
     }
     if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES && slice.m_Kind != VertexBufferSlice::KIND_LINES)
         return;
     // Binding uploads changed pixels, which tells whether any texel is translucent.
     const ImageDataOpenGL* texture = SetUpTexturing(slice);
-    const bool opaque = m_PixelExactShortcuts && slice.m_BlendOnlyIfTranslucent && texture &&
-                        texture->HasOnlyOpaqueTexels();
-    SetRenderUseAlphaBlend(slice.m_AlphaBlend && !opaque);
+    SetRenderUseAlphaBlend(!DrawsUnblended(slice, texture));
     SetRenderBlendMode(slice.m_BlendMode);
 
     if (slice.m_VertexStart < 0 || slice.m_VertexCount < 0 ||
@@ -297,6 +376,7 @@ void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
 
     if (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
     {
+        CountPixels(slice);
         SetImage(slice.m_ImageData);
         const GLsizei stride = sizeof(VertexOpenGL);
         glVertexPointer(2, GL_FLOAT, stride, &m_VertexArray[0].x);
@@ -432,6 +512,234 @@ void RendererOpenGL::CacheSlice(VertexBufferSlice& slice)
             to[i].v = height * from[i].v;
         }
     }
+}
+
+bool RendererOpenGL::DrawsUnblended(const VertexBufferSlice& slice, const ImageDataOpenGL* texture) const
+{
+    if (!slice.m_AlphaBlend)
+        return true;
+    return m_PixelExactShortcuts && slice.m_BlendOnlyIfTranslucent && texture && texture->HasOnlyOpaqueTexels();
+}
+
+FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
+                                                       std::vector<PixelBox>& damage)
+{
+    damage.clear();
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (!m_RetainedFrames || !window || !window->GLMakeCurrent())
+    {
+        m_FrameHistory.Forget();
+        return FrameHistory::WHOLE;
+    }
+    // Textures are bound below: names released meanwhile go first, as when a scene begins.
+    GLTextureID::DeleteQueuedNames();
+    FrameHistory::Setup setup;
+    const Rectangle_t<int> viewport = window->GetViewport();
+    setup.viewport[0] = viewport.x;
+    setup.viewport[1] = viewport.y;
+    setup.viewport[2] = viewport.width;
+    setup.viewport[3] = viewport.height;
+    setup.viewWidth = static_cast<float>(window->GetWidth());
+    setup.viewHeight = static_cast<float>(window->GetHeight());
+    setup.switches = m_PixelExactShortcuts ? 1u : 0u;
+    m_FrameHistory.Begin(setup);
+    const PixelBox view{viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
+    for (int i = 0; i < count && i < slices.size(); ++i)
+        RecordSlice(slices[i], view);
+    m_FrameHistory.SetCoveredByFirstDraw(count > 0 && CoversView(slices[0]));
+    // Parts of a frame are drawn on their own only where the back buffer
+    // still holds the frame presented last, and fills the window (a
+    // letter-boxed picture leaves bars that no draw covers).
+    const bool fillsWindow = viewport.x == 0 && viewport.y == 0 && viewport.width == window->GetWidth() &&
+                             viewport.height == window->GetHeight();
+    const bool partial = fillsWindow && window->GetBackBufferAge() == 1;
+    return m_FrameHistory.Compare(partial, damage);
+}
+
+void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox& view)
+{
+    DrawRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.kind = slice.m_Kind;
+    record.primitive = slice.m_Primitive;
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+    {
+        record.clearColor[0] = slice.m_ClearColor.r;
+        record.clearColor[1] = slice.m_ClearColor.g;
+        record.clearColor[2] = slice.m_ClearColor.b;
+        record.clearColor[3] = slice.m_ClearColor.a;
+        m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, view);
+        return;
+    }
+    record.blendMode = slice.m_BlendMode;
+    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
+    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
+    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
+    record.vertexCount = slice.m_VertexCount;
+    record.indexCount = slice.m_IndexCount;
+    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
+                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
+                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
+                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
+    if (!drawable)
+    {
+        // Drawn as nothing.
+        m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, PixelBox());
+        return;
+    }
+    const FrameHistory::Setup& setup = m_FrameHistory.GetCurrentSetup();
+    Extent extent;
+    if (slice.m_Kind == VertexBufferSlice::KIND_LINES)
+    {
+        const Vertex* vertices = m_VertexBufferGL ? m_VertexBufferGL->GetVertices() : nullptr;
+        if (!vertices)
+        {
+            m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, PixelBox());
+            return;
+        }
+        const Vertex* first = vertices + slice.m_VertexStart;
+        for (int i = 0; i < slice.m_VertexCount; ++i)
+            extent.Add(first[i].x, first[i].y);
+        m_FrameHistory.Add(&record, sizeof(record), first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount),
+                           TouchedBox(extent, setup, view));
+        return;
+    }
+    if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
+    {
+        // Uploads what changed, so that the version tells the texels drawn.
+        texture->BindTexture();
+        record.texture = texture;
+        record.textureVersion = texture->GetContentVersion();
+        record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
+    }
+    const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
+    m_RelativeIndices.clear();
+    if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST)
+    {
+        const uint16_t* indices = m_IndexBufferGL ? m_IndexBufferGL->GetIndices() : nullptr;
+        if (!indices || slice.m_IndexStart < 0 || slice.m_IndexCount < 0 ||
+            static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+        {
+            m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, PixelBox());
+            return;
+        }
+        m_RelativeIndices.reserve(static_cast<size_t>(slice.m_IndexCount));
+        for (int i = 0; i < slice.m_IndexCount; ++i)
+        {
+            const int index = indices[slice.m_IndexStart + i] - slice.m_VertexStart;
+            // A vertex outside the slice is not recorded with it.
+            if (index < 0 || index >= slice.m_VertexCount)
+                m_FrameHistory.MarkIncomparable();
+            m_RelativeIndices.push_back(static_cast<uint16_t>(index));
+        }
+    }
+    for (int i = 0; i < slice.m_VertexCount; ++i)
+        extent.Add(first[i].x, first[i].y);
+    m_FrameHistory.Add(&record, sizeof(record), first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount),
+                       TouchedBox(extent, setup, view), m_RelativeIndices.data(),
+                       sizeof(uint16_t) * m_RelativeIndices.size());
+}
+
+bool RendererOpenGL::CoversView(const VertexBufferSlice& slice) const
+{
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+        return true;
+    // One quad as Graphics writes it: four corners, two front-facing triangles.
+    if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES || slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST ||
+        slice.m_VertexCount != 4 || slice.m_IndexCount != 6 || slice.m_VertexStart < 0 ||
+        slice.m_VertexStart + 4 > m_VertexArrayCapacity || !m_IndexBufferGL || slice.m_IndexStart < 0 ||
+        slice.m_IndexStart + 6 > static_cast<int>(m_IndexBufferGL->GetCapacity()))
+        return false;
+    const ImageDataOpenGL* texture = dynamic_cast<const ImageDataOpenGL*>(slice.m_ImageData.get());
+    if (!DrawsUnblended(slice, texture))
+        return false;
+    const uint16_t* indices = m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
+    const int s = slice.m_VertexStart;
+    const int expected[6] = {s, s + 1, s + 2, s, s + 2, s + 3};
+    for (int k = 0; k < 6; ++k)
+        if (indices[k] != expected[k])
+            return false;
+    const VertexOpenGL* v = m_VertexArray.get() + s;
+    // An axis-aligned rectangle with corners 0 and 2 opposite.
+    const bool rectangle = ((v[1].x == v[0].x && v[1].y == v[2].y && v[3].x == v[2].x && v[3].y == v[0].y) ||
+                            (v[1].y == v[0].y && v[1].x == v[2].x && v[3].y == v[2].y && v[3].x == v[0].x)) &&
+                           v[0].x != v[2].x && v[0].y != v[2].y;
+    if (!rectangle || !(Cross(v[0], v[1], v[2]) > 0) || !(Cross(v[0], v[2], v[3]) > 0))
+        return false;
+    // Pixel centres lie on whole vertex coordinates, 0 to the size less one.
+    const FrameHistory::Setup& setup = m_FrameHistory.GetCurrentSetup();
+    const float left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
+    const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
+    return left < 0 && top < 0 && right > setup.viewWidth - 1 && bottom > setup.viewHeight - 1;
+}
+
+void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
+{
+    if (slice.m_VertexStart < 0 || slice.m_VertexCount <= 0 ||
+        static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
+        return;
+    const VertexOpenGL* v = m_VertexArray.get();
+    // Within the scissor box, or else the view.
+    const PixelBox clip = m_Scissored ? m_ScissorBox
+                                      : PixelBox{0, 0, static_cast<int>(m_ViewWidth), static_cast<int>(m_ViewHeight)};
+    auto add = [this, &clip](const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c) {
+        double area = std::fabs(static_cast<double>(Cross(a, b, c))) / 2;
+        if (area > 0)
+        {
+            // The share of the triangle's bounds inside the box, in window pixels.
+            const float minX = std::min({a.x, b.x, c.x}) + 0.5f, maxX = std::max({a.x, b.x, c.x}) + 0.5f;
+            const float minY = m_ViewHeight - (std::max({a.y, b.y, c.y}) + 0.5f);
+            const float maxY = m_ViewHeight - (std::min({a.y, b.y, c.y}) + 0.5f);
+            const double w = std::min<double>(maxX, clip.right) - std::max<double>(minX, clip.left);
+            const double h = std::min<double>(maxY, clip.top) - std::max<double>(minY, clip.bottom);
+            const double whole = static_cast<double>(maxX - minX) * (maxY - minY);
+            area = w > 0 && h > 0 && whole > 0 ? area * std::min(1.0, w * h / whole) : 0;
+        }
+        if (std::isfinite(area))
+            m_PixelsDrawn += area;
+    };
+    const int start = slice.m_VertexStart;
+    const int end = start + slice.m_VertexCount;
+    switch (slice.m_Primitive)
+    {
+    case VertexBufferSlice::PRIMITIVE_LIST:
+    {
+        const uint16_t* indices = m_IndexBufferGL ? m_IndexBufferGL->GetIndices() : nullptr;
+        if (!indices || slice.m_IndexStart < 0 ||
+            static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+            return;
+        for (int i = slice.m_IndexStart; i + 2 < slice.m_IndexStart + slice.m_IndexCount; i += 3)
+            if (indices[i] < m_VertexArrayCapacity && indices[i + 1] < m_VertexArrayCapacity &&
+                indices[i + 2] < m_VertexArrayCapacity)
+                add(v[indices[i]], v[indices[i + 1]], v[indices[i + 2]]);
+        break;
+    }
+    case VertexBufferSlice::PRIMITIVE_STRIP:
+        for (int i = start; i + 2 < end; ++i)
+            add(v[i], v[i + 1], v[i + 2]);
+        break;
+    case VertexBufferSlice::PRIMITIVE_FAN:
+        for (int i = start + 1; i + 1 < end; ++i)
+            add(v[start], v[i], v[i + 1]);
+        break;
+    default:
+        break;
+    }
+}
+
+void RendererOpenGL::SetScissor(const PixelBox* box)
+{
+    if (!box)
+    {
+        if (m_Scissored)
+            glDisable(GL_SCISSOR_TEST);
+        m_Scissored = false;
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box->left, box->bottom, box->right - box->left, box->top - box->bottom);
+    m_Scissored = true;
+    m_ScissorBox = *box;
 }
 
 void RendererOpenGL::RestoreCustomCursor()

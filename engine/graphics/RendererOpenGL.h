@@ -49,6 +49,9 @@ public:
                                                         bool usesAlpha, bool clear) override;
     std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() override { return std::shared_ptr<ImageData>(); }
     void CacheSlice(VertexBufferSlice& slice) override;
+    FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
+                                           std::vector<PixelBox>& damage) override;
+    void SetScissor(const PixelBox* box) override;
     void RestoreCustomCursor() override;
     void Cleanup() override;
 
@@ -77,6 +80,14 @@ protected:
 private:
     // The slice's texture bound and uploaded, with its sampling; null without one.
     ImageDataOpenGL* SetUpTexturing(const VertexBufferSlice& slice);
+    // Whether the slice is drawn without blending (its texels replace the pixels).
+    bool DrawsUnblended(const VertexBufferSlice& slice, const ImageDataOpenGL* texture) const;
+    // The slice's draw recorded in the frame history.
+    void RecordSlice(const VertexBufferSlice& slice, const PixelBox& viewport);
+    // Whether the slice is one unblended quad over every pixel of the view.
+    bool CoversView(const VertexBufferSlice& slice) const;
+    // Adds the pixels the slice's triangles cover to the frame's count.
+    void CountPixels(const VertexBufferSlice& slice);
 
     float m_ViewWidth;
     float m_ViewHeight;
@@ -92,5 +103,9 @@ private:
     IndexBufferOpenGL* m_IndexBufferGL;
     unsigned int m_Framebuffer;
     bool m_SceneOpen;
+    bool m_Scissored = false;
+    PixelBox m_ScissorBox;
+    // Scratch for recording a slice's indices relative to its first vertex.
+    std::vector<uint16_t> m_RelativeIndices;
 };
 } // namespace TZ2

@@ -1,9 +1,13 @@
 #include "io/DataManager.h"
 
+#include <map>
+#include <utility>
+
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
 #include "core/FoundationContext.h"
 #include "node/GameNode.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyStore.h"
 
 namespace TZ2
@@ -20,11 +24,16 @@ TZVector<std::shared_ptr<PropertyStore>> StoresOf(const PropertyVector& stores)
     return result;
 }
 
-// Every child of the node, in name order, into the index (a name seen before is replaced).
-void AddToIndex(PropertyNode& index, const PropertyNode& node)
+// Every child of the node, in name order, into the index (a name seen before
+// is replaced), each with the file it came from.
+void AddToIndex(PropertyNode& index, const PropertyNode& node, const std::string& file,
+                std::map<const AbstractProperty*, std::pair<std::string, std::string>>& sources)
 {
     for (const auto& entry : node.GetPropertyMap())
+    {
         index.InsertProperty(entry.second);
+        sources[entry.second.get()] = std::make_pair(file, entry.first);
+    }
 }
 } // namespace
 
@@ -56,6 +65,7 @@ void DataManager::LoadStores()
     m_Blueprints.Clear();
     m_Dialogs.Clear();
     m_Scenes.Clear();
+    m_SourceFiles.clear();
 
     for (const std::string& file : m_Files)
     {
@@ -105,12 +115,13 @@ void DataManager::LoadStores()
     // Later stores replace descriptions of earlier ones.
     for (const auto& store : stores)
     {
+        const std::string& file = store->GetFileName();
         if (auto blueprints = store->GetNode(PROP_NODE_BLUEPRINTS))
-            AddToIndex(m_Blueprints, *blueprints);
+            AddToIndex(m_Blueprints, *blueprints, file, m_SourceFiles);
         if (auto dialogs = store->GetNode(PROP_NODE_DIALOGS))
-            AddToIndex(m_Dialogs, *dialogs);
+            AddToIndex(m_Dialogs, *dialogs, file, m_SourceFiles);
         if (auto scenes = store->GetNode(PROP_NODE_SCENES))
-            AddToIndex(m_Scenes, *scenes);
+            AddToIndex(m_Scenes, *scenes, file, m_SourceFiles);
     }
 }
 
@@ -130,7 +141,20 @@ SmartPtr<GameNode> DataManager::Construct(const PropertyNode& index, const std::
     std::shared_ptr<ObjectFactory> factory = m_ObjectFactory.lock();
     if (!description || !factory)
         return SmartPtr<GameNode>();
+    std::string file, described;
+    FindSource(description.get(), file, described);
+    DescriptionContext context(file, name);
     return factory->CreateObject(description.get());
+}
+
+bool DataManager::FindSource(const AbstractProperty* description, std::string& file, std::string& name) const
+{
+    const auto source = m_SourceFiles.find(description);
+    if (source == m_SourceFiles.end())
+        return false;
+    file = source->second.first;
+    name = source->second.second;
+    return true;
 }
 
 SmartPtr<GameNode> DataManager::ConstructScene(const std::string& name) const

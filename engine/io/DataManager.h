@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
@@ -51,6 +53,10 @@ public:
     const PropertyNode& GetDialogs() const { return m_Dialogs; }
     const PropertyNode& GetScenes() const { return m_Scenes; }
 
+    // The file a description of the indexes came from, and its name; false
+    // for any other node.
+    bool FindSource(const AbstractProperty* description, std::string& file, std::string& name) const;
+
     // The data manager of the running application, or null.
     static DataManager* GetApplicationDataManager();
 
@@ -65,5 +71,7 @@ private:
     PropertyVector m_Stores;
     bool m_KeepComments;
     std::weak_ptr<ObjectFactory> m_ObjectFactory;
+    // The file and name of each description of the indexes, for messages.
+    std::map<const AbstractProperty*, std::pair<std::string, std::string>> m_SourceFiles;
 };
 } // namespace TZ2

@@ -55,6 +55,24 @@ std::string ValueText(const PropertyNode& node, const char* name)
     std::shared_ptr<PropertyValue> value = node.GetValue(name);
     return value ? value->GetValueText() : std::string();
 }
+
+const char* const UNREADABLE = "cannot be read: it is damaged or cut short";
+
+std::string VersionReason(const std::string& found, const std::string& wanted)
+{
+    if (found.empty())
+        return "has no version";
+    return "was written by version \"" + found + "\", not \"" + wanted + "\"";
+}
+
+// One line for a saved file that is not used: which, why, and where it stays.
+void ReportUnused(const char* what, const std::string& file, std::string reason)
+{
+    if (GetFileSize(file) == 0)
+        reason = "is empty";
+    Platform::OutputDebugString("The " + std::string(what) + " '" + file + "' " + reason +
+                                "; it is not used, and it is kept as '" + file + ".bak' before it is next saved.\n");
+}
 } // namespace
 
 PlayerManager::PlayerManager(bool encrypted, const std::string& version)
@@ -183,17 +201,25 @@ void PlayerManager::LoadFromDisk()
     PropertyStore store;
     store.SetArchiveType(GetArchiveFlags());
     bool used = false;
+    std::string reason = UNREADABLE;
     if (store.IsValidXMLFile(path) && store.Load(path))
     {
         std::shared_ptr<PropertyNode> node = store.GetNode(NODE_PLAYERS);
-        if (node && ValueText(*node, VALUE_VERSION) == m_Version)
+        if (!node)
+            reason = "holds no players record";
+        else if (ValueText(*node, VALUE_VERSION) != m_Version)
+            reason = VersionReason(ValueText(*node, VALUE_VERSION), m_Version);
+        else
         {
             Load(node.get());
             used = true;
         }
     }
     if (!used && PathExists(onDisk))
+    {
         m_UnusedFiles.insert(onDisk);
+        ReportUnused("players file", onDisk, reason);
+    }
     if (!m_Players.empty())
         LoadPlayerData(m_CurrentPlayer);
 }
@@ -262,15 +288,20 @@ void PlayerManager::LoadPlayerData(PlayerPtr player)
     std::string onDisk = GetEncryptFileName(path, GetArchiveFlags());
     PropertyStore store;
     store.SetArchiveType(GetArchiveFlags());
+    const std::string what = "data file of player \"" + std::string(player->GetName()) + "\"";
     if (!store.IsValidXMLFile(path) || !store.Load(path))
     {
         if (PathExists(onDisk))
+        {
             m_UnusedFiles.insert(onDisk);
+            ReportUnused(what.c_str(), onDisk, UNREADABLE);
+        }
         return;
     }
     if (!store.HasProperty(VALUE_VERSION) || ValueText(store, VALUE_VERSION) != m_Version)
     {
         m_UnusedFiles.insert(onDisk);
+        ReportUnused(what.c_str(), onDisk, VersionReason(ValueText(store, VALUE_VERSION), m_Version));
         return;
     }
     player->LoadData(store.GetProp(NODE_PLAYER));

@@ -25,6 +25,7 @@
 #include "modifier/ModifierObsolete.h"
 #include "modifier/ModifierParticles.h"
 #include "modifier/ModifierRelinkNode.h"
+#include "modifier/ModifierRepeat.h"
 #include "modifier/ModifierRotation.h"
 #include "modifier/ModifierScale.h"
 #include "modifier/ModifierSkew.h"
@@ -170,6 +171,19 @@ std::shared_ptr<ModifierFunction> Call(T* object, const std::function<void()>& f
     if (object)
         step->SetClient(object);
     return step;
+}
+
+// A step that calls the function every period (in ms) for as long as it
+// returns true, without drift (ModifierRepeat). A given object (a game node,
+// which the caller keeps alive) becomes the step's client, so the calls stop
+// when it goes.
+template <class T>
+std::shared_ptr<ModifierRepeat> Repeat(T* object, int period, const std::function<bool()>& step)
+{
+    std::shared_ptr<ModifierRepeat> repeat = std::make_shared<ModifierRepeat>(period, step);
+    if (object)
+        repeat->SetClient(object);
+    return repeat;
 }
 
 // A call of the object's method with copies of the values as they are now.

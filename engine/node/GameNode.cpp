@@ -8,6 +8,7 @@
 #include "core/SmartPtr.h"
 #include "core/FoundationContext.h"
 #include "node/GameTree.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyVector.h"
 #include "math/MathConstants.h"
@@ -103,10 +104,19 @@ void GameNode::SetProperties(PropertyNode* node)
         m_Name = node->GetPropString(PROP_NAME);
     if (node->HasProperty(PROP_TAG))
         SetTag(AbstractProperty::AsInt(node->GetProp(PROP_TAG)));
-    if (node->HasProperty(PROP_X))
-        SetX(AbstractProperty::AsFloat(node->GetProp(PROP_X)));
-    if (node->HasProperty(PROP_Y))
-        SetY(AbstractProperty::AsFloat(node->GetProp(PROP_Y)));
+    for (const char* key : {PROP_X, PROP_Y})
+    {
+        if (!node->HasProperty(key))
+            continue;
+        // Read wide, so that the message shows the number as written.
+        const double value = AbstractProperty::AsDouble(node->GetProp(key));
+        if (!CheckDescriptionNumber(m_Name, key, value, -MAX_DESCRIBED_COORDINATE, MAX_DESCRIBED_COORDINATE))
+            continue;
+        if (key == PROP_X)
+            SetX(static_cast<float>(value));
+        else
+            SetY(static_cast<float>(value));
+    }
     if (node->HasProperty(PROP_SUSPENDED))
         m_Suspended = AbstractProperty::AsBool(node->GetProp(PROP_SUSPENDED));
     if (node->HasProperty(PROP_VISIBLE))

@@ -28,6 +28,11 @@ class PropertyNode;
 class GameNode : public BaseObject, public ToStringable, public iRefCountImpl, public LuaObject
 {
 public:
+    // How far from the origin, in either direction, a description may place
+    // a node or size a sprite: far beyond any screen, short of what floats
+    // and layouts lose precision over.
+    static constexpr double MAX_DESCRIBED_COORDINATE = 100000.0;
+
     explicit GameNode(const std::string& name = std::string());
     // Copies the position, tag, flags and name; the copy is unlinked, not
     // obsolete and has a new, empty script table in the other's interpreter.

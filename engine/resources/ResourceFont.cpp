@@ -71,9 +71,10 @@ void ResourceFont::Load(ResourceManager* manager)
     }
     std::shared_ptr<PropertyNode> description = store.GetNode(PROP_FONT);
     // The font reads whatever it finds; only a checked description is a font.
-    if (!BitmapFont::CheckDescription(description.get()))
+    const std::string fault = BitmapFont::DescriptionFault(description.get());
+    if (!fault.empty())
     {
-        SetError(RESOURCE_ERROR_INVALID_FORMAT);
+        SetError(RESOURCE_ERROR_INVALID_FORMAT, "font description rejected: " + fault);
         return SetFinished();
     }
 

@@ -5,8 +5,11 @@
 #include "io/AbstractProperty.h"
 #include "io/FileUtils.h"
 #include "io/PropertyNode.h"
+#include "platform/Platform.h"
 #include "script/LuaVar.h"
 #include "sound/SoundStream.h"
+#include "sound/mixer/ByteSource.h"
+#include "sound/mixer/iAudioDecoder.h"
 
 namespace TZ2
 {
@@ -67,6 +70,21 @@ void ResourceStream::Load(ResourceManager*)
         SetError(RESOURCE_ERROR_FILE_NOT_FOUND);
         return SetFinished();
     }
+    // Opened once here, so that a file the mixer cannot play says so when its
+    // section loads, not in silence when it should play; the length bounds
+    // the sync points.
+    std::unique_ptr<iAudioDecoder> decoder = iAudioDecoder::Open(FileSource::Open(GetWorkPath() + "/" + m_File));
+    if (!decoder)
+    {
+        SetError(RESOURCE_ERROR_INVALID_FORMAT, AudioDecodeErrorText());
+        return SetFinished();
+    }
+    // A cut file still plays as far as it goes.
+    const std::string damage = decoder->GetDamage();
+    if (!damage.empty())
+        Platform::OutputDebugString("Stream" + (GetId().empty() ? std::string() : " \"" + GetId() + "\"") + " (file \"" +
+                                    m_File + "\"): " + damage + "; it plays " + std::to_string(decoder->GetLength()) +
+                                    " frames\n");
     m_Stream->m_FileName = m_File;
     m_Stream->m_BaseVolume = m_Volume;
     m_Stream->m_Panning = m_Panning;
@@ -75,7 +93,7 @@ void ResourceStream::Load(ResourceManager*)
     {
         m_Stream->m_SyncPointsFileName = m_SyncPointsFile;
         std::string why;
-        if (!m_Stream->ParseSyncPoints(&why))
+        if (!m_Stream->ParseSyncPoints(&why, decoder->GetLength()))
             SetError(RESOURCE_ERROR_SUB_RESOURCE, "sync points \"" + m_SyncPointsFile + "\": " + why);
     }
     SetFinished();

@@ -58,6 +58,12 @@ std::string LuaErrorReport::PopError(lua_State* L)
 
 void LuaErrorReport::Report(const std::string& error)
 {
+    // A handler or per-frame function that fails every time it runs would say
+    // the same every frame: the same error right after itself is said once.
+    static std::string previous;
+    if (error == previous)
+        return;
+    previous = error;
     Platform::OutputDebugString(error + "\n", "Lua error");
 }
 

@@ -16,7 +16,9 @@ public:
     static int MessageHandler(lua_State* L);
     // Pops the error a failed lua_pcall left on top of the stack and returns its text.
     static std::string PopError(lua_State* L);
-    // Writes the error through the platform's diagnostic output.
+    // Writes the error through the platform's diagnostic output; the same
+    // error again right after it (a function that fails every frame) is not
+    // written again. Main thread only, as every call into Lua.
     static void Report(const std::string& error);
     // Loads and runs a script file in protected mode; on failure returns false
     // with the error and its traceback in error. The stack is left as it was.

@@ -7,6 +7,7 @@
 #include "io/FileArchive.h"
 #include "io/FileUtils.h"
 #include "platform/Platform.h"
+#include "script/LuaErrorReport.h"
 #include "script/LuaProtected.h"
 #include "script/LuaVar.h"
 
@@ -336,7 +337,9 @@ LuaVar LuaState::InternalRun(const std::string& text, eLoadSource source)
 
     LuaStackGuard guard(self);
     const int base = lua_gettop(state);
-    lua_pushcfunction(state, LuaErrorFunc);
+    // The handler keeps the error's message (with its chunk and line) and adds
+    // the traceback; a failed run says so once, on the diagnostic output.
+    lua_pushcfunction(state, LuaErrorReport::MessageHandler);
     const int handler = lua_gettop(state);
 
     const int status = LoadChunk(state, text, source);
@@ -352,7 +355,10 @@ LuaVar LuaState::InternalRun(const std::string& text, eLoadSource source)
         return result;
     }
     if (lua_pcall(state, 0, LUA_MULTRET, handler) != 0)
+    {
+        LuaErrorReport::Report(LuaErrorReport::PopError(state));
         return result;
+    }
 
     lua_remove(state, handler);
     if (lua_gettop(state) > base)
@@ -429,10 +435,13 @@ std::string LuaState::ErrorForIDE(lua_State* state)
 
 namespace
 {
+// The error on top of the stack with the traceback of where it was raised,
+// on the diagnostic output: the message is what tells the script's author
+// what went wrong.
 int ReportAndTrace(lua_State* state)
 {
-    LuaState::ErrorForIDE(state);
-    DoTraceback(state, "\n");
+    LuaErrorReport::MessageHandler(state);
+    LuaErrorReport::Report(LuaErrorReport::PopError(state));
     return 0;
 }
 } // namespace

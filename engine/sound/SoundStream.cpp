@@ -1,5 +1,10 @@
 #include "sound/SoundStream.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "core/Keywords.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
@@ -17,7 +22,7 @@ SoundStream::~SoundStream()
         GetAudioMixer().CloseStream(m_Stream);
 }
 
-bool SoundStream::ParseSyncPoints(std::string* error)
+bool SoundStream::ParseSyncPoints(std::string* error, int64_t length)
 {
     PropertyStore store(m_SyncPointsFileName);
     // A file that is no store says so itself and leaves the music without points.
@@ -30,19 +35,31 @@ bool SoundStream::ParseSyncPoints(std::string* error)
         const std::shared_ptr<PropertyNode> node = points->GetNode(i);
         if (!node)
             continue;
-        if (const std::shared_ptr<PropertyValue> value = node->GetValue(PROP_VALUE))
+        const std::shared_ptr<PropertyValue> value = node->GetValue(PROP_VALUE);
+        if (!value)
+            continue;
+        // An offset before the start or past the end of the music can never
+        // be reached, and one that is no number is a mistake.
+        const std::string text = value->GetValueText();
+        char* end = nullptr;
+        errno = 0;
+        const long long offset = std::strtoll(text.c_str(), &end, 10);
+        while (end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        std::string why;
+        if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE)
+            why = "not a number: sync point \"" + text + "\"";
+        else if (offset < 0 || offset > INT_MAX || (length >= 0 && offset > length))
+            why = "out of range: sync point " + text +
+                  (length >= 0 ? " (the music has " + std::to_string(length) + " frames)" : std::string());
+        if (!why.empty())
         {
-            // An offset before the start of the music can never be reached.
-            const int offset = value->ToInt();
-            if (offset < 0)
-            {
-                m_SyncPoints.clear();
-                if (error)
-                    *error = "out of range: sync point " + std::to_string(offset);
-                return false;
-            }
-            m_SyncPoints.push_back(offset);
+            m_SyncPoints.clear();
+            if (error)
+                *error = why;
+            return false;
         }
+        m_SyncPoints.push_back(static_cast<int>(offset));
     }
     return true;
 }

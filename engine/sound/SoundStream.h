@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "core/BaseObject.h"
@@ -21,10 +23,11 @@ public:
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
-    // Appends the "SyncPoints" values of the sync points file; always true (a
-    // file that does not load gives no sync points).
-    // Reads m_SyncPointsFileName; a point below 0 fails, with the reason in *error.
-    bool ParseSyncPoints(std::string* error = nullptr);
+    // Appends the "SyncPoints" values of m_SyncPointsFileName (a file that
+    // does not load gives no sync points). A point that is no number, below
+    // 0 or past the length (when one is given, in frames) fails them all,
+    // with the reason in *error.
+    bool ParseSyncPoints(std::string* error = nullptr, int64_t length = -1);
 
     // Null while the stream is not open.
     AudioStream* m_Stream;

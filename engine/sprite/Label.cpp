@@ -11,6 +11,7 @@
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/Renderer.h"
+#include "platform/Platform.h"
 
 namespace TZ2
 {
@@ -210,6 +211,12 @@ void Label::SetLayerColor(const Color& color, int layer)
 {
     if (layer < 0)
         return;
+    if (layer >= MAX_LAYER_COLORS)
+    {
+        Platform::OutputDebugStringFormat("Label '%s': colour layer %d is beyond the %d a label holds; not used\n",
+                                          GetName().c_str(), layer, MAX_LAYER_COLORS);
+        return;
+    }
     ReserveNumColors(layer + 1);
     Color& stored = m_DrawSettings.m_LayerColors[layer];
     if (stored == color)

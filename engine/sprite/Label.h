@@ -105,7 +105,11 @@ public:
     // Lays out again whatever the font was.
     virtual void SetFont(std::shared_ptr<Font> font);
     virtual const std::shared_ptr<Font>& GetFont() const;
-    // Adds black layers up to the given one; a new colour keeps the layer's alpha.
+    // The most layers a label holds colours for, more than any font has.
+    static constexpr int MAX_LAYER_COLORS = 64;
+    // Adds black layers up to the given one; a new colour keeps the layer's
+    // alpha. A negative layer is ignored, one from MAX_LAYER_COLORS on refused
+    // with a line.
     virtual void SetLayerColor(const Color& color, int layer);
     virtual void SetWrapStyle(int style);
     virtual int GetWrapStyle() const;

@@ -7,6 +7,7 @@
 #include "math/Color.h"
 #include "graphics/Image.h"
 #include "io/BasicProperties.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
@@ -82,10 +83,20 @@ void Sprite::SetProperties(PropertyNode* node)
         return;
     GameNode::SetProperties(node);
 
-    if (node->HasProperty(PROP_WIDTH))
-        SetWidth(FloatOf(node, PROP_WIDTH));
-    if (node->HasProperty(PROP_HEIGHT))
-        SetHeight(FloatOf(node, PROP_HEIGHT));
+    // A size far beyond any screen (or not a number) is a data mistake that
+    // would reach layouts and buffers.
+    for (const char* key : {PROP_WIDTH, PROP_HEIGHT})
+    {
+        if (!node->HasProperty(key))
+            continue;
+        const double size = AbstractProperty::AsDouble(node->GetProp(key));
+        if (!CheckDescriptionNumber(GetName(), key, size, 0.0, MAX_DESCRIBED_COORDINATE))
+            continue;
+        if (key == PROP_WIDTH)
+            SetWidth(static_cast<float>(size));
+        else
+            SetHeight(static_cast<float>(size));
+    }
     if (node->HasProperty(PROP_XML_ALPHA))
         SetAlpha(FloatOf(node, PROP_XML_ALPHA));
     if (node->HasProperty(PROP_COLOR))

@@ -66,6 +66,9 @@ public:
     virtual void FixWin32FullscreenProblem(bool) {}
     // Swaps the buffers of the window's GL context.
     virtual void GLFlush() {}
+    // How many swaps ago the back buffer's pixels were presented: 1 when it
+    // still holds the frame presented last, 0 when unknown or undefined.
+    virtual int GetBackBufferAge() { return 0; }
     // Makes the window's GL context current; false when there is none.
     virtual bool GLMakeCurrent() { return false; }
     // The rectangle of the drawable the game's picture fills, in GL's terms

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
 
 #include "window/CustomCursor.h"
+#include "window/X11Window.h"
 #include "message/Message.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageFrame.h"
@@ -32,6 +34,8 @@ const CursorShape g_CursorShapes[] = {
 };
 
 const int HIDDEN_CURSOR_TYPE = 8;
+
+const char* const SOFTWARE_RASTERISER_THREADS = "2";
 } // namespace
 
 GameWindowSDL::LetterBox GameWindowSDL::ComputeLetterBox(int drawableWidth, int drawableHeight, int gameWidth,
@@ -58,7 +62,7 @@ GameWindowSDL::LetterBox GameWindowSDL::ComputeLetterBox(int drawableWidth, int 
 
 GameWindowSDL::GameWindowSDL(std::shared_ptr<MessageSender> bus, void*)
     : GameWindow(std::move(bus)), m_Window(nullptr), m_Context(nullptr), m_VideoStarted(false), m_AcceptFiles(false),
-      m_CustomCursor(nullptr), m_CustomCursorSource(nullptr), m_CustomCursorFrame(-1)
+      m_Covering(false), m_CustomCursor(nullptr), m_CustomCursorSource(nullptr), m_CustomCursorFrame(-1)
 {
 }
 
@@ -68,6 +72,11 @@ bool GameWindowSDL::CreateGameWindow()
 {
     if (m_Window)
         return true;
+    // Mesa's software rasteriser starts one thread per core by default, which
+    // costs more CPU than it saves time on frames this size (bench/README.md);
+    // read when GL starts, so before the video subsystem. A value the user
+    // set stays.
+    setenv("LP_NUM_THREADS", SOFTWARE_RASTERISER_THREADS, 0);
     if (!m_VideoStarted)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -130,6 +139,8 @@ void GameWindowSDL::Raise()
 void GameWindowSDL::RemoveWindow()
 {
     FreeCursors();
+    m_BufferAgeLookedUp = false;
+    m_QueryBufferAge = nullptr;
     if (m_Context)
     {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -149,9 +160,48 @@ void GameWindowSDL::RemoveWindow()
 
 bool GameWindowSDL::SwitchNativeFullscreen(bool fullscreen)
 {
+    if (fullscreen && !X11Window::HasWindowManager(m_Window))
+        return CoverDisplay();
+    if (!fullscreen && m_Covering)
+    {
+        // SetFullscreenTo gives the window back its own size and place.
+        SDL_SetWindowBordered(m_Window, SDL_TRUE);
+        m_Covering = false;
+        return true;
+    }
     if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         return true;
     Platform::OutputDebugString(std::string("SDL_SetWindowFullscreen failed: ") + SDL_GetError() + "\n");
+    return false;
+}
+
+bool GameWindowSDL::CoverDisplay()
+{
+    // Without a window manager nobody carries out a full-screen request, but
+    // nobody stands in the way of a window that moves and grows either.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+    {
+        Platform::OutputDebugString(std::string("full screen: the display's size is unknown: ") + SDL_GetError() +
+                                    "\n");
+        return false;
+    }
+    SDL_SetWindowBordered(m_Window, SDL_FALSE);
+    SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+    int width = 0;
+    int height = 0;
+    if (X11Window::GetSize(m_Window, width, height) && width == bounds.w && height == bounds.h)
+    {
+        m_Covering = true;
+        return true;
+    }
+    Platform::OutputDebugStringFormat("full screen: the window stayed %dx%d on a %dx%d display; it stays windowed\n",
+                                      width, height, bounds.w, bounds.h);
+    SDL_SetWindowBordered(m_Window, SDL_TRUE);
+    SDL_SetWindowSize(m_Window, m_Width, m_Height);
+    SDL_SetWindowPosition(m_Window, m_Left, m_Top);
     return false;
 }
 
@@ -180,10 +230,20 @@ void GameWindowSDL::UpdateLetterBox()
         return;
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(m_Window, &drawableWidth, &drawableHeight);
+    if (X11Window::GetSize(m_Window, windowWidth, windowHeight))
+    {
+        // SDL's record says what was asked for; the server says what is. X11
+        // has no scaling between window units and drawable pixels.
+        drawableWidth = windowWidth;
+        drawableHeight = windowHeight;
+    }
+    else
+    {
+        SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(m_Window, &drawableWidth, &drawableHeight);
+    }
     // The mouse comes in window units, the picture goes out in drawable pixels.
     const LetterBox mouse = ComputeLetterBox(windowWidth, windowHeight, m_Width, m_Height);
     SetMouseScale(mouse.mouseScale, mouse.mouseScale);

@@ -12,8 +12,10 @@ namespace TZ2
 {
 // The game window on SDL2: one OpenGL window (2.1 compatibility context, RGBA
 // 8 bits each, 16-bit depth, 8-bit stencil, double-buffered) at the stored
-// rectangle. Full screen covers the desktop without a mode switch; the game's
-// picture is letter-boxed into it and mouse positions are mapped back.
+// rectangle. Full screen covers the desktop without a mode switch: through the
+// window manager, or, where none runs, by a borderless window over the whole
+// display. The game's picture is letter-boxed into the window's real size and
+// mouse positions are mapped back.
 class GameWindowSDL : public GameWindow
 {
 public:
@@ -52,10 +54,15 @@ public:
     void SetDragAcceptFiles(bool accept) override { m_AcceptFiles = accept; }
     bool GLMakeCurrent() override;
     void GLFlush() override;
+    // From GLX where the context is GLX's and offers the buffer age, 1 for
+    // Mesa's software rasterisers under GLX (they keep the back buffer at
+    // a swap); else 0.
+    int GetBackBufferAge() override;
     Rectangle_t<int> GetViewport() const override;
 
-    // Fits the picture and the mouse mapping to the window's present size;
-    // called after a switch and whenever the native window changes size.
+    // Fits the picture and the mouse mapping to the window's present size as
+    // the window system has it; called after a switch and whenever the native
+    // window may have changed size (a window manager carries a switch out later).
     void UpdateLetterBox();
     // Brings the window to the front with the keyboard focus.
     void Raise();
@@ -72,6 +79,9 @@ protected:
     virtual bool SwitchNativeFullscreen(bool fullscreen);
 
 private:
+    // Full screen without a window manager; false, windowed as before, when
+    // the window did not come to cover the display.
+    bool CoverDisplay();
     // Shows the cursor of the current type, system or custom.
     void ResetCursor();
     void SetSystemCursor(int id, const char* name);
@@ -81,6 +91,8 @@ private:
     void* m_Context;
     bool m_VideoStarted;
     bool m_AcceptFiles;
+    // Full screen made by CoverDisplay rather than by SDL.
+    bool m_Covering;
     Rectangle_t<int> m_Viewport;
     std::map<int, SDL_Cursor*> m_SystemCursors;
     SDL_Cursor* m_CustomCursor;
@@ -88,5 +100,8 @@ private:
     const void* m_CustomCursorSource;
     int m_CustomCursorFrame;
     std::string m_AppliedCursor;
+    // GLX's buffer age query, looked up once per context (null without it).
+    bool m_BufferAgeLookedUp = false;
+    void* m_QueryBufferAge = nullptr;
 };
 } // namespace TZ2

@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<TZ2::Factory> Factory();
 
     // The sprite's values, then "speed", "revolveRadius", "revolveAnchorX"
-    // and "revolveAnchorY" where present.
+    // and "revolveAnchorY" where present; one that is no finite number in
+    // range is named on stderr and makes the marker unusable.
     void SetProperties(TZ2::PropertyNode* node) override;
     void Setup(const TZ2::LuaVar&) override {}
 
@@ -25,10 +26,13 @@ public:
     float GetRevolveAnchorY() const { return m_RevolveAnchorY; }
     float GetRevolveRadius() const { return m_RevolveRadius; }
     float GetRevolveSpeed() const { return m_RevolveSpeed; }
+    // False when a value of the circle was refused: no peg is built here.
+    bool IsUsable() const { return m_Usable; }
 
 protected:
     float m_RevolveAnchorX = 0.0f;
     float m_RevolveAnchorY = 0.0f;
     float m_RevolveRadius = 0.0f;
     float m_RevolveSpeed = 0.0f;
+    bool m_Usable = true;
 };

@@ -33,24 +33,18 @@ using namespace TZ2;
 
 namespace
 {
-struct ModeRow
+// The score tables are quick play's modes, in its order; the last column
+// counts the level, or the lines where they count up.
+const GameModes::Mode& ModeOfIndex(int index)
 {
-    int mode;
-    const char* table;
-    const char* nameKey;
-    const char* columnKey;
-};
+    const GameModes::Mode* mode = GameModes::FindQuickPlay(index);
+    return mode ? *mode : *GameModes::FindQuickPlay(0);
+}
 
-const ModeRow MODES[DialogHighScore::MODE_COUNT] = {
-    {0, "classic", "TEXT_QUICKPLAY_MODE_CLASSIC", "TEXT_HIGH_SCORE_LEVEL"},
-    {1, "relapse", "TEXT_QUICKPLAY_MODE_RELAPSE", "TEXT_HIGH_SCORE_LEVEL"},
-    {2, "strategy", "TEXT_QUICKPLAY_MODE_STRATEGY", "TEXT_HIGH_SCORE_LEVEL"},
-    {5, "continuous", "TEXT_QUICKPLAY_MODE_CONTINUOUS", "TEXT_LINES_PLAYED_TITLE"},
-    {21, "doubleClassic", "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC", "TEXT_HIGH_SCORE_LEVEL"},
-    {22, "doubleRelapse", "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE", "TEXT_HIGH_SCORE_LEVEL"},
-    {23, "doubleStrategy", "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", "TEXT_HIGH_SCORE_LEVEL"},
-    {24, "doubleContinuous", "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS", "TEXT_LINES_PLAYED_TITLE"},
-};
+const char* ColumnKey(const GameModes::Mode& mode)
+{
+    return mode.linesCountUp ? "TEXT_LINES_PLAYED_TITLE" : "TEXT_HIGH_SCORE_LEVEL";
+}
 
 const char* const COLUMN_NAMES[DialogHighScore::COLUMN_COUNT] = {"LABEL_PLACE", "LABEL_NAME", "LABEL_SCORE",
                                                                   "LABEL_LEVEL"};
@@ -98,8 +92,9 @@ const char* const DialogHighScore::COMMAND_CLOSED = "ON_HIGHSCORES_CLOSE";
 std::shared_ptr<Factory> DialogHighScore::Factory() { return std::make_shared<NodeFactory<DialogHighScore>>(); }
 
 DialogHighScore::DialogHighScore()
-    : m_ShowOnline(false), m_AfterGame(false), m_GameMode(0), m_HighlightLatest(false), m_GlobalView(false),
-      m_RequestModeIndex(-1), m_RequestOffset(-1), m_ModeIndex(0), m_ShareOffered(false), m_OnlineTotal(0),
+    : m_ShowOnline(false), m_AfterGame(false), m_GameMode(eGameMode::CLASSIC), m_HighlightLatest(false),
+      m_GlobalView(false), m_RequestModeIndex(-1), m_RequestOffset(-1), m_ModeIndex(0), m_ShareOffered(false),
+      m_OnlineTotal(0),
       m_LocalCount(0), m_ScrollOffset(0), m_OnlineHandled(false)
 {
 }
@@ -111,20 +106,15 @@ DialogHighScore::~DialogHighScore()
         m_Dots->SetObsolete(true);
 }
 
-int DialogHighScore::GetModeFromIndex(int index)
+eGameMode DialogHighScore::GetModeFromIndex(int index) { return ModeOfIndex(index).mode; }
+
+int DialogHighScore::GetIndexFromMode(eGameMode mode)
 {
-    return index >= 0 && index < MODE_COUNT ? MODES[index].mode : MODES[0].mode;
+    const GameModes::Mode* row = GameModes::Find(mode);
+    return row && row->quickPlayIndex >= 0 ? row->quickPlayIndex : 0;
 }
 
-int DialogHighScore::GetIndexFromMode(int mode)
-{
-    for (int i = 0; i < MODE_COUNT; ++i)
-        if (MODES[i].mode == mode)
-            return i;
-    return 0;
-}
-
-std::string DialogHighScore::GetTableName(int mode) { return MODES[GetIndexFromMode(mode)].table; }
+std::string DialogHighScore::GetTableName(eGameMode mode) { return ModeOfIndex(GetIndexFromMode(mode)).scoreTable; }
 
 std::shared_ptr<HighScoreTable> DialogHighScore::GetHighScoreTable(const std::string& name)
 {
@@ -238,9 +228,9 @@ Label* DialogHighScore::GetCell(int row, eColumn column) const
 void DialogHighScore::UpdateMode()
 {
     if (m_ModeName)
-        m_ModeName->SetText(String(MODES[m_ModeIndex].nameKey));
+        m_ModeName->SetText(String(ModeOfIndex(m_ModeIndex).nameKey));
     if (m_Extras)
-        m_Extras->SetText(String(MODES[m_ModeIndex].columnKey));
+        m_Extras->SetText(String(ColumnKey(ModeOfIndex(m_ModeIndex))));
 }
 
 void DialogHighScore::UpdateOnlineInfo()
@@ -255,8 +245,9 @@ void DialogHighScore::UpdateOnlineInfo()
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (player && settings && settings->ShareOnline())
         name = player->GetName();
-    std::shared_ptr<OnlineHighscoreInfo> info = scores->UpdateInfo(
-        String(KEY_INFO_URL), GetModeFromIndex(m_ModeIndex), name, scores->GetUid(), ONLINE_TIMEOUT_MS);
+    const int mode = static_cast<int>(GetModeFromIndex(m_ModeIndex));
+    std::shared_ptr<OnlineHighscoreInfo> info =
+        scores->UpdateInfo(String(KEY_INFO_URL), mode, name, scores->GetUid(), ONLINE_TIMEOUT_MS);
     if (!info)
         return;
     if (!info->WaitBlocking())
@@ -379,8 +370,9 @@ void DialogHighScore::UpdateOnlineScores()
     HighScoreManager* scores = Scores();
     if (!scores)
         return;
-    m_OnlineRequest = scores->UpdateRange(String(KEY_REQUEST_URL), GetModeFromIndex(m_ModeIndex), m_ScrollOffset,
-                                          ROW_COUNT, QuarrixScoreEntry::Factory(), ONLINE_TIMEOUT_MS);
+    const int mode = static_cast<int>(GetModeFromIndex(m_ModeIndex));
+    m_OnlineRequest = scores->UpdateRange(String(KEY_REQUEST_URL), mode, m_ScrollOffset, ROW_COUNT,
+                                          QuarrixScoreEntry::Factory(), ONLINE_TIMEOUT_MS);
     m_RequestModeIndex = m_ModeIndex;
     m_RequestOffset = m_ScrollOffset;
     if (m_OnlineRequest)

@@ -5,6 +5,7 @@
 
 #include "core/SmartPtr.h"
 #include "dialogs/DialogQuarrix.h"
+#include "scenes/GameModes.h"
 
 namespace TZ2
 {
@@ -66,18 +67,19 @@ public:
     static void OnPrevClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnNextClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
-    // The mode table: index 0..7 to the game mode number and back (an unknown
-    // mode is index 0), and a mode number to its local table's name.
-    static int GetModeFromIndex(int index);
-    static int GetIndexFromMode(int mode);
-    static std::string GetTableName(int mode);
+    // The tables follow quick play's mode index 0..7: the index to the game
+    // mode and back (an unknown mode is index 0), and a mode to its local
+    // table's name.
+    static eGameMode GetModeFromIndex(int index);
+    static int GetIndexFromMode(eGameMode mode);
+    static std::string GetTableName(eGameMode mode);
     // The score manager's table of that name, made and registered when missing.
     static std::shared_ptr<TZ2::HighScoreTable> GetHighScoreTable(const std::string& name);
 
     // Written by the opener before activation.
     bool m_ShowOnline;
     bool m_AfterGame;
-    int m_GameMode;
+    eGameMode m_GameMode;
 
     // What the dialog shows, for its callers and tests.
     bool IsGlobalView() const { return m_GlobalView; }

@@ -1,6 +1,6 @@
 #include "dialogs/DialogLevelComplete.h"
 
-#include <algorithm>
+#include <functional>
 
 #include "core/ObjectFactory.h"
 #include "core/UTF8String.h"
@@ -255,19 +255,37 @@ void DialogLevelComplete::FadeInScore(int delay)
 
 void DialogLevelComplete::RollUpScore(int value)
 {
-    if (value >= m_FinalScore)
+    RollUp(value, m_FinalScore, &DialogLevelComplete::SetScoreValue, ROLL_SOUND, ROLL_SOUND_SECTION,
+           [this]() { FadeInCoins(ROW_DELAY_MS); });
+}
+
+void DialogLevelComplete::RollUp(int value, int target, void (DialogLevelComplete::*show)(int), const char* sound,
+                                 const char* section, const std::function<void()>& done)
+{
+    if (value >= target)
     {
-        FadeInCoins(ROW_DELAY_MS);
+        done();
         return;
     }
-    PlayRollSound(ROLL_SOUND, ROLL_SOUND_SECTION);
-    const int next = std::min(m_FinalScore, value + GetDigitRollUpStep(value));
+    PlayRollSound(sound, section);
     Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
-    group->Then(Animate::Delay(ROLL_STEP_MS));
-    group->Then(Animate::Call(this, &DialogLevelComplete::SetScoreValue, next));
-    group->Then(Animate::Call(this, &DialogLevelComplete::RollUpScore, next));
+    // One step for the whole count: every 50 ms the next value and, unless it
+    // is the last, the sound again. The time a frame runs past a step counts
+    // towards the next, so the count keeps 50 ms a value at any frame rate.
+    group->Then(Animate::Repeat(this, ROLL_STEP_MS, [this, value, target, show, sound, section, done]() mutable {
+        const int step = GetDigitRollUpStep(value);
+        value = target - value > step ? value + step : target;
+        (this->*show)(value);
+        if (value >= target)
+        {
+            done();
+            return false;
+        }
+        PlayRollSound(sound, section);
+        return true;
+    }));
 }
 
 void DialogLevelComplete::SetScoreValue(int value)
@@ -293,19 +311,8 @@ void DialogLevelComplete::FadeInCoins(int delay)
 
 void DialogLevelComplete::RollUpCoins(int value)
 {
-    if (value >= m_CoinsEarned)
-    {
-        FadeInAccuracy(ROW_DELAY_MS, false);
-        return;
-    }
-    PlayRollSound(COIN_SOUND, COIN_SOUND_SECTION);
-    const int next = std::min(m_CoinsEarned, value + GetDigitRollUpStep(value));
-    Chain group(Animate::Animation(ANIMATION));
-    if (!group)
-        return;
-    group->Then(Animate::Delay(ROLL_STEP_MS));
-    group->Then(Animate::Call(this, &DialogLevelComplete::SetCoinValue, next));
-    group->Then(Animate::Call(this, &DialogLevelComplete::RollUpCoins, next));
+    RollUp(value, m_CoinsEarned, &DialogLevelComplete::SetCoinValue, COIN_SOUND, COIN_SOUND_SECTION,
+           [this]() { FadeInAccuracy(ROW_DELAY_MS, false); });
 }
 
 void DialogLevelComplete::SetCoinValue(int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,9 @@ private:
     void SetAlpha(const char* name, float alpha) const;
     void SetShown(const char* name, bool shown) const;
     void PlayRollSound(const char* name, const char* section) const;
+    // Counts from value to target with show, a sound per step, then done.
+    void RollUp(int value, int target, void (DialogLevelComplete::*show)(int), const char* sound,
+                const char* section, const std::function<void()>& done);
 
     bool m_Animating;
     bool m_Closed;

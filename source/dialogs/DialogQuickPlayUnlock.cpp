@@ -12,16 +12,16 @@ namespace
 {
 struct Unlock
 {
-    int mode;
+    eGameMode mode;
     int lockFrame;
     const char* message;
 };
 
 const Unlock UNLOCKS[] = {
-    {1, 1, "TEXT_UNLOCK_QP_RELAPSE"},
-    {2, 2, "TEXT_UNLOCK_QP_STRATEGY"},
-    {22, 5, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE"},
-    {23, 6, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY"},
+    {eGameMode::RELAPSE, 1, "TEXT_UNLOCK_QP_RELAPSE"},
+    {eGameMode::STRATEGY, 2, "TEXT_UNLOCK_QP_STRATEGY"},
+    {eGameMode::DOUBLE_RELAPSE, 5, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE"},
+    {eGameMode::DOUBLE_STRATEGY, 6, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY"},
 };
 } // namespace
 
@@ -41,7 +41,7 @@ void DialogQuickPlayUnlock::SetProperties(PropertyNode* node) { DialogMoving::Se
 
 void DialogQuickPlayUnlock::Setup(const LuaVar&) {}
 
-void DialogQuickPlayUnlock::SetModeToBeUnlocked(int mode)
+void DialogQuickPlayUnlock::SetModeToBeUnlocked(eGameMode mode)
 {
     for (const Unlock& unlock : UNLOCKS)
         if (unlock.mode == mode)
@@ -52,7 +52,7 @@ void DialogQuickPlayUnlock::SetModeToBeUnlocked(int mode)
             return;
         }
     Platform::OutputDebugStringFormat("%s: no quick-play mode %d to unlock; the description's picture stays\n",
-                                      DIALOG_NAME, mode);
+                                      DIALOG_NAME, static_cast<int>(mode));
 }
 
 void DialogQuickPlayUnlock::HandleCommand(const std::string& command, BaseObject*)

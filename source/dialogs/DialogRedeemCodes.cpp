@@ -21,6 +21,9 @@ const char* const CHILD_INPUT = "INPUT_PROMOCODE";
 const char* const CHILD_OK = "BUTTON_OK_PROMOCODE";
 const char* const CHILD_CLOSE = "BUTTON_CLOSE";
 const char* const CHILD_CHECKS[QuarrixPlayer::PROMO_CODE_COUNT] = {"MOBILE_CHECK_ICON", "FACEBOOK_CHECK_ICON"};
+// Each code's caption and the button that leads to it, by code index.
+const char* const CHILD_CAPTIONS[QuarrixPlayer::PROMO_CODE_COUNT] = {"LABEL_MOBILE", "LABEL_FACEBOOK"};
+const char* const CHILD_LINKS[QuarrixPlayer::PROMO_CODE_COUNT] = {"GET_MOBILE", "GET_FACEBOOK"};
 const std::pair<const char*, const char*> LINKS[] = {{"GET_FACEBOOK", "URL_GET_FACEBOOK"},
                                                      {"GET_MOBILE", "URL_GET_MOBILE"}};
 const char* const COMMAND_OK = "OnOkPromoCodeClick";
@@ -66,7 +69,6 @@ void DialogRedeemCodes::SetProperties(PropertyNode* node)
     m_Incorrect = Find<Label>(this, "CODE_INCORRECT");
     m_AlreadyEntered = Find<Label>(this, "CODE_ALREADYENTERED");
     HideAllPromoCodeTexts();
-    SetCheckMarks();
     const bool links = ShowMoreGames();
     for (const auto& link : LINKS)
         if (auto* button = dynamic_cast<ButtonURL*>(GetChild(link.first, true)))
@@ -76,6 +78,7 @@ void DialogRedeemCodes::SetProperties(PropertyNode* node)
             else
                 button->SetVisible(false);
         }
+    SetCheckMarks();
     Update();
 }
 
@@ -113,8 +116,16 @@ void DialogRedeemCodes::SetCheckMarks()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     for (int i = 0; i < QuarrixPlayer::PROMO_CODE_COUNT; ++i)
+    {
+        const bool redeemed = player && player->GetHasPromoCode(i);
         if (GameNode* check = GetChild(CHILD_CHECKS[i], true))
-            check->SetVisible(player && player->GetHasPromoCode(i));
+            check->SetVisible(redeemed);
+        // A caption names what stands beside it: the way to the code, or the
+        // mark of the code redeemed. Alone it would name nothing.
+        GameNode* link = GetChild(CHILD_LINKS[i], true);
+        if (GameNode* caption = GetChild(CHILD_CAPTIONS[i], true))
+            caption->SetVisible(redeemed || (link && link->IsVisible()));
+    }
 }
 
 void DialogRedeemCodes::HideAllPromoCodeTexts()

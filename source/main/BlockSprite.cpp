@@ -412,15 +412,23 @@ void BlockSprite::Shake(bool on)
         return;
     }
     m_Shaking = true;
+    MoveShakeContainer();
+    // A new shake replaces a running one, so the names never pile up.
+    Animate::StopAll(name);
+    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(name))
+        group->Then(Animate::Repeat(this, SHAKE_PERIOD, [this]() {
+            MoveShakeContainer();
+            return true;
+        }));
+}
+
+void BlockSprite::MoveShakeContainer()
+{
     iRandomSource& random =
         m_ParentGameBoard ? m_ParentGameBoard->GetRandomSource() : GlobalRandomSource::Instance();
     const float x = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
     const float y = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
     m_Container->SetLocation(x, y);
-    // The next step replaces this one, so the names never pile up.
-    Animate::StopAll(name);
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(name))
-        group->Then(Animate::Delay(SHAKE_PERIOD))->Then(Animate::Call(this, &BlockSprite::Shake, true));
 }
 
 void BlockSprite::TurnOnFuse(bool stopFizzle)

@@ -102,6 +102,8 @@ protected:
     void StartFuse();
     void StopFuse();
     void UpdateLightning();
+    // One displacement of the danger shake.
+    void MoveShakeContainer();
     // Ends a destination motion: what each kind reports.
     void ArriveFall();
     void ArriveScramble();

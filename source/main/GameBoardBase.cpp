@@ -395,9 +395,12 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
 
 // ---- State ----
 
-bool GameBoardBase::IsPlayingState(int state)
+bool GameBoardBase::IsPlayingState(eGameState state)
 {
-    return state == 6 || state == 9 || state == 10 || state == 11 || state == 16 || state == 17;
+    if (state == eGameState::PLAYING)
+        return true;
+    const int number = static_cast<int>(state);
+    return number == 9 || number == 10 || number == 11 || number == 16 || number == 17;
 }
 
 void GameBoardBase::SetAI(bool ai)
@@ -468,9 +471,6 @@ void GameBoardBase::CheckForPowerupBonus(int, int) {}
 
 namespace
 {
-const int STATE_PLAYING = 6;
-const int STATE_GAME_OVER = 7;
-const int STATE_LEVEL_COMPLETE = 8;
 const int HEART_BEAT_TIME = 36;  // ms
 const uint32_t QUICK_CLICK_TIME = 499;  // ms
 const int SECONDARY_BELOW_ROW = 6;
@@ -525,7 +525,7 @@ int GameBoardBase::CountMarkedCells() { return BoardRules::CountMarked(*this, m_
 
 bool GameBoardBase::OnMouseMoved(const MouseMessageData& data)
 {
-    if (m_IsAI || m_GameState != STATE_PLAYING)
+    if (m_IsAI || m_GameState != eGameState::PLAYING)
         return false;
     m_LastMousePosition = Point_t<float>(data.x, data.y);
     m_PlaceablePowerup = m_ParentScene ? m_ParentScene->GetPowerupTrayClickedType() : -1;
@@ -537,14 +537,14 @@ bool GameBoardBase::OnMouseMoved(const MouseMessageData& data)
 bool GameBoardBase::OnMouseLeftDown(const MouseMessageData& data)
 {
     m_LastMouseDownTime = Platform::GetMilliseconds();
-    if (m_IsAI || m_GameState != STATE_PLAYING)
+    if (m_IsAI || m_GameState != eGameState::PLAYING)
         return false;
     return RespondToClick(Point_t<float>(data.x, data.y));
 }
 
 void GameBoardBase::DoHighlighting(const Point_t<float>& point, int type)
 {
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     if (Inside(GetGameBoardRect(), point))
     {
@@ -626,7 +626,10 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
         if (trayType != -1)
         {
             m_PlaceablePowerup = trayType;
-            type = HighlightBlocksAt(point, trayType);
+            // The tray's power-up is used only by a click it can act on: one
+            // on the field. Off it (the feed row) the click is a bad click
+            // and the power-up stays held, its stock already taken.
+            type = ClickIsOnTheField(point) ? HighlightBlocksAt(point, trayType) : -1;
             if (type != -1 && m_ParentScene)
                 m_ParentScene->ResetPowerupTrayClickedType();
         }
@@ -643,6 +646,15 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
 }
 
 bool GameBoardBase::SimulateClick(Point_t<float> point) { return RespondToClick(point); }
+
+bool GameBoardBase::ClickIsOnTheField(const Point_t<float>& point)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    int top, bottom;
+    GetTopAndBottomRow(top, bottom);
+    return row >= bottom && row <= top;
+}
 
 int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)
 {
@@ -983,69 +995,24 @@ bool GameBoardBase::AllBlocksGone()
 
 std::string GameBoardBase::GetHeartBeatName() const { return "GameBoardBase::HeartBeat" + IdentityOf(this); }
 
-namespace
-{
-// The beat's delay and call in one step: each 36 ms of ticked time it calls
-// HeartBeat, and it goes on only when that beat asked for the next one. The
-// time a frame runs past a beat counts towards the next, so beats keep 36 ms
-// apart whatever the frame length.
-class HeartBeatTimer : public Modifier
-{
-public:
-    explicit HeartBeatTimer(GameBoardBase* board) : m_Board(board) { SetClient(SmartPtr<GameNode>(board)); }
-
-    int Tick(int ms) override
-    {
-        m_Elapsed += ms;
-        while (m_Elapsed >= HEART_BEAT_TIME)
-        {
-            m_Elapsed -= HEART_BEAT_TIME;
-            if (!GetClient())
-                break;
-            m_Rearmed = false;
-            m_Firing = true;
-            m_Board->HeartBeat();
-            m_Firing = false;
-            if (!m_Rearmed || IsObsolete())
-            {
-                EndModifier();
-                return m_Elapsed;
-            }
-        }
-        if (!GetClient())
-        {
-            EndModifier();
-            return 0;
-        }
-        return -(HEART_BEAT_TIME - m_Elapsed);
-    }
-
-    bool m_Firing = false;
-    bool m_Rearmed = false;
-
-private:
-    GameBoardBase* m_Board;
-    int m_Elapsed = 0;
-};
-} // namespace
 
 bool GameBoardBase::IsHeartBeatPending() const
 {
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
-    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    const std::shared_ptr<ModifierRepeat> timer = m_BeatTimer.lock();
     if (!group || !timer || group->IsObsolete() || timer->IsObsolete() || timer->IsEnded())
         return false;
-    return !timer->m_Firing || timer->m_Rearmed;
+    return !timer->IsFiring() || m_BeatRearmed;
 }
 
 void GameBoardBase::SetupNextHeartBeat()
 {
-    const std::shared_ptr<HeartBeatTimer> timer = std::static_pointer_cast<HeartBeatTimer>(m_BeatTimer.lock());
+    const std::shared_ptr<ModifierRepeat> timer = m_BeatTimer.lock();
     const std::shared_ptr<ModifierGroup> group = m_BeatGroup.lock();
     // A beat that is firing schedules the next one on its own timer.
-    if (timer && timer->m_Firing && group && !group->IsObsolete() && !timer->IsObsolete())
+    if (timer && timer->IsFiring() && group && !group->IsObsolete() && !timer->IsObsolete())
     {
-        timer->m_Rearmed = true;
+        m_BeatRearmed = true;
         return;
     }
     // One pending beat per board: a second chain would feed at double speed.
@@ -1057,7 +1024,14 @@ void GameBoardBase::SetupNextHeartBeat()
         Platform::OutputDebugString("GameBoardBase: no current main scene to run the heartbeat in");
         return;
     }
-    std::shared_ptr<HeartBeatTimer> next = std::make_shared<HeartBeatTimer>(this);
+    // One step for the whole chain of beats: each 36 ms of ticked time it
+    // calls HeartBeat, and goes on only when that beat asked for the next
+    // one, so beats keep 36 ms apart whatever the frame length.
+    std::shared_ptr<ModifierRepeat> next = Animate::Repeat(this, HEART_BEAT_TIME, [this]() {
+        m_BeatRearmed = false;
+        HeartBeat();
+        return m_BeatRearmed;
+    });
     fresh->Then(next);
     m_BeatGroup = fresh;
     m_BeatTimer = next;
@@ -1080,7 +1054,7 @@ void GameBoardBase::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     UpdateMovement();
     if (!m_HourglassActive || m_CoverHeld)
@@ -1230,7 +1204,7 @@ void GameBoardBase::DecrementLinesLeft()
 
 void GameBoardBase::GameOver()
 {
-    ChangeGameState(STATE_GAME_OVER);
+    ChangeGameState(eGameState::GAME_OVER);
     if (m_ParentScene)
     {
         if (m_IsAI)
@@ -1243,9 +1217,9 @@ void GameBoardBase::GameOver()
 
 void GameBoardBase::LevelComplete(bool flag)
 {
-    if (m_GameState == STATE_LEVEL_COMPLETE)
+    if (m_GameState == eGameState::LEVEL_COMPLETE)
         return;
-    ChangeGameState(STATE_LEVEL_COMPLETE);
+    ChangeGameState(eGameState::LEVEL_COMPLETE);
     if (m_ParentScene)
         m_ParentScene->CommunicateLevelComplete(flag);
 }

@@ -9,6 +9,7 @@
 #include "input/iInputListener.h"
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
+#include "main/GameState.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -21,6 +22,7 @@ namespace TZ2
 class MouseMessageData;
 class Modifier;
 class ModifierGroup;
+class ModifierRepeat;
 }
 class BlockCover;
 class BlockSprite;
@@ -63,7 +65,7 @@ public:
     virtual void UpdatePalette(int palette);
     virtual void SetupBlockCovers();
     virtual void StartGame();
-    virtual void ChangeGameState(int state);
+    virtual void ChangeGameState(eGameState state);
     bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
     bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
     // The board container's rectangle on screen, scaled.
@@ -256,7 +258,9 @@ public:
 
     // ---- State ----
     bool BlocksMoving() const { return m_BlocksShifting || m_BlocksFalling || m_BlocksMoving; }
-    static bool IsPlayingState(int state);
+    // Playing, and the numbers 9, 10, 11, 16 and 17, which the feed counts as
+    // playing though no scene sets them.
+    static bool IsPlayingState(eGameState state);
     void SetParentScene(SceneGameBase* scene) { m_ParentScene = scene; }
     SceneGameBase* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
@@ -288,7 +292,7 @@ public:
     int GetPalette() const { return m_Palette; }
     // How many block colours the board deals at the moment.
     int GetNumColors() const { return m_NumColors; }
-    int GetGameState() const { return m_GameState; }
+    eGameState GetGameState() const { return m_GameState; }
     float GetScale() const { return m_Scale; }
     const BoardModel& GetModel() const { return m_Model; }
     BoardModel& GetModel() { return m_Model; }
@@ -300,6 +304,10 @@ public:
     const MapNodeData& GetGameData() const { return m_GameData; }
 
 protected:
+    // One step of the board shake; false once it has come to rest.
+    bool ShakeBoardStep(int kind);
+    // Whether the point's cell lies in the field (not the feed row).
+    bool ClickIsOnTheField(const TZ2::Point_t<float>& point);
     BoardGeometry Geometry() const;
     // One board on screen: the bottom cover takes the player's clicks (not the
     // computer's), the top one is neither shown nor used.
@@ -366,7 +374,7 @@ protected:
     int m_Level = 1;
     bool m_IsQuestLevel = false;
     bool m_IsBonusLevel = false;
-    int m_GameState = 0;
+    eGameState m_GameState = eGameState::READY;
     int m_LinesLeft = 0;
     int m_StartRows = 0;
     int m_NumColors = 6;
@@ -415,5 +423,7 @@ protected:
     iRandomSource* m_Random;
     // The one pending beat: its group and the timer step that fires it.
     std::weak_ptr<TZ2::ModifierGroup> m_BeatGroup;
-    std::weak_ptr<TZ2::Modifier> m_BeatTimer;
+    std::weak_ptr<TZ2::ModifierRepeat> m_BeatTimer;
+    // Set by a beat that asks for the next one while its timer fires.
+    bool m_BeatRearmed = false;
 };

@@ -6,7 +6,6 @@
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const int NEW_GAME_START_ROWS = 8;
 const int NEW_GAME_COLOURS = 3;
 const int NEW_GAME_SPEED = 9;
@@ -89,7 +88,7 @@ void GameBoardContinuous::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     UpdateMovement();
     bool feed = false;

@@ -9,7 +9,6 @@
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const int NEW_GAME_COLOURS = 3;
 const int LATE_COLOURS = 4;
 const int FEED_SPEED = 4;
@@ -27,9 +26,9 @@ void GameBoardCountdown::Setup(const TZ2::LuaVar&) {}
 
 void GameBoardCountdown::SetupBlockCovers() { SetupSingleBoardCovers(); }
 
-void GameBoardCountdown::ChangeGameState(int state)
+void GameBoardCountdown::ChangeGameState(eGameState state)
 {
-    if (state == STATE_PLAYING && m_NewGame)
+    if (state == eGameState::PLAYING && m_NewGame)
     {
         m_StartTime = TZ2::Platform::GetMilliseconds();
         m_LinesLeft = 0;
@@ -104,7 +103,7 @@ void GameBoardCountdown::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     UpdateMovement();
 

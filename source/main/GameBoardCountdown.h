@@ -18,7 +18,7 @@ public:
     void Setup(const TZ2::LuaVar& table) override;
     void SetupBlockCovers() override;
     // A new game's first switch to playing starts the clock.
-    void ChangeGameState(int state) override;
+    void ChangeGameState(eGameState state) override;
     int UpdateGameInResponseToClick(const TZ2::Point_t<float>& point, int type, bool powerup) override;
     int CheckForPowerup() override;
     // A plain group of the type bigger than the colours allow puts that

@@ -184,7 +184,15 @@ void GameBoardBase::ScrambleBoard()
             Platform::OutputDebugString("GameBoardBase: no current main scene to wait for the scramble in");
             return;
         }
-        retry->Then(Animate::Delay(SCRAMBLE_RETRY_TIME))->Then(Animate::Call(this, &GameBoardBase::ScrambleBoard));
+        // Each try as a new call would make, until the blocks rest.
+        retry->Then(Animate::Repeat(this, SCRAMBLE_RETRY_TIME, [this]() {
+            if (AllBlocksGone())
+                return false;
+            if (BlocksMoving())
+                return true;
+            ScrambleBoard();
+            return false;
+        }));
         return;
     }
     int top, bottom;
@@ -262,8 +270,22 @@ void GameBoardBase::StopHourglassPowerup()
 
 void GameBoardBase::ShakeBoard(int kind)
 {
-    if (!m_ShakeContainer)
+    if (!ShakeBoardStep(kind))
         return;
+    std::shared_ptr<ModifierGroup> next = Animate::Animation(SHAKE_ANIMATION);
+    if (!next)
+    {
+        m_ShakeSteps = -1;
+        m_ShakeContainer->SetLocation(0.0f, 0.0f);
+        return;
+    }
+    next->Then(Animate::Repeat(this, SHAKE_STEP_TIME, [this, kind]() { return ShakeBoardStep(kind); }));
+}
+
+bool GameBoardBase::ShakeBoardStep(int kind)
+{
+    if (!m_ShakeContainer)
+        return false;
     const bool shakes = kind == BLOCK_SUPER_BOMB || kind == BLOCK_COLOR_BOMB;
     if (shakes)
     {
@@ -284,16 +306,9 @@ void GameBoardBase::ShakeBoard(int kind)
     {
         m_ShakeSteps = -1;
         m_ShakeContainer->SetLocation(0.0f, 0.0f);
-        return;
+        return false;
     }
-    std::shared_ptr<ModifierGroup> next = Animate::Animation(SHAKE_ANIMATION);
-    if (!next)
-    {
-        m_ShakeSteps = -1;
-        m_ShakeContainer->SetLocation(0.0f, 0.0f);
-        return;
-    }
-    next->Then(Animate::Delay(SHAKE_STEP_TIME))->Then(Animate::Call(this, &GameBoardBase::ShakeBoard, kind));
+    return true;
 }
 
 // ---- Tough blocks ----

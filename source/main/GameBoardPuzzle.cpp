@@ -20,8 +20,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_PLAYING = 6;
-const int STATE_LEVEL_COMPLETE = 8;
 const int SIZE = PuzzleFile::SIZE;
 const int LATTICE = PuzzleRules::LATTICE;
 const int HINT_CLICK_DELAY = 750;
@@ -66,12 +64,12 @@ void GameBoardPuzzle::HandleCommand(const std::string& command, BaseObject*)
 {
     if (command == COMMAND_UNDO)
     {
-        if (!BlocksMoving() && m_GameState == STATE_PLAYING)
+        if (!BlocksMoving() && m_GameState == eGameState::PLAYING)
             UndoPuzzleMove();
     }
     else if (command == COMMAND_HINT)
     {
-        if (m_GameState == STATE_PLAYING)
+        if (m_GameState == eGameState::PLAYING)
             ShowPuzzleHint();
     }
 }
@@ -165,23 +163,23 @@ void GameBoardPuzzle::InitializeNewGame()
         m_ParentScene->SetScoreSprite(0);
 }
 
-void GameBoardPuzzle::ChangeGameState(int state)
+void GameBoardPuzzle::ChangeGameState(eGameState state)
 {
-    if (state == STATE_LEVEL_COMPLETE)
+    if (state == eGameState::LEVEL_COMPLETE)
         CheckForImprovedSolution();
     GameBoardBase::ChangeGameState(state);
 }
 
 bool GameBoardPuzzle::OnMouseMoved(const MouseMessageData& data)
 {
-    if (m_GameState == STATE_PLAYING && m_ShowingHint)
+    if (m_GameState == eGameState::PLAYING && m_ShowingHint)
         return false;
     return GameBoardBase::OnMouseMoved(data);
 }
 
 bool GameBoardPuzzle::OnMouseLeftDown(const MouseMessageData& data)
 {
-    if (m_GameState == STATE_PLAYING && m_ShowingHint)
+    if (m_GameState == eGameState::PLAYING && m_ShowingHint)
         return false;
     return GameBoardBase::OnMouseLeftDown(data);
 }
@@ -297,7 +295,7 @@ void GameBoardPuzzle::HeartBeat()
     }
     else if (!m_ShowingHint && !BlocksMoving())
     {
-        if (m_GameState == STATE_PLAYING && !IsValidMove())
+        if (m_GameState == eGameState::PLAYING && !IsValidMove())
             GameOver();
         else
             DoHighlighting(m_LastMousePosition, m_PlaceablePowerup);
@@ -449,7 +447,7 @@ void GameBoardPuzzle::UndoPuzzleMove()
 {
     if (BlocksMoving())
         return;
-    ChangeGameState(STATE_PLAYING);
+    ChangeGameState(eGameState::PLAYING);
     if (m_UndoGrids.empty())
     {
         if (m_ParentScene)

@@ -31,7 +31,7 @@ public:
     void InitializeBoardStructures() override;
     void CreateContainers() override;
     void InitializeNewGame() override;
-    void ChangeGameState(int state) override;
+    void ChangeGameState(eGameState state) override;
     bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
     bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;
     int UpdateGameInResponseToClick(const TZ2::Point_t<float>& point, int type, bool powerup) override;

@@ -9,9 +9,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_EDITING = 0;
-const int STATE_PLAYING = 6;
-const int STATE_LEVEL_COMPLETE = 8;
 const int SIZE = PuzzleFile::SIZE;
 
 const char* const COMMAND_UNDO = "EDITOR_UNDO";
@@ -41,21 +38,21 @@ void GameBoardPuzzleEditor::HandleCommand(const std::string& command, BaseObject
         FillEdit();
 }
 
-void GameBoardPuzzleEditor::ChangeGameState(int state)
+void GameBoardPuzzleEditor::ChangeGameState(eGameState state)
 {
     switch (state)
     {
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         m_HeartBeatStopped = false;
         HeartBeat();
         GameBoardPuzzle::ChangeGameState(state);
         break;
-    case STATE_LEVEL_COMPLETE:
+    case eGameState::LEVEL_COMPLETE:
         CheckForImprovedSolution();
         m_HeartBeatStopped = true;
-        m_GameState = STATE_LEVEL_COMPLETE;
+        m_GameState = eGameState::LEVEL_COMPLETE;
         break;
-    case STATE_EDITING:
+    case eGameState::READY:
         m_HeartBeatStopped = true;
         GameBoardPuzzle::ChangeGameState(state);
         break;
@@ -65,7 +62,7 @@ void GameBoardPuzzleEditor::ChangeGameState(int state)
     }
 }
 
-void GameBoardPuzzleEditor::LevelComplete(bool) { ChangeGameState(STATE_LEVEL_COMPLETE); }
+void GameBoardPuzzleEditor::LevelComplete(bool) { ChangeGameState(eGameState::LEVEL_COMPLETE); }
 
 void GameBoardPuzzleEditor::CheckSecondaryGeniusSolution(int) {}
 

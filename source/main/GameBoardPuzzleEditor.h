@@ -31,7 +31,7 @@ public:
     void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
     // 6 restarts the heartbeat; 8 keeps a better solution and stops, without
     // an end sequence; 0 stops the heartbeat.
-    void ChangeGameState(int state) override;
+    void ChangeGameState(eGameState state) override;
     // Painting in edit mode, the puzzle board's play in test mode.
     bool OnMouseMoved(const TZ2::MouseMessageData& data) override;
     bool OnMouseLeftDown(const TZ2::MouseMessageData& data) override;

@@ -11,7 +11,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
 const char* const SOUND_NEW_ROW = "SOUND_NEW_ROW";
 const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
@@ -277,7 +276,7 @@ void GameBoardRelapse::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     UpdateMovement();
     if (!m_HourglassActive || m_CoverHeld)

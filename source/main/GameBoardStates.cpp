@@ -17,11 +17,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_PLAYING = 6;
-const int STATE_GAME_OVER = 7;
-const int STATE_LEVEL_COMPLETE = 8;
-const int STATE_PAUSED = 15;
-
 const int ENTERING_SOUND_GAP = 220;  // ms per starting row
 const int PLINX_ROW_GAP = 200;
 const int PLINX_END_WAIT = 1000;
@@ -72,11 +67,11 @@ private:
 };
 } // namespace
 
-void GameBoardBase::ChangeGameState(int state)
+void GameBoardBase::ChangeGameState(eGameState state)
 {
     switch (state)
     {
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         if (m_HeartBeatStopped || m_NewGame)
         {
             m_HeartBeatStopped = false;
@@ -86,8 +81,8 @@ void GameBoardBase::ChangeGameState(int state)
             Animate::SetPaused(GetHourglassTimerName(), false);
         }
         break;
-    case STATE_GAME_OVER:
-        if (m_GameState != STATE_GAME_OVER)
+    case eGameState::GAME_OVER:
+        if (m_GameState != eGameState::GAME_OVER)
         {
             StopAllBlocksFromShaking();
             if (m_ParentScene)
@@ -96,13 +91,13 @@ void GameBoardBase::ChangeGameState(int state)
             ClearCustomModifiers();
         }
         break;
-    case STATE_LEVEL_COMPLETE:
+    case eGameState::LEVEL_COMPLETE:
         m_HeartBeatStopped = true;
         StopAllBlocksFromShaking();
         if (m_ParentScene)
             m_ParentScene->FlashBoard(false, this);
         break;
-    case STATE_PAUSED:
+    case eGameState::PAUSED:
         m_HeartBeatStopped = true;
         Animate::SetPaused(GetHourglassTimerName(), true);
         break;
@@ -254,11 +249,14 @@ void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool flag)
     if (BlocksMoving())
     {
         Sequence wait("WaitToFillBlocksUntilBlocksDoneMoving");
+        // Looked at again every FILL_POLL_TIME until the blocks rest.
         if (wait)
-        {
-            wait.Then(Animate::Delay(FILL_POLL_TIME));
-            wait.Then(Animate::Call(this, &GameBoardBase::FillInEmptySpacesOnLevelComplete, flag));
-        }
+            wait.Then(Animate::Repeat(this, FILL_POLL_TIME, [this, flag]() {
+                if (BlocksMoving())
+                    return true;
+                FillInEmptySpacesOnLevelComplete(flag);
+                return false;
+            }));
         return;
     }
     if (m_ParentScene)

@@ -10,7 +10,6 @@ using namespace TZ2;
 
 namespace
 {
-const int STATE_PLAYING = 6;
 const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
 } // namespace
 
@@ -89,7 +88,7 @@ void GameBoardStrategy::HeartBeat()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     UpdateMovement();
     if (BlocksMoving())

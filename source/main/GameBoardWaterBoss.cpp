@@ -35,8 +35,6 @@ const char* const GameBoardWaterBoss::GROUP_SURFACE = "AnimateWaterLoop";
 
 namespace
 {
-const int STATE_GAME_OVER = 7;
-
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 std::shared_ptr<Image> WaterImage(const char* name)
@@ -192,7 +190,7 @@ void GameBoardWaterBoss::MoveWater(const char* group, int row, bool raise, int l
 
 void GameBoardWaterBoss::AddNewLineOfWater(int)
 {
-    if (m_GameState == STATE_GAME_OVER)
+    if (m_GameState == eGameState::GAME_OVER)
         return;
     int top, bottom;
     GetTopAndBottomRow(top, bottom);
@@ -213,7 +211,7 @@ void GameBoardWaterBoss::RemoveLineOfWater(int lines)
 
 void GameBoardWaterBoss::PlayRainParticle()
 {
-    if (m_GameState == STATE_GAME_OVER)
+    if (m_GameState == eGameState::GAME_OVER)
         return;
     auto* boss = dynamic_cast<SceneGameBossBase*>(m_ParentScene);
     const std::string section = boss ? std::string(boss->GetResourceSectionName()) : std::string();

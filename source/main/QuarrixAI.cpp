@@ -193,14 +193,20 @@ void QuarrixAI::Stop()
 
 void QuarrixAI::DetermineNextMove()
 {
+    if (DecideMove())
+        WaitForAMove();
+}
+
+bool QuarrixAI::DecideMove()
+{
     // A step that outlived a stop decides nothing and schedules nothing.
     if (!m_Running)
-        return;
+        return false;
     const OpponentRules::Move move = OpponentRules::Decide(BoardViews(), m_StrategyLevel, *m_Random);
     if (move.kind == OpponentRules::Move::WAIT)
-        WaitForAMove();
-    else
-        MakeMove(move.board, move.cell);
+        return true;
+    MakeMove(move.board, move.cell);
+    return false;
 }
 
 void QuarrixAI::MakeMove(int board, Point_t<int> cell)
@@ -255,7 +261,8 @@ void QuarrixAI::WaitForAMove()
         Platform::OutputDebugString("QuarrixAI: no current main scene to wait in");
         return;
     }
-    group->Then(Animate::Delay(WAIT_MS))->Then(Animate::Call(this, &QuarrixAI::DetermineNextMove));
+    // Decides again every WAIT_MS until there is a move to make.
+    group->Then(Animate::Repeat(this, WAIT_MS, [this]() { return DecideMove(); }));
 }
 
 bool QuarrixAI::GetBiggestBlockGroup(int& board, Point_t<int>& cell)

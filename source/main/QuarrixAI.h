@@ -125,6 +125,8 @@ public:
 private:
     // The click at the end of a cursor move; a board that started moving meanwhile is left alone.
     void ClickAt(int board, TZ2::Point_t<float> point);
+    // Decides and makes the move; true when the decision is to wait.
+    bool DecideMove();
     std::vector<iOpponentBoard*> BoardViews() const;
 
     std::vector<std::shared_ptr<iOpponentBoard>> m_Boards;

@@ -10,6 +10,7 @@
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
 #include "io/URL.h"
+#include "main/AvatarSprite.h"
 #include "platform/Platform.h"
 #include "script/LuaVar.h"
 
@@ -71,6 +72,9 @@ struct QuarrixPlayer::IntField
 {
     const char* m_Key;
     int* m_Field;
+    // The range a loaded value is clamped to.
+    int m_Low;
+    int m_High;
 };
 
 struct QuarrixPlayer::BoolField
@@ -164,40 +168,45 @@ void QuarrixPlayer::ResetFlags()
 
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
 {
+    // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
     return {
-        {"CurrentLand", &m_CurrentLand},         {"MaxUnlockedLand", &m_MaxUnlockedLand},
-        {"AvatarHeadIndex", &m_AvatarHeadIndex}, {"AvatarFaceIndex", &m_AvatarFaceIndex},
-        {"AvatarBodyIndex", &m_AvatarBodyIndex},
+        {"CurrentLand", &m_CurrentLand, 1, LAND_COUNT},
+        {"MaxUnlockedLand", &m_MaxUnlockedLand, 1, LAND_COUNT},
+        {"AvatarHeadIndex", &m_AvatarHeadIndex, 0, OUTFIT_COUNT},
+        {"AvatarFaceIndex", &m_AvatarFaceIndex, 0, OUTFIT_COUNT},
+        {"AvatarBodyIndex", &m_AvatarBodyIndex, 0, OUTFIT_COUNT},
     };
 }
 
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
 {
+    // The colour names the avatar's pictures; counts and levels feed sums,
+    // products and labels.
     return {
-        {"AvatarColorIndex", &m_AvatarColorIndex},
-        {"Coins", &m_Coins},
-        {"Tokens", &m_Tokens},
-        {"SuperBombs", &m_SuperBombs},
-        {"RainbowBombs", &m_RainbowBombs},
-        {"Hourglasses", &m_Hourglasses},
-        {"WarpBombs", &m_WarpBombs},
-        {"ScrambleBombs", &m_ScrambleBombs},
-        {"RowBombs", &m_RowBombs},
-        {"RowColumnBombs", &m_RowColumnBombs},
-        {"PuzzleHints", &m_PuzzleHints},
-        {"ColorSwapperBombs", &m_ColorSwapperBombs},
-        {"CurrentClassicLevel", &m_CurrentClassicLevel},
-        {"CurrentRelapseLevel", &m_CurrentRelapseLevel},
-        {"CurrentStrategyLevel", &m_CurrentStrategyLevel},
-        {"CurrentDoubleClassicLevel", &m_CurrentDoubleClassicLevel},
-        {"CurrentDoubleRelapseLevel", &m_CurrentDoubleRelapseLevel},
-        {"CurrentDoubleStrategyLevel", &m_CurrentDoubleStrategyLevel},
-        {"MaxClassicLevel", &m_MaxClassicLevel},
-        {"MaxRelapseLevel", &m_MaxRelapseLevel},
-        {"MaxStrategyLevel", &m_MaxStrategyLevel},
-        {"MaxDoubleClassicLevel", &m_MaxDoubleClassicLevel},
-        {"MaxDoubleRelapseLevel", &m_MaxDoubleRelapseLevel},
-        {"MaxDoubleStrategyLevel", &m_MaxDoubleStrategyLevel},
+        {"AvatarColorIndex", &m_AvatarColorIndex, 1, AvatarSprite::COLOR_COUNT},
+        {"Coins", &m_Coins, 0, MAX_COINS},
+        {"Tokens", &m_Tokens, 0, MAX_COINS},
+        {"SuperBombs", &m_SuperBombs, 0, MAX_STOCK},
+        {"RainbowBombs", &m_RainbowBombs, 0, MAX_STOCK},
+        {"Hourglasses", &m_Hourglasses, 0, MAX_STOCK},
+        {"WarpBombs", &m_WarpBombs, 0, MAX_STOCK},
+        {"ScrambleBombs", &m_ScrambleBombs, 0, MAX_STOCK},
+        {"RowBombs", &m_RowBombs, 0, MAX_STOCK},
+        {"RowColumnBombs", &m_RowColumnBombs, 0, MAX_STOCK},
+        {"PuzzleHints", &m_PuzzleHints, 0, MAX_STOCK},
+        {"ColorSwapperBombs", &m_ColorSwapperBombs, 0, MAX_STOCK},
+        {"CurrentClassicLevel", &m_CurrentClassicLevel, 1, MAX_LEVEL},
+        {"CurrentRelapseLevel", &m_CurrentRelapseLevel, 1, MAX_LEVEL},
+        {"CurrentStrategyLevel", &m_CurrentStrategyLevel, 1, MAX_LEVEL},
+        {"CurrentDoubleClassicLevel", &m_CurrentDoubleClassicLevel, 1, MAX_LEVEL},
+        {"CurrentDoubleRelapseLevel", &m_CurrentDoubleRelapseLevel, 1, MAX_LEVEL},
+        {"CurrentDoubleStrategyLevel", &m_CurrentDoubleStrategyLevel, 1, MAX_LEVEL},
+        {"MaxClassicLevel", &m_MaxClassicLevel, 1, MAX_LEVEL},
+        {"MaxRelapseLevel", &m_MaxRelapseLevel, 1, MAX_LEVEL},
+        {"MaxStrategyLevel", &m_MaxStrategyLevel, 1, MAX_LEVEL},
+        {"MaxDoubleClassicLevel", &m_MaxDoubleClassicLevel, 1, MAX_LEVEL},
+        {"MaxDoubleRelapseLevel", &m_MaxDoubleRelapseLevel, 1, MAX_LEVEL},
+        {"MaxDoubleStrategyLevel", &m_MaxDoubleStrategyLevel, 1, MAX_LEVEL},
     };
 }
 
@@ -307,12 +316,9 @@ void QuarrixPlayer::Load(PropertyNode* node)
     for (const IntField& field : IntsAfterNames())
         ReadInt(*node, field.m_Key, *field.m_Field);
 
-    // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
-    Clamp(m_CurrentLand, 1, LAND_COUNT, "CurrentLand");
-    Clamp(m_MaxUnlockedLand, 1, LAND_COUNT, "MaxUnlockedLand");
-    Clamp(m_AvatarHeadIndex, 0, OUTFIT_COUNT, "AvatarHeadIndex");
-    Clamp(m_AvatarFaceIndex, 0, OUTFIT_COUNT, "AvatarFaceIndex");
-    Clamp(m_AvatarBodyIndex, 0, OUTFIT_COUNT, "AvatarBodyIndex");
+    for (const std::vector<IntField>& fields : {IntsBeforeNames(), IntsAfterNames()})
+        for (const IntField& field : fields)
+            Clamp(*field.m_Field, field.m_Low, field.m_High, field.m_Key);
 
     for (int k = 0; k < LAND_COUNT; ++k)
     {
@@ -337,6 +343,10 @@ void QuarrixPlayer::Load(PropertyNode* node)
     if (std::shared_ptr<PropertyNode> current = node->GetNode(NODE_LANDCURRENTNODES))
         for (int k = 0; k < LAND_COUNT; ++k)
             ReadInt(*current, CHILD_LANDCURRENTNODE + std::to_string(k + 1), m_LandCurrentNodes[k]);
+    // The current node indexes the land's node list, which grows to reach it.
+    for (int k = 0; k < LAND_COUNT; ++k)
+        Clamp(m_LandCurrentNodes[k], -1, MAX_MAP_NODES - 1,
+              (std::string(CHILD_LANDCURRENTNODE) + std::to_string(k + 1)).c_str());
     for (const FlagGroup& group : FlagGroups())
     {
         std::shared_ptr<PropertyNode> child = node->GetNode(group.m_Node);

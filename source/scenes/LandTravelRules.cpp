@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 namespace LandTravel
 {
@@ -14,27 +15,22 @@ int StateOf(const Graph& land, int node)
 
 bool Open(int state) { return state == STATE_UNLOCKED || state == STATE_COMPLETED; }
 
-const Launch PLAY_TYPES[] = {
-    {LAUNCH_PLAY, "SCENE_GAME_CLASSIC", "scenegameclassic", 0},
-    {LAUNCH_PLAY, "SCENE_GAME_RELAPSE", "scenegamerelapse", 1},
-    {LAUNCH_PLAY, "SCENE_GAME_STRATEGY", "scenegamestrategy", 2},
-    {LAUNCH_PLAY, "SCENE_GAME_PUZZLE", "scenegamepuzzle", 3},
-    {LAUNCH_NONE, nullptr, nullptr, -1}, // 4: an empty node
-    {LAUNCH_PLAY, "SCENE_GAME_DOUBLE_CLASSIC", "scenegamedoubleclassic", 21},
-    {LAUNCH_PLAY, "SCENE_GAME_DOUBLE_RELAPSE", "scenegamedoublerelapse", 22},
-    {LAUNCH_PLAY, "SCENE_GAME_DOUBLE_STRATEGY", "scenegamedoublestrategy", 23},
+// The game mode of the level node types 0 to 7; 4 is an empty node.
+const eGameMode PLAY_TYPES[] = {
+    eGameMode::CLASSIC, eGameMode::RELAPSE,        eGameMode::STRATEGY,       eGameMode::PUZZLE,
+    eGameMode::NONE,    eGameMode::DOUBLE_CLASSIC, eGameMode::DOUBLE_RELAPSE, eGameMode::DOUBLE_STRATEGY,
 };
 
-// Every boss battle starts in mode 0; the boss scene picks its own board.
+// Every boss battle starts in the classic mode; the boss scene picks its own board.
 const Launch BOSSES[BOSS_LANDS] = {
-    {LAUNCH_BOSS, "SCENE_GAME_BLOCKODILE_BOSS", "scenegameblockodileboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_BLOCKTOPUS_BOSS", "scenegameblocktopusboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_CITY_BOSS", "scenegamecityboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "scenegameabombinablesnowmanboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_BLOCKWIDOW_BOSS", "scenegameblockwidowboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_MOON_BOSS", "scenegamemoonboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_WATER_BOSS", "scenegamewaterboss", 0},
-    {LAUNCH_BOSS, "SCENE_GAME_ALIEN_BOSS", "scenegamealienboss", 0},
+    {LAUNCH_BOSS, "SCENE_GAME_BLOCKODILE_BOSS", "scenegameblockodileboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_BLOCKTOPUS_BOSS", "scenegameblocktopusboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_CITY_BOSS", "scenegamecityboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", "scenegameabombinablesnowmanboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_BLOCKWIDOW_BOSS", "scenegameblockwidowboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_MOON_BOSS", "scenegamemoonboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_WATER_BOSS", "scenegamewaterboss", eGameMode::CLASSIC},
+    {LAUNCH_BOSS, "SCENE_GAME_ALIEN_BOSS", "scenegamealienboss", eGameMode::CLASSIC},
 };
 
 const int TYPE_BOSS = 8;
@@ -113,14 +109,19 @@ eClick DecideClick(const Graph& land, int current, int target, bool walking, boo
 
 Launch LaunchOf(int type, int land)
 {
-    if (type >= 0 && type < static_cast<int>(sizeof(PLAY_TYPES) / sizeof(PLAY_TYPES[0])))
-        return PLAY_TYPES[type];
+    if (type >= 0 && type < static_cast<int>(std::size(PLAY_TYPES)))
+    {
+        const GameModes::Mode* mode = GameModes::Find(PLAY_TYPES[type]);
+        if (!mode)
+            return Launch();
+        return Launch{LAUNCH_PLAY, mode->scene, mode->section, mode->mode};
+    }
     if (type == TYPE_BOSS)
         return BossOf(land);
     if (type == TYPE_SHOP)
-        return Launch{LAUNCH_SHOP, "SCENE_SHOP", "sceneshop", -1};
+        return Launch{LAUNCH_SHOP, "SCENE_SHOP", "sceneshop", eGameMode::NONE};
     if (type == TYPE_CASINO)
-        return Launch{LAUNCH_CASINO, "SCENE_CASINO", "scenecasino", -1};
+        return Launch{LAUNCH_CASINO, "SCENE_CASINO", "scenecasino", eGameMode::NONE};
     return Launch();
 }
 
@@ -133,22 +134,13 @@ Launch BossOf(int land)
 
 Notice NoticeOf(int code)
 {
-    switch (code)
-    {
-    case 1:
-        return Notice{NOTICE_COSTUME, -1};
-    case 2:
-        return Notice{NOTICE_BOSS_DEFEAT, -1};
-    case 5:
-        return Notice{NOTICE_QUICK_PLAY, 1};
-    case 6:
-        return Notice{NOTICE_QUICK_PLAY, 22};
-    case 7:
-        return Notice{NOTICE_QUICK_PLAY, 2};
-    case 8:
-        return Notice{NOTICE_QUICK_PLAY, 23};
-    default:
-        return Notice();
-    }
+    if (code == 1)
+        return Notice{NOTICE_COSTUME, eGameMode::NONE};
+    if (code == 2)
+        return Notice{NOTICE_BOSS_DEFEAT, eGameMode::NONE};
+    // The codes the level end gives for a quick-play mode it unlocked.
+    if (const GameModes::Mode* mode = GameModes::FindByQuestUnlock(code))
+        return Notice{NOTICE_QUICK_PLAY, mode->mode};
+    return Notice();
 }
 } // namespace LandTravel

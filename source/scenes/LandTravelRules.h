@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "scenes/GameModes.h"
+
 // What a click on a land map's node means, which challenge a node starts and
 // which notice a returning level asks for: plain tables and a path search on
 // numbers. The land map scene feeds them its nodes' states and links and
@@ -63,7 +65,7 @@ struct Launch
     eLaunchKind kind = LAUNCH_NONE;
     const char* scene = nullptr;   // the description to build
     const char* section = nullptr; // the section it needs
-    int mode = -1;                 // the play scene's mode; -1 for the shop and casino
+    eGameMode mode = eGameMode::NONE; // the play scene's mode; none for the shop and casino
 };
 
 // The node type's challenge; a boss by land (1 to 8). Start, empty and
@@ -85,10 +87,10 @@ enum eNotice
 struct Notice
 {
     eNotice kind = NOTICE_NONE;
-    int mode = -1; // the quick-play mode unlocked
+    eGameMode mode = eGameMode::NONE; // the quick-play mode unlocked
 };
 
 // The notice of an informational dialog code: 1 costume, 2 boss defeated,
-// 5 to 8 the quick-play modes 1, 22, 2 and 23; anything else none.
+// a mode's quest unlock notice (5 to 8) that quick-play mode; anything else none.
 Notice NoticeOf(int code);
 } // namespace LandTravel

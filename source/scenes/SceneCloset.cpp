@@ -19,6 +19,7 @@
 #include "scenes/SceneSelection.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
+#include "utils/DeveloperBuild.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
 
@@ -30,6 +31,7 @@ const char* const SOUND_RANDOM = "SOUND_CLOSET_RANDOM";
 const char* const SCENE_SHOP = "SCENE_SHOP";
 const char* const SCENE_CASINO = "SCENE_CASINO";
 const char* const LAND_PREFIX = "SCENE_LAND_";
+const char* const BUTTON_MENU = "BUTTON_MENU";
 
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
@@ -107,6 +109,11 @@ void SceneCloset::OnInitialize()
     }
     if (ExpandableButtonSprite* head = GetPicker(0))
         head->Expand(true, true, true, false);
+    // As the main menu's debug button: only a developer build keeps the way
+    // to the developer launch scene.
+    if (!DeveloperBuild::IsOn())
+        if (GameNode* menu = GetChild(BUTTON_MENU, true))
+            menu->SetObsolete(true);
 }
 
 void SceneCloset::OnShow()
@@ -319,7 +326,11 @@ void SceneCloset::HandleCommand(const std::string& command, BaseObject*)
     else if (command == "DONE")
         Done();
     else if (command == "MENU")
-        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP, true);
+    {
+        // The developer launch scene, which only a developer build offers.
+        if (DeveloperBuild::IsOn())
+            SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP, true);
+    }
     else if (command == "SHOW_CHANGE_COLOR_DIALOG")
     {
         SaveOutfitInfo();

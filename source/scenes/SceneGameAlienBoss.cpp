@@ -117,18 +117,18 @@ void SceneGameAlienBoss::ColorizeAIBoard()
         label->SetText(player->GetName());
 }
 
-void SceneGameAlienBoss::SetState(int state)
+void SceneGameAlienBoss::SetState(eGameState state)
 {
     switch (state)
     {
-    case STATE_PAUSED:
+    case eGameState::PAUSED:
         Animate::SetPaused(GameBoardAlienBoss::GROUP_MULTIPLY, true);
         break;
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         Animate::SetPaused(GameBoardAlienBoss::GROUP_MULTIPLY, false);
         break;
-    case STATE_LEVEL_COMPLETE:
-    case STATE_GAME_OVER:
+    case eGameState::LEVEL_COMPLETE:
+    case eGameState::GAME_OVER:
         Animate::Stop(GameBoardAlienBoss::GROUP_MULTIPLY);
         break;
     default:

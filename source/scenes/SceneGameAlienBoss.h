@@ -29,7 +29,7 @@ public:
     void OnInitialize() override;
     void OnActivate() override;
     void CreateGameBoards() override;
-    void SetState(int state) override;
+    void SetState(eGameState state) override;
     void DoBossAttack() override;
     // A light shake of the attacked board; the point is not used.
     void AnimateBossAttack(int board, TZ2::Point_t<float> where) override;

@@ -12,13 +12,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardBase.h"
-#include "main/GameBoardClassic.h"
-#include "main/GameBoardContinuous.h"
-#include "main/GameBoardCountdown.h"
-#include "main/GameBoardPuzzle.h"
-#include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
-#include "main/GameBoardTiny.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
@@ -110,42 +104,6 @@ const char* const AVATAR_ZORDER_PLACEHOLDER = "AVATAR_ZORDER_PLACEHOLDER";
 const char* const SECTION_SCENEGAMEBASE = "scenegamebase";
 const unsigned long SPACE_KEY = 32;
 const int REPLAY_DELAY_MS = 501;
-
-// The continuous modes count lines played instead of lines left.
-bool CountsLinesUp(int mode) { return mode == 5 || mode == 24; }
-
-// The mode introduction of a game mode; -1 for a mode without one.
-int ModeIntroIndex(int mode)
-{
-    switch (mode)
-    {
-    case 0:
-        return 0;
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 5:
-        return 3;
-    case 21:
-        return 4;
-    case 22:
-        return 5;
-    case 23:
-        return 6;
-    case 24:
-        return 7;
-    case 3:
-        return 8;
-    default:
-        return -1;
-    }
-}
-
-// Where the insanity boards stand: four rows of six.
-const float INSANITY_ROWS[] = {68.0f, 243.0f, 418.0f, 593.0f};
-const float INSANITY_COLUMNS[] = {243.0f, 383.0f, 523.0f, 663.0f, 803.0f, 943.0f};
-const float TWO_BOARD_SCALE = 0.66666f;
 } // namespace
 
 const char* const SceneGameBase::HEARTBEAT_NAME = "SceneGameBase::SceneHeartBeat";
@@ -251,12 +209,12 @@ void SceneGameBase::OnInitialize()
     if (!m_QuestMode)
         if (GameNode* console = FindChild("CONSOLE_LEVEL"))
         {
-            const bool shown = !CountsLinesUp(m_GameMode);
+            const bool shown = !LinesCountUp();
             console->SetVisible(shown);
             if (m_LevelLabel)
                 m_LevelLabel->SetVisible(shown);
         }
-    if (CountsLinesUp(m_GameMode))
+    if (LinesCountUp())
         if (auto* title = dynamic_cast<Label*>(FindChild("LINES_LABEL")))
             if (g_App && g_App->m_BasicProperties)
                 title->SetText(g_App->m_BasicProperties->GetString("TEXT_LINES_PLAYED_TITLE"));
@@ -308,7 +266,7 @@ void SceneGameBase::OnActivate()
         g_App->m_MessageBus->AddMessageListener(this);
     SetAllGameBoardBlockOverlaysAnimating();
     StartNewLevelSequence(m_Level);
-    SetState(STATE_READY);
+    SetState(eGameState::READY);
     if (m_QuestMode && m_Avatar)
         m_Avatar->ChangeEyes(-1);
 }
@@ -317,7 +275,7 @@ void SceneGameBase::OnDeactivate()
 {
     SceneQuarrix::OnDeactivate();
     CleanUpScene();
-    SetState(STATE_PAUSED);
+    SetState(eGameState::PAUSED);
     if (g_App && g_App->m_MessageBus)
         g_App->m_MessageBus->RemoveMessageListener(this);
 }
@@ -347,14 +305,14 @@ void SceneGameBase::ProcessMessage(const Message& message)
         {
             // Focus back before the tick turned the loss into a pause dialog:
             // nothing would ever resume the level, so it goes on at once.
-            if (m_FocusLostRequest && !m_DialogOpen && m_GameState == STATE_PAUSED)
+            if (m_FocusLostRequest && !m_DialogOpen && m_GameState == eGameState::PAUSED)
                 SetState(m_SavedState);
             m_FocusLostRequest = false;
         }
-        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != STATE_READY)
+        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != eGameState::READY)
         {
             m_FocusLostRequest = true;
-            SetState(STATE_PAUSED);
+            SetState(eGameState::PAUSED);
         }
         break;
     }
@@ -363,7 +321,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
         auto* minimised = dynamic_cast<TemplateMessageData<bool>*>(message.GetData().get());
         if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
             break;
-        SetState(STATE_PAUSED);
+        SetState(eGameState::PAUSED);
         OpenDialog(DIALOG_PAUSE);
         // Marked open as the tick's pause does, so that a later pause key
         // finds it and opens no second one.
@@ -377,7 +335,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
 
 bool SceneGameBase::OnKeyDown(const KeyboardMessageData& data)
 {
-    if (data.GetCharacter() != SPACE_KEY || m_GameState != STATE_PLAYING)
+    if (data.GetCharacter() != SPACE_KEY || m_GameState != eGameState::PLAYING)
         return false;
     const uint32_t now = Platform::GetMilliseconds();
     // Modulo 2^32, so the clock's wrap changes nothing.
@@ -520,79 +478,36 @@ GameBoardBase* SceneGameBase::AddBoard(GameBoardBase* board, float scale, float 
 
 void SceneGameBase::CreateGameBoards()
 {
-    switch (m_GameMode)
+    // The double classic and double continuous scenes build their own.
+    const GameModes::Mode* mode = ModeRow();
+    if (!mode || !mode->newBoard)
+        return;
+    if (mode->palette >= 0)
     {
-    case 0:
-        AddBoard(new GameBoardClassic(), 1.0f, 340.0f, 23.0f, true);
-        break;
-    case 1:
-        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, true);
-        break;
-    case 2:
-        AddBoard(new GameBoardStrategy(), 1.0f, 340.0f, 23.0f, true);
-        break;
-    case 3:
-        AddBoard(new GameBoardPuzzle(), 1.0f, 260.0f, 23.0f, false);
-        break;
-    case 5:
-        AddBoard(new GameBoardContinuous(), 1.0f, 340.0f, 23.0f, true);
-        break;
-    case 6:
-        AddBoard(new GameBoardCountdown(), 1.0f, 340.0f, 23.0f, true);
-        break;
-    case 14:
+        SetPaletteNumber(mode->palette);
+        m_Level = mode->level;
+    }
+    std::vector<SmartPtr<GameBoardBase>> computerBoards;
+    for (const GameModes::BoardPlace& place : mode->boards)
     {
-        // The computer plays the left board with its default parameters.
-        m_ComputerOpponent = new QuarrixAI();
-        if (m_OpponentCursor)
+        GameBoardBase* board = AddBoard(mode->newBoard(), mode->boardScale, place.x, place.y, mode->covers);
+        if (place.computer)
         {
-            m_OpponentCursor->SetLocation(700.0f, 300.0f);
-            m_OpponentCursor->SetVisible(true);
+            board->SetAI(true);
+            computerBoards.push_back(SmartPtr<GameBoardBase>(board));
         }
-        m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
-        GameBoardBase* computer = AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
-        computer->SetAI(true);
-        AddBoard(new GameBoardClassic(), TWO_BOARD_SCALE, 636.0f, 143.0f, false)->SetAI(false);
-        m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(computer)});
-        break;
     }
-    case 15:
-        for (float y : INSANITY_ROWS)
-            for (float x : INSANITY_COLUMNS)
-                AddBoard(new GameBoardClassic(), 0.2f, x, y, false);
-        break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
+    if (computerBoards.empty())
+        return;
+    // The computer plays its boards with its default parameters.
+    m_ComputerOpponent = new QuarrixAI();
+    if (m_OpponentCursor)
     {
-        static const int PALETTES[] = {1, 6, 3, 5};
-        SetPaletteNumber(PALETTES[m_GameMode - 16]);
-        m_Level = 5;
-        AddBoard(new GameBoardRelapse(), 1.0f, 340.0f, 23.0f, false);
-        break;
+        m_OpponentCursor->SetLocation(700.0f, 300.0f);
+        m_OpponentCursor->SetVisible(true);
     }
-    case 20:
-        AddBoard(new GameBoardTiny(), 1.0f, 340.0f, 23.0f, false);
-        break;
-    case 22:
-        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
-        AddBoard(new GameBoardRelapse(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
-        break;
-    case 23:
-        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 243.0f, 143.0f, false);
-        AddBoard(new GameBoardStrategy(), TWO_BOARD_SCALE, 636.0f, 143.0f, false);
-        break;
-    case 25:
-        AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 21.0f, false);
-        AddBoard(new GameBoardClassic(), 0.5f, 315.0f, 405.0f, false);
-        AddBoard(new GameBoardClassic(), 0.5f, 690.0f, 21.0f, false);
-        AddBoard(new GameBoardClassic(), 0.5f, 690.0f, 405.0f, false);
-        break;
-    default:
-        // The double classic and double continuous scenes build their own.
-        break;
-    }
+    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
+    m_ComputerOpponent->AssignGameBoards(computerBoards);
 }
 
 void SceneGameBase::SetUpGameBoards()
@@ -653,7 +568,7 @@ void SceneGameBase::SetPaletteNumber(int palette)
         board->UpdatePalette(palette);
 }
 
-void SceneGameBase::SetMode(int mode) { m_GameMode = mode; }
+void SceneGameBase::SetMode(eGameMode mode) { m_GameMode = mode; }
 
 int SceneGameBase::GetAestheticMode() { return m_AestheticMode; }
 
@@ -700,7 +615,8 @@ bool SceneGameBase::StartNewLevelSequence(int level)
 
 bool SceneGameBase::DisplayModeIntroDialog()
 {
-    const int index = ModeIntroIndex(m_GameMode);
+    const GameModes::Mode* mode = ModeRow();
+    const int index = mode ? mode->introIndex : -1;
     if (index < 0)
         return false;
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
@@ -738,55 +654,62 @@ void SceneGameBase::SceneHeartBeat()
 {
     if (m_GameOver)
         return;
-    // In the scene's own animations, so that the beat lives and pauses with the scene.
+    // In the scene's own animations, so that the beat lives and pauses with
+    // the scene; one step beats every 36 ms until the game is over.
     if (AnimationGroup())
-        AnimationGroup()
-            ->ThenGroup(HEARTBEAT_NAME)
-            ->Then(Animate::Delay(HEARTBEAT_MS))
-            ->Then(Animate::Call(this, &SceneGameBase::SceneHeartBeat));
+        AnimationGroup()->ThenGroup(HEARTBEAT_NAME)->Then(Animate::Repeat(this, HEARTBEAT_MS, [this]() {
+            if (m_GameOver)
+                return false;
+            UpdateScoreSprite(false);
+            return true;
+        }));
     UpdateScoreSprite(false);
 }
 
 void SceneGameBase::BlocksDoneEntering()
 {
-    if (m_GameState == STATE_PLAYING)
+    if (m_GameState == eGameState::PLAYING)
         return;
     StartNextBossAttackTimer(true);
-    if (m_GameState == STATE_PAUSED && !GetDialogs().empty())
-    {
-        // The game starts when the pause ends.
-        m_SavedState = STATE_PLAYING;
+    if (PlayOnceBlocksAreIn())
         Animate::SetPaused("BossAttack", true);
-    }
-    else
-    {
-        // A pause with no dialog left (its dialog was closed while an intro
-        // still held the level, or none opened because the intro did) has
-        // nothing that would ever end it: the level runs, and a window still
-        // without the focus asks for the pause dialog again.
-        if (m_GameState == STATE_PAUSED && !WindowHasFocus())
-            m_FocusLostRequest = true;
-        m_DialogOpen = false;
-        SetState(STATE_PLAYING);
-    }
 }
 
-void SceneGameBase::SetState(int state)
+bool SceneGameBase::PlayOnceBlocksAreIn()
+{
+    if (m_GameState == eGameState::PAUSED && !GetDialogs().empty())
+    {
+        // The game starts when the pause ends.
+        m_SavedState = eGameState::PLAYING;
+        return true;
+    }
+    // A pause with no dialog left (its dialog was closed while an intro
+    // still held the level, or none opened because the intro did) has
+    // nothing that would ever end it: the level runs, and a window still
+    // without the focus asks for the pause dialog again.
+    if (m_GameState == eGameState::PAUSED && !WindowHasFocus())
+        m_FocusLostRequest = true;
+    m_DialogOpen = false;
+    SetState(eGameState::PLAYING);
+    return false;
+}
+
+void SceneGameBase::SetState(eGameState state)
 {
     switch (state)
     {
-    case STATE_READY:
-    case STATE_GAME_OVER:
-    case STATE_LEVEL_COMPLETE:
+    case eGameState::READY:
+    case eGameState::GAME_OVER:
+    case eGameState::LEVEL_COMPLETE:
         SetGameBoardState(state);
         break;
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         m_GameOver = false;
         SetGameBoardState(state);
         StartAI();
         break;
-    case STATE_PAUSED:
-        if (m_GameState != STATE_PAUSED)
+    case eGameState::PAUSED:
+        if (m_GameState != eGameState::PAUSED)
             m_SavedState = m_GameState;
         SetGameBoardState(state);
         StopAI();
@@ -797,7 +720,7 @@ void SceneGameBase::SetState(int state)
     m_GameState = state;
 }
 
-void SceneGameBase::SetGameBoardState(int state)
+void SceneGameBase::SetGameBoardState(eGameState state)
 {
     for (const SmartPtr<GameBoardBase>& board : m_Boards)
         board->ChangeGameState(state);
@@ -812,7 +735,7 @@ void SceneGameBase::CleanUpPreviousLevel()
 void SceneGameBase::DecrementLinesLeft(int& lines, GameBoardBase* board)
 {
     const int shown = GetLinesLeft();
-    if (CountsLinesUp(m_GameMode))
+    if (LinesCountUp())
     {
         ++lines;
         SetLinesLeftSprite(shown + 1);
@@ -890,7 +813,7 @@ void SceneGameBase::HandlePauseRequests()
     }
     else
         OpenDialog(DIALOG_PAUSE);
-    SetState(STATE_PAUSED);
+    SetState(eGameState::PAUSED);
     m_DialogOpen = true;
     m_PauseRequest = false;
     m_MenuRequest = false;
@@ -948,7 +871,17 @@ bool SceneGameBase::WindowHasFocus() const
 
 // ---- Boards and board-wide operations ----
 
-bool SceneGameBase::IsDoubleGame() { return m_GameMode >= 21 && m_GameMode <= 24; }
+bool SceneGameBase::IsDoubleGame()
+{
+    const GameModes::Mode* mode = ModeRow();
+    return mode && mode->doubleGame;
+}
+
+bool SceneGameBase::LinesCountUp() const
+{
+    const GameModes::Mode* mode = ModeRow();
+    return mode && mode->linesCountUp;
+}
 
 int SceneGameBase::GetLinesLeft() { return m_LinesLabel ? m_LinesLabel->GetNumber() : 0; }
 

@@ -8,9 +8,11 @@
 
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
+#include "main/GameState.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
 #include "scenes/SceneQuarrix.h"
+#include "scenes/GameModes.h"
 
 namespace TZ2
 {
@@ -122,13 +124,6 @@ public:
 class SceneGameBase : public SceneQuarrix, public TZ2::iMessageListener
 {
 public:
-    // Game states that the scene passes to every board.
-    static constexpr int STATE_READY = 0;          // set up, not running
-    static constexpr int STATE_PLAYING = 6;
-    static constexpr int STATE_GAME_OVER = 7;
-    static constexpr int STATE_LEVEL_COMPLETE = 8;
-    static constexpr int STATE_PAUSED = 15;
-
     // The scene heartbeat's period and animation name.
     static constexpr int HEARTBEAT_MS = 36;
     static const char* const HEARTBEAT_NAME;
@@ -177,8 +172,8 @@ public:
     virtual void SetGameData(const MapNodeData& data, int land);
     virtual void SetPaletteNumber(int palette);
     // The game mode of a scene made but not shown yet; nothing else.
-    virtual void SetMode(int mode);
-    int GetMode() const { return m_GameMode; }
+    virtual void SetMode(eGameMode mode);
+    eGameMode GetMode() const { return m_GameMode; }
     void SetQuestMode(bool quest) { m_QuestMode = quest; }
     bool IsQuestMode() const { return m_QuestMode; }
     void SetAestheticMode(int mode) { m_AestheticMode = mode; }
@@ -198,10 +193,10 @@ public:
     // Every 36 ms until the game is over: the score label rolls on.
     void SceneHeartBeat();
     virtual void BlocksDoneEntering();
-    virtual void SetState(int state);
-    int GetState() const { return m_GameState; }
-    int GetSavedState() const { return m_SavedState; }
-    virtual void SetGameBoardState(int state);
+    virtual void SetState(eGameState state);
+    eGameState GetState() const { return m_GameState; }
+    eGameState GetSavedState() const { return m_SavedState; }
+    virtual void SetGameBoardState(eGameState state);
     // Hides the level-complete sprite; no play scene calls it.
     virtual void CleanUpPreviousLevel();
     // Counts one line on the board's count and on the lines label.
@@ -354,6 +349,10 @@ public:
 
 protected:
     // Nodes of the description, found once.
+    // The row of the scene's game mode; null for a number no mode uses.
+    const GameModes::Mode* ModeRow() const { return GameModes::Find(m_GameMode); }
+    // The continuous modes count lines played instead of lines left.
+    bool LinesCountUp() const;
     TZ2::GameNode* FindChild(const std::string& name) const;
     // The board's 1-based position in the board list; 0 when it is not there.
     int BoardPosition(const GameBoardBase* board) const;
@@ -365,6 +364,12 @@ protected:
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
     bool WindowHasFocus() const;
+    // A quick-play game (not a quest level, not a developer's boss battle):
+    // it raises the mode's levels and records its score.
+    bool IsQuickPlayGame() const;
+    // The level goes to play once its blocks are in; a pause whose dialog is
+    // still open makes play the state it returns to instead (true then).
+    bool PlayOnceBlocksAreIn();
     // The bonus goal's HUD text; nothing without the label.
     void SetSecondaryText(const TZ2::UTF8String& text);
     // A particle effect of the layout, kept when it finishes; null without it.
@@ -395,7 +400,7 @@ protected:
     TZ2::SmartPtr<BlockSprite> m_HeldBlock;
     MapNodeData m_LevelRecord;
     int m_LandNumber = -1;
-    int m_GameMode = 0;
+    eGameMode m_GameMode = eGameMode::CLASSIC;
     int m_AestheticMode = 0;
     int m_SecondaryObjective = 0;
     int m_SecondaryObjectiveGoal = -1;
@@ -403,8 +408,8 @@ protected:
     int m_ScoreAtLevelStart = 0;
     bool m_HighScoreDialogOpen = false;
     bool m_ShareQuestionAsked = false;
-    int m_GameState = STATE_READY;
-    int m_SavedState = STATE_READY;
+    eGameState m_GameState = eGameState::READY;
+    eGameState m_SavedState = eGameState::READY;
     int m_ShownScore = 0;
     // The roll-up's next step, kept between heartbeats.
     int m_ScoreRollUpStep = 0;

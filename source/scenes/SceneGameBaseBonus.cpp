@@ -182,7 +182,7 @@ void SceneGameBase::CheckSecondaryObjectiveScore()
 
 void SceneGameBase::UpdateSecondaryObjectiveTimer(int ms)
 {
-    if (m_SecondaryObjective != 2 || m_GameState != STATE_PLAYING || m_PausePowerupCount != 0)
+    if (m_SecondaryObjective != 2 || m_GameState != eGameState::PLAYING || m_PausePowerupCount != 0)
         return;
     if (m_SecondaryTimeLeft < TIME_LEFT_MINIMUM_MS)
         return;

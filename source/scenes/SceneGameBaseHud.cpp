@@ -50,9 +50,6 @@ const int TITLE_FADE_OUT_MS = 1500;
 const int COIN_PLATE_WIDE = 1000;
 const int COIN_PLATE_WIDEST = 10000;
 
-// Modes whose lines count up, and the puzzle: no siren there.
-bool ModeHasSiren(int mode) { return mode != 3 && mode != 5 && mode != 24; }
-
 // The string of the challenge title's mode line; null: the line keeps its text.
 const char* ChallengeTitleKey(int challengeType)
 {
@@ -97,20 +94,14 @@ int SceneGameBase::RollUpScore(int& shown, int score, int step)
 
 void SceneGameBase::SetupUILabels()
 {
-    switch (m_GameMode)
-    {
-    case 0: case 1: case 2: case 3: case 6: case 21: case 22: case 23:
-        if (m_LinesLabel)
-            m_LinesLabel->SetVisible(true);
-        SetLevelSprite(m_Level);
-        break;
-    case 5: case 24:
-        if (m_LinesLabel)
-            m_LinesLabel->SetVisible(true);
-        break;
-    default:
+    const GameModes::Mode* mode = ModeRow();
+    const GameModes::eHud hud = mode ? mode->hud : GameModes::HUD_NONE;
+    if (hud == GameModes::HUD_NONE)
         return;
-    }
+    if (m_LinesLabel)
+        m_LinesLabel->SetVisible(true);
+    if (hud == GameModes::HUD_LINES_AND_LEVEL)
+        SetLevelSprite(m_Level);
     if (m_ScoreLabel)
     {
         m_ScoreLabel->SetVisible(true);
@@ -155,7 +146,10 @@ void SceneGameBase::SetLinesLeftSprite(int lines)
         return;
     m_LinesLabel->SetVisible(true);
     m_LinesLabel->SetNumber(lines);
-    if (lines >= 1 && lines <= SIREN_LINES && ModeHasSiren(m_GameMode) && m_LinesSiren)
+    // A number no mode uses keeps the siren.
+    const GameModes::Mode* mode = ModeRow();
+    const bool siren = !mode || mode->siren;
+    if (lines >= 1 && lines <= SIREN_LINES && siren && m_LinesSiren)
     {
         m_LinesSiren->SetVisible(true);
         m_LinesSiren->Play();

@@ -20,6 +20,8 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneGameBossBase.h"
+#include "scenes/SceneQuickPlay.h"
 #include "script/LuaTableRef.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
@@ -45,7 +47,6 @@ const char* const SUBMIT_URL_KEY = "HIGHSCORE_SUBMIT_URL";
 const char* const TRANSITION_TO_LAND = "TRANSITION_TIP_NODELAY";
 const char* const UNLOCK_SOUND = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 const char* const UNLOCK_SOUND_SECTION = "default";
-const int PUZZLE_MODE = 3;
 const int BOSS_NODE = 8;
 const int HIDDEN_GOAL = 9;
 const int LAST_LAND_UNLOCKED_BY_BOSS = 7;
@@ -56,53 +57,8 @@ const uint32_t SUBMIT_TIMEOUT_MS = 5000;
 const unsigned long SUBMIT_PAUSE_MS = 750;
 const int GAME_OVER_FADE_MS = 1000;
 
-// A quest level of this mode unlocks a quick-play mode: its index and the
-// land map's notice code; false for the modes that unlock nothing.
-bool QuickplayUnlockOf(int mode, int& index, int& code)
-{
-    switch (mode)
-    {
-    case 1:
-        index = 1, code = 5;
-        return true;
-    case 2:
-        index = 2, code = 7;
-        return true;
-    case 22:
-        index = 5, code = 6;
-        return true;
-    case 23:
-        index = 6, code = 8;
-        return true;
-    default:
-        return false;
-    }
-}
-
-const char* ScoreTableName(int mode)
-{
-    switch (mode)
-    {
-    case 0:
-        return "classic";
-    case 1:
-        return "relapse";
-    case 2:
-        return "strategy";
-    case 5:
-        return "continuous";
-    case 21:
-        return "doubleClassic";
-    case 22:
-        return "doubleRelapse";
-    case 23:
-        return "doubleStrategy";
-    case 24:
-        return "doubleContinuous";
-    default:
-        return "?unknown";
-    }
-}
+// The score table of a mode without one.
+const char* const UNKNOWN_SCORE_TABLE = "?unknown";
 
 std::string Text(const std::string& key)
 {
@@ -143,9 +99,9 @@ QuarrixGameSettings* Settings()
 
 void SceneGameBase::CommunicateLevelComplete(bool flag)
 {
-    if (m_GameState == STATE_LEVEL_COMPLETE)
+    if (m_GameState == eGameState::LEVEL_COMPLETE)
         return;
-    if (m_GameMode != PUZZLE_MODE && m_LinesLabel)
+    if (m_GameMode != eGameMode::PUZZLE && m_LinesLabel)
         m_LinesLabel->SetNumber(0);
     EnableUndoButton(false);
     EnableHintButton(false);
@@ -155,9 +111,9 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
         StopAI();
         CheckForLevelEndSecondaryComplete();
     }
-    else
+    else if (IsQuickPlayGame())
         CheckForNewMaxLevel();
-    SetState(STATE_LEVEL_COMPLETE);
+    SetState(eGameState::LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
     const std::vector<SmartPtr<GameBoardBase>> boards = m_Boards;
     for (const SmartPtr<GameBoardBase>& board : boards)
@@ -178,7 +134,7 @@ void SceneGameBase::CommunicateGameOver()
     m_GameOver = true;
     ShowGameOverSequence(0);
     StopAI();
-    SetState(STATE_GAME_OVER);
+    SetState(eGameState::GAME_OVER);
 }
 
 void SceneGameBase::ShowLevelCompleteSequence(int n)
@@ -192,7 +148,7 @@ void SceneGameBase::ShowLevelCompleteSequence(int n)
     }
     if (auto* text = dynamic_cast<Label*>(FindChild("LEVEL_COMPLETE_TEXT")))
     {
-        const int first = m_GameMode == PUZZLE_MODE ? 1 : 2;
+        const int first = m_GameMode == eGameMode::PUZZLE ? 1 : 2;
         text->SetText(UTF8String(Text("TEXT_COMPLETE_" + Utils::ToString(Draw(first, 12)))));
         if (banner)
             GameTree::LinkNodeUnder(banner, text);
@@ -303,10 +259,17 @@ void SceneGameBase::OnLevelCompleteDialogClosed()
 
 void SceneGameBase::OnGameOverSequenceDone()
 {
-    if (m_QuestMode)
-        ShowRetryDialog();
-    else
+    if (IsQuickPlayGame())
         SetHighScores(true);
+    else
+        ShowRetryDialog();
+}
+
+bool SceneGameBase::IsQuickPlayGame() const
+{
+    // A boss battle outside the quest comes from the developer launch scene:
+    // its level and score belong to no quick-play mode and no score table.
+    return !m_QuestMode && !dynamic_cast<const SceneGameBossBase*>(this);
 }
 
 void SceneGameBase::ShowRetryDialog()
@@ -342,7 +305,7 @@ void SceneGameBase::ReplayLevel()
     SetupSecondaryObjectives();
     InitializeLevel(m_Level);
     StartNewLevelSequence(m_Level);
-    SetState(STATE_READY);
+    SetState(eGameState::READY);
 }
 
 void SceneGameBase::UnlockLevel()
@@ -381,7 +344,7 @@ void SceneGameBase::UnlockLevel()
 void SceneGameBase::GiveCoins(int coins, bool fromToughBlocks)
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (m_GameMode == PUZZLE_MODE && player)
+    if (m_GameMode == eGameMode::PUZZLE && player)
     {
         const int node = player->GetCurrentNode();
         if (m_LandNumber >= 1 && m_LandNumber <= QuarrixPlayer::LAND_COUNT && node >= 0 &&
@@ -411,49 +374,29 @@ void SceneGameBase::SubtractToughBlockCoinsOnLoss()
 
 void SceneGameBase::CheckForNewMaxLevel()
 {
+    // The quick-play modes with levels keep the profile's current and best level.
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (!player)
+    const GameModes::Mode* mode = ModeRow();
+    if (!player || !mode || mode->quickPlayIndex < 0)
+        return;
+    const SceneQuickPlay::Mode& levels = SceneQuickPlay::MODES[mode->quickPlayIndex];
+    if (!levels.setLevel || !levels.max)
         return;
     const int next = m_Level + 1;
-    auto write = [&](int& best, void (QuarrixPlayer::*set)(bool, int)) {
-        (player->*set)(false, next);
-        if (best < next)
-            (player->*set)(true, next);
-    };
-    switch (m_GameMode)
-    {
-    case 0:
-        write(player->m_MaxClassicLevel, &QuarrixPlayer::SetClassicLevel);
-        break;
-    case 1:
-        write(player->m_MaxRelapseLevel, &QuarrixPlayer::SetRelapseLevel);
-        break;
-    case 2:
-        write(player->m_MaxStrategyLevel, &QuarrixPlayer::SetStrategyLevel);
-        break;
-    case 21:
-        write(player->m_MaxDoubleClassicLevel, &QuarrixPlayer::SetDoubleClassicLevel);
-        break;
-    case 22:
-        write(player->m_MaxDoubleRelapseLevel, &QuarrixPlayer::SetDoubleRelapseLevel);
-        break;
-    case 23:
-        write(player->m_MaxDoubleStrategyLevel, &QuarrixPlayer::SetDoubleStrategyLevel);
-        break;
-    default:
-        break;
-    }
+    (player->*levels.setLevel)(false, next);
+    if (player->*levels.max < next)
+        (player->*levels.setLevel)(true, next);
 }
 
 int SceneGameBase::CheckForQuickplayUnlock()
 {
-    int index = 0;
-    int code = 0;
+    // A quest level of a mode with a notice unlocks the mode in quick play.
+    const GameModes::Mode* mode = ModeRow();
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (!player || !QuickplayUnlockOf(m_GameMode, index, code) || player->IsQuickPlayModeUnlocked(index))
+    if (!player || !mode || mode->questUnlockNotice == 0 || player->IsQuickPlayModeUnlocked(mode->quickPlayIndex))
         return 0;
-    player->SetQuickPlayModeUnlockStatus(index, true);
-    return code;
+    player->SetQuickPlayModeUnlockStatus(mode->quickPlayIndex, true);
+    return mode->questUnlockNotice;
 }
 
 void SceneGameBase::SetHighScores(bool askToShare)
@@ -467,14 +410,15 @@ void SceneGameBase::SetHighScores(bool askToShare)
         ShowRetryDialog();
         return;
     }
-    const std::string tableName = ScoreTableName(m_GameMode);
+    const GameModes::Mode* mode = ModeRow();
+    const std::string tableName = mode && mode->scoreTable ? mode->scoreTable : UNKNOWN_SCORE_TABLE;
     std::shared_ptr<HighScoreTable> table = scores->GetHighScoreTable(tableName);
     if (!table)
     {
         table = std::make_shared<HighScoreTable>(scores->GetUid(), SCORE_TABLE_LIMIT);
         scores->AddHighScoreTable(tableName, table);
     }
-    if (m_GameMode == 5 || m_GameMode == 24)
+    if (LinesCountUp())
         m_Level = GetLinesLeft();
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     auto entry = std::make_shared<QuarrixScoreEntry>(scores->GetUid(), player ? player->GetName() : UTF8String(),
@@ -494,7 +438,7 @@ void SceneGameBase::SetHighScores(bool askToShare)
         if (shares)
         {
             if (std::shared_ptr<OnlineHighscoreSubmit> submit = scores->SubmitScore(
-                    Text(SUBMIT_URL_KEY), m_GameMode, m_Level, *entry, SUBMIT_ACTION, false, SUBMIT_TIMEOUT_MS))
+                    Text(SUBMIT_URL_KEY), static_cast<int>(m_GameMode), m_Level, *entry, SUBMIT_ACTION, false, SUBMIT_TIMEOUT_MS))
                 submit->Start();
             Platform::Sleep(SUBMIT_PAUSE_MS);
         }

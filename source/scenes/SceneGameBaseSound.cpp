@@ -47,36 +47,6 @@ const Ambient UNDERWATER_AMBIENTS[] = {
     {"PARTICLE_AMBIENT_BUBBLE_3", 967.0f, 759.0f},
 };
 
-// The section whose tune a game mode plays; null: the music stays.
-const char* MusicSection(int mode)
-{
-    switch (mode)
-    {
-    case 0: return "scenegameclassic";
-    case 1: return "scenegamerelapse";
-    case 2: return "scenegamestrategy";
-    case 3: return "scenegamepuzzle";
-    case 21: return "scenegamedoubleclassic";
-    case 22: return "scenegamedoublerelapse";
-    case 23: return "scenegamedoublestrategy";
-    case 24: return "scenegamedoublecontinuous";
-    default: return nullptr;
-    }
-}
-
-// The watermarks' frame in a game mode; -1: they stay as they are.
-int WatermarkFrame(int mode)
-{
-    switch (mode)
-    {
-    case 0: case 21: return 0;
-    case 1: case 22: return 1;
-    case 2: case 23: return 2;
-    case 5: case 24: return 3;
-    default: return -1;
-    }
-}
-
 ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 SoundManager* Sounds() { return g_App ? g_App->m_SoundManager.get() : nullptr; }
 
@@ -169,7 +139,8 @@ void SceneGameBase::PlayHourglassSoundLoop()
 
 void SceneGameBase::PlayBackgroundLoop()
 {
-    const char* section = MusicSection(m_GameMode);
+    const GameModes::Mode* mode = ModeRow();
+    const char* section = mode ? mode->music : nullptr;
     SoundManager* sounds = Sounds();
     ResourceManager* resources = Resources();
     if (!section || !sounds || !resources)
@@ -209,12 +180,13 @@ void SceneGameBase::SetGameplayBackgroundImage()
 
 void SceneGameBase::SetupWatermarks()
 {
-    const int frame = WatermarkFrame(m_GameMode);
-    if (frame < 0)
+    const GameModes::Mode* mode = ModeRow();
+    if (!mode || mode->watermarkFrame < 0)
         return;
+    const int frame = mode->watermarkFrame;
     if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK")))
         watermark->SetCurrentFrame(frame);
-    if (m_GameMode >= 21 && m_GameMode <= 24)
+    if (mode->doubleGame)
         if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK2")))
             watermark->SetCurrentFrame(frame);
 }

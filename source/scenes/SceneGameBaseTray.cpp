@@ -153,7 +153,7 @@ void SceneGameBase::InitializePowerupTray()
 
 void SceneGameBase::CommunicateTrayPowerupClick(int type)
 {
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     m_HeldTrayType = type;
     if (IsPlaced(type))

@@ -155,18 +155,18 @@ void SceneGameBlockodileBoss::AnimateBossAttack(int board, Point_t<float>)
 
 void SceneGameBlockodileBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_DOUBLE_BLUEPRINT"); }
 
-void SceneGameBlockodileBoss::SetState(int state)
+void SceneGameBlockodileBoss::SetState(eGameState state)
 {
     switch (state)
     {
-    case STATE_PAUSED:
+    case eGameState::PAUSED:
         Animate::SetPaused(GROUP_RETRY_ATTACK, true);
         break;
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         Animate::SetPaused(GROUP_RETRY_ATTACK, false);
         break;
-    case STATE_GAME_OVER:
-    case STATE_LEVEL_COMPLETE:
+    case eGameState::GAME_OVER:
+    case eGameState::LEVEL_COMPLETE:
         Animate::Stop(GROUP_RETRY_ATTACK);
         break;
     default:

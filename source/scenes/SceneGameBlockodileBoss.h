@@ -39,7 +39,7 @@ public:
     void FadeOutGameElements() override;
     // A pending retry is held with the attack timer and dropped at the end of
     // the game, so that the grid never changes while paused or once decided.
-    void SetState(int state) override;
+    void SetState(eGameState state) override;
     void ShowGameOverSequence(int n) override;
     void ShowLevelCompleteSequence(int n) override;
 

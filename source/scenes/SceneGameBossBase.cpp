@@ -152,19 +152,19 @@ void SceneGameBossBase::OnDeactivate()
             resources->UnloadSection(section);
 }
 
-void SceneGameBossBase::SetState(int state)
+void SceneGameBossBase::SetState(eGameState state)
 {
     switch (state)
     {
-    case STATE_PAUSED:
+    case eGameState::PAUSED:
         Animate::SetPaused(GROUP_ATTACK_TIMER, true);
         Animate::SetPaused(GROUP_MOON_ATTACK, true);
         break;
-    case STATE_PLAYING:
+    case eGameState::PLAYING:
         Animate::SetPaused(GROUP_ATTACK_TIMER, false);
         Animate::SetPaused(GROUP_MOON_ATTACK, false);
         break;
-    case STATE_GAME_OVER:
+    case eGameState::GAME_OVER:
         Animate::Stop(GROUP_ATTACK_TIMER);
         break;
     default:
@@ -270,7 +270,7 @@ void SceneGameBossBase::StartNextBossAnimation(int passes)
 
 void SceneGameBossBase::OnBossAnimationDone(int state)
 {
-    if (m_GameState == STATE_GAME_OVER && (state == BOSS_HAPPY || state == BOSS_ANGRY))
+    if (m_GameState == eGameState::GAME_OVER && (state == BOSS_HAPPY || state == BOSS_ANGRY))
         m_NextBossAnimationState = state;
     StartNextBossAnimation(1);
 }

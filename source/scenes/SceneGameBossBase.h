@@ -79,7 +79,7 @@ public:
     void OnInitialize() override;
     void OnActivate() override;
     void OnDeactivate() override;
-    void SetState(int state) override;
+    void SetState(eGameState state) override;
     void CommunicateBigChunkBonus() override;
     void TransitionBackToLandMap(bool first, bool second, int code) override;
     void ShowGameOverSequence(int n) override;

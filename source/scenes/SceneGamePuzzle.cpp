@@ -140,12 +140,9 @@ void SceneGamePuzzle::InitializeLevel(int level)
 
 void SceneGamePuzzle::BlocksDoneEntering()
 {
-    if (m_GameState == STATE_PLAYING)
+    if (m_GameState == eGameState::PLAYING)
         return;
-    if (m_GameState == STATE_PAUSED)
-        m_SavedState = STATE_PLAYING;
-    else
-        SetState(STATE_PLAYING);
+    PlayOnceBlocksAreIn();
     InitializePuzzleHintButton();
 }
 
@@ -172,7 +169,7 @@ void SceneGamePuzzle::InitializePowerupTray()
 
 void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 {
-    if (m_GameState != STATE_PLAYING)
+    if (m_GameState != eGameState::PLAYING)
         return;
     ChangeTrayStock(TYPE_PUZZLE_HINT, -1);
     CheckSecondaryNoPowerups();

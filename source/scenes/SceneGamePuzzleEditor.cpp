@@ -267,7 +267,7 @@ void SceneGamePuzzleEditor::SetPaletteNumber(int palette)
         label->SetText(UTF8String(std::to_string(palette)));
 }
 
-void SceneGamePuzzleEditor::SetGameBoardState(int state)
+void SceneGamePuzzleEditor::SetGameBoardState(eGameState state)
 {
     if (m_EditorBoard)
         m_EditorBoard->ChangeGameState(state);
@@ -350,13 +350,13 @@ void SceneGamePuzzleEditor::ChangeEditorMode(int mode)
     {
         m_EditorBoard->StoreInitialPuzzleState();
         EnableHintButton(m_EditorBoard->HasSolution());
-        SetState(STATE_PLAYING);
+        SetState(eGameState::PLAYING);
     }
     else
     {
         m_EditorBoard->ShowInitialPuzzleGrid();
         m_EditorBoard->ResetGrid(false);
-        SetState(STATE_READY);
+        SetState(eGameState::READY);
         // The board's new game shows its move count; editing keeps it hidden.
         SetupUILabels();
     }

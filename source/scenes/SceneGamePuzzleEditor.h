@@ -66,7 +66,7 @@ public:
     void SetUpGameBoards() override;
     void SetupUILabels() override;
     void SetPaletteNumber(int palette) override;
-    void SetGameBoardState(int state) override;
+    void SetGameBoardState(eGameState state) override;
     void CreatePowerupTray() override;
     void InitializePowerupTray() override;
     // A palette button was pressed: its type becomes the selected one.

@@ -748,6 +748,9 @@ void SceneHiLo::PlayerWins()
     if (label)
         if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
             group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
+    // The judged pile's own base comes to the front, not the base of the pile
+    // before it: in the data, "BASE_PILE_" + n holds the outcome sprites of
+    // pile n, those of the record used below.
     ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
     BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
     if (!record)
@@ -791,6 +794,7 @@ void SceneHiLo::PlayerLoses()
     if (label)
         if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
             group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
+    // The judged pile's own base, which holds its outcome sprites (see PlayerWins).
     ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
     BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
     if (!record)
@@ -819,6 +823,7 @@ void SceneHiLo::PlayerTies()
     if (label)
         if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
             group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
+    // The judged pile's own base, which holds its outcome sprites (see PlayerWins).
     ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
     BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
     if (!record)

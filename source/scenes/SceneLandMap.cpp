@@ -40,6 +40,7 @@ const char* const COIN_NUM = "COIN_NUM";
 const char* const SCROLL_BUTTONS[] = {"MAP_SCROLL_UP", "MAP_SCROLL_DOWN", "MAP_SCROLL_RIGHT", "MAP_SCROLL_LEFT"};
 const char* const DIALOG_MENU = "DIALOG_MENU";
 const char* const DIALOG_LAND_INTRO = "DIALOG_LAND_INTRO";
+const int UNDERWATER_LAND = 2;
 const int MENU_FROM_LAND_MAP = 2;
 
 const char* const SECTION_LAND_MAP = "scenelandmap";
@@ -130,6 +131,9 @@ void SceneLandMap::OnInitialize()
     InitializeScreenMatrix();
     PlaceAvatar();
     LoadAvatarOutfit();
+    // Under water the avatar breathes bubbles.
+    if (m_MapNumber == UNDERWATER_LAND && m_Avatar)
+        m_Avatar->CreateMapBreathingBubbles();
     HideAllScrollButtons();
     CreateBossClickRegion();
 

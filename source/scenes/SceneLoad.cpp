@@ -5,6 +5,8 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
+#include "io/AbstractProperty.h"
+#include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
 #include "math/Rectangle.h"
@@ -26,17 +28,29 @@ const char* const PARTNERS_VECTOR = "partners";
 const char* const SceneLoad::PARTNERS_FILE = "properties/partners.xml";
 const char* const SceneLoad::PROGRESS_BAR = "PROGRESS_BAR";
 const char* const SceneLoad::SWITCH_GROUP = "AnimationBeforeSwitching";
+const char* const SceneLoad::PROP_MINIMUM_TIME = "minimumtime";
 
 std::shared_ptr<Factory> SceneLoad::Factory() { return std::make_shared<NodeFactory<SceneLoad>>(); }
 
-SceneLoad::SceneLoad() : m_Elapsed(0), m_Done(false), m_FirstProgress(-1.0f), m_BusyCursor(BUSY_CURSOR)
+SceneLoad::SceneLoad() : m_Elapsed(0), m_MinimumTime(MINIMUM_TIME), m_Done(false), m_FirstProgress(-1.0f), m_BusyCursor(BUSY_CURSOR)
 {
     m_BusyCursor.SetUser(this);
 }
 
 SceneLoad::~SceneLoad() { m_BusyCursor.Reset(); }
 
-void SceneLoad::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
+void SceneLoad::SetProperties(PropertyNode* node)
+{
+    SceneQuarrix::SetProperties(node);
+    if (!node || !node->HasProperty(PROP_MINIMUM_TIME))
+        return;
+    const int time = AbstractProperty::AsInt(node->GetProp(PROP_MINIMUM_TIME));
+    if (time >= 0)
+        m_MinimumTime = time;
+    else
+        Platform::OutputDebugStringFormat("SceneLoad '%s': \"%s\" is %d, below 0; %d ms instead\n",
+                                          GetName().c_str(), PROP_MINIMUM_TIME, time, m_MinimumTime);
+}
 
 void SceneLoad::Setup(const LuaVar&) {}
 
@@ -97,7 +111,7 @@ void SceneLoad::Tick(int ms)
     {
         if (m_ProgressBar)
             m_ProgressBar->ClearClip();
-        if (m_Elapsed < MINIMUM_TIME)
+        if (m_Elapsed < m_MinimumTime)
             return;
         m_Done = true;
         m_BusyCursor.SetUsed(false);

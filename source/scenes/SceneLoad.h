@@ -13,8 +13,9 @@ class Sprite;
 
 // The second screen: starts the game's music, clears the splash screen away,
 // shows the partners and fills its progress bar while the resource manager
-// loads what is queued. It stays at least MINIMUM_TIME of ticked time and
-// leaves for the main menu once loading is complete. While loading it sleeps
+// loads what is queued. It stays at least its minimum time of ticked time
+// (MINIMUM_TIME, or the description's "minimumtime" in ms) and leaves for the
+// main menu once loading is complete. While loading it sleeps
 // every frame, leaving the machine to the loader thread.
 class SceneLoad : public SceneQuarrix
 {
@@ -23,6 +24,7 @@ public:
     static const char* const PROGRESS_BAR;
     static const char* const SWITCH_GROUP;
     static const int MINIMUM_TIME = 10000;
+    static const char* const PROP_MINIMUM_TIME;
     static const int LOADING_SLEEP_MS = 100;
     // The stream mode of the sound manager's looping music.
     static const unsigned MUSIC_MODE = 306;
@@ -44,6 +46,7 @@ public:
     void GotoSelection();
 
     int GetElapsed() const { return m_Elapsed; }
+    int GetMinimumTime() const { return m_MinimumTime; }
     bool IsDone() const { return m_Done; }
     float GetFirstProgress() const { return m_FirstProgress; }
     TZ2::Sprite* GetProgressBar() const { return m_ProgressBar.get(); }
@@ -54,6 +57,7 @@ private:
     void ClipBar(float fraction);
 
     int m_Elapsed;
+    int m_MinimumTime;
     bool m_Done;
     float m_FirstProgress;
     TZ2::SmartPtr<TZ2::Sprite> m_ProgressBar;

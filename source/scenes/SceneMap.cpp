@@ -36,59 +36,64 @@ SceneMap* Map(BaseObject* target)
 } // namespace
 
 typedef SceneMap S;
+typedef eGameMode M;
 const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
-    {"BUTTON_BACK", &S::OnBackClick, {"sceneselection"}, NODELAY, "SCENE_SELECTION", PLAIN, -1, 0},
-    {"BUTTON_PLAY_CLASSIC", &S::OnPlayClassicClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 0, 1},
-    {"BUTTON_PLAY_RELAPSE", &S::OnPlayRelapseClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 1, 1},
-    {"BUTTON_PLAY_PUZZLE", &S::OnPlayPuzzleClick, {BASE, PUZZLE}, TIP, "SCENE_GAME_PUZZLE", PLAY, 3, 0},
+    {"BUTTON_BACK", &S::OnBackClick, {"sceneselection"}, NODELAY, "SCENE_SELECTION", PLAIN, M::NONE, 0},
+    {"BUTTON_PLAY_CLASSIC", &S::OnPlayClassicClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, M::CLASSIC, 1},
+    {"BUTTON_PLAY_RELAPSE", &S::OnPlayRelapseClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, M::RELAPSE, 1},
+    {"BUTTON_PLAY_PUZZLE", &S::OnPlayPuzzleClick, {BASE, PUZZLE}, TIP, "SCENE_GAME_PUZZLE", PLAY, M::PUZZLE, 0},
     {"BUTTON_PLAY_STRATEGY", &S::OnPlayStrategyClick, {BASE, "scenegamestrategy"}, TIP, "SCENE_GAME_STRATEGY", PLAY,
-     2, 1},
+     M::STRATEGY, 1},
     {"BUTTON_PLAY_COUNTDOWN", &S::OnPlayCountdownClick, {BASE, "scenegamecountdown"}, TIP, "SCENE_GAME_COUNTDOWN",
-     PLAY, 6, 0},
+     PLAY, M::COUNTDOWN, 0},
     {"BUTTON_PLAY_CONTINUOUS", &S::OnPlayContinuousClick, {BASE, "scenegamecontinuous"}, TIP,
-     "SCENE_GAME_CONTINUOUS", PLAY, 5, 0},
+     "SCENE_GAME_CONTINUOUS", PLAY, M::CONTINUOUS, 0},
     {"BUTTON_PLAY_PUZZLE_EDITOR", &S::OnPlayPuzzleEditorClick, {BASE, PUZZLE, "scenegamepuzzleeditor"}, TIP,
-     "SCENE_GAME_PUZZLE_EDITOR", PLAIN, -1, 0},
-    {"BUTTON_PLAY_FOURWAY", &S::OnPlayFourwayClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_BOSS_FOURWAY", PLAY, 25, 4},
-    {"BUTTON_PLAY_CLASSIC_VS", &S::OnPlayClassicVSClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 14, 8},
-    {"BUTTON_PLAY_INSANITY", &S::OnPlayInsanityClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, 15, 3},
+     "SCENE_GAME_PUZZLE_EDITOR", PLAIN, M::NONE, 0},
+    {"BUTTON_PLAY_FOURWAY", &S::OnPlayFourwayClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_BOSS_FOURWAY", PLAY,
+     M::FOUR_BOARDS, 4},
+    {"BUTTON_PLAY_CLASSIC_VS", &S::OnPlayClassicVSClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY,
+     M::CLASSIC_VS_COMPUTER, 8},
+    {"BUTTON_PLAY_INSANITY", &S::OnPlayInsanityClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, M::INSANITY,
+     3},
     {"BUTTON_PLAY_ORIGINAL_BLOCKS", &S::OnPlayOriginalBlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY,
-     16, 0},
-    {"BUTTON_PLAY_NEWISH_BLOCKS", &S::OnPlayNewishBlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 17,
-     0},
-    {"BUTTON_PLAY_SHINY_1_BLOCKS", &S::OnPlayShiny1BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 18,
-     0},
-    {"BUTTON_PLAY_SHINY_2_BLOCKS", &S::OnPlayShiny2BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY, 19,
-     0},
-    // Two land maps, the land number in the mode column.
+     M::BLOCK_SET_1, 0},
+    {"BUTTON_PLAY_NEWISH_BLOCKS", &S::OnPlayNewishBlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY,
+     M::BLOCK_SET_2, 0},
+    {"BUTTON_PLAY_SHINY_1_BLOCKS", &S::OnPlayShiny1BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY,
+     M::BLOCK_SET_3, 0},
+    {"BUTTON_PLAY_SHINY_2_BLOCKS", &S::OnPlayShiny2BlocksClick, {BASE, RELAPSE}, TIP, "SCENE_GAME_RELAPSE", PLAY,
+     M::BLOCK_SET_4, 0},
+    // Two land maps.
     {"BUTTON_PLAY_UNDERWATER", &S::OnPlayLandMapUnderwaterClick, {"scenelandunderwater"}, TIP, "SCENE_LAND_2", LAND,
-     2, 0},
-    {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, 5, 0},
-    {"BUTTON_PLAY_CLOSET", &S::OnPlayClosetClick, {"scenecloset"}, NODELAY, "SCENE_CLOSET", CLOSET, -1, 0},
-    {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, 20, 15},
-    {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, -1, 0},
-    {"BUTTON_PLAY_SHOP", &S::OnPlayShopClick, {"sceneshop"}, TIP, "SCENE_SHOP", SHOP, -1, 0},
+     M::NONE, 0, 2},
+    {"BUTTON_PLAY_GARDEN", &S::OnPlayLandMapGardenClick, {"scenelandgarden"}, TIP, "SCENE_LAND_5", LAND, M::NONE, 0,
+     5},
+    {"BUTTON_PLAY_CLOSET", &S::OnPlayClosetClick, {"scenecloset"}, NODELAY, "SCENE_CLOSET", CLOSET, M::NONE, 0},
+    {"BUTTON_PLAY_TINY", &S::OnPlayTinyClick, {BASE, "scenegametiny"}, TIP, "SCENE_GAME_TINY", PLAY, M::TINY, 15},
+    {"BUTTON_PLAY_CASINO", &S::OnPlayCasinoClick, {"scenecasino"}, TIP, "SCENE_CASINO", CASINO, M::NONE, 0},
+    {"BUTTON_PLAY_SHOP", &S::OnPlayShopClick, {"sceneshop"}, TIP, "SCENE_SHOP", SHOP, M::NONE, 0},
     // The boss scenes keep the mode they are made with.
     {"BUTTON_PLAY_BLOCKTOPUS_BOSS", &S::OnPlayBlocktopusBossClick, {BASE, "scenegameblocktopusboss"}, TIP,
-     "SCENE_GAME_BLOCKTOPUS_BOSS", PLAY, -1, 1},
+     "SCENE_GAME_BLOCKTOPUS_BOSS", PLAY, M::NONE, 1},
     {"BUTTON_PLAY_BLOCKWIDOW_BOSS", &S::OnPlayBlockWidowBossClick, {BASE, "scenegameblockwidowboss"}, TIP,
-     "SCENE_GAME_BLOCKWIDOW_BOSS", PLAY, -1, 5},
+     "SCENE_GAME_BLOCKWIDOW_BOSS", PLAY, M::NONE, 5},
     {"BUTTON_PLAY_WATER_BOSS", &S::OnPlayWaterBossClick, {BASE, "scenegamewaterboss"}, TIP, "SCENE_GAME_WATER_BOSS",
-     PLAY, -1, 5},
+     PLAY, M::NONE, 5},
     {"BUTTON_PLAY_ABOMBINABLESNOWMAN_BOSS", &S::OnPlaySnowmanBossClick, {BASE, "scenegameabombinablesnowmanboss"},
-     TIP, "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", PLAY, -1, 5},
+     TIP, "SCENE_GAME_ABOMBINABLESNOWMAN_BOSS", PLAY, M::NONE, 5},
     {"BUTTON_PLAY_MOON_BOSS", &S::OnPlayMoonBossClick, {BASE, "scenegamemoonboss"}, TIP, "SCENE_GAME_MOON_BOSS", PLAY,
-     -1, 5},
+     M::NONE, 5},
     {"BUTTON_PLAY_BLOCKODILE_BOSS", &S::OnPlayBlockodileBossClick, {BASE, "scenegameblockodileboss"}, TIP,
-     "SCENE_GAME_BLOCKODILE_BOSS", PLAY, -1, 5},
+     "SCENE_GAME_BLOCKODILE_BOSS", PLAY, M::NONE, 5},
     {"BUTTON_PLAY_CITY_BOSS", &S::OnPlayCityBossClick, {BASE, "scenegamecityboss"}, TIP, "SCENE_GAME_CITY_BOSS", PLAY,
-     -1, 5},
+     M::NONE, 5},
     {"BUTTON_PLAY_ALIEN_BOSS", &S::OnPlayAlienBossClick, {BASE, "scenegamealienboss"}, TIP, "SCENE_GAME_ALIEN_BOSS",
-     PLAY, -1, 5},
+     PLAY, M::NONE, 5},
     {"BUTTON_PLAY_ICECUBE_BOSS", &S::OnPlayIceCubeBossClick, {BASE, "scenegameicecubeboss"}, TIP,
-     "SCENE_GAME_ICECUBE_BOSS", PLAY, -1, 5},
+     "SCENE_GAME_ICECUBE_BOSS", PLAY, M::NONE, 5},
     {"BUTTON_QUEST_COMPLETE", &S::OnQuestCompleteClick, {"scenequestcomplete", "fireworks"}, NODELAY,
-     "SCENE_QUEST_COMPLETE", PLAIN, -1, 0},
+     "SCENE_QUEST_COMPLETE", PLAIN, M::NONE, 0},
 };
 
 const char* const SceneMap::BUTTON_COPY_COSTUME = "BUTTON_COPY_COSTUME";
@@ -184,7 +189,7 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
                                               launch.scene);
             return false;
         }
-        if (launch.mode >= 0)
+        if (launch.mode != eGameMode::NONE)
             game->SetMode(launch.mode);
         if (launch.level >= 1)
             game->m_Level = launch.level;
@@ -200,10 +205,10 @@ bool SceneMap::StartLand(Scene* next, const Launch& launch)
         Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no land map; nothing starts\n", launch.scene);
         return false;
     }
-    map->SetMapNumber(launch.mode);
+    map->SetMapNumber(launch.land);
     // The land shown is the profile's current land, as on the quest.
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-        player->m_CurrentLand = launch.mode;
+        player->m_CurrentLand = launch.land;
     return true;
 }
 

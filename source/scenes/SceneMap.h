@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/iGuiMethod.h"
+#include "scenes/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2
@@ -30,8 +31,7 @@ public:
         PLAY,
         // A scene whose class comes later; its button sends only its command.
         LATER,
-        // A land map: the land (the mode column) is set on it and made the
-        // profile's current land.
+        // A land map: the land is set on it and made the profile's current land.
         LAND,
         // The casino lobby, told that it was opened from here.
         CASINO,
@@ -51,10 +51,12 @@ public:
         const char* transition;
         const char* scene;
         Kind kind;
-        // Below 0: the play scene keeps its own mode.
-        int mode;
+        // NONE: the play scene keeps its own mode.
+        eGameMode mode;
         // Below 1: the play scene keeps its own start level.
         int level;
+        // The land map's land.
+        int land = 0;
     };
     static const int LAUNCH_COUNT = 31;
     // In binding order.

@@ -201,7 +201,11 @@ void ScenePachinko::OnActivate()
     }
 }
 
-// A dialog over the machine leaves its world running underneath.
+// Deactivation comes only when another scene takes over (a dialog over the
+// machine leaves the scene active). Unlike SceneBox2D, which releases its
+// world here, the machine keeps its world until the scene hides, when
+// CleanUpScene takes it down: it stays whole while the transition still
+// shows it.
 void ScenePachinko::OnDeactivate() {}
 
 int ScenePachinko::Coins() const
@@ -493,7 +497,8 @@ void ScenePachinko::CreateRevolvingPegs(int order)
     {
         const std::string name = "REVOLVING_PEG_" + Num(i);
         auto* marker = dynamic_cast<RevolvingPegSprite*>(GetChild(name, true));
-        if (!marker)
+        // A marker with a refused value said so as it was read.
+        if (!marker || !marker->IsUsable())
             continue;
         auto* peg =
             dynamic_cast<RevolvingPeg*>(MakeAt(name, "REVOLVING_PEG_NORMAL", marker->GetX(), marker->GetY(), order + i));

@@ -39,11 +39,6 @@ const char* const COMMAND_SQUISH = "SQUISH_AVATAR";
 // Colour layers copied from a template: the second to the fifth.
 const int FIRST_COPIED_LAYER = 1;
 const int LAST_COPIED_LAYER = 4;
-// The squish: flattened and widened on its feet, then back.
-const float SQUISH_X = 1.25f;
-const float SQUISH_Y = 0.7f;
-const int SQUISH_DOWN_MS = 90;
-const int SQUISH_BACK_MS = 260;
 } // namespace
 
 const char* const SceneQuestComplete::SCENE_QUEST_COMPLETE = "SCENE_QUEST_COMPLETE";
@@ -52,7 +47,6 @@ const char* const SceneQuestComplete::SECTION_FIREWORKS = "fireworks";
 const char* const SceneQuestComplete::CREDITS_INFO = "CREDITS_INFO";
 const char* const SceneQuestComplete::LUA_START_SEQUENCE = "SCENEQUESTCOMPLETE_StartSequence";
 const char* const SceneQuestComplete::GROUP_MOVE_TO_MAIN_MENU = "Credits_MoveToMainMenu";
-const char* const SceneQuestComplete::GROUP_SQUISH = "SceneQuestComplete::SquishAvatar";
 
 std::shared_ptr<Factory> SceneQuestComplete::Factory() { return std::make_shared<NodeFactory<SceneQuestComplete>>(); }
 
@@ -181,13 +175,17 @@ void SceneQuestComplete::CreateAvatar()
         if (anchor.type != ANCHOR_FREE)
             anchor.AlignToAnchorType(m_Avatar->GetWidth(), m_Avatar->GetHeight());
         m_Avatar->SetPivotPoint(guide->GetPivotPoint());
-        m_Avatar->SetScaleX(guide->GetScaleX());
-        m_Avatar->SetScaleY(guide->GetScaleY());
+        // The guide's scale becomes the figure's rest scale, which its
+        // animations (the squish) return to. The figure keeps one scale.
+        if (guide->GetScaleX() != guide->GetScaleY())
+            Platform::OutputDebugStringFormat("quest complete: \"%s\" scales %g across and %g down; the avatar "
+                                              "keeps one scale and takes %g\n",
+                                              CHILD_AVATAR_GUIDE, guide->GetScaleX(), guide->GetScaleY(),
+                                              guide->GetScaleX());
+        m_Avatar->SetScale(guide->GetScaleX());
         m_Avatar->SetLocation(guide->GetX() - anchor.point.x - AVATAR_START_LEFT,
                               guide->GetY() - anchor.point.y - AVATAR_START_ABOVE);
     }
-    m_RestScaleX = m_Avatar->GetScaleX();
-    m_RestScaleY = m_Avatar->GetScaleY();
     m_Avatar->SetName(AVATAR_NAME);
     AddChild(m_Avatar.get());
     if (guide)
@@ -274,16 +272,6 @@ void SceneQuestComplete::MoveToMainMenu()
 
 void SceneQuestComplete::SquishAvatar()
 {
-    std::shared_ptr<ModifierGroup> scene = AnimationGroup();
-    if (!m_Avatar || !scene)
-        return;
-    Animate::Stop(Animate::GetGroup(GROUP_SQUISH));
-    // From the rest scale, so that a squish during a squish does not shrink the figure.
-    const float sx = m_RestScaleX;
-    const float sy = m_RestScaleY;
-    scene->ThenGroup(GROUP_SQUISH)
-        ->Then(Animate::Scale(m_Avatar.get(), sx, sy, sx * SQUISH_X, sy * SQUISH_Y, SQUISH_DOWN_MS,
-                              DISTRIBUTION_EASE_OUT))
-        ->Then(Animate::Scale(m_Avatar.get(), sx * SQUISH_X, sy * SQUISH_Y, sx, sy, SQUISH_BACK_MS,
-                              DISTRIBUTION_BOUNCE_BACK_EASE_OUT));
+    if (m_Avatar)
+        m_Avatar->AnimateSquish();
 }

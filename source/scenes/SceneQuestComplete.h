@@ -26,7 +26,6 @@ public:
     static const char* const CREDITS_INFO;
     static const char* const LUA_START_SEQUENCE;
     static const char* const GROUP_MOVE_TO_MAIN_MENU;
-    static const char* const GROUP_SQUISH;
     // How far the avatar starts above its guide, and left of it.
     static constexpr float AVATAR_START_ABOVE = 375.0f + 1000.0f;
     static constexpr float AVATAR_START_LEFT = 100.0f;
@@ -72,6 +71,4 @@ private:
 
     TZ2::SmartPtr<AvatarSprite> m_Avatar;
     std::vector<TZ2::SmartPtr<TZ2::Label>> m_CreditLabels;
-    float m_RestScaleX = 1.0f;
-    float m_RestScaleY = 1.0f;
 };

@@ -52,36 +52,36 @@ const char* const SceneQuickPlay::BUTTON_BACK = "BUTTON_BACK";
 
 const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
     {"BUTTON_PLAY_CLASSIC", "LOCK_CLASSIC", "LEVEL_CONSOLE_CLASSIC", "BUTTON_DOWN_CLASSIC_LEVEL",
-     "BUTTON_UP_CLASSIC_LEVEL", "LABEL_CLASSIC_LEVEL", "CLASSIC_MODE_DESCRIPTION", 0, "SCENE_GAME_CLASSIC",
+     "BUTTON_UP_CLASSIC_LEVEL", "LABEL_CLASSIC_LEVEL", "CLASSIC_MODE_DESCRIPTION", eGameMode::CLASSIC,
      {"scenegamebase", "scenegameclassic"}, "CLASSIC_UP", "CLASSIC_DOWN", &P::m_CurrentClassicLevel,
      &P::m_MaxClassicLevel, &P::SetClassicLevel},
     {"BUTTON_PLAY_RELAPSE", "LOCK_RELAPSE", "LEVEL_CONSOLE_RELAPSE", "BUTTON_DOWN_RELAPSE_LEVEL",
-     "BUTTON_UP_RELAPSE_LEVEL", "LABEL_RELAPSE_LEVEL", "RELAPSE_MODE_DESCRIPTION", 1, "SCENE_GAME_RELAPSE",
+     "BUTTON_UP_RELAPSE_LEVEL", "LABEL_RELAPSE_LEVEL", "RELAPSE_MODE_DESCRIPTION", eGameMode::RELAPSE,
      {"scenegamerelapse", nullptr}, "RELAPSE_UP", "RELAPSE_DOWN", &P::m_CurrentRelapseLevel, &P::m_MaxRelapseLevel,
      &P::SetRelapseLevel},
     {"BUTTON_PLAY_STRATEGY", "LOCK_STRATEGY", "LEVEL_CONSOLE_STRATEGY", "BUTTON_DOWN_STRATEGY_LEVEL",
-     "BUTTON_UP_STRATEGY_LEVEL", "LABEL_STRATEGY_LEVEL", "STRATEGY_MODE_DESCRIPTION", 2, "SCENE_GAME_STRATEGY",
+     "BUTTON_UP_STRATEGY_LEVEL", "LABEL_STRATEGY_LEVEL", "STRATEGY_MODE_DESCRIPTION", eGameMode::STRATEGY,
      {"scenegamestrategy", nullptr}, "STRATEGY_UP", "STRATEGY_DOWN", &P::m_CurrentStrategyLevel,
      &P::m_MaxStrategyLevel, &P::SetStrategyLevel},
     {"BUTTON_PLAY_CONTINUOUS", "LOCK_CONTINUOUS", nullptr, nullptr, nullptr, nullptr, "CONTINUOUS_MODE_DESCRIPTION",
-     5, "SCENE_GAME_CONTINUOUS", {"scenegamecontinuous", nullptr}, nullptr, nullptr, nullptr, nullptr, nullptr},
+     eGameMode::CONTINUOUS, {"scenegamecontinuous", nullptr}, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"BUTTON_PLAY_DOUBLECLASSIC", "LOCK_DOUBLE_CLASSIC", "LEVEL_CONSOLE_DOUBLE_CLASSIC",
      "BUTTON_DOWN_DOUBLECLASSIC_LEVEL", "BUTTON_UP_DOUBLECLASSIC_LEVEL", "LABEL_DOUBLECLASSIC_LEVEL",
-     "DOUBLE_CLASSIC_MODE_DESCRIPTION", 21, "SCENE_GAME_DOUBLE_CLASSIC", {"scenegamedoubleclassic", nullptr},
+     "DOUBLE_CLASSIC_MODE_DESCRIPTION", eGameMode::DOUBLE_CLASSIC, {"scenegamedoubleclassic", nullptr},
      "DOUBLECLASSIC_UP", "DOUBLECLASSIC_DOWN", &P::m_CurrentDoubleClassicLevel, &P::m_MaxDoubleClassicLevel,
      &P::SetDoubleClassicLevel},
     {"BUTTON_PLAY_DOUBLERELAPSE", "LOCK_DOUBLE_RELAPSE", "LEVEL_CONSOLE_DOUBLE_RELAPSE",
      "BUTTON_DOWN_DOUBLERELAPSE_LEVEL", "BUTTON_UP_DOUBLERELAPSE_LEVEL", "LABEL_DOUBLERELAPSE_LEVEL",
-     "DOUBLE_RELAPSE_MODE_DESCRIPTION", 22, "SCENE_GAME_DOUBLE_RELAPSE", {"scenegamedoublerelapse", nullptr},
+     "DOUBLE_RELAPSE_MODE_DESCRIPTION", eGameMode::DOUBLE_RELAPSE, {"scenegamedoublerelapse", nullptr},
      "DOUBLERELAPSE_UP", "DOUBLERELAPSE_DOWN", &P::m_CurrentDoubleRelapseLevel, &P::m_MaxDoubleRelapseLevel,
      &P::SetDoubleRelapseLevel},
     {"BUTTON_PLAY_DOUBLESTRATEGY", "LOCK_DOUBLE_STRATEGY", "LEVEL_CONSOLE_DOUBLE_STRATEGY",
      "BUTTON_DOWN_DOUBLESTRATEGY_LEVEL", "BUTTON_UP_DOUBLESTRATEGY_LEVEL", "LABEL_DOUBLESTRATEGY_LEVEL",
-     "DOUBLE_STRATEGY_MODE_DESCRIPTION", 23, "SCENE_GAME_DOUBLE_STRATEGY", {"scenegamedoublestrategy", nullptr},
+     "DOUBLE_STRATEGY_MODE_DESCRIPTION", eGameMode::DOUBLE_STRATEGY, {"scenegamedoublestrategy", nullptr},
      "DOUBLESTRATEGY_UP", "DOUBLESTRATEGY_DOWN", &P::m_CurrentDoubleStrategyLevel, &P::m_MaxDoubleStrategyLevel,
      &P::SetDoubleStrategyLevel},
     {"BUTTON_PLAY_DOUBLECONTINUOUS", "LOCK_DOUBLE_CONTINUOUS", nullptr, nullptr, nullptr, nullptr,
-     "DOUBLE_CONTINUOUS_MODE_DESCRIPTION", 24, "SCENE_GAME_DOUBLE_CONTINUOUS", {"scenegamedoublecontinuous", nullptr},
+     "DOUBLE_CONTINUOUS_MODE_DESCRIPTION", eGameMode::DOUBLE_CONTINUOUS, {"scenegamedoublecontinuous", nullptr},
      nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -270,12 +270,13 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
         if (section)
             sections.push_back(section);
     NumberLabel* label = mode.label ? scene->Label(index) : nullptr;
-    SceneLaunch::Goto(mode.scene, sections, TRANSITION_TIP, true, [&](Scene* next) {
+    const char* playScene = GameModes::Find(mode.gameMode)->scene;
+    SceneLaunch::Goto(playScene, sections, TRANSITION_TIP, true, [&](Scene* next) {
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
         if (!game)
         {
             Platform::OutputDebugStringFormat("Quick play: \"%s\" is no play scene; the game does not start\n",
-                                              mode.scene);
+                                              playScene);
             return false;
         }
         game->SetMode(mode.gameMode);

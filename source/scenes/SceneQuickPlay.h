@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/WeakPtr.h"
+#include "scenes/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2
@@ -37,8 +38,8 @@ public:
         const char* up;
         const char* label;
         const char* description;
-        int gameMode;
-        const char* scene;
+        // The play scene is the mode's.
+        eGameMode gameMode;
         // Awaited in this order.
         const char* sections[2];
         const char* upCommand;

@@ -788,18 +788,25 @@ void SceneSlots::PayOutCoins(int code)
 
 void SceneSlots::PlayRandomSheen()
 {
-    if (!m_SpinButton || !m_SpinButton->IsEnabled() || !GetAnimationGroup() || !Random::g_Random)
+    if (!PlayOneRandomSheen())
         return;
+    // One step for the whole run: a sheen every 400 ms while the button is enabled.
+    GetAnimationGroup()->ThenGroup("RandomSheen")->Then(Animate::Repeat(this, RANDOM_SHEEN_MS, [this]() {
+        return PlayOneRandomSheen();
+    }));
+}
+
+bool SceneSlots::PlayOneRandomSheen()
+{
+    if (!m_SpinButton || !m_SpinButton->IsEnabled() || !GetAnimationGroup() || !Random::g_Random)
+        return false;
     SetSheensVisible(false);
     int h = Random::g_Random->GetInt(0, HIGHLIGHTS);
     while (h == m_LastSheen)
         h = Random::g_Random->GetInt(0, HIGHLIGHTS);
     PlaySheen(h, 10);
     m_LastSheen = h;
-    GetAnimationGroup()
-        ->ThenGroup("RandomSheen")
-        ->Then(Animate::Delay(RANDOM_SHEEN_MS))
-        ->Then(Animate::Call(this, &SceneSlots::PlayRandomSheen));
+    return true;
 }
 
 void SceneSlots::StopRandomSheen()

@@ -134,6 +134,8 @@ public:
     SlotMachineOutcome* GetOutcome() const { return m_Outcome.get(); }
 
 private:
+    // One sheen of the decoration; false while the spin button is disabled.
+    bool PlayOneRandomSheen();
     // True when every switch, coin and icon condition of a spin holds.
     bool CanSpin() const;
     void Spin();

@@ -686,8 +686,17 @@ void SceneWheelOfFortune::SetSectionFrames(int frame)
 
 void SceneWheelOfFortune::PlayRandomSectionFrame()
 {
-    if (m_GameState != STATE_READY || !Random::g_Random)
+    if (!FlashRandomSection())
         return;
+    // One step for the whole run: a flash every 200 ms while the wheel is ready.
+    if (std::shared_ptr<ModifierGroup> group = Group("RandomSectionFrame"))
+        group->Then(Animate::Repeat(this, ATTRACT_MS, [this]() { return FlashRandomSection(); }));
+}
+
+bool SceneWheelOfFortune::FlashRandomSection()
+{
+    if (m_GameState != STATE_READY || !Random::g_Random)
+        return false;
     if (m_AttractIndex >= 0 && m_AttractIndex < m_Sections.size())
     {
         SectionInfo* record = m_Sections[m_AttractIndex];
@@ -711,9 +720,7 @@ void SceneWheelOfFortune::PlayRandomSectionFrame()
         SetCoinAlpha(m_Sections[index], 1.0f);
         m_AttractIndex = index;
     }
-    if (std::shared_ptr<ModifierGroup> group = Group("RandomSectionFrame"))
-        group->Then(Animate::Delay(ATTRACT_MS))
-            ->Then(Animate::Call(this, &SceneWheelOfFortune::PlayRandomSectionFrame));
+    return true;
 }
 
 void SceneWheelOfFortune::PlaySpinFrameAnim(int delay)

@@ -135,6 +135,8 @@ public:
     TZ2::Button* GetSpinButton() const { return m_SpinButton; }
 
 private:
+    // One flash of the attract run; false once the wheel is not ready.
+    bool FlashRandomSection();
     // The scene's own named group, started anew.
     std::shared_ptr<TZ2::ModifierGroup> Group(const std::string& name);
     void ReportMissing(const std::string& what);

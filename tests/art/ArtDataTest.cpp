@@ -261,3 +261,65 @@ TEST(ArtData, HintOutlinePiecesMeetAtTheirSides)
         }
     }
 }
+
+namespace
+{
+// How unlike two pictures of one size are, from 0 to 1 over the pixels either
+// covers: in outline alone, or in what shows (colour laid over its cover).
+double Unlike(const Rgba& a, const Rgba& b, bool outlineOnly)
+{
+    double differs = 0, covered = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            const double pa = p[3] / 255.0, qa = q[3] / 255.0;
+            covered += std::max(pa, qa);
+            double d = std::abs(pa - qa);
+            if (!outlineOnly)
+                for (int c = 0; c < 3; ++c)
+                    d = std::max(d, std::abs(p[c] * pa - q[c] * qa) / 255.0);
+            differs += d;
+        }
+    return covered > 0 ? differs / covered : 0;
+}
+} // namespace
+
+// Each costume set is a design of its own: its hat and face piece have their
+// own outlines, not another set's in other colours, and no two shirts look
+// alike; at the small figure's size a land's two sets look clearly unlike.
+TEST(ArtData, EveryCostumeSetDrawsItsOwnPiecesAndALandsTwoSetsDifferWhenSmall)
+{
+    std::vector<std::string> sets;
+    for (const std::string& path : Descriptions())
+        for (const Art::Node& node : Art::LoadDescription(path).root.children)
+            if (node.name == "costume")
+                sets.push_back(node.Text("id"));
+    ASSERT_EQ(sets.size(), 19u) << "eight lands' two sets and three rewards";
+    for (const std::string size : {"large", "small"})
+        for (int slot = 1; slot <= 3; ++slot)
+        {
+            std::map<std::string, Rgba> pieces;
+            for (const std::string& set : sets)
+                pieces[set] =
+                    ReadRgba(DATA + "images/avatar/" + size + "/outfits/" + set + "_" + std::to_string(slot) + ".png");
+            for (const std::string& a : sets)
+                for (const std::string& b : sets)
+                {
+                    const Rgba &pa = pieces[a], &pb = pieces[b];
+                    // The hood and the masks differ in size, and so plainly in outline.
+                    if (a >= b || pa.width != pb.width || pa.height != pb.height)
+                        continue;
+                    SCOPED_TRACE(size + " " + a + "_" + std::to_string(slot) + " and " + b + "_" + std::to_string(slot));
+                    // Shirts share the figure's trunk and arms; what they show differs.
+                    if (slot < 3)
+                        EXPECT_GT(Unlike(pa, pb, true), 0.08) << "the same outline";
+                    else
+                        EXPECT_GT(Unlike(pa, pb, false), 0.15) << "the same look";
+                    if (size == "small" && a.substr(1) == "_1" && b.substr(1) == "_2" && a[0] == b[0])
+                    {
+                        EXPECT_GT(Unlike(pa, pb, false), 0.3) << "a land's two sets look alike";
+                    }
+                }
+        }
+}

@@ -120,6 +120,16 @@ TEST(Artgen, AFaultyDescriptionStopsItWithOneMessageNamingTheFault)
          "no block look is called 'cloud'"},
         {"outline arm", "<art><outline out='a.png' width='12' height='12' arms='up sideways' colour='FFFFFF' /></art>",
          "unknown arm \"sideways\""},
+        {"costume piece of no set", "<art><avatar out='a.png' kind='hat' size='small' costume='9_9' /></art>",
+         "no <costume id=\"9_9\">"},
+        {"costume of no design",
+         "<art><costume id='x' design='pirate' colour='FF0000' accent='00FF00' detail='0000FF' />"
+         "<avatar out='a.png' kind='hat' costume='x' /></art>",
+         "no design is called 'pirate'"},
+        {"face of the wrong kind",
+         "<art><costume id='x' design='knight' colour='FF0000' accent='00FF00' detail='0000FF' />"
+         "<avatar out='a.png' kind='mask' costume='x' /></art>",
+         "draws its face as a hood, not a mask"},
         {"missing palette",
          "<art>" + types + "<block type='0' count='2' look='plain' /></blocktypes><palette id='0' />" +
              "<blocks out='a.png' types='t' palette='3' size='8' columns='4' rows='1' /></art>",

@@ -373,16 +373,17 @@ wait_exit() { # <what> <seconds> [status, 0 by default]
 
 # SIGTERM is the player's request to quit: the game asks, and yes ends it
 # with status 0. DIALOG_YESNO: 480 by 180, centred; BUTTON_YES at 60,104 from
-# its corner.
-QUIT_YES_X=412 QUIT_YES_Y=422
+# its corner. A window that shows the game scaled gives where the question and
+# its yes are drawn.
 DIALOG_FILL="58 62 139"
-quit_game() { # <name>
+quit_game() { # <name> [<inside the question "x y"> <yes "x y">]
+  local probe=${2:-290 380} yes=(${3:-412 422})
   mark
   kill -TERM "$pid"
   wait_dialog "$1: the quit question after SIGTERM" CTEXT_QUESTION_QUIT 20
-  wait_for "$1: the quit question drawn" "290 380" "$DIALOG_FILL" "$work/$1-quit.png" 10
+  wait_for "$1: the quit question drawn" "$probe" "$DIALOG_FILL" "$work/$1-quit.png" 10
   keep "$work/$1-quit.png" "$1-quit-question"
-  click_button "$1: yes to the quit question" $QUIT_YES_X $QUIT_YES_Y BUTTON_YES
+  click_button "$1: yes to the quit question" "${yes[0]}" "${yes[1]}" BUTTON_YES
   wait_exit "$1: after yes to the quit question" 30
 }
 

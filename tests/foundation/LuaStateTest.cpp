@@ -77,13 +77,19 @@ TEST_F(LuaStateTest, ScriptRunsGiveTheirFirstResultOrNil)
 std::vector<std::string> g_Diagnostics;
 void RecordDiagnostic(const std::string& text) { g_Diagnostics.push_back(text); }
 
-TEST_F(LuaStateTest, RuntimeErrorsPrintATracebackOnStdoutAndLoadErrorsTheirPlace)
+TEST_F(LuaStateTest, RuntimeErrorsSayTheirMessageAndPlaceOnceAndLoadErrorsTheirPlace)
 {
+    // A run that raises says so once on the diagnostic output: the message
+    // with the file and line where it was raised, then the traceback.
+    g_Diagnostics.clear();
+    Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
     testing::internal::CaptureStdout();
     m_Lua->RunFile(ScriptPath("raises_error.lua"), LuaState::NOT_RELOADABLE);
-    const std::string traceback = testing::internal::GetCapturedStdout();
-    EXPECT_NE(traceback.find("stack traceback:"), std::string::npos) << traceback;
-    EXPECT_NE(traceback.find("raises_error.lua"), std::string::npos) << traceback;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    Platform::SetOutputDebugStringCallback(nullptr);
+    ASSERT_EQ(g_Diagnostics.size(), 1u);
+    EXPECT_NE(g_Diagnostics[0].find("raises_error.lua:2: boom"), std::string::npos) << g_Diagnostics[0];
+    EXPECT_NE(g_Diagnostics[0].find("stack traceback:"), std::string::npos) << g_Diagnostics[0];
 
     // A script that does not compile says so once, with its file and line; a
     // missing one is left to its caller.

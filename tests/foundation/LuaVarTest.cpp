@@ -539,9 +539,12 @@ TEST_F(LuaVarTest, RunFromStringPassesTheValueAsSelf)
     const LuaVar table = Eval("{x = 20}");
     EXPECT_EQ(Neutral([&] { return table.RunFromString("return self.x + 1"); }).AsNumber(), 21);
     EXPECT_TRUE(m_Lua->GetGlobals()["_this"].IsNil());
-    testing::internal::CaptureStdout();
+    // The error says its message and where, on the diagnostic output.
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(table.RunFromString("error('inside')").IsNil());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("stack traceback:"), std::string::npos);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("]:1: inside"), std::string::npos) << said;
+    EXPECT_NE(said.find("stack traceback:"), std::string::npos) << said;
 }
 
 TEST_F(LuaVarTest, AccessorTables)

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -364,4 +365,83 @@ TEST_F(PlayerManagerTest, PlayerDataOfAnotherVersionIsNotLoadedAndKeptAsBackup)
     manager.SavePlayerData();
     EXPECT_EQ(ReadBytes(dataPath + ".bak"), oldBytes);
     EXPECT_NE(ReadBytes(dataPath), oldBytes);
+}
+
+// A players file or a player's data file that cannot be used is kept as
+// ".bak" at the next save; the load says so once, naming the file, the reason
+// and the copy.
+TEST_F(PlayerManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
+{
+    std::vector<std::string> log;
+    auto anna = std::make_shared<RecordingPlayer>("Anna", log);
+    {
+        PlayerManager saved(true, "1.0");
+        saved.AddPlayer(anna);
+        saved.SaveToDisk();
+    }
+    const std::string dataPath = SavedPath() + "/players/Anna.plr.!";
+    const std::string list = ReadBytes(ListPath());
+    const std::string data = ReadBytes(dataPath);
+    ASSERT_FALSE(list.empty());
+    ASSERT_FALSE(data.empty());
+    // One byte flipped where it breaks the markup: the first quote becomes an x.
+    auto flipped = [](const std::string& bytes) {
+        std::string plain = Unscrambled(bytes);
+        const size_t quote = plain.find('"');
+        plain[quote] = static_cast<char>(plain[quote] ^ 0x5A);
+        return Unscrambled(plain);
+    };
+    std::string otherVersion;
+    {
+        PlayerManager old(true, "0.9");
+        old.AddPlayer(StandIn::MakePlayer("Old"));
+        old.SaveToDisk();
+        otherVersion = ReadBytes(ListPath());
+    }
+    struct Case
+    {
+        const char* what;
+        bool listFile;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a flipped byte", true, flipped(list), "holds no players record"},
+        {"cut short", true, list.substr(0, list.size() / 2), "cannot be read"},
+        {"empty", true, "", "is empty"},
+        {"another version", true, otherVersion, "version \"0.9\""},
+        {"a player's data flipped", false, flipped(data), "has no version"},
+        {"a player's data cut short", false, data.substr(0, data.size() / 3), "cannot be read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ListPath(), list);
+        WriteBytes(dataPath, data);
+        WriteBytes(c.listFile ? ListPath() : dataPath, c.bytes);
+        const std::string file = c.listFile ? ListPath() : dataPath;
+        PlayerManager manager(true, "1.0");
+        if (!c.listFile)
+            manager.AddPlayer(anna);
+        testing::internal::CaptureStderr();
+        if (c.listFile)
+            manager.LoadFromDisk();
+        else
+            manager.LoadPlayerData();
+        const std::string said = testing::internal::GetCapturedStderr();
+        size_t lines = 0;
+        for (size_t at = said.find(file); at != std::string::npos; at = said.find(file, at + 1))
+            lines += said.compare(at + file.size(), 5, ".bak'") != 0;
+        EXPECT_EQ(lines, 1u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("'" + file + ".bak'"), std::string::npos) << said;
+        if (c.listFile)
+        {
+            EXPECT_TRUE(manager.GetPlayers().empty());
+            manager.AddPlayer(StandIn::MakePlayer("New"));
+        }
+        manager.SaveToDisk();
+        EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
+        std::remove((file + ".bak").c_str());
+    }
 }

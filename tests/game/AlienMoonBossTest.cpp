@@ -506,14 +506,14 @@ TEST_F(AlienSceneTest, TheSlimeTimerPausesWithTheGameAndEndsWithTheLevel)
     struct Case
     {
         const char* name;
-        int state;
+        eGameState state;
         bool firesAfter;  // the step, due 100 ms on, fires within 200 ms
     };
     const Case cases[] = {
-        {"paused", SceneGameBase::STATE_PAUSED, false},
-        {"playing again", SceneGameBase::STATE_PLAYING, true},
-        {"level complete", SceneGameBase::STATE_LEVEL_COMPLETE, false},
-        {"game over", SceneGameBase::STATE_GAME_OVER, false},
+        {"paused", eGameState::PAUSED, false},
+        {"playing again", eGameState::PLAYING, true},
+        {"level complete", eGameState::LEVEL_COMPLETE, false},
+        {"game over", eGameState::GAME_OVER, false},
     };
     int fired = 0;
     for (const Case& c : cases)
@@ -521,7 +521,7 @@ TEST_F(AlienSceneTest, TheSlimeTimerPausesWithTheGameAndEndsWithTheLevel)
         SCOPED_TRACE(c.name);
         const int before = fired;
         // Resuming continues the paused step; the other states get a fresh one.
-        if (c.state != SceneGameBase::STATE_PLAYING)
+        if (c.state != eGameState::PLAYING)
         {
             Animate::Stop(GameBoardAlienBoss::GROUP_MULTIPLY);
             Animate::Animation(GameBoardAlienBoss::GROUP_MULTIPLY)

@@ -391,7 +391,7 @@ TEST_F(BlockSpriteTest, TheDropInOvershootsAndSettlesWithOneSound)
     EXPECT_FALSE(first->IsMoving());
     EXPECT_EQ(board->m_DropInCalls, 2);
     EXPECT_EQ(m_Scene->Count("BlocksDoneEntering"), 2);
-    EXPECT_EQ(m_Scene->m_State, RecordingPlayScene::STATE_PLAYING);
+    EXPECT_EQ(m_Scene->m_State, eGameState::PLAYING);
     // The sound is the board's, once a game: one line for its absence here.
     int lines = 0;
     for (const std::string& line : Diagnostics())
@@ -403,19 +403,22 @@ TEST_F(BlockSpriteTest, EnteringBlocksStartPlayOnlyWhenNotPlayingYet)
 {
     struct Case
     {
-        int state, afterState, afterResume;
+        eGameState state, afterState, afterResume;
     };
-    const Case cases[] = {{0, 6, 0}, {6, 6, 0}, {15, 15, 6}, {7, 6, 0}};
+    const eGameState READY = eGameState::READY, PLAYING = eGameState::PLAYING, PAUSED = eGameState::PAUSED,
+                     GAME_OVER = eGameState::GAME_OVER;
+    const Case cases[] = {
+        {READY, PLAYING, READY}, {PLAYING, PLAYING, READY}, {PAUSED, PAUSED, PLAYING}, {GAME_OVER, PLAYING, READY}};
     for (const Case& c : cases)
     {
         m_Scene->m_State = c.state;
-        m_Scene->m_ResumeState = 0;
+        m_Scene->m_ResumeState = READY;
         BlockSprite* block = MakeBlock();
         block->SetType(2);
         block->SetDestination(0, 10, 20, 4, 0);
         Run(20);
-        EXPECT_EQ(m_Scene->m_State, c.afterState) << c.state;
-        EXPECT_EQ(m_Scene->m_ResumeState, c.afterResume) << c.state;
+        EXPECT_EQ(m_Scene->m_State, c.afterState) << static_cast<int>(c.state);
+        EXPECT_EQ(m_Scene->m_ResumeState, c.afterResume) << static_cast<int>(c.state);
     }
 }
 
@@ -466,6 +469,28 @@ TEST_F(BlockSpriteTest, TheShakesSignsComeFromTheBoardsRandomSource)
     EXPECT_EQ(block->GetContainer()->GetLocation(), Point_t<float>(-0.7f, -0.7f));
     EXPECT_EQ(random.m_IntBounds, (std::vector<std::pair<int, int>>(6, {0, 2})));
     block->Shake(false);
+}
+
+TEST_F(BlockSpriteTest, TheDangerShakeMovesEvery30MsAtAnyFrameLength)
+{
+    for (int frame : {20, 16, 7, 45})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        ScriptedRandomSource random;
+        GameBoardBase* board = MakeBoard();
+        board->SetRandomSource(&random);
+        BlockSprite* block = board->GetBlockSprite(2, 2);
+        block->Shake(true);
+        int t = 0;
+        while (t + frame <= 900)
+        {
+            Run(frame, frame);
+            t += frame;
+        }
+        // Two signs a displacement: the first at once, then one per 30 ms.
+        EXPECT_EQ(random.m_IntBounds.size(), 2u * (1 + t / 30)) << t << " ms";
+        block->Shake(false);
+    }
 }
 
 TEST_F(BlockSpriteTest, FuseFadesActOnlyOnAVisibleFuse)

@@ -174,7 +174,7 @@ protected:
         BoardFixture::SetUp();
         g_App->m_BasicProperties = std::make_shared<BasicProperties>();
         g_App->m_BasicProperties->m_IntProperties[W::KEY_WEB_DURATION] = 1000;
-        m_Scene->SetMode(1);
+        m_Scene->SetMode(eGameMode::RELAPSE);
         m_Board = MakeBoard<W>();
         m_Board->InitializeNewGame();
         m_Board->SetRandomSource(&m_Random);

@@ -292,9 +292,9 @@ TEST_F(BlockodileBattleTest, APendingRetryWaitsOutAPauseAndNeverSpikesOnceTheGam
         bool resumes;
     };
     const std::vector<Case> cases = {
-        {"paused, then resumed", [](TestBlockodile& boss) { boss.SetState(SceneGameBase::STATE_PAUSED); }, true},
-        {"game over state", [](TestBlockodile& boss) { boss.SetState(SceneGameBase::STATE_GAME_OVER); }, false},
-        {"level complete state", [](TestBlockodile& boss) { boss.SetState(SceneGameBase::STATE_LEVEL_COMPLETE); },
+        {"paused, then resumed", [](TestBlockodile& boss) { boss.SetState(eGameState::PAUSED); }, true},
+        {"game over state", [](TestBlockodile& boss) { boss.SetState(eGameState::GAME_OVER); }, false},
+        {"level complete state", [](TestBlockodile& boss) { boss.SetState(eGameState::LEVEL_COMPLETE); },
          false},
         {"the loss sequence", [](TestBlockodile& boss) { boss.ShowGameOverSequence(0); }, false},
         {"the win sequence", [](TestBlockodile& boss) { boss.ShowLevelCompleteSequence(0); }, false},
@@ -303,7 +303,7 @@ TEST_F(BlockodileBattleTest, APendingRetryWaitsOutAPauseAndNeverSpikesOnceTheGam
     {
         SCOPED_TRACE(c.name);
         m_Boss->m_Spikes.clear();
-        m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+        m_Boss->SetState(eGameState::PLAYING);
         Hold(true);
         m_Boss->DoBossAttack();
         RunFor(100);
@@ -313,7 +313,7 @@ TEST_F(BlockodileBattleTest, APendingRetryWaitsOutAPauseAndNeverSpikesOnceTheGam
         EXPECT_TRUE(m_Boss->m_Spikes.empty());
         if (c.resumes)
         {
-            m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+            m_Boss->SetState(eGameState::PLAYING);
             RunFor(100);
             EXPECT_EQ(m_Boss->m_Spikes.size(), 1u) << "after the resume";
         }

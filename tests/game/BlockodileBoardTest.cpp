@@ -122,7 +122,7 @@ namespace
 class SpikeBoard : public GameBoardBlockodile
 {
 public:
-    void Play() { GameBoardBase::ChangeGameState(6); }
+    void Play() { GameBoardBase::ChangeGameState(eGameState::PLAYING); }
     void SetFalling(bool falling) { m_BlocksFalling = falling; }
 };
 

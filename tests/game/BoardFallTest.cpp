@@ -18,7 +18,7 @@ const int E = BLOCK_EMPTY;
 class FallBoard : public GameBoardBase
 {
 public:
-    void Play() { GameBoardBase::ChangeGameState(6); }
+    void Play() { GameBoardBase::ChangeGameState(eGameState::PLAYING); }
 };
 
 class BoardFallTest : public BoardFixture

@@ -235,8 +235,8 @@ TEST_F(BoardLevelTest, PlayingTwiceStartsOneHeartBeatAndPauseStopsIt)
     Board* board = MakeBoard<Board>();
     board->InitializeNewGame();
     EXPECT_FALSE(board->IsHeartBeatPending());
-    board->ChangeGameState(6);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
+    board->ChangeGameState(eGameState::PLAYING);
     EXPECT_TRUE(board->IsHeartBeatPending());
     // Level 1 feeds every 12 beats of 36 ms: one chain feeds one block in 432 ms.
     Run(431, 1);
@@ -246,14 +246,14 @@ TEST_F(BoardLevelTest, PlayingTwiceStartsOneHeartBeatAndPauseStopsIt)
     Run(432, 1);
     EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_NEW_BLOCK true"), 2);
 
-    board->ChangeGameState(15);
+    board->ChangeGameState(eGameState::PAUSED);
     EXPECT_TRUE(board->HeartBeatStopped());
     Run(2000, 10);
     EXPECT_FALSE(board->IsHeartBeatPending());
     EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_NEW_BLOCK true"), 2);
     // Resuming starts the chain again, once.
-    board->ChangeGameState(6);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
+    board->ChangeGameState(eGameState::PLAYING);
     Run(432, 1);
     EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_NEW_BLOCK true"), 3);
 }
@@ -262,13 +262,13 @@ TEST_F(BoardLevelTest, PausingKeepsTheRestOfTheHourglass)
 {
     Board* board = MakeBoard<Board>();
     board->InitializeNewGame();
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     board->StartHourglassPowerup();
     Run(3000, 10);
-    board->ChangeGameState(15);
+    board->ChangeGameState(eGameState::PAUSED);
     Run(10000, 10);
     EXPECT_TRUE(board->HourglassActive());
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     Run(3990, 10);
     EXPECT_TRUE(board->HourglassActive());
     Run(10, 10);
@@ -306,10 +306,10 @@ TEST_F(BoardLevelTest, TheBlocksEnterFromBelowOverTheirRows)
 
     Run(879, 1);  // 1,099 ms
     EXPECT_EQ(m_Scene->Count("BlocksDoneEntering"), 0);
-    EXPECT_NE(m_Scene->m_State, 6);
+    EXPECT_NE(m_Scene->m_State, eGameState::PLAYING);
     Run(1, 1);
     EXPECT_EQ(m_Scene->Count("BlocksDoneEntering"), 48);
-    EXPECT_EQ(m_Scene->m_State, 6);
+    EXPECT_EQ(m_Scene->m_State, eGameState::PLAYING);
     EXPECT_FLOAT_EQ(block->GetY(), home);
     EXPECT_FALSE(block->IsMoving());
     EXPECT_EQ(m_Scene->Count("PlaySoundNode SOUND_NEW_ROW true"), 5 * 48);
@@ -326,9 +326,9 @@ TEST_F(BoardLevelTest, GameOverCollapsesRowByRowAndHidesAt4200Ms)
     Board* board = MakeBoard<Board>();
     board->InitializeNewGame();
     board->FillRows(1, 15, 2);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     board->GameOver();
-    EXPECT_EQ(board->GetGameState(), 7);
+    EXPECT_EQ(board->GetGameState(), eGameState::GAME_OVER);
     EXPECT_EQ(m_Scene->Count("AddBoardFinishing"), 1);
     EXPECT_EQ(m_Scene->Count("CommunicateGameOver"), 1);
 
@@ -361,11 +361,11 @@ TEST_F(BoardLevelTest, LevelCompleteFillsEmptyCellsAndScoresEmptyRows)
     Board* board = MakeBoard<Board>();
     board->InitializeNewGame();
     board->FillRows(1, 1, 0);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     // Reached while blocks fall: the fill waits, polling every 100 ms.
     board->SetFalling(true);
     board->LevelComplete(false);
-    EXPECT_EQ(board->GetGameState(), 8);
+    EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE);
     EXPECT_EQ(m_Scene->Count("CommunicateLevelComplete false"), 1);
     Run(250, 10);
     EXPECT_EQ(m_Scene->Count("AddBoardFinishing"), 0);
@@ -460,7 +460,7 @@ TEST_F(BoardLevelTest, AFillReachedDuringARealFallWaitsForTheLanding)
                  {E, E, E, E, E, E, E, E, E, E, E, E},
                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                  {E, E, E, E, E, E, E, E, E, E, E, E}});
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     board->SetBlocksFalling(false);
     ASSERT_TRUE(board->BlocksMoving());
     board->LevelComplete(false);

@@ -35,9 +35,9 @@ public:
         ++m_MovementUpdates;
         return false;
     }
-    void ChangeGameState(int state) override
+    void ChangeGameState(eGameState state) override
     {
-        Record("ChangeGameState " + std::to_string(state));
+        Record("ChangeGameState " + std::to_string(static_cast<int>(state)));
         GameBoardBase::ChangeGameState(state);
     }
     void PlinxAllBlocksOnGameOver() override { Record("PlinxAllBlocksOnGameOver"); }
@@ -67,7 +67,7 @@ public:
         m_Speed = speed;
         m_FeedCountdown = speed;
         m_LinesLeft = lines;
-        GameBoardBase::ChangeGameState(6);
+        GameBoardBase::ChangeGameState(eGameState::PLAYING);
     }
     void SetColours(int colours) { m_NumColors = colours; }
     void SetFalling(bool falling) { m_BlocksFalling = falling; }
@@ -268,7 +268,7 @@ TEST_F(BoardPlayTest, AClickInTheFeedRowOrWhileBlocksMoveRemovesNothing)
     const Rectangle_t<float> rect = m_Board->GetGameBoardRect();
     m_Input->LeftDown(rect.x + rect.width, rect.y + 5.0f);
     m_Driver.Frame(20);
-    m_Board->ChangeGameState(15);
+    m_Board->ChangeGameState(eGameState::PAUSED);
     Click(1, 1);
     EXPECT_TRUE(m_Scene->Calls().empty());
 }
@@ -406,8 +406,8 @@ TEST_F(BoardPlayTest, APauseAndResumeWithinABeatKeepsOneChain)
     m_Board->HeartBeat();
     Run(40, 20);  // the first beat fired at 36 ms
     Run(10, 10);
-    m_Board->ChangeGameState(15);
-    m_Board->ChangeGameState(6);
+    m_Board->ChangeGameState(eGameState::PAUSED);
+    m_Board->ChangeGameState(eGameState::PLAYING);
     m_Board->HeartBeat();  // a resume starts the heartbeat again
     EXPECT_TRUE(m_Board->IsHeartBeatPending());
     Run(9950, 10);
@@ -554,7 +554,7 @@ TEST_F(BoardPlayTest, TheLastLineFillsWithLastLineBlocksAndCompletesTheLevel)
     EXPECT_EQ(Calls("DecrementLinesLeft 1 0"), 1);
     EXPECT_EQ(m_Board->Count("ChangeGameState 8"), 1);
     EXPECT_EQ(Calls("CommunicateLevelComplete false"), 1);
-    EXPECT_EQ(m_Board->GetGameState(), 8);
+    EXPECT_EQ(m_Board->GetGameState(), eGameState::LEVEL_COMPLETE);
     EXPECT_EQ(m_Board->GetGridValue(1, 0), E);
 }
 

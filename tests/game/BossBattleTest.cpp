@@ -15,6 +15,8 @@
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "io/BasicProperties.h"
+#include "io/HighScoreManager.h"
+#include "io/HighScoreTable.h"
 #include "io/PlayerManager.h"
 #include "main/GameBoardBlocktopus.h"
 #include "main/QuarrixPlayer.h"
@@ -51,7 +53,7 @@ public:
         this->m_AttackAdditionalDelta = delta;
     }
     void SetQuest(bool quest) { this->m_QuestMode = quest; }
-    void SetGameStateOnly(int state) { this->m_GameState = state; }
+    void SetGameStateOnly(eGameState state) { this->m_GameState = state; }
 
     const int* m_Now = nullptr;
     std::vector<int> m_Attacks;
@@ -259,20 +261,20 @@ TEST_F(BossBattleTest, APauseDelaysTheRequestByItsLengthAndGameOverStopsTheTimer
     m_Boss->SetTiming(2000, 0);
     m_Boss->StartNextBossAttackTimer(true);  // due at 1000
     RunFor(500);
-    m_Boss->SetState(SceneGameBase::STATE_PAUSED);
+    m_Boss->SetState(eGameState::PAUSED);
     EXPECT_TRUE(Requests(2000).empty()) << "nothing while paused";
-    m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+    m_Boss->SetState(eGameState::PLAYING);
     std::vector<int> times = Requests(600);
     ASSERT_EQ(times.size(), 1u);
     EXPECT_NEAR(times[0], 3000, 10) << "500 ms left after the pause";
 
-    m_Boss->SetState(SceneGameBase::STATE_GAME_OVER);
+    m_Boss->SetState(eGameState::GAME_OVER);
     EXPECT_TRUE(Requests(20000).empty());
 
     // A wind-up already running goes on through a pause to its attack.
-    m_Boss->SetState(SceneGameBase::STATE_PLAYING);
+    m_Boss->SetState(eGameState::PLAYING);
     m_Boss->ForceBossAnimation(B::BOSS_PRE_ATTACK);
-    m_Boss->SetState(SceneGameBase::STATE_PAUSED);
+    m_Boss->SetState(eGameState::PAUSED);
     RunFor(2000);
     EXPECT_EQ(m_Boss->m_Attacks.size(), 1u);
 }
@@ -344,7 +346,7 @@ TEST_F(BossBattleTest, AfterALossTheBossGloatsUntilTheSceneEndsAndAfterARetryIdl
     m_Boss->StartNextBossAttackTimer(true);
     m_Boss->ForceBossAnimation(B::BOSS_IDLE);
     m_Boss->ShowGameOverSequence(0);
-    m_Boss->SetState(SceneGameBase::STATE_GAME_OVER);
+    m_Boss->SetState(eGameState::GAME_OVER);
     std::vector<std::pair<int, int>> log = Animations(3000);
     ASSERT_EQ(log.size(), 2u) << "idle, then happy for good";
     EXPECT_EQ(log[1].second, B::BOSS_HAPPY);
@@ -352,7 +354,7 @@ TEST_F(BossBattleTest, AfterALossTheBossGloatsUntilTheSceneEndsAndAfterARetryIdl
     EXPECT_TRUE(m_Boss->m_Attacks.empty()) << "the timer stopped";
 
     // A retry: the happy animation ends, and then the boss idles.
-    m_Boss->SetGameStateOnly(SceneGameBase::STATE_READY);
+    m_Boss->SetGameStateOnly(eGameState::READY);
     log = Animations(1000);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[1].second, B::BOSS_IDLE);
@@ -391,11 +393,33 @@ TEST_F(BossBattleTest, AWinMakesTheBossAngryOnceAndUnlocksTheNextLandOnlyFromThe
     m_Player->m_CurrentLand = 2;
     m_Boss->ForceBossAnimation(B::BOSS_IDLE);
     m_Boss->ShowLevelCompleteSequence(0);
-    m_Boss->SetGameStateOnly(SceneGameBase::STATE_LEVEL_COMPLETE);
+    m_Boss->SetGameStateOnly(eGameState::LEVEL_COMPLETE);
     std::vector<std::pair<int, int>> log = Animations(1000);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1].second, B::BOSS_ANGRY);
     EXPECT_EQ(log[2].second, B::BOSS_IDLE);
+}
+
+// A battle started from the developer launch scene is no quest level and no
+// quick-play game: winning or losing it leaves the profile's quick-play
+// progress and the score tables as they were.
+TEST_F(BossBattleTest, ADeveloperLaunchRecordsNoQuickPlayProgressAndNoScore)
+{
+    g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
+    m_Boss->SetQuest(false);
+    m_Boss->m_Level = 5;
+    m_Boss->CommunicateLevelComplete(false);
+    EXPECT_EQ(m_Player->m_CurrentClassicLevel, 1);
+    EXPECT_EQ(m_Player->m_MaxClassicLevel, 5);
+
+    m_Boss->IncreaseScore(1234);
+    m_Boss->OnGameOverSequenceDone();
+    for (const char* table : {"classic", "?unknown"})
+    {
+        std::shared_ptr<HighScoreTable> scores = g_App->m_HighScoreManager->GetHighScoreTable(table);
+        EXPECT_TRUE(!scores || scores->GetEntries().empty()) << table;
+    }
+    g_App->m_HighScoreManager.reset();
 }
 
 TEST_F(BlocktopusTest, ItsAttackTriesEveryBoardUpTo101TimesAtOnceAndStillPlaysWhenNothingTurnsTough)

@@ -51,15 +51,15 @@ public:
         {
             m_Driver.Frame(FRAME);
             // The scene enters play when the blocks are in; the board follows.
-            if (m_Scene->m_State == RecordingPlayScene::STATE_PLAYING && board->GetGameState() == 0)
-                board->ChangeGameState(RecordingPlayScene::STATE_PLAYING);
+            if (m_Scene->m_State == eGameState::PLAYING && board->GetGameState() == eGameState::READY)
+                board->ChangeGameState(eGameState::PLAYING);
             if (m_Scene->Count("HideLevelComplete") > 0 || m_Scene->Count("HideGameOver") > 0)
             {
                 outcome.hidden = true;
                 break;
             }
             sinceClick += FRAME;
-            if (sinceClick < CLICK_EVERY || board->GetGameState() != RecordingPlayScene::STATE_PLAYING)
+            if (sinceClick < CLICK_EVERY || board->GetGameState() != eGameState::PLAYING)
                 continue;
             sinceClick = 0;
             Point_t<int> cell;

@@ -30,6 +30,7 @@
 #include "scenes/SceneSelection.h"
 #include "sprite/Switch.h"
 #include "support/TestSupport.h"
+#include "utils/DeveloperBuild.h"
 
 using namespace TZ2;
 using namespace GameTest;
@@ -505,4 +506,25 @@ TEST_F(ClosetTest, TheColourDialogRecoloursThePreviewAndOnlyOkStoresIt)
     EXPECT_FALSE(closet->GetDialog(DialogChangeAvatarColor::NAME));
     EXPECT_EQ(Player().m_AvatarColorIndex, 12);
     EXPECT_EQ(closet->GetAvatar()->GetColorIndex(), 12) << "the wardrobe reloads its figure";
+}
+
+// The menu button leads to the developer launch scene, which only a developer
+// build offers: a release build hides the button and ignores its command.
+TEST_F(ClosetTest, OnlyADeveloperBuildKeepsTheMenuButtonToTheLaunchScene)
+{
+    for (const bool developer : {false, true})
+    {
+        SCOPED_TRACE(developer ? "developer build" : "release build");
+        DeveloperBuild::SetForTesting(developer ? 1 : 0);
+        Start();
+        SceneCloset* closet = EnterCloset();
+        ASSERT_TRUE(closet);
+        GameNode* button = closet->GetChild("BUTTON_MENU", true);
+        EXPECT_EQ(button && !button->IsObsolete(), developer);
+        closet->HandleCommand("MENU", nullptr);
+        Scene* next = Manager().GetNextScene();
+        EXPECT_EQ(next ? next->GetName() : std::string(), developer ? "SCENE_MAP" : "");
+        EndApp();
+        DeveloperBuild::SetForTesting(-1);
+    }
 }

@@ -322,7 +322,7 @@ TEST_F(GameBoardTest, CellQueriesGoThroughTheGridAndTheSprites)
     EXPECT_EQ(board->GetBlockSprite(16, 0), nullptr);
 
     for (int state = 0; state <= 20; ++state)
-        EXPECT_EQ(GameBoardBase::IsPlayingState(state),
+        EXPECT_EQ(GameBoardBase::IsPlayingState(static_cast<eGameState>(state)),
                   state == 6 || state == 9 || state == 10 || state == 11 || state == 16 || state == 17)
             << state;
 }

@@ -35,7 +35,7 @@ protected:
         m_Scene->AddChild(m_Behind.get());
         m_Board = MakeBoard<GameBoardPuzzleEditor>();
         m_Board->InitializeNewEdit();
-        m_Board->ChangeGameState(0);
+        m_Board->ChangeGameState(eGameState::READY);
     }
 
     Point_t<float> At(int row, int column) const
@@ -88,7 +88,7 @@ protected:
         m_Board->SetTestMode(true);
         m_Board->InitializeNewGame();
         m_Board->StoreInitialPuzzleState();
-        m_Board->ChangeGameState(6);
+        m_Board->ChangeGameState(eGameState::PLAYING);
     }
     void BackToEdit()
     {
@@ -96,7 +96,7 @@ protected:
         m_Board->InitializeNewGame();
         m_Board->ShowInitialPuzzleGrid();
         m_Board->ResetGrid(true);
-        m_Board->ChangeGameState(0);
+        m_Board->ChangeGameState(eGameState::READY);
     }
     void Settle()
     {
@@ -414,7 +414,7 @@ TEST_F(PuzzleEditorTest, EditTestEditRestoresTheGridAndASolveRecordsItsMoves)
     m_Scene->ClearCalls();
     ClickCell(1, 0);
     ClickCell(0, 0);
-    EXPECT_EQ(8, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
     EXPECT_EQ((std::vector<Move>{{1, 0}, {0, 0}}), m_Board->GetSolution());
     EXPECT_EQ(0, m_Scene->Count("CommunicateLevelComplete false")) << "no end sequence";
     EXPECT_EQ(0, m_Scene->Count("AddBoardFinishing"));
@@ -428,7 +428,7 @@ TEST_F(PuzzleEditorTest, EditTestEditRestoresTheGridAndASolveRecordsItsMoves)
     EXPECT_TRUE(BehindGot("rightdown"));
 
     BackToEdit();
-    EXPECT_EQ(0, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::READY, m_Board->GetGameState());
     EXPECT_EQ(painted, Current());
     ExpectSpritesMatchGrid();
     EXPECT_EQ(restX, m_Board->GetBlockSprite(1, 5)->GetX()) << "laid out at once, even when asked to animate";
@@ -446,8 +446,8 @@ TEST_F(PuzzleEditorTest, EditTestEditRestoresTheGridAndASolveRecordsItsMoves)
     ClickCell(1, 2);
     StartTest();
     ClickCell(0, 0);
-    EXPECT_EQ(6, m_Board->GetGameState()) << "the 4s have fallen into row 0";
+    EXPECT_EQ(eGameState::PLAYING, m_Board->GetGameState()) << "the 4s have fallen into row 0";
     ClickCell(0, 0);
-    EXPECT_EQ(8, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
     EXPECT_EQ((std::vector<Move>{{0, 0}, {0, 0}}), m_Board->GetSolution());
 }

@@ -72,7 +72,7 @@ protected:
     {
         m_Board->InitializeNewGame();
         m_Board->ResetGrid(false);
-        m_Board->ChangeGameState(6);
+        m_Board->ChangeGameState(eGameState::PLAYING);
     }
     void Start(const Grid& grid)
     {
@@ -121,12 +121,12 @@ TEST_F(GameBoardPuzzleTest, TheFixtureIsSolvedByItsStoredMoves)
 
     for (const PuzzleFile::Move& move : solution)
     {
-        ASSERT_EQ(6, m_Board->GetGameState());
+        ASSERT_EQ(eGameState::PLAYING, m_Board->GetGameState());
         Click(move.row, move.column);
     }
     EXPECT_EQ(15, m_Board->GetNumberOfMoves());
     EXPECT_EQ((std::vector<int>{15}), m_Puzzle->m_GeniusMoves);
-    EXPECT_EQ(8, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
     EXPECT_EQ(1, m_Scene->Count("CommunicateLevelComplete false"));
     EXPECT_EQ(solution, m_Board->GetSolution()) << "the same count keeps the stored moves";
     EXPECT_EQ(solution, m_Board->GetMovesMade());
@@ -221,7 +221,7 @@ TEST_F(GameBoardPuzzleTest, NoValidMoveEndsTheGameOnTheNextBeat)
 {
     Start(Layout({{0, 2, 0}, {2, 0, 2}}));
     Run(100);
-    EXPECT_EQ(7, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::GAME_OVER, m_Board->GetGameState());
     EXPECT_EQ(1, m_Scene->Count("CommunicateGameOver"));
     EXPECT_EQ(1, m_Scene->Count("AddBoardFinishing"));
     Run(2400);
@@ -236,7 +236,7 @@ TEST_F(GameBoardPuzzleTest, OnlyNonFallingBlocksLeftIsCleared)
 {
     Start(Layout({{BLOCK_NON_FALLING, 0, 0, 0}}));
     Click(0, 2);
-    EXPECT_EQ(8, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
     EXPECT_EQ((std::vector<int>{1}), m_Puzzle->m_GeniusMoves);
 }
 
@@ -248,7 +248,7 @@ TEST_F(GameBoardPuzzleTest, ASolveInFewerMovesReplacesTheStoredOne)
     Start();
     Click(0, 1);
     Click(0, 1);
-    EXPECT_EQ(8, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
     EXPECT_EQ((std::vector<PuzzleFile::Move>{{0, 1}, {0, 1}}), m_Board->GetSolution());
 
     // The same count keeps what is stored.
@@ -269,9 +269,9 @@ TEST_F(GameBoardPuzzleTest, MissingFileLeavesTheBoardEmptyAndEndsTheGame)
     m_Board->ResetGrid(true);
     Run(1000);
     EXPECT_GE(m_Scene->Count("BlocksDoneEntering"), 1) << "the scene still starts";
-    m_Board->ChangeGameState(6);
+    m_Board->ChangeGameState(eGameState::PLAYING);
     Run(100);
-    EXPECT_EQ(7, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::GAME_OVER, m_Board->GetGameState());
 
     m_Board->SetQuestLevel(true);
     m_Board->SetLandNumber(5);
@@ -313,7 +313,7 @@ TEST_F(GameBoardPuzzleTest, HintDemonstratesTheStoredMovesAndStartsAgain)
     for (const std::string& call : Calls("IncreaseScore"))
         EXPECT_EQ("IncreaseScore 0", call) << "nothing is scored in hint mode";
     EXPECT_TRUE(m_Puzzle->m_GeniusMoves.empty());
-    EXPECT_EQ(6, m_Board->GetGameState());
+    EXPECT_EQ(eGameState::PLAYING, m_Board->GetGameState());
     Settle();
     Run(1000);
     EXPECT_EQ(m_Board->GetInitialPuzzleGrid(), Current()) << "the puzzle is laid out again";

@@ -392,6 +392,26 @@ TEST_F(GameDialogsTest, TheModeIntroShowsTheModesNameColoursRulesAndIcon)
     }
 }
 
+// The four double modes give the player two boards of their own; no
+// computer plays in them, so neither their quick-play texts nor their intros
+// may promise one.
+TEST_F(GameDialogsTest, TheDoubleModesTextsTellOfTwoBoardsOfThePlayersOwn)
+{
+    Start();
+    BasicProperties& strings = *g_App->m_BasicProperties;
+    for (const char* mode : {"DOUBLE_CLASSIC", "DOUBLE_RELAPSE", "DOUBLE_STRATEGY", "DOUBLE_CONTINUOUS"})
+        for (const std::string& key :
+             {std::string("CTEXT_QUICKPLAY_DESCRIPTION_") + mode, std::string("TEXT_MODE_INTRO_") + mode})
+        {
+            SCOPED_TRACE(key);
+            const std::string text = strings.GetString(key);
+            EXPECT_NE(text.find("two boards of your own"), std::string::npos) << text;
+            for (const char* promise : {"computer", "opponent"})
+                EXPECT_EQ(text.find(promise), std::string::npos) << text;
+        }
+    EndApp();
+}
+
 TEST_F(GameDialogsTest, TheModeIntroSwitchAndItsCaptionFlipTheProfilesFlag)
 {
     Start();

@@ -26,7 +26,7 @@ protected:
     // count entries in the mode's table, scores 100 * (count - i) from the top, level i + 1.
     std::shared_ptr<HighScoreTable> Fill(int mode, int count)
     {
-        std::shared_ptr<HighScoreTable> table = DialogHighScore::GetHighScoreTable(DialogHighScore::GetTableName(mode));
+        std::shared_ptr<HighScoreTable> table = DialogHighScore::GetHighScoreTable(DialogHighScore::GetTableName(static_cast<eGameMode>(mode)));
         for (int i = 0; i < count; ++i)
             table->AddScore(std::make_shared<QuarrixScoreEntry>(1, "P" + std::to_string(i + 1), 1000 * (count - i),
                                                                 i + 1, false));
@@ -41,7 +41,7 @@ protected:
         if (!dialog)
             return nullptr;
         dialog->m_AfterGame = afterGame;
-        dialog->m_GameMode = mode;
+        dialog->m_GameMode = static_cast<eGameMode>(mode);
         m_Scene->ActivateDialog(dialog);
         return dialog;
     }
@@ -84,12 +84,13 @@ TEST_F(HighScoreDialogTest, TheModeTableMapsIndexesModesAndTableNames)
                                   "doubleClassic", "doubleRelapse", "doubleStrategy", "doubleContinuous"};
     for (int index = 0; index < DialogHighScore::MODE_COUNT; ++index)
     {
-        EXPECT_EQ(DialogHighScore::GetModeFromIndex(index), modes[index]);
-        EXPECT_EQ(DialogHighScore::GetIndexFromMode(modes[index]), index);
-        EXPECT_EQ(DialogHighScore::GetTableName(modes[index]), tables[index]);
+        const eGameMode mode = static_cast<eGameMode>(modes[index]);
+        EXPECT_EQ(static_cast<int>(DialogHighScore::GetModeFromIndex(index)), modes[index]);
+        EXPECT_EQ(DialogHighScore::GetIndexFromMode(mode), index);
+        EXPECT_EQ(DialogHighScore::GetTableName(mode), tables[index]);
     }
     for (int unknown : {3, 7, 20, 25, -1})
-        EXPECT_EQ(DialogHighScore::GetIndexFromMode(unknown), 0) << unknown;
+        EXPECT_EQ(DialogHighScore::GetIndexFromMode(static_cast<eGameMode>(unknown)), 0) << unknown;
 }
 
 TEST_F(HighScoreDialogTest, TwentyFiveEntriesPageByTenAndTenOrFewerDisableBothButtons)

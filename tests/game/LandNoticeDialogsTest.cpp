@@ -189,7 +189,7 @@ TEST_F(LandNoticeDialogsTest, TheQuickPlayUnlockShowsTheModesPictureAndLineOrKee
         const int frameBefore = lock->GetCurrentFrame();
         const std::string messageBefore = TextOf(dialog, "MESSAGE");
         EXPECT_FALSE(messageBefore.empty()) << "the description has its own line";
-        dialog->SetModeToBeUnlocked(c.mode);
+        dialog->SetModeToBeUnlocked(static_cast<eGameMode>(c.mode));
         EXPECT_EQ(lock->GetCurrentFrame(), c.frame < 0 ? frameBefore : c.frame);
         EXPECT_EQ(TextOf(dialog, "MESSAGE"), c.message ? String(c.message) : messageBefore);
         if (c.message)

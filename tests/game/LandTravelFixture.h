@@ -68,9 +68,9 @@ public:
         Record("record " + std::to_string(data.m_NodeNumber) + " land " + std::to_string(land));
         SceneGameBase::SetGameData(data, land);
     }
-    void SetMode(int mode) override
+    void SetMode(eGameMode mode) override
     {
-        Record("mode " + std::to_string(mode));
+        Record("mode " + std::to_string(static_cast<int>(mode)));
         SceneGameBase::SetMode(mode);
     }
 

@@ -196,7 +196,7 @@ TEST(LandTravelRules, EachNodeTypeLaunchesItsChallenge)
         EXPECT_EQ(launch.scene ? std::string(launch.scene) : "", c.scene ? std::string(c.scene) : "") << c.type;
         EXPECT_EQ(launch.section ? std::string(launch.section) : "", c.section ? std::string(c.section) : "")
             << c.type;
-        EXPECT_EQ(launch.mode, c.mode) << c.type;
+        EXPECT_EQ(static_cast<int>(launch.mode), c.mode) << c.type;
     }
 
     const std::pair<const char*, const char*> bosses[] = {
@@ -215,7 +215,7 @@ TEST(LandTravelRules, EachNodeTypeLaunchesItsChallenge)
         EXPECT_EQ(boss.kind, LAUNCH_BOSS) << land;
         EXPECT_EQ(std::string(boss.scene), bosses[land - 1].first) << land;
         EXPECT_EQ(std::string(boss.section), bosses[land - 1].second) << land;
-        EXPECT_EQ(boss.mode, 0) << land;
+        EXPECT_EQ(static_cast<int>(boss.mode), 0) << land;
     }
     for (int land : {0, 9, -1})
         EXPECT_EQ(LaunchOf(8, land).kind, LAUNCH_NONE) << "a boss outside the lands, land " << land;
@@ -239,6 +239,6 @@ TEST(LandTravelRules, EachReturnCodeNamesItsNotice)
     {
         const Notice notice = NoticeOf(c.code);
         EXPECT_EQ(notice.kind, c.kind) << c.code;
-        EXPECT_EQ(notice.mode, c.mode) << c.code;
+        EXPECT_EQ(static_cast<int>(notice.mode), c.mode) << c.code;
     }
 }

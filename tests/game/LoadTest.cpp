@@ -33,6 +33,8 @@ const char* const STORE = R"(
     </Vector>
   </SceneLoad>
   <SceneLoad id="SCENE_LOAD_NOBAR" width="1024" height="768" />
+  <SceneLoad id="SCENE_LOAD_SHORT" width="1024" height="768" minimumtime="1500" />
+  <SceneLoad id="SCENE_LOAD_NEGATIVE" width="1024" height="768" minimumtime="-5" />
   <SceneContainer id="SCENE_SELECTION" width="1024" height="768" />
   <FadeBlackTransition id="TRANSITION_LOADED" wait="false" time="100" />
 </Node>)";
@@ -175,6 +177,28 @@ TEST_F(LoadTest, EverythingLoadedShowsTheWholeBarAndTheMenuComesAfterTenSecondsO
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_SELECTION"));
     EXPECT_FALSE(Manager().GetScene("SCENE_LOAD")) << "a game scene leaves when hidden";
+}
+
+// A description may set its own minimum; one below 0 keeps the 10 s.
+TEST_F(LoadTest, TheDescriptionsMinimumTimeHoldsWithEverythingLoaded)
+{
+    const struct
+    {
+        const char* description;
+        int minimum;
+    } cases[] = {{"SCENE_LOAD_SHORT", 1500}, {"SCENE_LOAD_NEGATIVE", SceneLoad::MINIMUM_TIME}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        Start(0, c.description);
+        EXPECT_EQ(m_Load->GetMinimumTime(), c.minimum);
+        while (m_Load->GetElapsed() + 20 < c.minimum)
+            Frame(20);
+        EXPECT_FALSE(m_Load->IsDone());
+        Frame(20);
+        EXPECT_TRUE(m_Load->IsDone()) << "after " << m_Load->GetElapsed() << " ms";
+        EndApp();
+    }
 }
 
 TEST_F(LoadTest, TheBarGrowsFromWhatWasLoadedAtTheStartAndTheMenuFollowsCompletion)

@@ -3,6 +3,7 @@
 // The rules the lands' map files keep, checked on the assembled data folder
 // and, with broken copies, on their own. Every problem names the file and,
 // where there is one, the line.
+#include <algorithm>
 #include <cmath>
 #include <queue>
 #include <string>
@@ -165,6 +166,80 @@ inline std::vector<std::string> Problems(int land, const std::string& dataName, 
             if (!reached[i])
                 problem(dataName, MapFile::HEADER_LINES + i + 1, "node " + std::to_string(i + 1) +
                                                                      " cannot be reached from the start");
+    }
+    return problems;
+}
+
+// Levels the feed drives: classic, relapse, strategy and their double forms.
+inline bool FedLevel(int type) { return (type >= 0 && type <= 2) || (type >= 5 && type <= 7); }
+
+// The field holds 15 rows, the start rows fill all but one of them's worth
+// (rows - 1), and every line but the last pushes the board up a row: without a
+// click the board is full 17 - rows lines in. A level needs three lines more.
+inline int LinesThatNeedPlay(int startRows) { return 20 - startRows; }
+
+// The lands' levels against each other: every fed level needs play, and no
+// land is easier than the one before: its fewest and most lines are no fewer,
+// its slowest and fastest feed no slower (a lower speed feeds faster), its
+// fewest colours no fewer. datas[i] is land i + 1's map data, named names[i].
+inline std::vector<std::string> CurveProblems(const std::vector<std::string>& names,
+                                              const std::vector<std::string>& datas)
+{
+    struct Range
+    {
+        int fewestLines = 1 << 30, mostLines = -1, slowest = -1, fastest = 1 << 30, fewestColours = 1 << 30;
+    };
+    std::vector<std::string> problems;
+    std::vector<Range> lands;
+    for (size_t land = 0; land < datas.size(); ++land)
+    {
+        Range range;
+        const std::vector<std::string> lines = RawLines(datas[land]);
+        for (size_t i = MapFile::HEADER_LINES; i < lines.size(); ++i)
+        {
+            const std::vector<std::string> words = Words(lines[i].substr(0, lines[i].find('"')));
+            if (words.size() != static_cast<size_t>(MapFile::NUMBER_COUNT))
+                continue; // Problems names the line
+            const int type = MapFile::ReadNumber(words[3]);
+            const int count = MapFile::ReadNumber(words[5]);
+            const int speed = MapFile::ReadNumber(words[6]);
+            const int colours = MapFile::ReadNumber(words[7]);
+            const int rows = MapFile::ReadNumber(words[8]);
+            if (!FedLevel(type))
+                continue;
+            const std::string where = names[land] + ":" + std::to_string(i + 1) + ": ";
+            if (count < LinesThatNeedPlay(rows))
+                problems.push_back(where + std::to_string(count) + " lines over " + std::to_string(rows) +
+                                   " start rows are won without a click; " +
+                                   std::to_string(LinesThatNeedPlay(rows)) + " need play");
+            range.fewestLines = std::min(range.fewestLines, count);
+            range.mostLines = std::max(range.mostLines, count);
+            range.slowest = std::max(range.slowest, speed);
+            range.fastest = std::min(range.fastest, speed);
+            range.fewestColours = std::min(range.fewestColours, colours);
+        }
+        if (range.mostLines < 0)
+            problems.push_back(names[land] + ": no levels");
+        lands.push_back(range);
+    }
+    for (size_t land = 1; land < lands.size(); ++land)
+    {
+        const Range& before = lands[land - 1];
+        const Range& now = lands[land];
+        const auto easier = [&](const char* what, int was, int is) {
+            problems.push_back(names[land] + ": " + what + " " + std::to_string(is) + ", easier than the " +
+                               std::to_string(was) + " of " + names[land - 1]);
+        };
+        if (now.fewestLines < before.fewestLines)
+            easier("fewest lines", before.fewestLines, now.fewestLines);
+        if (now.mostLines < before.mostLines)
+            easier("most lines", before.mostLines, now.mostLines);
+        if (now.slowest > before.slowest)
+            easier("slowest speed", before.slowest, now.slowest);
+        if (now.fastest > before.fastest)
+            easier("fastest speed", before.fastest, now.fastest);
+        if (now.fewestColours < before.fewestColours)
+            easier("fewest colours", before.fewestColours, now.fewestColours);
     }
     return problems;
 }

@@ -77,6 +77,40 @@ TEST(MapDataCheck, EveryLandOfTheDataKeepsTheRules)
     }
 }
 
+// The quest grows harder from land to land, and no level is won by waiting;
+// copies that break the curve are named.
+TEST(MapDataCheck, TheLevelsNeedPlayAndNoLandIsEasierThanTheOneBefore)
+{
+    std::vector<std::string> names, datas;
+    for (int land = 1; land <= 8; ++land)
+    {
+        names.push_back("land " + std::to_string(land));
+        datas.push_back(Read(DataFile(land)));
+    }
+    for (const std::string& problem : MapDataCheck::CurveProblems(names, datas))
+        ADD_FAILURE() << problem;
+
+    // Land 2's line 4 is its first level (node 2, the start is node 1).
+    const struct
+    {
+        const char* fault;
+        int word;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"too few lines", 5, "5", "land 2:4: 5 lines over 4 start rows are won without a click"},
+        {"slower than land 1", 6, "13", "land 2: slowest speed 13, easier than the 12 of land 1"},
+        {"fewer colours than land 1", 7, "2", "land 2: fewest colours 2, easier than the 3 of land 1"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> broken = datas;
+        broken[1] = WithWord(datas[1], 4, c.word, c.value);
+        const std::vector<std::string> problems = MapDataCheck::CurveProblems(names, broken);
+        EXPECT_TRUE(Mentions(problems, c.expected)) << c.fault << ": " << ::testing::PrintToString(problems);
+    }
+}
+
 // Broken copies of land 3: each fault is named with its file and line.
 TEST(MapDataCheck, BrokenCopiesNameFileAndLine)
 {

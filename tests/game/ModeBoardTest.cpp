@@ -26,8 +26,8 @@ namespace
 {
 const int E = BLOCK_EMPTY;
 const int BEAT = 36;  // ms
-const int PLAYING = RecordingPlayScene::STATE_PLAYING;
-const int PAUSED = RecordingPlayScene::STATE_PAUSED;
+const eGameState PLAYING = eGameState::PLAYING;
+const eGameState PAUSED = eGameState::PAUSED;
 const std::string NEW_BLOCK = "PlaySoundNode SOUND_NEW_BLOCK true";
 const std::string ALMOST_COMPLETE = "PlaySoundNode SOUND_LEVEL_ALMOST_COMPLETE true";
 
@@ -104,7 +104,7 @@ protected:
     // A continuous board of a game in continuous mode, its new game laid out at once.
     Continuous* NewContinuous(bool twoBoards = false)
     {
-        m_Scene->SetMode(twoBoards ? 24 : 5);
+        m_Scene->SetMode(twoBoards ? eGameMode::DOUBLE_CONTINUOUS : eGameMode::CONTINUOUS);
         m_Scene->m_Script.doubleGame = twoBoards;
         Continuous* board = MakeBoard<Continuous>();
         board->InitializeNewGame();
@@ -115,7 +115,7 @@ protected:
     // A countdown board laid out full and playing from now.
     Countdown* NewCountdown()
     {
-        m_Scene->SetMode(6);
+        m_Scene->SetMode(eGameMode::COUNTDOWN);
         Countdown* board = MakeBoard<Countdown>();
         board->InitializeNewGame();
         board->ResetGrid(false);
@@ -168,7 +168,7 @@ TEST_F(ModeBoardTest, ContinuousNewGameAndItsFirstBlock)
         const int speed = board->Speed();
         board->InitializeNewGame();
         EXPECT_EQ(board->FeedCountdown(), speed);
-        board->ChangeGameState(15);
+        board->ChangeGameState(eGameState::PAUSED);
         m_Scene->ClearCalls();
     }
 }
@@ -202,7 +202,7 @@ TEST_F(ModeBoardTest, ContinuousCountsUpUntilAPushDoesNotFit)
     EXPECT_EQ(ms, (30 + 11 * 9 + 9 + 8 * 13 * 9) * BEAT);
     for (int c = 0; c < board->GetColumns(); ++c)
         EXPECT_EQ(board->GetRemoveFlag(board->GetRows() - 1, c), 1) << "the top row is marked, column " << c;
-    EXPECT_EQ(board->GetGameState(), RecordingPlayScene::STATE_GAME_OVER);
+    EXPECT_EQ(board->GetGameState(), eGameState::GAME_OVER);
 }
 
 TEST_F(ModeBoardTest, ContinuousColourAndSpeedStepsComeWithTheCountedLine)
@@ -232,7 +232,7 @@ TEST_F(ModeBoardTest, ContinuousColourAndSpeedStepsComeWithTheCountedLine)
         EXPECT_EQ(board->Speed(), c.speed);
         EXPECT_EQ(board->GetLevel(), c.level);
         EXPECT_EQ(board->FeedCountdown(), c.speed) << "the next block waits at the new speed";
-        board->ChangeGameState(15);
+        board->ChangeGameState(eGameState::PAUSED);
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(ModeBoardTest, ContinuousFeedAndCountOverMinutes)
     }
     std::cout << "continuous: " << board->LinesLeft() << " lines, " << clicks << " clicks, speed " << board->Speed()
               << ", level " << board->GetLevel() << ", " << board->Colours() << " colours, state "
-              << board->GetGameState() << "\n";
+              << static_cast<int>(board->GetGameState()) << "\n";
     EXPECT_EQ(board->LinesLeft(), pushes);
     EXPECT_EQ(m_Scene->m_LinesShown, pushes);
     EXPECT_EQ(m_Scene->CallsStartingWith("DecrementLinesLeft").size(), static_cast<size_t>(pushes));

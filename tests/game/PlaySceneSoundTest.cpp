@@ -96,7 +96,7 @@ protected:
     static SmartPtr<SceneGameBase> NewScene(int mode)
     {
         SmartPtr<SceneGameBase> scene(new SceneGameBase());
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->CreateSoundNodeMap();
         return scene;
     }

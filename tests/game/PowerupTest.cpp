@@ -113,7 +113,7 @@ public:
 class PowerupBoard : public GameBoardBase
 {
 public:
-    void Play() { GameBoardBase::ChangeGameState(6); }
+    void Play() { GameBoardBase::ChangeGameState(eGameState::PLAYING); }
     int ShakeSteps() const { return m_ShakeSteps; }
     int FeedCountdown() const { return m_FeedCountdown; }
     void SetFeedCountdown(int countdown) { m_FeedCountdown = countdown; }
@@ -272,6 +272,38 @@ TEST_F(PowerupTest, TrayPowerupsCentreOnTheClickedCell)
         EXPECT_NE(m_Board->GetGridValue(1, column), colour) << column;
 }
 
+TEST_F(PowerupTest, ATrayPowerUpIsUsedOnlyOnTheFieldNeverOnTheFeedRow)
+{
+    // Each placeable type held from the tray and clicked onto the feed row:
+    // a bad click that uses nothing, and the selection stays for the next click.
+    for (int type : {BLOCK_SUPER_BOMB, BLOCK_RAINBOW_BOMB, BLOCK_WARP_BOMB, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB})
+    {
+        SCOPED_TRACE(type);
+        m_Board->ClearGrid();
+        Run(500);
+        FillRows(3);
+        for (int column = 0; column < m_Board->GetColumns(); ++column)
+            Set(0, column, 2);
+        m_Scene->ClearCalls();
+        m_Scene->m_Script.trayType = type;
+        Click(0, 5);
+        EXPECT_EQ(Calls("ResetPowerupTrayClickedType"), 0);
+        EXPECT_EQ(m_Scene->m_Script.trayType, type);
+        EXPECT_EQ(Calls("CheckSecondaryNoPowerups"), 0) << "no power-up was used";
+        EXPECT_EQ(Calls("CountBadClick"), 1);
+        EXPECT_EQ(Filled(0), 12) << "the feed row keeps its blocks";
+        EXPECT_EQ(Blocks(), 36);
+
+        // The next click on the field uses it.
+        Click(2, 5);
+        EXPECT_EQ(Calls("ResetPowerupTrayClickedType"), 1);
+        EXPECT_EQ(Calls("CheckSecondaryNoPowerups"), 1);
+        EXPECT_LT(Blocks(), 36);
+        m_Scene->m_Script.trayType = -1;
+        Run(1000);
+    }
+}
+
 TEST_F(PowerupTest, ASecondHourglassRestartsTheSevenSeconds)
 {
     m_Board->SetFeedCountdown(1);
@@ -329,6 +361,24 @@ TEST_F(PowerupTest, ASuperBombShakeRuns21Steps35MsApartAndEndsAtRest)
     m_Board->ShakeBoard(BLOCK_COLOR_SWAP);
     EXPECT_EQ(shake->GetX(), 0.0f);
     EXPECT_EQ(m_Board->ShakeSteps(), -1);
+}
+
+TEST_F(PowerupTest, TheShakeKeeps35MsAStepAtAnyFrameLength)
+{
+    // Step k is due at k × 35 ms and falls in the frame that reaches it; the
+    // last of the 20 after the first puts the board at rest at 700 ms.
+    for (int frame : {20, 16, 50, 7})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        m_Board->ShakeBoard(BLOCK_SUPER_BOMB);
+        ASSERT_EQ(m_Board->ShakeSteps(), 19);
+        for (int t = frame; t < 800; t += frame)
+        {
+            m_Driver.Frame(frame);
+            const int steps = t / 35;
+            ASSERT_EQ(m_Board->ShakeSteps(), steps >= 20 ? -1 : 19 - steps) << t << " ms";
+        }
+    }
 }
 
 TEST_F(PowerupTest, AScrambleWaitsIn75MsStepsUntilMovementEndsThenExchanges)

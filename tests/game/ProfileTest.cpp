@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "main/BoardRules.h"
 #include "main/QuarrixPlayer.h"
 
 using namespace TZ2;
@@ -449,16 +451,21 @@ TEST_F(ProfileTest, SeededRandomProfilesSurviveASaveAndLoad)
         player.SetAvatarOutfitIndexes(pick(0, 19), pick(0, 19), pick(0, 19));
         for (UTF8String& name : player.m_AvatarNames)
             name = "OUTFIT_" + std::to_string(pick(0, 1000));
-        for (int* value : {&player.m_AvatarColorIndex, &player.m_Coins, &player.m_Tokens, &player.m_SuperBombs,
-                           &player.m_RainbowBombs, &player.m_Hourglasses, &player.m_WarpBombs, &player.m_ScrambleBombs,
-                           &player.m_RowBombs, &player.m_RowColumnBombs, &player.m_PuzzleHints,
-                           &player.m_ColorSwapperBombs, &player.m_CurrentClassicLevel, &player.m_CurrentRelapseLevel,
+        // Each within the range a loaded profile may hold.
+        player.m_AvatarColorIndex = pick(1, 16);
+        for (int* value : {&player.m_Coins, &player.m_Tokens})
+            *value = pick(0, QuarrixPlayer::MAX_COINS);
+        for (int* value : {&player.m_SuperBombs, &player.m_RainbowBombs, &player.m_Hourglasses, &player.m_WarpBombs,
+                           &player.m_ScrambleBombs, &player.m_RowBombs, &player.m_RowColumnBombs,
+                           &player.m_PuzzleHints, &player.m_ColorSwapperBombs})
+            *value = pick(0, QuarrixPlayer::MAX_STOCK);
+        for (int* value : {&player.m_CurrentClassicLevel, &player.m_CurrentRelapseLevel,
                            &player.m_CurrentStrategyLevel, &player.m_CurrentDoubleClassicLevel,
                            &player.m_CurrentDoubleRelapseLevel, &player.m_CurrentDoubleStrategyLevel,
                            &player.m_MaxClassicLevel, &player.m_MaxRelapseLevel, &player.m_MaxStrategyLevel,
                            &player.m_MaxDoubleClassicLevel, &player.m_MaxDoubleRelapseLevel,
                            &player.m_MaxDoubleStrategyLevel})
-            *value = pick(-5, 2000000000);
+            *value = pick(1, QuarrixPlayer::MAX_LEVEL);
         for (int i = 0; i < 57; ++i)
             if (pick(0, 1))
                 player.SetHasCostume(i);
@@ -612,4 +619,79 @@ TEST_F(ProfileTest, SavedLandsAndOutfitsOutsideTheirRangesAreClamped)
                                                    {"AvatarBodyIndex", body}};
         EXPECT_EQ(values.at(c.key), c.loaded) << c.key << "=" << c.stored;
     }
+}
+
+// Numbers a damaged or edited profile may hold are clamped to what the game
+// can count with, each with one line naming the key.
+TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        int loaded;
+    } cases[] = {
+        {"CurrentClassicLevel", "0", 1},
+        {"CurrentDoubleRelapseLevel", "2147483647", QuarrixPlayer::MAX_LEVEL},
+        {"MaxStrategyLevel", "-5", 1},
+        {"MaxDoubleStrategyLevel", "1000000", QuarrixPlayer::MAX_LEVEL},
+        {"MaxClassicLevel", "12", 12},
+        {"Coins", "-1", 0},
+        {"Coins", "2147483647", QuarrixPlayer::MAX_COINS},
+        {"Tokens", "-7", 0},
+        {"SuperBombs", "-2", 0},
+        {"PuzzleHints", "100000", QuarrixPlayer::MAX_STOCK},
+        {"ColorSwapperBombs", "3", 3},
+        {"AvatarColorIndex", "0", 1},
+        {"AvatarColorIndex", "17", 16},
+    };
+    const std::map<std::string, int QuarrixPlayer::*> fields = {
+        {"CurrentClassicLevel", &QuarrixPlayer::m_CurrentClassicLevel},
+        {"CurrentDoubleRelapseLevel", &QuarrixPlayer::m_CurrentDoubleRelapseLevel},
+        {"MaxStrategyLevel", &QuarrixPlayer::m_MaxStrategyLevel},
+        {"MaxDoubleStrategyLevel", &QuarrixPlayer::m_MaxDoubleStrategyLevel},
+        {"MaxClassicLevel", &QuarrixPlayer::m_MaxClassicLevel},
+        {"Coins", &QuarrixPlayer::m_Coins},
+        {"Tokens", &QuarrixPlayer::m_Tokens},
+        {"SuperBombs", &QuarrixPlayer::m_SuperBombs},
+        {"PuzzleHints", &QuarrixPlayer::m_PuzzleHints},
+        {"ColorSwapperBombs", &QuarrixPlayer::m_ColorSwapperBombs},
+        {"AvatarColorIndex", &QuarrixPlayer::m_AvatarColorIndex},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        QuarrixPlayer source;
+        auto node = Saved(source);
+        node->InsertProperty(std::make_shared<PropertyValue>(c.key, c.stored, true));
+        testing::internal::CaptureStderr();
+        auto loaded = Loaded(node.get());
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ((*loaded).*fields.at(c.key), c.loaded);
+        const bool clamped = std::to_string(c.loaded) != c.stored;
+        EXPECT_EQ(said.find(c.key) != std::string::npos, clamped) << said;
+    }
+
+    // The node a land's avatar stands on indexes the land's node list.
+    for (const auto& node : {std::make_pair("5000", QuarrixPlayer::MAX_MAP_NODES - 1), std::make_pair("-9", -1),
+                             std::make_pair("7", 7)})
+    {
+        SCOPED_TRACE(node.first);
+        QuarrixPlayer source;
+        auto saved = Saved(source);
+        saved->GetNode("LandCurrentNodes")
+            ->InsertProperty(std::make_shared<PropertyValue>("LandCurrentNode3", node.first, true));
+        auto loaded = Loaded(saved.get());
+        ASSERT_TRUE(loaded);
+        loaded->m_CurrentLand = 3;
+        EXPECT_EQ(loaded->GetCurrentNode(), node.second);
+    }
+
+    // The highest level keeps the biggest bonus of the largest board within an int.
+    const int64_t cells = 24 * 18;
+    const int64_t base = BoardRules::GroupScore(static_cast<int>(cells));
+    EXPECT_LE(base * (QuarrixPlayer::MAX_LEVEL + 5) * 12, int64_t(INT32_MAX));
+    EXPECT_EQ(BoardRules::BigChunkBonus(static_cast<int>(base), QuarrixPlayer::MAX_LEVEL, 5),
+              base * (QuarrixPlayer::MAX_LEVEL + 5) * 12);
 }

@@ -18,6 +18,7 @@
 #include "io/PropertyVector.h"
 #include "main/AvatarSprite.h"
 #include "main/QuarrixPlayer.h"
+#include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneQuestComplete.h"
@@ -45,7 +46,7 @@ const char* const QUEST_SCENES =
     "charspacing=\"3\" visible=\"false\" />"
     "<Label name=\"CREDITS_NAME\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" font=\"ui\" section=\"default\" "
     "charspacing=\"1\" visible=\"false\" />"
-    "<Sprite name=\"AVATAR_GUIDE\" x=\"300\" y=\"650\" width=\"1\" height=\"1\" scalex=\"1.5\" scaley=\"1.25\" "
+    "<Sprite name=\"AVATAR_GUIDE\" x=\"300\" y=\"650\" width=\"1\" height=\"1\" scalex=\"1.5\" scaley=\"1.5\" "
     "visible=\"false\" />"
     "<GameNode name=\"FOREGROUND_RIGHT\" />"
     "<Button name=\"BUTTON_MENU\" x=\"20\" y=\"700\" width=\"200\" height=\"50\" command=\"BUTTON_MENU\" />"
@@ -177,7 +178,8 @@ TEST_F(QuestCompleteTest, TheTitlesWaitHiddenTheNameIsTheProfilesAndTheAvatarSta
     EXPECT_FLOAT_EQ(avatar->GetX(), 200.0f);
     EXPECT_FLOAT_EQ(avatar->GetY(), 650.0f - 1375.0f);
     EXPECT_FLOAT_EQ(avatar->GetScaleX(), 1.5f);
-    EXPECT_FLOAT_EQ(avatar->GetScaleY(), 1.25f);
+    EXPECT_FLOAT_EQ(avatar->GetScaleY(), 1.5f);
+    EXPECT_FLOAT_EQ(avatar->GetRestScale(), 1.5f) << "the scale its animations return to";
     EXPECT_EQ(avatar->GetColorIndex(), 5) << "the profile's colour";
     EXPECT_EQ(m_Quest->GetChild("AVATAR_GUIDE", true)->GetSibling(), avatar) << "drawn just after its guide";
 
@@ -245,17 +247,27 @@ TEST_F(QuestCompleteTest, SquishFlattensTheAvatarWhereItIsAndReturnsToItsScale)
     ASSERT_TRUE(avatar);
     const float x = avatar->GetX();
     const float y = avatar->GetY();
+    // The avatar's own squash: pressed wide and low and 6 lower at 200 ms,
+    // then back on its feet 200 ms later.
     m_Quest->HandleCommand("SQUISH_AVATAR", nullptr);
-    Frames(90);
-    EXPECT_GT(avatar->GetScaleX(), 1.5f);
-    EXPECT_LT(avatar->GetScaleY(), 1.25f);
-    // A second squish mid-way starts from the rest scale, not the squashed one.
+    EXPECT_TRUE(Animate::GetGroup("AvatarSprite::AnimateSquish"));
+    Frames(200);
+    EXPECT_GT(avatar->GetScaleX(), 1.09f * 1.5f);
+    EXPECT_LT(avatar->GetScaleY(), 0.91f * 1.5f);
+    EXPECT_FLOAT_EQ(avatar->GetY(), y + 6.0f);
+    Frames(200);
+    EXPECT_FLOAT_EQ(avatar->GetScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(avatar->GetScaleY(), 1.5f);
+    EXPECT_FLOAT_EQ(avatar->GetX(), x);
+    EXPECT_FLOAT_EQ(avatar->GetY(), y);
+    // A second squish mid-way ends at the rest scale too, not a squashed one.
+    m_Quest->HandleCommand("SQUISH_AVATAR", nullptr);
+    Frames(100);
     m_Quest->HandleCommand("SQUISH_AVATAR", nullptr);
     Frames(600);
     EXPECT_FLOAT_EQ(avatar->GetScaleX(), 1.5f);
-    EXPECT_FLOAT_EQ(avatar->GetScaleY(), 1.25f);
+    EXPECT_FLOAT_EQ(avatar->GetScaleY(), 1.5f);
     EXPECT_FLOAT_EQ(avatar->GetX(), x);
-    EXPECT_FLOAT_EQ(avatar->GetY(), y);
 }
 
 TEST(AvatarCodeTest, OutfitNamesAndTheColourMakeTheCode)

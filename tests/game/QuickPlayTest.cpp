@@ -322,7 +322,7 @@ TEST_F(QuickPlayTest, ClassicAtThreeWaitsForBothSectionsThenThePlaySceneIsCurren
     for (int i = 0; i < 100 && Manager().GetCurrentScene() != game; ++i)
         Frame(20);
     ASSERT_EQ(Manager().GetCurrentScene(), game);
-    EXPECT_EQ(game->GetMode(), 0);
+    EXPECT_EQ(game->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(game->m_Level, 3);
     EXPECT_FALSE(Manager().GetScene("SCENE_QUICKPLAY")) << "quick play leaves when hidden";
 }

@@ -50,12 +50,12 @@ void RecordingPlayScene::AddBoardFinishing()
 void RecordingPlayScene::BlocksDoneEntering()
 {
     Record("BlocksDoneEntering");
-    if (m_State == STATE_PLAYING)
+    if (m_State == eGameState::PLAYING)
         return;
-    if (m_State == STATE_PAUSED)
-        m_ResumeState = STATE_PLAYING;
+    if (m_State == eGameState::PAUSED)
+        m_ResumeState = eGameState::PLAYING;
     else
-        m_State = STATE_PLAYING;
+        m_State = eGameState::PLAYING;
 }
 
 void RecordingPlayScene::CheckForPushingUpOtherBoard(GameBoardBase* board)
@@ -82,15 +82,15 @@ void RecordingPlayScene::CommunicateBigChunkBonus() { Record("CommunicateBigChun
 void RecordingPlayScene::CommunicateGameOver()
 {
     Record("CommunicateGameOver");
-    m_State = STATE_GAME_OVER;
+    m_State = eGameState::GAME_OVER;
 }
 
 void RecordingPlayScene::CommunicateLevelComplete(bool flag)
 {
     Record("CommunicateLevelComplete " + Flag(flag));
-    if (m_State == STATE_LEVEL_COMPLETE)
+    if (m_State == eGameState::LEVEL_COMPLETE)
         return;
-    m_State = STATE_LEVEL_COMPLETE;
+    m_State = eGameState::LEVEL_COMPLETE;
     for (GameBoardBase* board : m_Boards)
         board->FillInEmptySpacesOnLevelComplete(flag);
 }
@@ -111,7 +111,7 @@ void RecordingPlayScene::DecrementLinesLeft(int& lines, GameBoardBase* board)
 {
     Record("DecrementLinesLeft " + std::to_string(lines) + " " + std::to_string(BoardIndex(board)));
     // The continuous modes count lines up.
-    if (m_GameMode == 5 || m_GameMode == 24)
+    if (m_GameMode == eGameMode::CONTINUOUS || m_GameMode == eGameMode::DOUBLE_CONTINUOUS)
     {
         ++lines;
         ++m_LinesShown;
@@ -226,8 +226,8 @@ void RecordingPlayScene::SetPaletteNumber(int palette)
         board->UpdatePalette(palette);
 }
 
-void RecordingPlayScene::SetMode(int mode)
+void RecordingPlayScene::SetMode(eGameMode mode)
 {
-    Record("SetMode " + std::to_string(mode));
+    Record("SetMode " + std::to_string(static_cast<int>(mode)));
     SceneGameBase::SetMode(mode);
 }

@@ -44,12 +44,6 @@ public:
         bool computerOpponentActive = false;
     };
 
-    // Game states as the scene keeps them.
-    static constexpr int STATE_PLAYING = 6;
-    static constexpr int STATE_GAME_OVER = 7;
-    static constexpr int STATE_LEVEL_COMPLETE = 8;
-    static constexpr int STATE_PAUSED = 15;
-
     RecordingPlayScene();
     ~RecordingPlayScene() override;
 
@@ -102,12 +96,12 @@ public:
     void RemovePowerupTraySprite() override;
     void SetGameData(const MapNodeData& data, int land) override;
     void SetPaletteNumber(int palette) override;
-    void SetMode(int mode) override;
+    void SetMode(eGameMode mode) override;
 
     Script m_Script;
-    int m_State = 0;
+    eGameState m_State = eGameState::READY;
     // The state to resume to after a pause.
-    int m_ResumeState = 0;
+    eGameState m_ResumeState = eGameState::READY;
     int m_Score = 0;
     int m_LinesShown = 0;
     int m_BoardsFinishing = 0;

@@ -28,7 +28,7 @@ TEST_F(RecordingPlaySceneTest, LinesCountDownExceptInTheContinuousModes)
     GameBoardBase* board = MakeBoard();
     for (const Case& c : cases)
     {
-        m_Scene->SetMode(c.mode);
+        m_Scene->SetMode(static_cast<eGameMode>(c.mode));
         m_Scene->SetLinesLeftSprite(c.shown);
         int lines = c.lines;
         m_Scene->DecrementLinesLeft(lines, board);
@@ -42,10 +42,10 @@ TEST_F(RecordingPlaySceneTest, LevelCompleteFillsEveryBoardOnceAndGameOverEndsPl
 {
     FinishingBoard* first = MakeBoard<FinishingBoard>();
     FinishingBoard* second = MakeBoard<FinishingBoard>(0, 600, 50);
-    m_Scene->m_State = RecordingPlayScene::STATE_PLAYING;
+    m_Scene->m_State = eGameState::PLAYING;
     m_Scene->CommunicateLevelComplete(true);
     m_Scene->CommunicateLevelComplete(false);
-    EXPECT_EQ(m_Scene->m_State, RecordingPlayScene::STATE_LEVEL_COMPLETE);
+    EXPECT_EQ(m_Scene->m_State, eGameState::LEVEL_COMPLETE);
     EXPECT_EQ(first->m_Fills, std::vector<bool>{true});
     EXPECT_EQ(second->m_Fills, std::vector<bool>{true});
 
@@ -57,7 +57,7 @@ TEST_F(RecordingPlaySceneTest, LevelCompleteFillsEveryBoardOnceAndGameOverEndsPl
     EXPECT_EQ(m_Scene->m_BoardsFinishing, 0);
 
     m_Scene->CommunicateGameOver();
-    EXPECT_EQ(m_Scene->m_State, RecordingPlayScene::STATE_GAME_OVER);
+    EXPECT_EQ(m_Scene->m_State, eGameState::GAME_OVER);
     m_Scene->IncreaseScore(12);
     m_Scene->IncreaseScore(30);
     EXPECT_EQ(m_Scene->m_Score, 42);

@@ -57,7 +57,7 @@ public:
     void RemovePowerupTraySprite() override { m_Inner->RemovePowerupTraySprite(); }
     void SetGameData(const MapNodeData& data, int land) override { m_Inner->SetGameData(data, land); }
     void SetPaletteNumber(int palette) override { m_Inner->SetPaletteNumber(palette); }
-    void SetMode(int mode) override { m_Inner->SetMode(mode); }
+    void SetMode(eGameMode mode) override { m_Inner->SetMode(mode); }
 
     std::vector<int> m_GeniusMoves;
     int m_HintButtonInits = 0;

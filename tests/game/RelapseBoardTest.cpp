@@ -24,7 +24,7 @@ const int E = BLOCK_EMPTY;
 const int UP = GameBoardRelapse::FALLS_UP;
 const int DOWN = GameBoardRelapse::FALLS_DOWN;
 const int BEAT = 36;  // ms
-const int PLAYING = RecordingPlayScene::STATE_PLAYING;
+const eGameState PLAYING = eGameState::PLAYING;
 const std::string NEW_BLOCK = "PlaySoundNode SOUND_NEW_BLOCK true";
 const std::string NEW_ROW = "PlaySoundNode SOUND_NEW_ROW true";
 const std::string WARNING = "PlaySoundNode SOUND_WARNING_BLOCKS_AT_TOP true";
@@ -107,7 +107,7 @@ protected:
     // A relapse board at level 1 of relapse mode, laid out at once.
     Relapse* NewBoard(int startRows = -1)
     {
-        m_Scene->SetMode(1);
+        m_Scene->SetMode(eGameMode::RELAPSE);
         Relapse* board = MakeBoard<Relapse>();
         board->InitializeNewGame();
         if (startRows >= 0)
@@ -265,7 +265,7 @@ TEST_F(RelapseBoardTest, HandPushesThatCannotBeMade)
     board->AdvanceLine(true);
     EXPECT_EQ(board->GetTopFeedCount(), 0) << "no lines left";
     board->SetLinesLeft(3);
-    board->ChangeGameState(RecordingPlayScene::STATE_PAUSED);
+    board->ChangeGameState(eGameState::PAUSED);
     board->AdvanceLine(true);
     EXPECT_EQ(board->GetTopFeedCount(), 0) << "not playing";
 }
@@ -330,7 +330,7 @@ TEST_F(RelapseBoardTest, AFullColumnEndsTheGameAfterThePushMovedWhatCould)
     board->FillFeed(false, 4);
     Beats(1);
     EXPECT_EQ(m_Scene->Count("CommunicateGameOver"), 1);
-    EXPECT_EQ(board->GetGameState(), RecordingPlayScene::STATE_GAME_OVER);
+    EXPECT_EQ(board->GetGameState(), eGameState::GAME_OVER);
     EXPECT_EQ(board->Column(1), Col({"1.", "3v", "12."})) << "the free column still moved";
     EXPECT_EQ(board->GetGridValue(1, 1), 4);
     EXPECT_EQ(board->GetRemoveFlag(8, 0), 1) << "the blocker is flagged";
@@ -349,7 +349,7 @@ TEST_F(RelapseBoardTest, TheLastLinePushedCompletesTheLevel)
     board->FillFeed(true, 2);
     Beats(1);
     EXPECT_EQ(m_Scene->Count("CommunicateLevelComplete false"), 1);
-    EXPECT_EQ(board->GetGameState(), RecordingPlayScene::STATE_LEVEL_COMPLETE);
+    EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE);
 }
 
 TEST_F(RelapseBoardTest, GravityBombTurnsEveryBlockToTheTop)

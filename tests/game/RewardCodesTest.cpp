@@ -139,6 +139,9 @@ TEST_F(RewardCodesTest, CodesAreMatchedWithoutCaseOrBlanksAndRedeemedOncePerProf
     EXPECT_EQ(Result(redeem), "none");
     EXPECT_FALSE(redeem->GetChild("MOBILE_CHECK_ICON", true)->IsVisible());
     EXPECT_FALSE(redeem->GetChild("GET_MOBILE", true)->IsVisible()) << "no links without \"showmoregames\"";
+    // Without its link or its mark a code's caption would name nothing.
+    EXPECT_FALSE(redeem->GetChild("LABEL_MOBILE", true)->IsVisible());
+    EXPECT_FALSE(redeem->GetChild("LABEL_FACEBOOK", true)->IsVisible());
 
     Redeem(redeem, "marlo wick");
     EXPECT_EQ(Result(redeem), "incorrect");
@@ -157,6 +160,8 @@ TEST_F(RewardCodesTest, CodesAreMatchedWithoutCaseOrBlanksAndRedeemedOncePerProf
     EXPECT_EQ(std::string(redeem->GetInput()->GetInputText()), "");
     EXPECT_FALSE(ok->IsEnabled());
     EXPECT_TRUE(redeem->GetChild("MOBILE_CHECK_ICON", true)->IsVisible());
+    EXPECT_TRUE(redeem->GetChild("LABEL_MOBILE", true)->IsVisible()) << "the caption of the mark";
+    EXPECT_FALSE(redeem->GetChild("LABEL_FACEBOOK", true)->IsVisible());
     auto* costume = dynamic_cast<DialogWinRedeemedCostume*>(m_Scene->GetDialog("DIALOG_WIN_REDEEMED_COSTUME"));
     ASSERT_TRUE(costume);
     EXPECT_EQ(costume->GetCostumeIndex(), 18);
@@ -293,6 +298,11 @@ TEST_F(RewardCodesTest, ExtrasOpenTheirDialogsOverItselfAndLinksFollowTheSetting
             Press(dynamic_cast<Button*>(extras->GetChild(open.first, true)));
             EXPECT_TRUE(m_Scene->GetDialog(open.second)) << open.first;
             EXPECT_TRUE(m_Scene->GetDialog("DIALOG_EXTRAS")) << "the extras stay open under " << open.second;
+            if (std::string(open.second) == "DIALOG_REDEEM_CODES")
+            {
+                EXPECT_EQ(m_Scene->GetDialog(open.second)->GetChild("LABEL_MOBILE", true)->IsVisible(), links)
+                    << "a code's caption shows with its link";
+            }
         }
         CloseAll();
     }

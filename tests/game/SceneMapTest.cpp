@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <memory>
 #include <sstream>
@@ -198,7 +199,7 @@ TEST_F(SceneMapTest, ClassicLevelOneWaitsForBothSectionsThenThePlaySceneIsCurren
     for (int i = 0; i < 100 && Manager().GetCurrentScene() != game; ++i)
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), game);
-    EXPECT_EQ(game->GetMode(), 0);
+    EXPECT_EQ(game->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(game->m_Level, 1);
     EXPECT_FALSE(Manager().GetScene("SCENE_MAP")) << "the launch scene leaves when hidden";
 }
@@ -334,4 +335,49 @@ TEST_F(SceneMapTest, TheLandButtonsOpenTheirLandAsTheProfilesCurrentLand)
         EXPECT_EQ(profile->m_CurrentLand, c.second);
         EndApp();
     }
+}
+
+// Every way into the developer launch scene, which only a developer build
+// offers, with what keeps a release build off it. The game's code is read for
+// the scene's name: a way not listed here fails the test until it has been
+// checked and listed.
+TEST(LaunchSceneWays, EveryWayInIsListedWithWhatClosesItInAReleaseBuild)
+{
+    const std::map<std::string, std::string> ways = {
+        {"scenes/SceneMap.cpp", "the launch scene itself, and the wardrobe it opens returns to it"},
+        {"scenes/SceneSelection.cpp", "the main menu's debug button, bound only in a developer build"},
+        {"scenes/SceneCloset.cpp", "MENU, ignored and its button removed in a release build; DONE returns to the "
+                                   "launch scene only when it opened the wardrobe"},
+        {"scenes/SceneShop.cpp", "back only when the launch scene opened the shop"},
+        {"scenes/SceneCasino.cpp", "back only when the launch scene opened the casino"},
+        {"scenes/SceneGamePuzzleEditor.cpp", "back from the editor, which only the launch scene opens"},
+    };
+    const std::regex name("\\bSCENE_MAP\\b");
+    // The marks that a scene was opened from the launch scene, and the editor's
+    // launch: set only there.
+    const std::regex origin("m_ReturnToDevMap = 1|m_FromSceneMap = 1|\"SCENE_GAME_PUZZLE_EDITOR\"");
+    std::set<std::string> found;
+    std::set<std::string> origins;
+    const std::filesystem::path root = TestSupport::SourceDir() + "/source";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
+        if (file == "utils/GameConstants.cpp")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        if (std::regex_search(code, name))
+            found.insert(file);
+        if (std::regex_search(code, origin))
+            origins.insert(file);
+    }
+    for (const std::string& file : found)
+        EXPECT_TRUE(ways.count(file)) << file << " goes to the launch scene and is not listed";
+    for (const auto& way : ways)
+        EXPECT_TRUE(found.count(way.first)) << way.first << " is listed but no longer names the launch scene";
+    EXPECT_EQ(origins, (std::set<std::string>{"scenes/SceneMap.cpp"}));
 }

@@ -21,8 +21,8 @@ namespace
 {
 const int E = BLOCK_EMPTY;
 const int BEAT = 36;  // ms
-const int PLAYING = RecordingPlayScene::STATE_PLAYING;
-const int PAUSED = RecordingPlayScene::STATE_PAUSED;
+const eGameState PLAYING = eGameState::PLAYING;
+const eGameState PAUSED = eGameState::PAUSED;
 const std::string NEW_ROW = "PlaySoundNode SOUND_NEW_ROW true";
 const std::string WARNING = "PlaySoundNode SOUND_WARNING_BLOCKS_AT_TOP true";
 
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(StrategyBoardTest, NothingIsFedWithoutARequest)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     ASSERT_EQ(board->GetHeartBeatName().rfind("GameBoardStrategy::HeartBeat", 0), 0u);
     EXPECT_TRUE(board->IsHeartBeatPending());
@@ -137,7 +137,7 @@ TEST_F(StrategyBoardTest, NothingIsFedWithoutARequest)
 
 TEST_F(StrategyBoardTest, AGroupAsksForARowThatComesOnceTheBlocksSettle)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     board->Lay(FIELD);
     Click(board, 1, 4);
@@ -173,7 +173,7 @@ TEST_F(StrategyBoardTest, AGroupAsksForARowThatComesOnceTheBlocksSettle)
 
 TEST_F(StrategyBoardTest, SmallGroupsAndTheScramblerAskForNothing)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     board->Lay(FIELD);
     const std::vector<std::vector<int>> before = board->Grid();
@@ -198,7 +198,7 @@ TEST_F(StrategyBoardTest, SmallGroupsAndTheScramblerAskForNothing)
 
 TEST_F(StrategyBoardTest, APowerupOtherThanTheScramblerAsksForARow)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     board->Lay(FIELD);
     board->Put(2, 10, BLOCK_SUPER_BOMB);
@@ -209,7 +209,7 @@ TEST_F(StrategyBoardTest, APowerupOtherThanTheScramblerAsksForARow)
 
 TEST_F(StrategyBoardTest, ARequestOnAnEmptyCornerOnlyFillsTheFeedRow)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     board->Lay({{E, E, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4}});
     board->IncrementStrategyInValue();
@@ -232,7 +232,7 @@ TEST_F(StrategyBoardTest, ARequestOnAnEmptyCornerOnlyFillsTheFeedRow)
 
 TEST_F(StrategyBoardTest, TwoBoardsAskEachOther)
 {
-    m_Scene->SetMode(23);
+    m_Scene->SetMode(eGameMode::DOUBLE_STRATEGY);
     m_Scene->m_Script.doubleGame = true;
     Strategy* left = NewBoard(20.0f);
     Strategy* right = NewBoard(520.0f);
@@ -254,7 +254,7 @@ TEST_F(StrategyBoardTest, TwoBoardsAskEachOther)
 
 TEST_F(StrategyBoardTest, PushesEndTheGameOrTheLevel)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     struct Case
     {
         const char* name;
@@ -312,14 +312,14 @@ TEST_F(StrategyBoardTest, PushesEndTheGameOrTheLevel)
 
 TEST_F(StrategyBoardTest, CoverAndSpaceBarRequests)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     struct Case
     {
         const char* name;
         int pending;
         bool topBlock;
-        int state;
+        eGameState state;
         int lines;
         int pendingAfter;
     };
@@ -366,7 +366,7 @@ TEST_F(StrategyBoardTest, CoverAndSpaceBarRequests)
 
 TEST_F(StrategyBoardTest, TheRepeatStagePushesWheneverItsCountdownRunsOut)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     board->SetCoverHeld(1);
     board->SetFeedCountdown(0);
@@ -387,7 +387,7 @@ TEST_F(StrategyBoardTest, TheRepeatStagePushesWheneverItsCountdownRunsOut)
 
 TEST_F(StrategyBoardTest, CoversBonusLevelsAndTheDraw)
 {
-    m_Scene->SetMode(2);
+    m_Scene->SetMode(eGameMode::STRATEGY);
     Strategy* board = NewBoard();
     ExpectSingleBoardCovers(board, false);
     ExpectSingleBoardCovers(board, true);

@@ -51,7 +51,7 @@ protected:
     {
         BoardFixture::SetUp();
         g_App->m_BasicProperties = std::make_shared<BasicProperties>();
-        m_Scene->SetMode(0);
+        m_Scene->SetMode(eGameMode::CLASSIC);
         m_Board = MakeBoard<WaterBoard>();
         m_Board->InitializeNewGame();
         Clear();
@@ -242,7 +242,7 @@ TEST_F(WaterBoardTest, TheWaterRisesOverASecondWithTheLevelChangeHalfwayAndStops
 
 TEST_F(WaterBoardTest, AfterGameOverNoWaterRisesAndNewGamesStartDry)
 {
-    m_Board->ChangeGameState(RecordingPlayScene::STATE_GAME_OVER);
+    m_Board->ChangeGameState(eGameState::GAME_OVER);
     m_Board->AddNewLineOfWater(0);
     m_Board->PlayRainParticle();
     Run(1100);

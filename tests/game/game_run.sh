@@ -14,10 +14,12 @@
 # options menu and the way back to quick play. After the quit the saved
 # profile hides the classic introduction. The player's profile is written
 # before the start: it has reached classic level 3. The copy also has a
-# branding file with other times, and the slow section: many names of one
-# noise picture of which only a sliver is kept, so that decoding takes long
-# but memory stays small. Every wait is bounded; the screenshots stay in the
-# artefacts folder.
+# branding file with other times, two splash pictures of its own, full-screen
+# and one flat colour each, far apart, so that the run can tell on screen
+# which one shows (deep blue, then warm orange), and the slow section: many
+# names of one noise picture of which only a sliver is kept, so that decoding
+# takes long but memory stays small. Every wait is bounded; the screenshots
+# stay in the artefacts folder.
 #
 #   game_run.sh <quarrix executable> <folder for the screenshots>
 set -uo pipefail
@@ -40,6 +42,9 @@ cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file
 	<Boolean id="SHOW_QUILLMOOR_ANIMATION">false</Boolean>
 </root>
 XML
+
+convert -size 1024x768 xc:"#1C3C9C" "PNG32:$data/splash/splash1.png" &&
+  convert -size 1024x768 xc:"#E8781C" "PNG32:$data/splash/splash2.png" || fail "cannot make the splash pictures"
 
 mkdir -p "$data/images/testrun" && convert -size 1024x1024 xc: +noise Random -depth 8 "$data/images/testrun/noise.png" ||
   fail "cannot make the test pictures"

@@ -375,6 +375,50 @@ TEST_F(ButtonTest, ALuaOnClickWinsOverTheNativeCallback)
     EXPECT_TRUE(g_Clicks.empty());
 }
 
+// A script error in a handler or a per-frame function says its message with
+// the chunk and line where it was raised, once, on the diagnostic output; the
+// click's native callback does not run in its place.
+TEST_F(ButtonTest, AScriptErrorInAHandlerSaysItsMessageAndPlaceOnce)
+{
+    auto count = [](const std::string& said, const std::string& part) {
+        int n = 0;
+        for (size_t at = said.find(part); at != std::string::npos; at = said.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    // A button described by a table, as a script builds one.
+    SmartPtr<Button> button = AddButton();
+    button->Setup(Eval("{ onClick = function() local x = 1\n error('x from the click') end }"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    m_Input->Click(INSIDE_X, INSIDE_Y);
+    Frame();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(count(said, "x from the click"), 1) << said;
+    EXPECT_EQ(count(said, "]:2: x from the click"), 1) << "the chunk and line: " << said;
+    EXPECT_TRUE(g_Clicks.empty()) << "the script's handler is the click's";
+
+    // A handler given as text runs as it is set up; its error says so too.
+    SmartPtr<Button> other = AddButton();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    other->Setup(Eval("{ onClick = 'error(\"x from the set-up\")' }"));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(count(said, "x from the set-up"), 1) << said;
+
+    // A per-frame function that raises every frame says so once.
+    Expose("b", button.get());
+    ASSERT_TRUE(Run("b:doOften(function(self, ms) error('x from every frame') end)"));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "x from every frame"), 1) << said;
+    ASSERT_TRUE(Run("b:doOften(nil)"));
+}
+
 TEST_F(ButtonTest, SoundsPlayOnceFromTheirSection)
 {
     SmartPtr<Button> button = AddButton();

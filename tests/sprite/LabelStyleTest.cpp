@@ -190,13 +190,37 @@ TEST_F(LabelStyleTest, ColoursApplyToTheirLayerFromTheTopOfTheStack)
         {
             {"red on layer 0, then no colour of its own", "[color=#FF0000]red[/color] plain",
              {{"red", 0, 0, "FF0000"}, {"plain", 34, 0, ""}}},
-            {"layer 1: black below it", "[color=FF0000,1]x", {{"x", 0, 0, "000000,FF0000"}}},
+            {"a layer the one-layer font lacks is not applied", "[color=FF0000,1]x", {{"x", 0, 0, ""}}},
             {"0x prefix, nesting and popping", "[color=0x00FF00]a[color=#0000FF]b[/color]c",
              {{"a", 0, 0, "00FF00"}, {"b", 12, 0, "0000FF"}, {"c", 24, 0, "00FF00"}}},
             {"an unreadable colour is black", "[color=zz]x", {{"x", 0, 0, "000000"}}},
             {"a negative layer is not applied", "[color=FF0000,-1]x", {{"x", 0, 0, ""}}},
         },
         [this](const char* text) { return Make(text, 400); });
+}
+
+// A colour tag may name a layer the words' font lacks, up to any number: it
+// is refused with one line, its words take no colour, and its end tag still
+// pops it.
+TEST_F(LabelStyleTest, AColourLayerTheFontLacksIsRefusedWithALine)
+{
+    const char* const layers[] = {"1", "2147483646", "2147483647", "99999999999", "-99999999999"};
+    for (const char* layer : layers)
+    {
+        SCOPED_TRACE(layer);
+        const std::string text = std::string("[color=#00FF00]a [color=#FF0000,") + layer + "]b[/color] c";
+        testing::internal::CaptureStderr();
+        SmartPtr<LabelStyle> label = Make(text, 400);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::vector<Word> words = WordsOf(*label);
+        ASSERT_EQ(words.size(), 3u);
+        EXPECT_EQ(words[1].colours, "") << "b";
+        EXPECT_EQ(words[2].colours, "00FF00") << "the outer colour again after the end tag";
+        const bool negative = layer[0] == '-';
+        EXPECT_EQ(said.find("layer") != std::string::npos, !negative) << said;
+        for (const Word& word : words)
+            EXPECT_LE(word.colours.size(), 6u) << word.text;
+    }
 }
 
 TEST_F(LabelStyleTest, StackedSettingsRestoreAndApplyWhenTheLineEnds)

@@ -138,6 +138,19 @@ TEST_F(LabelTest, LayerColours)
     label->SetLayerColor(Color::White, -1);
     EXPECT_EQ(label->layouts, 1);
     EXPECT_EQ(label->GetLayerColors().size(), 4);
+
+    // A label holds colours for at most MAX_LAYER_COLORS layers: a layer
+    // beyond is refused with a line, and nothing grows or overflows.
+    for (int layer : {Label::MAX_LAYER_COLORS, 2147483646, 2147483647})
+    {
+        testing::internal::CaptureStderr();
+        label->SetLayerColor(Color::White, layer);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(label->GetLayerColors().size(), 4) << layer;
+        EXPECT_NE(said.find(std::to_string(layer)), std::string::npos) << said;
+    }
+    label->SetLayerColor(Color::White, Label::MAX_LAYER_COLORS - 1);
+    EXPECT_EQ(label->GetLayerColors().size(), Label::MAX_LAYER_COLORS);
 }
 
 TEST_F(LabelTest, QueriesWithAndWithoutAFont)

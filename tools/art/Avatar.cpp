@@ -1,7 +1,7 @@
 // The avatar: a round bomb-like head over a short body with feet, in one of
 // sixteen colours, its eyes, the fuse on top of a bare head, the shop's
-// mannequin and the outfit pieces (hats, masks, shirts and a hood worn over
-// the head and under the hat), coloured per set and marked with the set.
+// mannequin and the outfit pieces, each set's drawn by its own design in its
+// own palette (Costumes.cpp).
 //
 // Every piece is drawn in the large figure's units and scaled for the small
 // one, so both sizes line up with the places the outfit scenes give them.
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "Costumes.h"
 #include "Families.h"
 #include "Paint.h"
 
@@ -52,7 +53,33 @@ double ScaleOf(const Node& node)
 
 int Scaled(int units, double scale) { return std::max(1, static_cast<int>(std::ceil(units * scale))); }
 
-void LayoutAvatar(const Description&, Picture& picture)
+bool IsCostumePiece(const std::string& kind)
+{
+    return kind == "hat" || kind == "mask" || kind == "hood" || kind == "shirt";
+}
+
+// A piece's set: the <costume> element its "costume" names, with the design
+// and the palette; the design must draw its face as the piece's kind.
+CostumeLook LookOf(const Description& description, const Node& node, const std::string& kind)
+{
+    const std::string& id = node.Text("costume");
+    const Node* costume = description.Find("costume", id);
+    if (!costume)
+        node.Fail("no <costume id=\"" + id + "\">");
+    CostumeLook look;
+    look.design = costume->Text("design");
+    const std::string faceKind = CostumeFaceKind(look.design);
+    if (faceKind.empty())
+        costume->Fail("no design is called '" + look.design + "' (" + CostumeDesigns() + ")");
+    if ((kind == "mask" || kind == "hood") && kind != faceKind)
+        node.Fail("the design '" + look.design + "' draws its face as a " + faceKind + ", not a " + kind);
+    look.main = ColourOf(*costume, "colour");
+    look.accent = ColourOf(*costume, "accent");
+    look.detail = ColourOf(*costume, "detail");
+    return look;
+}
+
+void LayoutAvatar(const Description& description, Picture& picture)
 {
     const Node& node = picture.node;
     const Kind& kind = KindOf(node);
@@ -66,43 +93,11 @@ void LayoutAvatar(const Description&, Picture& picture)
     if (std::string(kind.name) != "empty")
         for (int i = 0; i < kind.frames; ++i)
             out.drawn.push_back(i);
-    ColourOf(node, "colour", Colour{0.5, 0.5, 0.5, 1});
-    node.Text("mark", "");
+    if (IsCostumePiece(kind.name))
+        LookOf(description, node, kind.name);
+    else
+        ColourOf(node, "colour", Colour{0.5, 0.5, 0.5, 1});
     picture.outputs.push_back(out);
-}
-
-// A fill from a lighter top-left to a darker bottom-right, and a dark rim.
-void ShadedFill(cairo_t* cr, const Colour& c, double x0, double y0, double x1, double y1)
-{
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, Lighter(c, 0.35).r, Lighter(c, 0.35).g, Lighter(c, 0.35).b, c.a);
-    cairo_pattern_add_color_stop_rgba(p, 0.55, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, Darker(c, 0.35).r, Darker(c, 0.35).g, Darker(c, 0.35).b, c.a);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, Darker(c, 0.55));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-}
-
-void Mark(cairo_t* cr, const std::string& mark, double cx, double cy, double size)
-{
-    if (mark.empty())
-        return;
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
-    TextPath(cr, "DejaVuSans-Bold.ttf", size, mark, cx, cy);
-    cairo_fill(cr);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
 }
 
 void DrawBody(cairo_t* cr, const Colour& c)
@@ -193,97 +188,16 @@ void DrawMannequin(cairo_t* cr)
     ShadedFill(cr, cloth, 23, 78, 127, 182);
 }
 
-void DrawHat(cairo_t* cr, const Colour& c, bool trim, const std::string& mark)
-{
-    RoundedRect(cr, 30, 8, 60, 62, 14);
-    ShadedFill(cr, c, 30, 8, 90, 70);
-    if (trim)
-    {
-        cairo_rectangle(cr, 31, 48, 58, 10);
-        cairo_set_source_rgba(cr, 0.98, 0.8, 0.2, 1);
-        cairo_fill(cr);
-    }
-    Ellipse(cr, 60, 68, 58, 10);
-    ShadedFill(cr, Darker(c, 0.15), 2, 58, 118, 78);
-    Mark(cr, mark, 60, 30, 26);
-}
-
-void DrawMask(cairo_t* cr, const Colour& c, bool trim, const std::string& mark)
-{
-    RoundedRect(cr, 4, 6, 82, 42, 18);
-    Ellipse(cr, 30, 27, 12, 14);
-    Ellipse(cr, 60, 27, 12, 14);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    ShadedFill(cr, c, 4, 6, 86, 48);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    if (trim)
-    {
-        for (double cx : {30.0, 60.0})
-            Ellipse(cr, cx, 27, 14, 16);
-        cairo_set_source_rgba(cr, 0.98, 0.8, 0.2, 1);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-    }
-    Mark(cr, mark, 45, 45, 14);
-}
-
-// A hood with a spiky edge around the face, worn over the head and under the hat.
-void DrawHood(cairo_t* cr, const Colour& c, const std::string& mark)
-{
-    const int points = 14;
-    for (int i = 0; i <= 2 * points; ++i)
-    {
-        const double a = M_PI * i / points;
-        const double r = i % 2 ? 62 : 74;
-        const double x = 75 + r * std::cos(a), y = 75 + r * std::sin(a);
-        i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-    Ellipse(cr, 75, 80, 48, 46);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    ShadedFill(cr, c, 0, 0, 150, 150);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    Mark(cr, mark, 14, 80, 14);
-}
-
-void DrawShirt(cairo_t* cr, const Colour& c, bool trim, const std::string& mark)
-{
-    // Drawn narrow and stretched to the trunk's width.
-    cairo_scale(cr, 1.5, 1);
-    cairo_move_to(cr, 30, 4);
-    cairo_line_to(cr, 42, 4);
-    cairo_curve_to(cr, 48, 14, 62, 14, 68, 4);
-    cairo_line_to(cr, 80, 4);
-    cairo_line_to(cr, 106, 22);
-    cairo_line_to(cr, 96, 36);
-    cairo_line_to(cr, 88, 32);
-    cairo_line_to(cr, 88, 66);
-    cairo_curve_to(cr, 70, 72, 40, 72, 22, 66);
-    cairo_line_to(cr, 22, 32);
-    cairo_line_to(cr, 14, 36);
-    cairo_line_to(cr, 4, 22);
-    cairo_close_path(cr);
-    ShadedFill(cr, c, 4, 4, 106, 72);
-    if (trim)
-    {
-        cairo_rectangle(cr, 23, 56, 64, 6);
-        cairo_set_source_rgba(cr, 0.98, 0.8, 0.2, 1);
-        cairo_fill(cr);
-    }
-    cairo_scale(cr, 1 / 1.5, 1);
-    Mark(cr, mark, 82, 36, 24);
-}
-
-void DrawAvatar(const Description&, const Picture& picture, const std::string& dataFolder)
+void DrawAvatar(const Description& description, const Picture& picture, const std::string& dataFolder)
 {
     const Node& node = picture.node;
     const Output& out = picture.outputs[0];
     const Kind& kind = KindOf(node);
     const double scale = ScaleOf(node);
     const Colour colour = ColourOf(node, "colour", Colour{0.5, 0.5, 0.5, 1});
-    const std::string mark = node.Text("mark", "");
-    const bool trim = node.Text("trim", "no") == "yes";
     const std::string name = kind.name;
+    const bool costume = IsCostumePiece(name);
+    const CostumeLook look = costume ? LookOf(description, node, name) : CostumeLook();
 
     Canvas canvas(out.frameWidth * out.columns, out.frameHeight * out.rows);
     cairo_t* cr = canvas.cr;
@@ -304,14 +218,8 @@ void DrawAvatar(const Description&, const Picture& picture, const std::string& d
             DrawEyes(cr, frame);
         else if (name == "mannequin")
             DrawMannequin(cr);
-        else if (name == "hat")
-            DrawHat(cr, colour, trim, mark);
-        else if (name == "mask")
-            DrawMask(cr, colour, trim, mark);
-        else if (name == "hood")
-            DrawHood(cr, colour, mark);
-        else if (name == "shirt")
-            DrawShirt(cr, colour, trim, mark);
+        else if (costume)
+            DrawCostumePiece(cr, look, name, scale < 1);
         // "empty" stays transparent: it only gives the figure its size.
         cairo_restore(cr);
     }

@@ -359,7 +359,7 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
         static const Special specials[] = {
             {"hourglass", 0x3B7DD8, "hourglass"}, {"rowbomb", 0xD8552B, "arrow-left-right"},
             {"rowcolumnbomb", 0xC0392B, "arrows-cross"}, {"scramble", 0x7E57C2, "swirl"},
-            {"gravity", 0x00897B, "arrow-down"},    {"warp", 0x5E35B1, "swirl"},
+            {"gravity", 0x00897B, "arrow-down"},    {"warp", 0x5E35B1, "ring"},
             {"eraser", 0xF48FB1, "cross"},          {"bonus", 0xF5B301, "star"},
             {"hint", 0xFFD54F, "question"},
         };
@@ -762,6 +762,18 @@ void DrawOverlay(const Description&, const Picture& picture, const std::string& 
     WritePng(canvas, dataFolder + "/" + out.path);
 }
 } // namespace
+
+void DrawPlainBlock(cairo_t* cr, double size, const Colour& colour, const std::string& glyph)
+{
+    Palette palette;
+    palette.colours.push_back(colour);
+    palette.glyphs.push_back(glyph);
+    palette.style = "soft";
+    Look look;
+    look.name = "plain";
+    look.colour = 0;
+    DrawBlock(cr, size, look, palette, false);
+}
 
 const Family g_Blocks = {"blocks", &LayoutBlocks, &DrawBlocks};
 const Family g_Overlay = {"overlay", &LayoutOverlay, &DrawOverlay};

@@ -23,7 +23,7 @@ const Family* FindFamily(const std::string& name)
 
 bool IsHelperElement(const std::string& name)
 {
-    return name == "palette" || name == "blocktypes";
+    return name == "palette" || name == "blocktypes" || name == "costume";
 }
 
 void DrawDescription(const Description& description, const std::string& dataFolder)

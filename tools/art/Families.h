@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ArtDescription.h"
+#include "Paint.h"
 
 // The families of pictures the tool draws. Each lays out a picture element of
 // a description (the files, frame sizes and grids it makes) and draws it.
@@ -21,6 +22,10 @@ struct Family
 const Family* FindFamily(const std::string& name);
 // Elements that pictures refer to (palettes, block tables) rather than pictures.
 bool IsHelperElement(const std::string& name);
+
+// A plain block of the board's soft style, size pixels square at cr's origin,
+// with its glyph: for pictures that show the blocks outside a block sheet.
+void DrawPlainBlock(cairo_t* cr, double size, const Colour& colour, const std::string& glyph);
 
 // Draws every picture of the description into the data folder.
 void DrawDescription(const Description& description, const std::string& dataFolder);

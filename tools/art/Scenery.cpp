@@ -30,8 +30,57 @@ void LayoutScene(const Description&, Picture& picture)
 void LayoutSplash(const Description& d, Picture& picture)
 {
     LayoutScene(d, picture);
-    picture.node.Text("title");
-    picture.node.Real("titlesize", 8, 400);
+    const Node& node = picture.node;
+    node.Text("title");
+    node.Real("titlesize", 8, 400);
+    if (!node.Has("blocks"))
+        return;
+    const std::vector<std::string> colours = node.Words("blocks");
+    const std::vector<std::string> glyphs = node.Words("glyphs");
+    if (colours.empty() || colours.size() > 16 || glyphs.size() != colours.size())
+        node.Fail("\"blocks\" names 1 to 16 colours and \"glyphs\" one symbol for each");
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        Colour c;
+        if (!ParseColour(colours[i], c))
+            node.Fail("'" + colours[i] + "' is no RRGGBB colour");
+        if (!IsSymbol(glyphs[i]))
+            node.Fail("no symbol is called '" + glyphs[i] + "'");
+    }
+    node.Real("blocksize", 8, 256);
+}
+
+// The board's blocks in a row centred on (cx, cy), each a little turned and
+// lifted as if they had just fallen into place, over one soft shadow.
+void BlockRow(cairo_t* cr, const Node& node, int width, int height, double cx, double cy)
+{
+    const std::vector<std::string> colours = node.Words("blocks");
+    const std::vector<std::string> glyphs = node.Words("glyphs");
+    const double size = node.Real("blocksize", 8, 256, 64);
+    const double gap = size * 0.12;
+    const double left = cx - (colours.size() * size + (colours.size() - 1) * gap) / 2;
+    Sequence random(static_cast<unsigned>(node.Int("seed", 0, 1000000, 1)) + 7);
+    std::vector<double> angles, lifts;
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        angles.push_back(random.Range(-0.09, 0.09));
+        lifts.push_back(random.Range(-size * 0.08, size * 0.08));
+    }
+    SoftShadow(cr, width, height, size * 0.12, 0, size * 0.1, Colour{0, 0, 0, 0.45}, [&](cairo_t* m) {
+        for (size_t i = 0; i < colours.size(); ++i)
+            RoundedRect(m, left + i * (size + gap), cy - size / 2 + lifts[i], size, size, size * 0.22);
+    });
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        Colour c;
+        ParseColour(colours[i], c);
+        cairo_save(cr);
+        cairo_translate(cr, left + i * (size + gap) + size / 2, cy + lifts[i]);
+        cairo_rotate(cr, angles[i]);
+        cairo_translate(cr, -size / 2, -size / 2);
+        DrawPlainBlock(cr, size, c, glyphs[i]);
+        cairo_restore(cr);
+    }
 }
 
 // A band along the bottom whose top edge rolls like hills or waves.
@@ -172,6 +221,9 @@ void DrawSplash(const Description&, const Picture& picture, const std::string& d
     Canvas canvas(out.frameWidth, out.frameHeight);
     DrawScenery(canvas.cr, node, out.frameWidth, out.frameHeight);
     const double size = node.Real("titlesize", 8, 400);
+    if (node.Has("blocks"))
+        BlockRow(canvas.cr, node, out.frameWidth, out.frameHeight, out.frameWidth / 2.0,
+                 out.frameHeight * 0.4 - size * 1.05);
     Title(canvas.cr, node, out.frameWidth, out.frameHeight, node.Text("title"), size, out.frameHeight * 0.4);
     if (node.Has("subtitle"))
     {

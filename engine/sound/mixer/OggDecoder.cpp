@@ -1,7 +1,9 @@
 #include "sound/mixer/OggDecoder.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sound/mixer/ByteSource.h"
 
@@ -57,11 +59,58 @@ std::string VorbisErrorText(int code)
     default: return "Vorbis: error " + std::to_string(code);
     }
 }
+
+// What is wrong with the end of an Ogg file, read from its tail: the last
+// page must end exactly at the end of the file and carry the end-of-stream
+// flag; libvorbisfile plays a cut file up to its last whole page without a
+// word. Leaves the source at its start.
+std::string TailDamage(iByteSource& source)
+{
+    // A page holds at most a 27-byte header, 255 lacing values and 255 x 255 bytes.
+    const int64_t longestPage = 27 + 255 + 255 * 255;
+    std::string damage;
+    if (source.Seek(0, SEEK_END))
+    {
+        const int64_t size = source.Tell();
+        const int64_t start = size > 2 * longestPage ? size - 2 * longestPage : 0;
+        std::vector<unsigned char> tail(static_cast<size_t>(size - start));
+        if (source.Seek(start, SEEK_SET) && source.Read(tail.data(), tail.size()) == tail.size())
+        {
+            // The last page is the one that ends where the file ends; the
+            // pattern may also occur inside a page's data, so each match is
+            // measured.
+            const int64_t n = static_cast<int64_t>(tail.size());
+            int64_t last = -1;
+            for (int64_t i = n - 27; i >= 0 && last < 0; --i)
+            {
+                const unsigned char* header = &tail[static_cast<size_t>(i)];
+                if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0)
+                    continue;
+                const int segments = header[26];
+                int64_t end = i + 27 + segments;
+                if (end > n)
+                    continue;
+                for (int k = 0; k < segments; ++k)
+                    end += header[27 + k];
+                if (end == n)
+                    last = i;
+            }
+            if (last < 0)
+                damage = "cut short: the last page is incomplete";
+            else if ((tail[static_cast<size_t>(last + 5)] & 0x04) == 0)
+                damage = "cut short: the last page does not end the stream";
+        }
+    }
+    source.Seek(0, SEEK_SET);
+    return damage;
+}
 } // namespace
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(std::unique_ptr<iByteSource> source)
 {
+    std::string damage = source ? TailDamage(*source) : std::string();
     std::unique_ptr<OggDecoder> ogg(new OggDecoder(std::move(source)));
+    ogg->m_Damage = std::move(damage);
     const int opened = ov_open_callbacks(ogg->m_Source.get(), &ogg->m_File, nullptr, 0, g_Callbacks);
     if (opened != 0)
     {

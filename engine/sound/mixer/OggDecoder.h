@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vorbis/vorbisfile.h>
 
 #include "sound/mixer/iAudioDecoder.h"
@@ -23,6 +25,8 @@ public:
 
     int Read(int16_t* dst, int frames) override;
     bool Seek(int64_t frame) override;
+    // A file cut short: its last page incomplete, or not the stream's end.
+    std::string GetDamage() const override { return m_Damage; }
 
 private:
     explicit OggDecoder(std::unique_ptr<iByteSource> source);
@@ -33,5 +37,6 @@ private:
     int m_Channels = 0;
     int m_Rate = 0;
     int64_t m_Frames = 0;
+    std::string m_Damage;
 };
 } // namespace TZ2

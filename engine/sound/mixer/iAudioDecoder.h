@@ -26,6 +26,9 @@ public:
     virtual int Read(int16_t* dst, int frames) = 0;
     // Moves to a frame in 0..length; false when it cannot.
     virtual bool Seek(int64_t frame) = 0;
+    // What is wrong with a file that opened all the same (it plays as far as
+    // it goes), or empty.
+    virtual std::string GetDamage() const { return std::string(); }
 
     // A decoder for WAV (8- or 16-bit PCM) or Ogg Vorbis, chosen by the file's
     // signature; null for anything else, or when the file is damaged.

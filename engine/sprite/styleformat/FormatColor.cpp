@@ -1,11 +1,14 @@
 #include "sprite/styleformat/FormatColor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/Keywords.h"
+#include "graphics/Font.h"
+#include "platform/Platform.h"
 #include "sprite/LabelStyle.h"
 
 namespace TZ2
@@ -55,7 +58,19 @@ void FormatColor::DoCommand(int command, const std::string& value, LabelStyle& l
     }
     const std::string::size_type comma = value.find(',');
     std::string colour = value.substr(0, comma);
-    const int layer = comma == std::string::npos ? 0 : ReadLayer(value.substr(comma + 1));
+    int layer = comma == std::string::npos ? 0 : ReadLayer(value.substr(comma + 1));
+    // A layer the words' font lacks colours nothing; a font without layers
+    // of its own still draws one.
+    const std::shared_ptr<Font>& font = label.GetCurrentFont();
+    const int layers = font ? std::max(font->GetLayerCount(), 1) : Label::MAX_LAYER_COLORS;
+    if (layer >= layers)
+    {
+        Platform::OutputDebugStringFormat("Styled text: [color=%s] names layer %d, but the font has %d; the colour "
+                                          "is not used\n",
+                                          value.c_str(), layer, layers);
+        // Pushed all the same, so that its end tag pops it and not the one below.
+        layer = -1;
+    }
     if (!colour.empty() && colour[0] == '#')
         colour.erase(0, 1);
     else if (colour.size() >= 2 && colour[0] == '0' && (colour[1] == 'x' || colour[1] == 'X'))

@@ -7,6 +7,7 @@
 
 #include "window/CustomCursor.h"
 #include "window/GameWindowSDL.h"
+#include "window/X11Window.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
 #include "message/iMessageListener.h"
@@ -73,6 +74,63 @@ TEST(GameWindowDisplay, TheRendererDrawsIntoTheLetterBoxOfAFullScreenWindow)
         EXPECT_EQ(window->GetViewport(), Rectangle_t<int>(0, 0, 1024, 768));
 
         renderer->Cleanup();
+        window->RemoveWindow();
+    }
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+}
+
+// The test servers run no window manager, which SDL's own full screen needs:
+// the window covers the display itself, and the picture and the mouse follow
+// the size the X server gives it, not the size SDL was asked for.
+TEST(GameWindowDisplay, WithoutAWindowManagerFullScreenCoversTheDisplayAndTheMouseFollowsThePicture)
+{
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+    Platform::InstallBackend(std::move(backend));
+    {
+        auto bus = std::make_shared<MessageSender>();
+        std::shared_ptr<GameWindow> window = GameWindow::Create(bus, "Quarrix cover", 1024, 768, true, nullptr);
+        auto native = std::dynamic_pointer_cast<GameWindowSDL>(window);
+        ASSERT_TRUE(native && native->GetNativeWindow());
+        ASSERT_FALSE(X11Window::HasWindowManager(native->GetNativeWindow())) << "this test needs a bare X server";
+        SDL_Rect bounds;
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        ASSERT_TRUE(bounds.w > 1024 && bounds.h > 768) << "this test needs a display larger than the game";
+
+        struct Case
+        {
+            const char* what;
+            bool fullscreen;
+            int width, height;
+        } cases[] = {
+            {"started full screen", true, bounds.w, bounds.h},
+            {"back to windowed", false, 1024, 768},
+            {"full screen again", true, bounds.w, bounds.h},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            window->SetFullscreenTo(c.fullscreen);
+            EXPECT_EQ(window->IsFullscreen(), c.fullscreen);
+            int width = 0;
+            int height = 0;
+            ASSERT_TRUE(X11Window::GetSize(native->GetNativeWindow(), width, height));
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+            const GameWindowSDL::LetterBox box = GameWindowSDL::ComputeLetterBox(c.width, c.height, 1024, 768);
+            EXPECT_EQ(window->GetViewport(), box.viewport);
+            // The middle of the picture and its bottom-right corner, as the mouse finds them.
+            for (const Point_t<float>& game : {Point_t<float>(512, 384), Point_t<float>(1020, 764)})
+            {
+                const float windowX = box.viewport.x + game.x * box.scale;
+                const float windowY = (c.height - box.viewport.y - box.viewport.height) + game.y * box.scale;
+                float x = windowX;
+                float y = windowY;
+                window->ConvertMousePosToInternalCoordinates(x, y);
+                EXPECT_NEAR(x, game.x, 0.01f) << "at window " << windowX << "," << windowY;
+                EXPECT_NEAR(y, game.y, 0.01f) << "at window " << windowX << "," << windowY;
+            }
+        }
         window->RemoveWindow();
     }
     Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display/FilledSprite.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
 #include "message/MessageSender.h"
@@ -21,20 +22,6 @@ namespace
 {
 const int WIDTH = 320;
 const int HEIGHT = 240;
-
-// A sprite that fills its box with its own colour.
-class FilledSprite : public Sprite
-{
-public:
-    FilledSprite(float x, float y, float w, float h) : Sprite(x, y, w, h) {}
-
-    void Render(Graphics& graphics) override
-    {
-        graphics.ResetSettings();
-        graphics.SetColorAndAlpha(GetColor());
-        graphics.FillRect(Rectangle_t<float>(GetX(), GetY(), GetWidth(), GetHeight()));
-    }
-};
 
 TEST(RenderWalkDisplay, AParentWithColorChildrenTintsItsWhiteChild)
 {

@@ -1,6 +1,9 @@
 // Checks the demo's assembled data folder with the demo's own application: a
 // load error there is otherwise silent, or shows only as a missing picture.
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +28,7 @@
 #include "resources/ResourceSection.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "support/TestSupport.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -213,4 +217,134 @@ TEST(DemoDataScripts, EveryLuaFileOfTheDataFolderCompiles)
         lua_close(L);
     }
     EXPECT_GE(count, 3) << "engine/config.lua, engine/GameNode.lua and engine/Sprite.lua at least";
+}
+
+namespace
+{
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Replaces the first occurrence of `from` in the file; false when there is none.
+bool Replace(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = ReadText(file);
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    WriteText(file, text.replace(at, from.size(), to));
+    return true;
+}
+
+// The part of the demo's data folder its start-up reads, and the music a
+// broken copy adds to it.
+void CopyDemoData(const fs::path& to)
+{
+    const fs::path from = QUARRIX_DEMO_DATA_DIR;
+    for (const char* part : {"properties/application.xml", "properties/demo.xml", "resources/demo.xml", "images/demo",
+                             "images/dialog", "fonts/ui", "fonts/title", "sounds/click.wav", "particles/bubbles.xml",
+                             "music/loop.ogg", "music/loop_sync.xml", "engine"})
+    {
+        fs::create_directories((to / part).parent_path());
+        fs::copy(from / part, to / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
+// The demo's section with a piece of music, and its sync points when asked.
+bool AddMusic(const fs::path& root, bool syncPoints)
+{
+    return Replace(root / "resources/demo.xml", "</Section>",
+                   std::string("<Stream id=\"music\" file=\"music/loop.ogg\"") +
+                       (syncPoints ? " syncpointsfile=\"music/loop_sync.xml\"" : "") + " /></Section>");
+}
+} // namespace
+
+// A copy of the demo's data with one number or file broken: its start-up
+// says which file, which value and why, where before it went on in silence.
+TEST_F(DemoDataCheck, ABrokenCopyNamesTheFileTheValueAndWhy)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const fs::path&)> breakIt;
+        std::vector<std::string> said; // all in one line; none for the clean copy
+    };
+    const Case cases[] = {
+        {"the clean copy, with music and its sync points", [](const fs::path& root) { return AddMusic(root, true); },
+         {}},
+        {"a cut Ogg stream",
+         [](const fs::path& root) {
+             const std::string ogg = ReadText(root / "music/loop.ogg");
+             WriteText(root / "music/loop.ogg", ogg.substr(0, ogg.size() * 2 / 3));
+             return AddMusic(root, false);
+         },
+         {"music/loop.ogg", "cut short"}},
+        {"a sync point past the music's end",
+         [](const fs::path& root) {
+             return AddMusic(root, true) && Replace(root / "music/loop_sync.xml", "88200", "1000000");
+         },
+         {"music/loop_sync.xml", "1000000", "out of range", "176400 frames"}},
+        {"a sync point that is no number",
+         [](const fs::path& root) {
+             return AddMusic(root, true) && Replace(root / "music/loop_sync.xml", "88200", "lots");
+         },
+         {"music/loop_sync.xml", "lots", "not a number"}},
+        {"a sprite far off the screen",
+         [](const fs::path& root) {
+             return Replace(root / "properties/demo.xml", "name=\"SPRITE\" x=\"160\"", "name=\"SPRITE\" x=\"1e30\"");
+         },
+         {"properties/demo.xml", "SCENE_DEMO", "SPRITE", "\"x\"", "1e+30"}},
+        {"a scene of absurd size",
+         [](const fs::path& root) {
+             return Replace(root / "properties/demo.xml", "id=\"SCENE_DEMO\" width=\"1024\"",
+                            "id=\"SCENE_DEMO\" width=\"99999999\"");
+         },
+         {"properties/demo.xml", "SCENE_DEMO", "\"width\"", "99999999"}},
+        {"a font's absurd line height",
+         [](const fs::path& root) {
+             return Replace(root / "fonts/ui/font.xml", "<Float id=\"lineheight\">21</Float>",
+                            "<Float id=\"lineheight\">1e30</Float>");
+         },
+         {"fonts/ui/font.xml", "lineheight", "1e+30"}},
+        {"a glyph of no real width",
+         [](const fs::path& root) {
+             return Replace(root / "fonts/title/font.xml", "width=\"", "width=\"nan\" w=\"");
+         },
+         {"fonts/title/font.xml", "glyph 0", "\"width\"", "nan"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path root = TestSupport::MakeScratchDir(std::string("demo-broken-") + std::to_string(&c - cases));
+        CopyDemoData(root);
+        ASSERT_TRUE(c.breakIt(root)) << "the copy is broken where the case says";
+        g_Lines.clear();
+        Findings findings;
+        auto app = std::make_shared<CheckingDemoApp>(root.string(), findings);
+        g_App = app;
+        app->Run();
+        g_App.reset();
+        app.reset();
+        std::lock_guard<std::mutex> lock(g_LinesMutex);
+        if (c.said.empty())
+        {
+            EXPECT_TRUE(g_Lines.empty()) << ::testing::PrintToString(g_Lines);
+            continue;
+        }
+        int matching = 0;
+        for (const std::string& line : g_Lines)
+        {
+            bool all = true;
+            for (const std::string& part : c.said)
+                all = all && line.find(part) != std::string::npos;
+            matching += all;
+        }
+        EXPECT_EQ(matching, 1) << ::testing::PrintToString(g_Lines);
+    }
 }

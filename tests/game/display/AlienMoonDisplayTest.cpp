@@ -111,7 +111,7 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     // The hole follows the pointer within frames, well inside the darkness's five seconds.
     ASSERT_TRUE(FramesUntil([&] { return DarknessAlpha(boss, px, py) == 0; }, 50, false))
         << "the hole follows the pointer; dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size()
-        << ", state " << boss->GetState() << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
+        << ", state " << static_cast<int>(boss->GetState()) << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
         << boss->IsVisible() << ", the game's pointer " << Cursor() << ", focused "
         << g_App->m_GameWindow->IsFocused();
     for (int i = 0; i < 10; ++i)

@@ -1,6 +1,7 @@
 // The avatar as a player sees it, on the game's own outfit scenes and
 // generated pictures: large and small figures, the shop's mannequin, the
 // sixteen colours and figures dressed by name and by index.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,15 +97,16 @@ TEST_F(AvatarDisplay, FiguresInColoursAndOutfitsByNameAndByIndex)
         return;
     Load();
 
-    // Top row, large: bare in red (colour 3); a green hat, a prize mask and a red
-    // shirt by name; the hidden goal's set, its hood under the hat; the
-    // wardrobe's figure dressed by index; the shop's mannequin in the prize set.
+    // Top row, large: bare in red (colour 3); an orange swimming cap, the prize
+    // wheel's mask and a blue uniform shirt by name; the fan page's knight, its
+    // coif (a hood) under the helm; the wardrobe's figure dressed by index; the
+    // shop's mannequin in the prize wheel's set.
     const float top = 300.0f;
     AvatarSprite* bare = Stand(new AvatarSprite(true, false, false), 100, top);
     bare->ChangeColor(3);
     bare->SetOutfit(std::vector<UTF8String>{"OUTFIT_NAKED_HEAD", "OUTFIT_NAKED_FACE", "OUTFIT_NAKED_BODY"});
     AvatarSprite* named = Stand(new AvatarSprite(true, false, false), 290, top);
-    named->SetOutfit(std::vector<UTF8String>{"1_2_1", "SPN_1_2", "7_2_3"});
+    named->SetOutfit(std::vector<UTF8String>{"2_2_1", "SPN_1_2", "3_1_3"});
     named->ChangeColor(12);
     AvatarSprite* hooded = Stand(new AvatarSprite(true, false, false), 480, top);
     hooded->SetOutfit(std::vector<UTF8String>{"FBK_1_1", "FBK_1_2", "FBK_1_3"});
@@ -155,23 +157,24 @@ TEST_F(AvatarDisplay, FiguresInColoursAndOutfitsByNameAndByIndex)
     {
         const char* what;
         float x, ax, ay;
-        int channel;
+        int channel; // as Leading gives it; -2 for a light grey
     };
     const Probe probes[] = {
         {"the red head below the eyes", 100, 75, 175, 0},
         {"the red body", 100, 75, 230, 0},
         {"nothing but the fuse above the head", 100, 30, 40, -1},
-        {"the green hat's crown", 290, 52, 60, 1},
-        {"the red shirt", 290, 50, 240, 0},
-        {"the hood around the head", 480, 141, 130, 1},
+        {"the orange cap", 290, 90, 72, 0},
+        {"the blue shirt", 290, 42, 232, 2},
+        {"the grey mail of the hood beside the head", 480, 141, 130, -2},
         {"the blue face in the hood's opening", 480, 75, 165, 2},
     };
     for (const Probe& p : probes)
     {
         const auto point = At(p.x, top, p.ax, p.ay);
         const Rgb c = shot.At(point.first, point.second);
-        EXPECT_EQ(Leading(c), p.channel) << p.what << " at " << point.first << "," << point.second << ": " << c.r
-                                         << "," << c.g << "," << c.b;
+        const bool lightGrey = Leading(c) == -1 && std::min({c.r, c.g, c.b}) > 80;
+        EXPECT_TRUE(p.channel == -2 ? lightGrey : Leading(c) == p.channel)
+            << p.what << " at " << point.first << "," << point.second << ": " << c.r << "," << c.g << "," << c.b;
     }
     // Nothing between the large figures' feet and the small figures' heads.
     const Rgb background = shot.At(5, 5);

@@ -163,13 +163,13 @@ TEST_F(BlockodileDisplay, TheComputersBoardFilledByPushesEndsInVictory)
     ASSERT_TRUE(boss);
     GameBoardBase* computer = boss->GetBoards().at(1).get();
     ASSERT_TRUE(computer->IsAI());
-    for (int frame = 0; frame < 3000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+    for (int frame = 0; frame < 3000 && boss->GetState() == eGameState::PLAYING; ++frame)
     {
         if (frame % 3 == 0)
             computer->PushUpRowFromSpaceBar();
         Frame(frame % 25 == 0);
     }
-    ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE) << "the computer's loss is the player's win";
+    ASSERT_EQ(boss->GetState(), eGameState::LEVEL_COMPLETE) << "the computer's loss is the player's win";
     ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BACKGROUND", true) != nullptr; }, 1000, false))
         << "the victory";
     EXPECT_NE(boss->GetCurrentBossAnimationState(), SceneGameBossBase::BOSS_HAPPY);

@@ -114,7 +114,7 @@ TEST_F(BoardDisplay, AClickedGroupIsRemovedAndTheBlocksAboveItFallIntoItsCells)
     if (HasFatalFailure())
         return;
     GameBoardBase* board = MakeBoard(0, 200, 100);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     // Rows 1 to 6: a red (0) first column, then green (6) and blue (10)
     // columns in turn; a red block of three by three in the lower left.
     for (int row = 1; row <= 6; ++row)

@@ -52,7 +52,7 @@ TEST_F(BoardLevelDisplay, TheStackRisesIntoTheFieldAndTheFillCoversItAtTheEnd)
     EXPECT_EQ(CellLit(entered, board, 5, 5), 0);
 
     // Level complete: every empty field cell shows the bonus block.
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     board->LevelComplete(false);
     Run(16 * 12 * 25 + 200, 20);
     DrawTree(m_Driver, Color(0xFF000000u));
@@ -81,7 +81,7 @@ TEST_F(BoardLevelDisplay, GameOverTakesTheRowsAwayFromTheTop)
             board->SetGridValue(row, column, type);
             board->GetBlockSprite(row, column)->SetType(type);
         }
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     board->GameOver();
     // Rows 15 down to 8 have gone by 1,850 ms; row 7 is fading.
     Run(1850, 10);

@@ -246,8 +246,8 @@ protected:
         EXPECT_TRUE(ok && ClickOn(ok));
         EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100)) << "confirmed";
         // The level's start sequence: the blocks come in before play.
-        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 1500))
-            << "state " << boss->GetState();
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == eGameState::PLAYING; }, 1500))
+            << "state " << static_cast<int>(boss->GetState());
         return boss;
     }
 
@@ -270,7 +270,7 @@ protected:
         FramesUntil([] { return false; }, 50, false);
         if (Dialog* intro = boss->GetDialog("DIALOG_BOSS_INTRO"))
             intro->HandleCommand("BUTTON_OK", nullptr);
-        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 500, false));
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == eGameState::PLAYING; }, 500, false));
         return boss;
     }
 
@@ -278,7 +278,7 @@ protected:
     // ones) every 300 ms, until the level ends or ten minutes pass.
     void PlayBiggestGroups(SceneGameBase* boss, int playerBoards = 1)
     {
-        for (int frame = 0; frame < 30000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+        for (int frame = 0; frame < 30000 && boss->GetState() == eGameState::PLAYING; ++frame)
         {
             if (frame % 15 == 0)
                 for (int i = 0; i < playerBoards; ++i)
@@ -296,7 +296,7 @@ protected:
     // victory's rain; the level complete dialog, kept as a picture.
     void ExpectTheVictory(SceneGameBase* boss, const Battle& battle, bool rain)
     {
-        ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE) << "the level is won";
+        ASSERT_EQ(boss->GetState(), eGameState::LEVEL_COMPLETE) << "the level is won";
         EXPECT_GT(boss->GetScore(), 0) << "by clearing groups";
         ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BACKGROUND", true) != nullptr; }, 1000, false));
         if (rain)
@@ -318,13 +318,13 @@ protected:
     void LoseByPushingRows(SceneGameBossBase* boss, const Battle& battle)
     {
         g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
-        for (int frame = 0; frame < 6000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+        for (int frame = 0; frame < 6000 && boss->GetState() == eGameState::PLAYING; ++frame)
         {
             if (frame % 6 == 0)
                 boss->OnSpaceBarPressed();
             Frame(frame % 25 == 0);
         }
-        ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_GAME_OVER);
+        ASSERT_EQ(boss->GetState(), eGameState::GAME_OVER);
         ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_HIGHSCORES") != nullptr; }, 500, false));
         FramesUntil([] { return false; }, 50);
         Keep(Shot(), Picture(battle, "score-table"));

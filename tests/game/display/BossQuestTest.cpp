@@ -100,7 +100,7 @@ protected:
         boss->SetPaletteNumber(LAND);
         boss->SetQuestMode(true);
         boss->SetGameData(node, LAND);
-        boss->SetMode(0);
+        boss->SetMode(eGameMode::CLASSIC);
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
@@ -112,7 +112,7 @@ protected:
                 Frame(20);
             intro->HandleCommand("BUTTON_OK", nullptr);
         }
-        EXPECT_TRUE(RunUntil([&] { return boss->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        EXPECT_TRUE(RunUntil([&] { return boss->GetState() == eGameState::PLAYING; }, 20000))
             << "the level starts";
         return boss;
     }
@@ -173,7 +173,7 @@ TEST_F(BossQuestTest, ALossKeepsTheBossGloatingAndItsUnlockReturnsWithTheBossDef
     QuestBoss* boss = Battle();
     ASSERT_TRUE(boss);
     boss->GetBoards()[0]->GameOver();
-    EXPECT_EQ(boss->GetState(), SceneGameBase::STATE_GAME_OVER);
+    EXPECT_EQ(boss->GetState(), eGameState::GAME_OVER);
     ASSERT_TRUE(RunUntil([&] { return boss->GetDialog("DIALOG_QUEST_RETRY") != nullptr; }, 20000));
     // Happy, over and over.
     ASSERT_TRUE(RunUntil(

@@ -153,7 +153,7 @@ TEST_F(DeveloperModesDisplay, TheTinyBoardStandsWholeOnTheScreen)
         game = dynamic_cast<SceneGameBase*>(m_Manager->GetCurrentScene());
         return game != nullptr;
     })) << "the click did not start the tiny mode";
-    EXPECT_EQ(game->GetMode(), 20);
+    EXPECT_EQ(game->GetMode(), eGameMode::TINY);
     EXPECT_EQ(game->GetLevel(), 15);
     ASSERT_EQ(game->GetBoards().size(), 1u);
     auto* board = dynamic_cast<GameBoardTiny*>(game->GetBoards()[0].get());

@@ -166,13 +166,13 @@ TEST_P(SnowmanVersusDisplay, TheComputersBoardFilledByPushesEndsInVictory)
     ASSERT_EQ(boss->GetBoards().size(), 2u);
     GameBoardBase* computer = boss->GetBoards().at(1).get();
     ASSERT_TRUE(computer->IsAI());
-    for (int frame = 0; frame < 3000 && boss->GetState() == SceneGameBase::STATE_PLAYING; ++frame)
+    for (int frame = 0; frame < 3000 && boss->GetState() == eGameState::PLAYING; ++frame)
     {
         if (frame % 6 == 0)
             computer->PushUpRowFromSpaceBar();
         Frame(frame % 25 == 0);
     }
-    ASSERT_EQ(boss->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE) << "the computer's overflow is the player's win";
+    ASSERT_EQ(boss->GetState(), eGameState::LEVEL_COMPLETE) << "the computer's overflow is the player's win";
     ASSERT_TRUE(FramesUntil([&] { return boss->GetChild("OTJ_BLOCK_SPIN_0", true) != nullptr; }, 1500, false))
         << "the rain";
 }

@@ -2096,8 +2096,11 @@ private:
                 if (!store.HasProperty(key.first) || store.GetProperty(key.first)->GetType() != key.second)
                     Problem(std::string(file.file) + ": no " + key.second + " " + key.first);
         }
-        // The pictures, full-screen, in the order the splash shows them.
-        for (const char* picture : {"splash/splash1.png", "splash/splash2.png"})
+        // The picture, full-screen, and only the one: the splash shows every
+        // numbered picture it finds.
+        if (FileExists("splash/splash2.png") || FileExists("splash/splash2.jpg"))
+            Problem("a second splash picture would follow the first");
+        for (const char* picture : {"splash/splash1.png"})
         {
             ResourceImage image(m_Renderer.get(), picture, "", 1, 1, THREEWAY_NOT_SET);
             image.Load(nullptr);
@@ -2194,7 +2197,7 @@ private:
         for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
         {
             const std::string by = std::string("quick play's ") + mode.playButton;
-            ExpectLaunched("scene", mode.scene, by);
+            ExpectLaunched("scene", GameModes::Find(mode.gameMode)->scene, by);
             for (const char* section : mode.sections)
                 if (section)
                     ExpectLaunched("section", section, by);
@@ -2578,6 +2581,16 @@ private:
             for (const auto& widget : fixed)
                 if (onScreen.Overlaps(widget.second))
                     Problem(where + ": " + name + " lies under " + widget.first + " in its land's view");
+            // Wherever the map rests, a button shows whole or not at all.
+            for (int view = 0; view < SceneWorldMap::LAND_COUNT; ++view)
+            {
+                const float x = SceneWorldMap::GetNewSceneLocation(view).x;
+                const Box shown{box.left + x, box.top, box.right + x, box.bottom};
+                const bool inside = shown.left >= 0 && shown.right <= 1024;
+                if (!inside && shown.Overlaps(Box{0, 0, 1024, 768}))
+                    Problem(where + ": " + name + " is cut by the screen's edge with the map at x " +
+                            std::to_string(static_cast<int>(x)));
+            }
             // The land's index is its node on the world map.
             const int index = land - 1;
             for (const int other : {index - 1, index + 1})
@@ -2849,7 +2862,7 @@ TEST_F(BrokenDataCopy, AMapNodeOutOfRangeFailsAndIsNamed)
 // A world map button moved off its land's view; the check names the button.
 TEST_F(BrokenDataCopy, ALandButtonOutsideItsViewFailsAndIsNamed)
 {
-    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"960\"",
+    const Findings findings = CheckCopy("properties/sceneworldmap.xml", "<Button name=\"BUTTON_LAND_4\" x=\"925\"",
                                         "<Button name=\"BUTTON_LAND_4\" x=\"1500\"");
     EXPECT_TRUE(findings.checked);
     EXPECT_TRUE(Names(findings, "SCENE_WORLD_MAP: BUTTON_LAND_4 is not inside its land's view"))
@@ -2918,14 +2931,14 @@ TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
             ASSERT_FALSE(board->GetSolution().empty());
             board->InitializeNewGame();
             board->ResetGrid(false);
-            board->ChangeGameState(6);
+            board->ChangeGameState(eGameState::PLAYING);
             for (const PuzzleFile::Move& move : board->GetSolution())
             {
-                ASSERT_EQ(board->GetGameState(), 6) << "the level ended before move " << move.row << " " << move.column;
+                ASSERT_EQ(board->GetGameState(), eGameState::PLAYING) << "the level ended before move " << move.row << " " << move.column;
                 board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(move.row, move.column, true));
                 Settle(board.get());
             }
-            EXPECT_EQ(board->GetGameState(), 8) << "the stored moves clear the board";
+            EXPECT_EQ(board->GetGameState(), eGameState::LEVEL_COMPLETE) << "the stored moves clear the board";
             EXPECT_EQ(board->GetNumberOfMoves(), static_cast<int>(board->GetSolution().size()));
             board->SetVisible(false);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,14 @@ protected:
     std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
 };
 
+// The game without its splash scene, whose way on to the loading screen would
+// take the window from a test's own scene.
+class SplashlessApp : public DataFolderApp
+{
+public:
+    void CreateScenes() override {}
+};
+
 // A fresh scratch folder for the profiles and settings of one test, whose
 // path it returns.
 inline std::string UseScratchHome(const std::string& name)
@@ -28,6 +37,23 @@ inline std::string UseScratchHome(const std::string& name)
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
     return home;
+}
+
+// Settings that open the game windowed, unless the folder already holds some:
+// the tests read the picture back at the game's own size, which a first
+// start's full screen would letter-box for the display.
+inline void UseWindowedSettings()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (!config)
+        return;
+    const std::filesystem::path file = std::filesystem::path(config) / "quarrix" / "preferences.xml";
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<preferences>\n"
+                           "\t<string id=\"fullscreen\" value=\"#bool_false#\" />\n</preferences>\n";
 }
 
 // The SDL platform installed and the game started as its main() starts it,
@@ -39,6 +65,7 @@ void StartGameOnItsData(std::shared_ptr<App>& app, std::filesystem::path& previo
     auto backend = std::make_unique<TZ2::Platform::SdlPlatform>();
     ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
     TZ2::Platform::InstallBackend(std::move(backend));
+    UseWindowedSettings();
     previousFolder = std::filesystem::current_path();
     app = std::make_shared<App>();
     TZ2::g_App = app;

@@ -120,7 +120,15 @@ TEST_F(GameShell, AWindowOpensAndTerminationSavesAndEndsCleanly)
     ASSERT_TRUE(game.Started());
     const std::string geometry =
         TestSupport::CommandOutput("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
-    EXPECT_NE(geometry.find("WIDTH=1024\nHEIGHT=768"), std::string::npos) << geometry << game.Stderr();
+    // Full screen is the first start's setting: the window covers the display.
+    std::istringstream display(TestSupport::CommandOutput("xdotool getdisplaygeometry"));
+    int displayWidth = 0;
+    int displayHeight = 0;
+    display >> displayWidth >> displayHeight;
+    EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=" + std::to_string(displayWidth) +
+                            "\nHEIGHT=" + std::to_string(displayHeight)),
+              std::string::npos)
+        << geometry << game.Stderr();
 
     ASSERT_EQ(kill(game.Pid(), SIGTERM), 0);
     EXPECT_EQ(game.WaitForExit(), 0);

@@ -18,6 +18,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Color.h"
 #include "resources/ResourceSection.h"
+#include "main/AvatarSprite.h"
 #include "scenes/SceneLandMap.h"
 #include "script/LuaState.h"
 #include "sprite/ParticleEffect.h"
@@ -88,6 +89,9 @@ TEST_F(LandAmbientsDisplay, EveryLandShowsItsAmbients)
         Sprite* container = map->GetMapItemsContainer();
         ASSERT_TRUE(container);
         container->SetLocation(c.viewX, c.viewY);
+        // Under water the avatar breathes bubbles, and only there.
+        ASSERT_TRUE(map->GetAvatar());
+        EXPECT_EQ(map->GetAvatar()->HasBreathingBubbles(), c.land == 2);
         for (const char* name : c.effects)
         {
             auto* effect = dynamic_cast<ParticleEffect*>(container->GetChild(name, false));

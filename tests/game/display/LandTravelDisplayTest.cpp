@@ -106,7 +106,7 @@ TEST_F(LandTravelDisplay, AClickWalksToTheStartsNeighbourAndASecondOneOpensItsCl
     EXPECT_EQ(game->GetName(), "SCENE_GAME_CLASSIC");
     EXPECT_TRUE(game->IsQuestMode());
     EXPECT_EQ(game->GetPalette(), 1);
-    EXPECT_EQ(game->GetMode(), 0);
+    EXPECT_EQ(game->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(game->GetLevelRecord().m_NodeNumber, 2);
     EXPECT_EQ(game->GetLandNumber(), 1);
     for (int i = 0; i < 100; ++i)

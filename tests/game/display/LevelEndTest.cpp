@@ -115,12 +115,12 @@ protected:
             scene->SetQuestMode(true);
             scene->SetGameData(node, LAND);
         }
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->m_Level = level;
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
-        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << "the level starts";
         return scene;
     }
@@ -189,7 +189,7 @@ TEST_F(LevelEndTest, AWonQuestLevelPaysOutInOrderAndReturnsWithItsNotice)
         EXPECT_EQ(Profile().m_Coins, 104) << "a tough block pays at once";
         scene->CommunicateLevelComplete(false);
         scene->SetBonusGoal(c.bonusType, c.achieved);
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE);
+        EXPECT_EQ(scene->GetState(), eGameState::LEVEL_COMPLETE);
         EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_UNLOCKED) << "nothing is written before the fill ends";
 
         ASSERT_TRUE(RunUntil([&] { return Open(scene, c.dialog) != nullptr; }, 20000)) << c.dialog;
@@ -226,7 +226,7 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
     scene->GetBoards()[0]->GameOver();
     EXPECT_EQ(Profile().m_Coins, 100);
     EXPECT_EQ(dynamic_cast<NumberLabel*>(scene->GetChild("COIN_NUM", true))->GetNumber(), 100);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_GAME_OVER);
+    EXPECT_EQ(scene->GetState(), eGameState::GAME_OVER);
     EXPECT_TRUE(scene->IsGameOverFlagSet());
 
     ASSERT_TRUE(RunUntil([&] { return Open(scene, "DIALOG_QUEST_RETRY") != nullptr; }, 20000));
@@ -241,7 +241,7 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
 
     Choose(retry, "RETRY");
     EXPECT_FALSE(Open(scene, "DIALOG_QUEST_RETRY"));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY) << "the level starts over";
+    EXPECT_EQ(scene->GetState(), eGameState::READY) << "the level starts over";
 }
 
 TEST_F(LevelEndTest, UnlockingPaysFiveTimesTheRewardAndMarksTheNodeCompleted)
@@ -334,7 +334,7 @@ TEST_F(LevelEndTest, QuickPlayCompletionRaisesTheLevelsAndStartsTheNextLevelInPl
         scene->CommunicateLevelComplete(false);
         EXPECT_EQ(Profile().*c.current, 0);
         Profile().*c.current = 5;
-        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << "the next level plays once the banner has gone";
         EXPECT_EQ(scene->GetLevel(), 5);
         EXPECT_EQ(g_App->m_SceneManager->GetCurrentMainScene(), scene);
@@ -364,7 +364,7 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         ASSERT_TRUE(scores);
         EXPECT_FALSE(scores->m_ShowOnline);
         EXPECT_TRUE(scores->m_AfterGame);
-        EXPECT_EQ(scores->m_GameMode, c.mode);
+        EXPECT_EQ(static_cast<int>(scores->m_GameMode), c.mode);
 
         std::shared_ptr<HighScoreTable> table = g_App->m_HighScoreManager->GetHighScoreTable(c.table);
         ASSERT_TRUE(table);
@@ -508,15 +508,14 @@ TEST_F(LevelCompletePanelTest, TheScoreCountsUpOneValueASoundAndFiftyMillisecond
     ASSERT_TRUE(panel);
     auto* score = dynamic_cast<NumberLabel*>(panel->GetChild("NUM_TOTAL_SCORE", true));
     std::vector<int> shown{score->GetNumber()};
-    int firstChange = -1;
+    std::vector<int> times;
     // Frames of 20 ms: the game's shortest.
     for (int t = 20; t <= 6000; t += 20)
     {
         Frame(20);
         if (score->GetNumber() != shown.back())
         {
-            if (firstChange < 0)
-                firstChange = t;
+            times.push_back(t);
             shown.push_back(score->GetNumber());
         }
     }
@@ -530,7 +529,15 @@ TEST_F(LevelCompletePanelTest, TheScoreCountsUpOneValueASoundAndFiftyMillisecond
     expected.push_back(12345);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(SoundPlays("SOUND_LEVEL_COMPLETE_ROLL_POINTS", "scenegamebase"), 39);
-    EXPECT_NEAR(firstChange, 1050, 20) << "the first value after the 1000 ms fade-in and one step";
+    // Value k is due 1000 ms (the delay and the fade-in) plus k steps of 50 ms
+    // after the show, and appears in the frame that reaches that time: the
+    // last at 2,950 ms, in the frame that ends at 2,960.
+    ASSERT_EQ(times.size(), 39u);
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        const int due = 1000 + 50 * static_cast<int>(k + 1);
+        EXPECT_EQ(times[k], (due + 19) / 20 * 20) << "value " << shown[k + 1];
+    }
     EXPECT_EQ(std::string(dynamic_cast<Label*>(panel->GetChild("ACCURACY_NUM", true))->GetText().c_str()), "87.5%");
     EXPECT_FALSE(panel->IsAnimating()) << "no bonus goal, no genius: done after the accuracy";
     EXPECT_FALSE(panel->GetChild("OBJECTIVE", true)->IsVisible());

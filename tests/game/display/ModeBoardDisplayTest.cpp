@@ -31,7 +31,7 @@ TEST_F(ModeBoardDisplay, ACountdownPushRaisesTheStackByOneRow)
     GameBoardCountdown* board = MakeBoard<GameBoardCountdown>(0, 200, 100);
     board->InitializeNewGame();
     board->ResetGrid(false);
-    board->ChangeGameState(6);
+    board->ChangeGameState(eGameState::PLAYING);
     // The player has cleared rows 6 to 15, so the feed may run.
     for (int row = 6; row < board->GetRows(); ++row)
         for (int column = 0; column < board->GetColumns(); ++column)
@@ -67,7 +67,7 @@ TEST_F(ModeBoardDisplay, TheRelapseLayoutEntersFromBothSides)
     UseDisplay();
     if (HasFatalFailure())
         return;
-    m_Scene->SetMode(1);
+    m_Scene->SetMode(eGameMode::RELAPSE);
     GameBoardRelapse* board = MakeBoard<GameBoardRelapse>(0, 200, 100);
     board->InitializeNewGame();
     // Level 1: five start rows, rows 1 and 2 from the bottom, 14 and 13 from the top.

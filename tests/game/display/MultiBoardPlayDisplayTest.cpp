@@ -172,10 +172,10 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhic
     ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_CLASSIC_VS"));
     ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     }, PLAY_START_FRAMES)) << "the click did not start classic against the computer";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 14);
+    ASSERT_EQ(game->GetMode(), eGameMode::CLASSIC_VS_COMPUTER);
     QuarrixAI* ai = game->GetComputerOpponent();
     ASSERT_TRUE(ai && ai->GetCursor());
     GameBoardBase* computer = game->GetBoards()[0].get();
@@ -198,10 +198,10 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
     ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_DOUBLECLASSIC"));
     ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     }, PLAY_START_FRAMES)) << "the click did not start double classic";
     SceneGameBase* game = Current();
-    ASSERT_EQ(game->GetMode(), 21);
+    ASSERT_EQ(game->GetMode(), eGameMode::DOUBLE_CLASSIC);
     ASSERT_EQ(game->GetBoards().size(), 2u);
     Keep("multiboard-double-start");
 
@@ -247,7 +247,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE"));
     ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
-        return game && game->GetState() == SceneGameBase::STATE_PLAYING;
+        return game && game->GetState() == eGameState::PLAYING;
     }, PLAY_START_FRAMES)) << "the click did not start the puzzle";
     auto* game = Current<SceneGamePuzzle>();
     ASSERT_TRUE(game);
@@ -275,7 +275,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     const GameBoardPuzzle::Move first = board->GetSolution().front();
     ASSERT_TRUE(FramesUntil(
         [&] {
-            return Blocks(board) == start && game->GetState() == SceneGameBase::STATE_PLAYING &&
+            return Blocks(board) == start && game->GetState() == eGameState::PLAYING &&
                    !board->BlocksMoving() && !board->IsMoving(first.row, first.column);
         },
         300));

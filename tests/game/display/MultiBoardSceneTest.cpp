@@ -25,6 +25,8 @@
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
 #include "math/Color.h"
+#include "message/Message.h"
+#include "message/MessageSender.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 #include "sprite/Button.h"
@@ -134,18 +136,18 @@ protected:
         EXPECT_TRUE(scene) << description;
         if (!scene)
             return nullptr;
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         scene->m_Level = level;
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
-        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000))
+        EXPECT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << description << " starts";
         return scene;
     }
 
     // The boards hold still: no feed, so that a test lays out their cells.
-    static void Hold(SceneGameBase* scene) { scene->SetGameBoardState(SceneGameBase::STATE_READY); }
+    static void Hold(SceneGameBase* scene) { scene->SetGameBoardState(eGameState::READY); }
 };
 
 // ---- Mode 14 ----
@@ -163,16 +165,16 @@ TEST_F(MultiBoardSceneTest, TheComputerPlaysTheLeftBoardWithItsDefaultsAndTheCur
     EXPECT_EQ(ai->GetStrategyLevel(), 1);
     EXPECT_EQ(ai->GetBoardCount(), 1u);
     EXPECT_EQ(ai->GetCursor(), scene->GetChild("AI_CURSOR", true));
-    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000));
 
     // The boards see the opponent as active exactly while it runs.
     GameBoardBase* computer = scene->GetBoards()[0].get();
     EXPECT_TRUE(ai->IsRunning());
     EXPECT_TRUE(computer->ActiveAI());
-    scene->SetState(SceneGameBase::STATE_PAUSED);
+    scene->SetState(eGameState::PAUSED);
     EXPECT_FALSE(computer->ActiveAI());
     EXPECT_EQ(LiveGroups(scene, QuarrixAI::MAKE_MOVE_NAME) + LiveGroups(scene, QuarrixAI::WAIT_NAME), 0);
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
 
     // Within a few seconds the cursor has left its place and the computer's board has lost blocks.
     Sprite* cursor = ai->GetCursor();
@@ -184,14 +186,14 @@ TEST_F(MultiBoardSceneTest, TheComputerPlaysTheLeftBoardWithItsDefaultsAndTheCur
 TEST_F(MultiBoardSceneTest, LevelsAfterLevelsKeepOneOpponentChain)
 {
     TestPlayScene* scene = EnterClassic(14);
-    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000));
     for (int level = 0; level < 3; ++level)
     {
         // Quick play goes from a level's end straight into the next.
-        scene->SetState(SceneGameBase::STATE_LEVEL_COMPLETE);
-        scene->SetState(SceneGameBase::STATE_PLAYING);
-        scene->SetState(SceneGameBase::STATE_PAUSED);
-        scene->SetState(SceneGameBase::STATE_PLAYING);
+        scene->SetState(eGameState::LEVEL_COMPLETE);
+        scene->SetState(eGameState::PLAYING);
+        scene->SetState(eGameState::PAUSED);
+        scene->SetState(eGameState::PLAYING);
         for (int t = 0; t < 1500; t += 20)
         {
             Frame(20);
@@ -434,7 +436,7 @@ TEST_F(MultiBoardSceneTest, QuestDoubleLevelsGiveBothBoardsTheLandsPaletteAndThe
         scene->SetPaletteNumber(land);
         scene->SetQuestMode(true);
         scene->SetGameData(node, land);
-        scene->SetMode(c.mode);
+        scene->SetMode(static_cast<eGameMode>(c.mode));
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
@@ -469,7 +471,7 @@ TEST_F(MultiBoardSceneTest, DoubleStrategyBoardsCompleteTogetherWhenTheSharedCou
     scene->DecrementLinesLeft(lines, right);
     right->SetLinesLeft(lines);
     EXPECT_EQ(scene->GetLinesLeft(), 1);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
 
     lines = left->GetLinesLeft();
     scene->DecrementLinesLeft(lines, left);
@@ -477,9 +479,9 @@ TEST_F(MultiBoardSceneTest, DoubleStrategyBoardsCompleteTogetherWhenTheSharedCou
     EXPECT_EQ(left->GetLinesLeft(), 0);
     EXPECT_EQ(right->GetLinesLeft(), 0);
     EXPECT_EQ(scene->GetLinesLeft(), 0);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_LEVEL_COMPLETE);
-    EXPECT_EQ(left->GetGameState(), SceneGameBase::STATE_LEVEL_COMPLETE);
-    EXPECT_EQ(right->GetGameState(), SceneGameBase::STATE_LEVEL_COMPLETE);
+    EXPECT_EQ(scene->GetState(), eGameState::LEVEL_COMPLETE);
+    EXPECT_EQ(left->GetGameState(), eGameState::LEVEL_COMPLETE);
+    EXPECT_EQ(right->GetGameState(), eGameState::LEVEL_COMPLETE);
 
     // Above 2 a counter falls by one.
     left->SetLinesLeft(5);
@@ -529,7 +531,7 @@ protected:
         scene->SetPaletteNumber(LAND);
         scene->SetQuestMode(true);
         scene->SetGameData(node, LAND);
-        scene->SetMode(3);
+        scene->SetMode(eGameMode::PUZZLE);
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
@@ -551,18 +553,18 @@ TEST_F(PuzzleSceneTest, TheGeniusGoalIsThePuzzlesOwnMoveCount)
         ASSERT_TRUE(scene);
         EXPECT_EQ(scene->GetSecondaryObjective(), 8);
         EXPECT_EQ(scene->GetSecondaryObjectiveGoal(), 7);
-        EXPECT_EQ(SecondaryText(scene), "Solve in 7 moves");
+        EXPECT_EQ(SecondaryText(scene), "Moves for genius: 7");
         EXPECT_TRUE(scene->GetChild("SECONDARY_OBJECTIVE_AREA", true)->IsVisible());
         scene->CheckSecondaryGeniusSolution(moves);
         if (moves == 7)
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveCompleted());
-            EXPECT_EQ(SecondaryText(scene), "Solve in COMPLETED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: COMPLETED");
         }
         else
         {
             EXPECT_TRUE(scene->IsSecondaryObjectiveFailed());
-            EXPECT_EQ(SecondaryText(scene), "Solve in MISSED moves");
+            EXPECT_EQ(SecondaryText(scene), "Moves for genius: MISSED");
         }
         m_Profile.reset();
     }
@@ -582,6 +584,44 @@ TEST_F(PuzzleSceneTest, WithoutABonusGoalTheDialogShowsGeniusAndActualMoves)
     ASSERT_TRUE(genius);
     EXPECT_TRUE(RunUntil([&] { return genius->IsVisible(); }, 8000));
     EXPECT_EQ(std::string(genius->GetText().c_str()), "The genius solution takes 7 moves; you took 0.");
+}
+
+// A pause that came while an intro held the level (the pause key, or the
+// window without the focus as the scene was built) leaves no dialog once the
+// intro is gone: the puzzle then starts when its blocks are in. A pause whose
+// dialog is still open holds it until the dialog closes.
+TEST_F(PuzzleSceneTest, APauseWithNoDialogLeftEndsWhenTheBlocksAreIn)
+{
+    for (bool dialogOpen : {false, true})
+    {
+        SCOPED_TRACE(dialogOpen ? "the pause dialog still open" : "paused with no dialog");
+        SceneGameBase* scene = EnterScene("SCENE_GAME_PUZZLE", 3);
+        ASSERT_TRUE(dynamic_cast<SceneGamePuzzle*>(scene));
+        if (dialogOpen)
+        {
+            g_App->m_MessageBus->SendMessage(Message(MSG_PAUSE_KEY));
+            Frame();
+            ASSERT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
+        }
+        else
+        {
+            scene->SetState(eGameState::PAUSED);
+            ASSERT_TRUE(scene->GetDialogs().empty());
+        }
+        ASSERT_EQ(scene->GetState(), eGameState::PAUSED);
+        scene->BlocksDoneEntering();
+        if (dialogOpen)
+        {
+            EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
+            EXPECT_EQ(scene->GetSavedState(), eGameState::PLAYING);
+            EXPECT_TRUE(Resume(scene));
+        }
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
+        EXPECT_EQ(scene->GetBoards()[0]->GetGameState(), eGameState::PLAYING);
+        Frame();
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING) << "no pause comes back with the focus here";
+        EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 0);
+    }
 }
 
 TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUpsGoal)
@@ -615,7 +655,7 @@ TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUps
     EXPECT_TRUE(board->IsShowingHint());
 
     // Outside play the tray is not heard.
-    scene->SetState(SceneGameBase::STATE_PAUSED);
+    scene->SetState(eGameState::PAUSED);
     puzzle->CommunicateTrayPowerupClick(160);
     EXPECT_EQ(profile.m_PuzzleHints, 2);
 }

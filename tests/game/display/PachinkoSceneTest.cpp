@@ -266,6 +266,62 @@ TEST_F(PachinkoSceneTest, MarkerGapsAndMissingPartsAreHandled)
     EXPECT_TRUE(game->GetBall()->IsVisible());
 }
 
+// A revolving peg's circle comes from the scene's data: a speed, radius or
+// centre that is no finite number in range would turn the peg, and the ball
+// it meets, into NaN. Such a peg is refused with a line naming the value.
+TEST_F(PachinkoSceneTest, ARevolvingPegWithUnusableNumbersIsRefusedWithALine)
+{
+    auto peg = [](int n, const std::string& values) {
+        return "<RevolvingPegSprite name=\"REVOLVING_PEG_" + std::to_string(n) +
+               "\" x=\"400\" y=\"300\" anchorpoint=\"center\" image=\"pachinko_revolving_peg\"" + S + " " + values +
+               " />";
+    };
+    const std::string good = "speed=\"0.04\" revolveRadius=\"28\" revolveAnchorX=\"380\" revolveAnchorY=\"300\"";
+    struct Case
+    {
+        int n;
+        std::string values;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        {2, "speed=\"nan\" revolveRadius=\"28\" revolveAnchorX=\"380\" revolveAnchorY=\"300\"", "speed", "nan"},
+        {3, "speed=\"7\" revolveRadius=\"28\" revolveAnchorX=\"380\" revolveAnchorY=\"300\"", "speed", "7"},
+        {4, "speed=\"0.04\" revolveRadius=\"1e30\" revolveAnchorX=\"380\" revolveAnchorY=\"300\"", "revolveRadius",
+         "1e+30"},
+        {5, "speed=\"0.04\" revolveRadius=\"-3\" revolveAnchorX=\"380\" revolveAnchorY=\"300\"", "revolveRadius", "-3"},
+        {6, "speed=\"0.04\" revolveRadius=\"28\" revolveAnchorX=\"inf\" revolveAnchorY=\"300\"", "revolveAnchorX",
+         "inf"},
+    };
+    std::string markers = peg(1, good);
+    for (const Case& c : refused)
+        markers += peg(c.n, c.values);
+    testing::internal::CaptureStderr();
+    WatchedPachinko* game = Start(100, 11, Board(markers, false));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(game);
+    auto* kept = dynamic_cast<RevolvingPeg*>(BodyOf(*game, "REVOLVING_PEG_1"));
+    ASSERT_TRUE(kept);
+    for (const Case& c : refused)
+    {
+        const std::string name = "REVOLVING_PEG_" + std::to_string(c.n);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(BodyOf(*game, name));
+        int lines = 0;
+        for (size_t at = said.find(name + "\""); at != std::string::npos; at = said.find(name + "\"", at + 1))
+        {
+            const size_t end = said.find('\n', at);
+            const std::string line = said.substr(at, end - at);
+            lines += line.find(c.key) != std::string::npos && line.find(c.value) != std::string::npos;
+        }
+        EXPECT_EQ(lines, 1) << said;
+    }
+    // The kept peg turns on its circle with finite numbers.
+    Frames(500);
+    EXPECT_TRUE(std::isfinite(BodyX(kept)) && std::isfinite(BodyY(kept)));
+    EXPECT_NEAR(std::hypot(BodyX(kept) - 380.0f, BodyY(kept) - 300.0f), 28.0f, 0.5f);
+}
+
 TEST_F(PachinkoSceneTest, TheUpperLayersComeInTheirOrderEveryTime)
 {
     WatchedPachinko* game = Start(100);

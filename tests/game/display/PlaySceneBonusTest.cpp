@@ -72,7 +72,7 @@ protected:
             s.SetPaletteNumber(1);
             s.SetQuestMode(true);
             s.SetGameData(record, 1);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
             s.m_MakeBoards = boards;
         });
         return dynamic_cast<GoalScene*>(scene);
@@ -82,7 +82,7 @@ protected:
     void Play(TestPlayScene* scene)
     {
         scene->StartGame(1);
-        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 10000));
+        ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 10000));
     }
 
     template <class T>
@@ -217,10 +217,10 @@ TEST_F(PlaySceneBonus, ATimeGoalRunsOnlyWhilePlayingAndFailsBelowOneSecond)
     scene->UpdateSecondaryObjectiveTimer(5000);
     EXPECT_EQ(scene->GetSecondaryTimeLeft(), atStart - 1000);
     scene->SetUsingPausePowerup(false);
-    scene->SetState(SceneGameBase::STATE_PAUSED);
+    scene->SetState(eGameState::PAUSED);
     scene->UpdateSecondaryObjectiveTimer(5000);
     EXPECT_EQ(scene->GetSecondaryTimeLeft(), atStart - 1000);
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
 
     scene->UpdateSecondaryObjectiveTimer(scene->GetSecondaryTimeLeft() - 61000);
     EXPECT_EQ(Text(scene), "Time left: 1:01");
@@ -242,7 +242,7 @@ TEST_F(PlaySceneBonus, ATimeGoalWithExactlyOneSecondLeftCompletesAtLevelEnd)
 {
     GoalScene* scene = EnterGoal(2, 3);
     ASSERT_TRUE(scene);
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     scene->UpdateSecondaryObjectiveTimer(2000);
     EXPECT_EQ(Text(scene), "Time left: 0:01");
     EXPECT_FALSE(scene->IsSecondaryObjectiveFailed());

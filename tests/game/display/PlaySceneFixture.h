@@ -180,7 +180,7 @@ protected:
         if (!m_Profile)
             AddProfile();
         return Enter("SCENE_GAME_CLASSIC", [=](TestPlayScene& scene) {
-            scene.SetMode(mode);
+            scene.SetMode(static_cast<eGameMode>(mode));
             scene.m_Level = level;
         });
     }

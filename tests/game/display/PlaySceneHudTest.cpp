@@ -43,7 +43,7 @@ protected:
             scene.SetPaletteNumber(land);
             scene.SetQuestMode(true);
             scene.SetGameData(record, land);
-            scene.SetMode(0);
+            scene.SetMode(eGameMode::CLASSIC);
         });
     }
 
@@ -115,6 +115,34 @@ TEST_F(PlaySceneHud, TheScoreRollsUpOnceAHeartbeatAndGameOverShowsItAtOnce)
     EXPECT_EQ(label->GetNumber(), 4421);
 }
 
+TEST_F(PlaySceneHud, TheHeartbeatKeeps36MsABeatAtAnyFrameLength)
+{
+    // A long roll-up counts the beats: one step a beat, so the label reaches
+    // the score after as many beats as the roll-up has steps.
+    const int score = 1000000;
+    int beats = 0;
+    for (int shown = 0, step = 1; shown < score; ++beats)
+        step = SceneGameBase::RollUpScore(shown, score, step);
+    for (int frame : {20, 50})
+    {
+        SCOPED_TRACE(std::to_string(frame) + " ms frames");
+        TestPlayScene* scene = EnterClassic();
+        ASSERT_TRUE(scene);
+        NumberLabel* label = scene->ScoreLabel();
+        ASSERT_TRUE(label);
+        scene->IncreaseScore(score);
+        int t = 0;
+        while (label->GetNumber() < score && t < 10 * beats * 36)
+        {
+            Frame(frame);
+            t += frame;
+        }
+        // The first beat may come at once or a whole beat later.
+        EXPECT_GE(t, (beats - 1) * 36);
+        EXPECT_LE(t, beats * 36 + frame) << beats << " beats";
+    }
+}
+
 TEST_F(PlaySceneHud, TheSirenWarnsFromFiveLinesLeftButNeverInPuzzleOrCountingUpModes)
 {
     TestPlayScene* scene = EnterClassic();
@@ -140,14 +168,14 @@ TEST_F(PlaySceneHud, TheSirenWarnsFromFiveLinesLeftButNeverInPuzzleOrCountingUpM
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.lines) + " lines");
         siren->Stop();
         siren->SetVisible(false);
-        scene->SetMode(c.mode);
+        scene->SetMode(static_cast<eGameMode>(c.mode));
         scene->SetLinesLeftSprite(c.lines);
         EXPECT_EQ(scene->LinesLabel()->GetNumber(), c.lines);
         EXPECT_EQ(siren->IsVisible(), c.siren);
         EXPECT_EQ(siren->m_Playing, c.siren);
     }
     // Each line restarts it; it ends by itself and stays for the next line.
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     scene->SetLinesLeftSprite(4);
     ASSERT_TRUE(RunUntil([&] { return !siren->m_Playing; }, 3000));
     EXPECT_FALSE(siren->IsObsolete());
@@ -324,7 +352,7 @@ TEST_F(PlaySceneHud, EachModeShowsItsWatermarkFrame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) { s.SetMode(c.mode); });
+        TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) { s.SetMode(static_cast<eGameMode>(c.mode)); });
         ASSERT_TRUE(scene);
         auto* first = Child<Sprite>(scene, "WATERMARK");
         auto* second = Child<Sprite>(scene, "WATERMARK2");

@@ -75,7 +75,7 @@ TEST_F(PlaySceneMusic, ShowingClassicStartsItsLoopAndAClickedGroupPopsThroughThe
     ASSERT_TRUE(Play([&] { return sounds.IsStreamPlaying(tune) && GetAudioMixer().GetVolume(tune->m_Channel) == 255; },
                      1500));
 
-    ASSERT_TRUE(Play([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 10000));
+    ASSERT_TRUE(Play([&] { return scene->GetState() == eGameState::PLAYING; }, 10000));
     GameBoardBase* board = scene->GetBoards().at(0).get();
     Point_t<int> cell;
     ASSERT_GT(board->FindBiggestGroup(cell), 1);
@@ -94,7 +94,7 @@ TEST_F(PlaySceneMusic, AClickedHourglassDucksTheTuneWithin350MsAndSevenSecondsLa
     ASSERT_TRUE(scene);
     std::shared_ptr<SoundStream> tune = g_App->m_ResourceManager->GetStream("SOUND_GAMEPLAY_LOOP", "scenegameclassic");
     ASSERT_TRUE(tune);
-    ASSERT_TRUE(Play([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 10000));
+    ASSERT_TRUE(Play([&] { return scene->GetState() == eGameState::PLAYING; }, 10000));
     ASSERT_TRUE(Play([&] { return GetAudioMixer().GetVolume(tune->m_Channel) == 255; }, 1500));
 
     // An hourglass in the lowest row, clicked.

@@ -109,7 +109,7 @@ TEST_F(PlaySceneTest, EachModeGetsItsBoardsInTheirPlaces)
     for (const Layout& layout : layouts)
     {
         SCOPED_TRACE("mode " + std::to_string(layout.mode));
-        TestPlayScene* scene = Enter(layout.scene, [&](TestPlayScene& s) { s.SetMode(layout.mode); });
+        TestPlayScene* scene = Enter(layout.scene, [&](TestPlayScene& s) { s.SetMode(static_cast<eGameMode>(layout.mode)); });
         ASSERT_TRUE(scene);
         const auto& boards = scene->GetBoards();
         ASSERT_EQ(boards.size(), layout.boards);
@@ -162,7 +162,7 @@ TEST_F(PlaySceneTest, BlockSetModesChooseTheirPaletteAndStartAtLevelFive)
     {
         SCOPED_TRACE(set.first);
         TestPlayScene* scene = Enter("SCENE_GAME_RELAPSE", [&](TestPlayScene& s) {
-            s.SetMode(set.first);
+            s.SetMode(static_cast<eGameMode>(set.first));
             s.m_Level = 9;
         });
         ASSERT_TRUE(scene);
@@ -186,7 +186,7 @@ TEST_F(PlaySceneTest, AQuestLaunchGivesEveryBoardTheLandsPaletteAndTheSceneAnAva
         s.SetPaletteNumber(3);
         s.SetQuestMode(true);
         s.SetGameData(node, 3);
-        s.SetMode(0);
+        s.SetMode(eGameMode::CLASSIC);
     });
     ASSERT_TRUE(scene);
     ASSERT_EQ(scene->GetBoards().size(), 1u);
@@ -270,7 +270,7 @@ TEST_F(PlaySceneTest, EveryPlaySceneDescriptionHoldsTheChildrenTheSceneLooksUp)
           "SCENE_GAME_BOSS_FOURWAY"})
     {
         SCOPED_TRACE(description);
-        TestPlayScene* scene = Enter(description, [](TestPlayScene& s) { s.SetMode(21); });
+        TestPlayScene* scene = Enter(description, [](TestPlayScene& s) { s.SetMode(eGameMode::DOUBLE_CLASSIC); });
         ASSERT_TRUE(scene);
         for (const Child& child : children)
             EXPECT_TRUE(child.kind(scene->GetChild(child.name, true))) << child.name;
@@ -291,7 +291,7 @@ TEST_F(PlaySceneTest, EveryPlaySceneDescriptionHoldsTheChildrenTheSceneLooksUp)
         EXPECT_FALSE(scene->GetChild("CHALLENGE_INTRO", true)->IsVisible());
         EXPECT_TRUE(scene->GetChild("SCORE_NUM", true)->IsVisible());
     }
-    TestPlayScene* four = Enter("SCENE_GAME_BOSS_FOURWAY", [](TestPlayScene& s) { s.SetMode(25); });
+    TestPlayScene* four = Enter("SCENE_GAME_BOSS_FOURWAY", [](TestPlayScene& s) { s.SetMode(eGameMode::FOUR_BOARDS); });
     for (const char* frame : {"CONSOLE_FRAME_2", "CONSOLE_FRAME_3", "CONSOLE_FRAME_4"})
         EXPECT_TRUE(four->GetChild(frame, true)) << frame;
 }
@@ -323,11 +323,11 @@ TEST_F(PlaySceneTest, TheModeIntroductionOpensUnlessHiddenAndItsCloseStartsTheGa
         for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
             profile.SetHideModeIntroDialog(i, c.hidden);
         TestPlayScene* scene = Enter(c.scene, [&](TestPlayScene& s) {
-            s.SetMode(c.mode);
+            s.SetMode(static_cast<eGameMode>(c.mode));
             s.m_Level = 4;
         });
         ASSERT_TRUE(scene);
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY);
+        EXPECT_EQ(scene->GetState(), eGameState::READY);
         DialogModeIntro* intro = ModeIntro(scene);
         if (c.index < 0 || c.hidden)
         {
@@ -350,11 +350,11 @@ TEST_F(PlaySceneTest, BlocksComingInStartPlayAndTheHeartbeatRunsUntilTheGameIsOv
 {
     TestPlayScene* scene = EnterClassic(0);
     ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY);
+    EXPECT_EQ(scene->GetState(), eGameState::READY);
     EXPECT_TRUE(HeartbeatRuns(scene));
-    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 10000))
+    ASSERT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 10000))
         << "the starting rows came in";
-    EXPECT_EQ(scene->GetBoards()[0]->GetGameState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetBoards()[0]->GetGameState(), eGameState::PLAYING);
 
     // The heartbeat moves the score label on; a second start keeps one beat.
     scene->IncreaseScore(100);
@@ -376,12 +376,12 @@ TEST_F(PlaySceneTest, APausedGameWhoseBlocksFinishComingInResumesIntoPlay)
     ASSERT_TRUE(scene);
     SendPauseKey();
     Frame();
-    ASSERT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+    ASSERT_EQ(scene->GetState(), eGameState::PAUSED);
     scene->BlocksDoneEntering();
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
-    EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
+    EXPECT_EQ(scene->GetSavedState(), eGameState::PLAYING);
     EXPECT_TRUE(Resume(scene));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
 }
 
 TEST_F(PlaySceneTest, ALevelStartsWithTheBoardsLinesItsScoreAndFullAccuracy)
@@ -502,7 +502,7 @@ TEST_F(PlaySceneTest, SpacePressesCloserThan101MsPushOneRow)
             s.m_MakeBoards = [&](TestPlayScene& t) { board = static_cast<CountingBoard*>(t.Add(new CountingBoard())); };
         });
         ASSERT_TRUE(scene && board);
-        scene->SetState(SceneGameBase::STATE_PLAYING);
+        scene->SetState(eGameState::PLAYING);
         const KeyboardMessageData space(32, KEY_SPACE);
         m_Clock->Set(c.first);
         EXPECT_FALSE(scene->OnKeyDown(space)) << "the key goes on to others";
@@ -520,16 +520,17 @@ TEST_F(PlaySceneTest, TheSpaceBarPushesThePlayersBoardOrTheOneUnderTheCursor)
         const char* what;
         std::vector<bool> computer;
         std::vector<bool> cursorOver;
-        int state;
+        eGameState state;
         std::vector<int> pushes;
     };
+    const eGameState PLAYING = eGameState::PLAYING;
     const Case cases[] = {
-        {"the one player board", {true, false}, {false, false}, 6, {0, 1}},
-        {"the player board under the cursor", {false, false}, {false, true}, 6, {0, 1}},
-        {"the first under the cursor", {false, false}, {true, true}, 6, {1, 0}},
-        {"none under the cursor", {false, false}, {false, false}, 6, {0, 0}},
-        {"not while blocks come in", {false}, {true}, 0, {0}},
-        {"not while paused", {false}, {true}, 15, {0}},
+        {"the one player board", {true, false}, {false, false}, PLAYING, {0, 1}},
+        {"the player board under the cursor", {false, false}, {false, true}, PLAYING, {0, 1}},
+        {"the first under the cursor", {false, false}, {true, true}, PLAYING, {1, 0}},
+        {"none under the cursor", {false, false}, {false, false}, PLAYING, {0, 0}},
+        {"not while blocks come in", {false}, {true}, eGameState::READY, {0}},
+        {"not while paused", {false}, {true}, eGameState::PAUSED, {0}},
     };
     for (const Case& c : cases)
     {
@@ -574,32 +575,32 @@ TEST_F(PlaySceneTest, FocusLostPausesOnlyOnceTheLevelRuns)
 {
     TestPlayScene* scene = EnterClassic(0);
     ASSERT_TRUE(scene);
-    ASSERT_EQ(scene->GetState(), SceneGameBase::STATE_READY);
+    ASSERT_EQ(scene->GetState(), eGameState::READY);
     m_Input->Focus(false);
     Frame();
     Frame();
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_READY);
+    EXPECT_EQ(scene->GetState(), eGameState::READY);
     EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE"));
     m_Input->Focus(true);
 
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     m_Input->Focus(false);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED) << "at once";
+    EXPECT_EQ(scene->GetState(), eGameState::PAUSED) << "at once";
     EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE")) << "the dialog comes with the next tick";
     Frame();
     ASSERT_TRUE(dynamic_cast<DialogPause*>(scene->GetDialog("DIALOG_PAUSE")));
     EXPECT_TRUE(scene->DialogOpen());
     EXPECT_FALSE(scene->AnyRequest());
-    EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetSavedState(), eGameState::PLAYING);
     EXPECT_TRUE(Resume(scene));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
     EXPECT_FALSE(scene->DialogOpen());
 
     // Focus lost and back within one frame: the level goes on, no dialog.
     m_Input->Focus(false);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+    EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
     m_Input->Focus(true);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
     Frame();
     EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE"));
     EXPECT_FALSE(scene->AnyRequest());
@@ -623,15 +624,15 @@ TEST_F(PlaySceneTest, APauseThatCameWhileTheIntroWasOpenEndsWhenTheLevelStarts)
             EXPECT_TRUE(Resume(scene));
         }
         else
-            scene->SetState(SceneGameBase::STATE_PAUSED);
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED) << "the intro still holds the level";
+            scene->SetState(eGameState::PAUSED);
+        EXPECT_EQ(scene->GetState(), eGameState::PAUSED) << "the intro still holds the level";
         scene->RemoveDialog("DIALOG_MODE_INTRO");
         ASSERT_TRUE(scene->GetDialogs().empty());
         scene->BlocksDoneEntering();
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
         EXPECT_FALSE(scene->DialogOpen());
         Frame();
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING) << "no pause comes back with the focus here";
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING) << "no pause comes back with the focus here";
         EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 0);
     }
 }
@@ -660,21 +661,21 @@ TEST_F(PlaySceneTest, ThePauseKeyAndThePauseButtonOpenThePauseDialogInTheNextTic
         SCOPED_TRACE(c.what);
         TestPlayScene* scene = EnterClassic(0);
         ASSERT_TRUE(scene);
-        scene->SetState(SceneGameBase::STATE_PLAYING);
+        scene->SetState(eGameState::PLAYING);
         c.ask(*scene);
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING) << "nothing before the tick";
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING) << "nothing before the tick";
         Frame();
         EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), c.pauses ? 1 : 0);
-        EXPECT_EQ(scene->GetState(), c.pauses ? SceneGameBase::STATE_PAUSED : SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetState(), c.pauses ? eGameState::PAUSED : eGameState::PLAYING);
         if (!c.pauses)
             continue;
         // A second request while the dialog is up opens no second one.
         c.ask(*scene);
         Frame();
         EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
-        EXPECT_EQ(scene->GetSavedState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetSavedState(), eGameState::PLAYING);
         EXPECT_TRUE(Resume(scene));
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
     }
 }
 
@@ -687,10 +688,10 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
             AddProfile();
         TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) {
             s.SetQuestMode(quest);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
         });
         ASSERT_TRUE(scene);
-        scene->SetState(SceneGameBase::STATE_PLAYING);
+        scene->SetState(eGameState::PLAYING);
         dynamic_cast<Button*>(scene->GetChild("BUTTON_MENU", true))->HandleCommand("MENU", nullptr);
         scene->HandleCommand("MENU", scene->GetChild("BUTTON_MENU", true));
         Frame();
@@ -699,7 +700,7 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
         EXPECT_EQ(menu->GetType(), quest ? 1 : 0);
         EXPECT_EQ(NextSibling(scene->GetChild("MENU_POPUP_Z_ORDER_PLACEHOLDER", true)), menu);
         EXPECT_FALSE(scene->GetDialog("DIALOG_PAUSE"));
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+        EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
 
         // Closing the menu while another dialog of the scene is open keeps the pause.
         Dialog* other = scene->ConstructDialog("DIALOG_PAUSE");
@@ -707,10 +708,10 @@ TEST_F(PlaySceneTest, TheMenuOpensAboveTheLevelWithItsContextAndClosingItResumes
         EXPECT_TRUE(RunUntil([&] { return menu->IsInputListenerActive(); }, 1000)) << "faded in";
         DialogMenu::OnResumeClick(menu, nullptr);
         EXPECT_TRUE(RunUntil([&] { return !Menu(scene); }, 1000)) << "resume fades the menu out and closes it";
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+        EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
         EXPECT_TRUE(scene->DialogOpen());
         EXPECT_TRUE(Resume(scene));
-        EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+        EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
     }
 }
 
@@ -718,9 +719,9 @@ TEST_F(PlaySceneTest, MinimisingPausesAtOnceAndNeverOpensASecondPauseDialog)
 {
     TestPlayScene* scene = EnterClassic(0);
     ASSERT_TRUE(scene);
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     Send(MSG_MINIMIZED_CHANGED, true);
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+    EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
     EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1) << "at once";
     Send(MSG_MINIMIZED_CHANGED, false);
     Send(MSG_MINIMIZED_CHANGED, true);
@@ -729,21 +730,21 @@ TEST_F(PlaySceneTest, MinimisingPausesAtOnceAndNeverOpensASecondPauseDialog)
     Frame();
     EXPECT_EQ(DialogCount(scene, "DIALOG_PAUSE"), 1);
     EXPECT_TRUE(Resume(scene));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(scene->GetState(), eGameState::PLAYING);
 }
 
 TEST_F(PlaySceneTest, LeavingTheSceneRemovesTheMenuPausesAndStopsListening)
 {
     TestPlayScene* scene = EnterClassic(0);
     ASSERT_TRUE(scene);
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     scene->HandleCommand("MENU", nullptr);
     Frame();
     ASSERT_TRUE(scene->GetDialog("DIALOG_MENU"));
     SmartPtr<Scene> held(scene);
     scene->Deactivate();
     EXPECT_FALSE(scene->GetDialog("DIALOG_MENU"));
-    EXPECT_EQ(scene->GetState(), SceneGameBase::STATE_PAUSED);
+    EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
     SendPauseKey();
     EXPECT_FALSE(scene->AnyRequest()) << "no longer on the message bus";
 }
@@ -781,7 +782,7 @@ TEST_F(PlaySceneTest, CommandsOfDialogsAndButtonsReachTheirSteps)
         SCOPED_TRACE(std::string(c.command) + (c.quest ? " in the quest" : ""));
         TestPlayScene* scene = Enter("SCENE_GAME_CLASSIC", [&](TestPlayScene& s) {
             s.SetQuestMode(c.quest);
-            s.SetMode(0);
+            s.SetMode(eGameMode::CLASSIC);
             s.m_Level = 2;
         });
         ASSERT_TRUE(scene);

@@ -114,14 +114,14 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     scene->SetPaletteNumber(1);
     scene->SetQuestMode(true);
     scene->SetGameData(MapNodeData(), 1);
-    scene->SetMode(0);
+    scene->SetMode(eGameMode::CLASSIC);
     ASSERT_TRUE(UseWindowInput());
     m_Scene = scene;
     m_Manager->GotoScene(scene);
     ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == scene; }));
-    if (!FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 100))
+    if (!FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 100))
         scene->StartGame(1);
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
 
     auto* superBomb = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_SUPERBOMB", true));
     auto* rainbow = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_RAINBOWBOMB", true));
@@ -171,7 +171,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
 
     // Picked up again, and put back by a click on the next slot.
-    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == SceneGameBase::STATE_PLAYING; }, 500));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
     ASSERT_TRUE(ClickAt(slot.x, slot.y));
     ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; }))
         << "the second pick-up";

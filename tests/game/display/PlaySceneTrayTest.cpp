@@ -92,7 +92,7 @@ protected:
         scene->SetPaletteNumber(1);
         scene->SetQuestMode(true);
         scene->SetGameData(record, 1);
-        scene->SetMode(mode);
+        scene->SetMode(static_cast<eGameMode>(mode));
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
@@ -109,7 +109,7 @@ protected:
     void Play()
     {
         m_Scene->StartGame(1);
-        ASSERT_TRUE(RunUntil([&] { return m_Scene->GetState() == SceneGameBase::STATE_PLAYING; }, 10000));
+        ASSERT_TRUE(RunUntil([&] { return m_Scene->GetState() == eGameState::PLAYING; }, 10000));
     }
 
     PowerupTraySprite* Slot(const char* name) const
@@ -162,7 +162,7 @@ TEST_F(PlaySceneTray, QuickPlayHidesTheTrayAndNothingCanBeHeld)
     ASSERT_TRUE(scene);
     m_Scene = scene;
     EXPECT_FALSE(scene->GetChild("CONSOLE_POWERUP_HOLDER", true)->IsVisible());
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     ClickSlot("TRAY_SUPERBOMB");
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
     EXPECT_EQ(m_Profile->m_SuperBombs, 0);
@@ -280,7 +280,7 @@ TEST_F(PlaySceneTray, LeavingTheLevelOrAskingToQuitPutsAHeldBombBack)
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
 
     scene->RemoveDialog("CTEXT_QUESTION_QUIT");
-    scene->SetState(SceneGameBase::STATE_PLAYING);
+    scene->SetState(eGameState::PLAYING);
     ClickSlot("TRAY_WARPBOMB");
     EXPECT_EQ(m_Profile->m_WarpBombs, 2) << "grey with one board";
     ClickSlot("TRAY_ROWCOLUMNBOMB");

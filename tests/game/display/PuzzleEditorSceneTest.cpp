@@ -167,9 +167,9 @@ TEST_F(PuzzleEditorSceneTest, ItEntersEditingAnEmptyPuzzleWithThePaletteOnItsGri
     SceneGamePuzzleEditor* editor = EnterEditor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetLevel(), -1) << "no puzzle file is read";
-    EXPECT_EQ(editor->GetMode(), 0);
+    EXPECT_EQ(editor->GetMode(), eGameMode::CLASSIC);
     EXPECT_EQ(editor->GetEditorMode(), SceneGamePuzzleEditor::MODE_EDIT);
-    EXPECT_EQ(editor->GetState(), SceneGameBase::STATE_READY);
+    EXPECT_EQ(editor->GetState(), eGameState::READY);
     EXPECT_TRUE(editor->GetDialogs().empty()) << "no mode introduction";
     EXPECT_FALSE(editor->AnimationGroup() && editor->AnimationGroup()->FindGroup(SceneGameBase::HEARTBEAT_NAME))
         << "no level starts";
@@ -275,13 +275,13 @@ TEST_F(PuzzleEditorSceneTest, EachModeShowsAndEnablesItsOwnChildren)
     ClickButton("BUTTON_PUZZLEEDITOR_TEST");
     EXPECT_EQ(m_Editor->GetEditorMode(), SceneGamePuzzleEditor::MODE_TEST);
     EXPECT_TRUE(Board().IsTestMode());
-    EXPECT_EQ(m_Editor->GetState(), SceneGameBase::STATE_PLAYING);
+    EXPECT_EQ(m_Editor->GetState(), eGameState::PLAYING);
     check(true);
 
     ClickButton("BUTTON_PUZZLEEDITOR_EDIT");
     EXPECT_EQ(m_Editor->GetEditorMode(), SceneGamePuzzleEditor::MODE_EDIT);
     EXPECT_FALSE(Board().IsTestMode());
-    EXPECT_EQ(m_Editor->GetState(), SceneGameBase::STATE_READY);
+    EXPECT_EQ(m_Editor->GetState(), eGameState::READY);
     check(false);
 }
 

@@ -23,6 +23,7 @@
 #include "graphics/Graphics.h"
 #include "game/display/GameTreePicture.h"
 #include "graphics/Renderer.h"
+#include "game/display/GameOnItsData.h"
 #include "main/QuarrixApp.h"
 #include "media/display/SuiteWindow.h"
 #include "platform/Platform.h"
@@ -47,12 +48,6 @@ public:
     }
 };
 
-class DataFolderApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
 class QuitQuestionDisplay : public ::testing::Test
 {
 protected:
@@ -61,6 +56,7 @@ protected:
         auto backend = std::make_unique<Platform::SdlPlatform>();
         ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
         Platform::InstallBackend(std::move(backend));
+        UseWindowedSettings();
         m_PreviousFolder = fs::current_path();
     }
 

@@ -34,7 +34,7 @@ protected:
     {
         return Enter("SCENE_GAME_TINY", [=](TestPlayScene& scene) {
             scene.SetAestheticMode(aesthetic);
-            scene.SetMode(20);
+            scene.SetMode(eGameMode::TINY);
             scene.m_Level = 15;
         });
     }

@@ -41,14 +41,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Without the splash: its way on to the loading screen would take the
-// window from the test's scene during the seconds of the rain.
-class SplashlessApp : public DataFolderApp
-{
-public:
-    void CreateScenes() override {}
-};
-
 // A boss battle reduced to its victory: a boss sprite and the avatar; the
 // level complete dialog stays shut.
 class RainScene : public PlainPlayScene<SceneGameBossBase>
@@ -147,7 +139,7 @@ TEST_F(VictoryAndNoticesDisplay, TheNoticesShowTheirPictureAndTextOverTheMap)
     auto* unlock = dynamic_cast<DialogQuickPlayUnlock*>(m_Scene->ConstructDialog("DIALOG_QP_UNLOCK"));
     ASSERT_TRUE(unlock);
     m_Scene->ActivateDialog(unlock);
-    unlock->SetModeToBeUnlocked(1);
+    unlock->SetModeToBeUnlocked(eGameMode::RELAPSE);
     Frames(900);
     std::vector<uint32_t> pixels = Draw("notice_quickplay_unlock_relapse");
     auto* lock = dynamic_cast<Sprite*>(unlock->GetChild("LOCK_IMAGE", true));

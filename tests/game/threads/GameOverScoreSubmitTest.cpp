@@ -42,7 +42,7 @@ protected:
         m_Clock->SetSleepsAdvance(false);
         AddPlayer("Zoë");
         m_Game = new ScoreScene();
-        m_Game->SetMode(0);
+        m_Game->SetMode(eGameMode::CLASSIC);
         m_Game->m_Level = 6;
         m_Game->SetScore(4321);
     }
@@ -121,6 +121,6 @@ TEST_F(GameOverScoreSubmitTest, WithOnlineScoresOffNoQuestionIsAskedAndNoConnect
     auto* scores = dynamic_cast<DialogHighScore*>(m_Game->GetDialog("DIALOG_HIGHSCORES"));
     ASSERT_TRUE(scores);
     EXPECT_FALSE(scores->m_ShowOnline);
-    EXPECT_EQ(scores->m_GameMode, 0);
+    EXPECT_EQ(scores->m_GameMode, eGameMode::CLASSIC);
 }
 } // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "framework/Application.h"
+#include "main/QuarrixApp.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+// The game's own application on the build's data folder, started as its
+// main() starts it in a real window, with settings and profiles in a
+// temporary folder of its own; the destructor ends it, removes the folder
+// and goes back to the working folder it found.
+class BenchGame
+{
+public:
+    // Empty Error() when the game runs; else why not.
+    explicit BenchGame(const std::string& name)
+    {
+        auto backend = std::make_unique<TZ2::Platform::SdlPlatform>();
+        if (!backend->IsVideoAvailable())
+        {
+            m_Error = "no display (run under xvfb-run)";
+            return;
+        }
+        TZ2::Platform::InstallBackend(std::move(backend));
+        m_Previous = std::filesystem::current_path();
+        m_Profile = std::filesystem::temp_directory_path() / ("quarrix-" + name + "-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_Profile);
+        setenv("XDG_DATA_HOME", (m_Profile / "share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_Profile / "config").c_str(), 1);
+        m_App = std::make_shared<FromDataFolder>();
+        TZ2::g_App = m_App;
+        m_App->CreateObjectFactory();
+        m_App->DetermineWorkingDirectory();
+        m_App->ParseCommands();
+        if (m_App->m_Running && m_App->m_TaskManager)
+            m_App->SetupApplication();
+        if (m_App->m_Running)
+            m_App->InitializeBeforeMainLoop();
+        if (!m_App->m_Running || !m_App->m_TaskManager || !m_App->m_Renderer)
+            m_Error = "the game did not start";
+    }
+
+    ~BenchGame()
+    {
+        if (m_App)
+        {
+            if (m_Error.empty())
+                m_App->RemoveInstances();
+            TZ2::g_App.reset();
+            m_App.reset();
+            std::filesystem::current_path(m_Previous);
+            std::filesystem::remove_all(m_Profile);
+        }
+    }
+
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    const std::string& Error() const { return m_Error; }
+    TZ2::Application& App() const { return *m_App; }
+
+private:
+    class FromDataFolder : public QuarrixApp
+    {
+    protected:
+        std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
+    };
+
+    std::shared_ptr<FromDataFolder> m_App;
+    std::filesystem::path m_Previous;
+    std::filesystem::path m_Profile;
+    std::string m_Error;
+};
