@@ -16,7 +16,8 @@
 # "arrives <index>" when the avatar gets there, "follows <scene>" and
 # "settles <scene>" when the map scrolls after it and comes to rest, and
 # "finale <scene>" when the land's finale starts. The slot machine says
-# "wins line <n> code <code>" as it shows a line's win.
+# "wins line <n> code <code>" as it shows a line's win, the splash screen
+# "shows SPLASH_PICTURE_<n>" once a picture has faded in.
 # A run waits on those lines, and on colours where only the screen shows the
 # state; every wait is bounded, and a click is made once and expected to act.
 #
@@ -172,24 +173,18 @@ screen_colour() { # <"x y">
 
 # ---- Waits on the screen ----
 # Screenshots until the colour shows (or, with "not", stops showing) at the
-# position; false when the time ran out, with the last colour seen in
-# last_seen. The last screenshot stays in <png>.
-poll_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
-  local deadline=$((SECONDS + $5))
-  last_seen=
+# position; the last screenshot stays in <png>. A timeout ends the run.
+wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
+  local deadline=$((SECONDS + $5)) seen=
   while :; do
     kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
     if shot "$4"; then
-      last_seen=$(pixel_at "$4" $2)
-      if [ "${6:-}" = not ]; then near "$last_seen" "$3" || return 0; else near "$last_seen" "$3" && return 0; fi
+      seen=$(pixel_at "$4" $2)
+      if [ "${6:-}" = not ]; then near "$seen" "$3" || return 0; else near "$seen" "$3" && return 0; fi
     fi
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: saw '$seen' at $2 after $5 s"
     sleep 0.2
   done
-}
-# Waits as poll_for does; a timeout ends the run.
-wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
-  poll_for "$@" || fail "$1: saw '$last_seen' at $2 after $5 s"
 }
 # Screenshots until the region differs from the picture given (or, with
 # "same", matches it); the last screenshot stays in <png> and its region in
@@ -206,15 +201,22 @@ wait_region() { # <what> <WxH+x+y> <reference png> <png> <seconds> [same]
     sleep 0.2
   done
 }
-# Runs the check (a command and its words) until it holds; a timeout ends the run.
-wait_until() { # <what> <seconds> <command>...
-  local what=$1 secs=$2 deadline=$((SECONDS + $2))
-  shift 2
+# Runs the check (a command and its words) until it holds; false when the
+# time ran out first.
+within() { # <seconds> <command>...
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what: not within $secs s"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $*"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
   done
+}
+# The same; a timeout ends the run.
+wait_until() { # <what> <seconds> <command>...
+  local what=$1 secs=$2
+  shift 2
+  within "$secs" "$@" || fail "$what: not within $secs s"
 }
 
 # ---- Waits on what the game reports ----

@@ -32,13 +32,13 @@ windowed_preferences showmoregames "#bool_false#" showpromos "#bool_false#"
 
 # ---- The copy of the game and its data. ----
 install_copy "$game"
-# Each splash picture stands long enough for a screenshot or two on a busy
-# machine, where one takes a second or more.
+# Short splash times: the slow section is still loading when the loading
+# scene comes.
 cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
 	<Integer id="SPLASH_FADE_TIME">300</Integer>
-	<Integer id="SPLASH_DISPLAY_TIME">3000</Integer>
+	<Integer id="SPLASH_DISPLAY_TIME">1200</Integer>
 	<Boolean id="SHOW_QUILLMOOR_ANIMATION">false</Boolean>
 </root>
 XML
@@ -121,11 +121,15 @@ bar_width() { # <png>
 start_game game
 
 # ---- The splash pictures, one after the other. ----
-wait_event "the splash scene" "active SCENE_SPLASH" 60
-wait_for "the first splash picture" "$PROBE" "$FIRST_PICTURE" "$work/splash1.png" 30
-keep "$work/splash1.png" splash1
-wait_for "the second splash picture" "$PROBE" "$SECOND_PICTURE" "$work/splash2.png" 30
-keep "$work/splash2.png" splash2
+# The game says when a picture has faded in; it then stands for the display
+# time, and the screenshot is of the game stopped at once.
+for n in 1 2; do
+  wait_event "splash picture $n" "shows SPLASH_PICTURE_$n" 60
+  still_shot "$work/splash$n.png" || fail "no screenshot of splash picture $n"
+  keep "$work/splash$n.png" splash$n
+done
+shows "$work/splash1.png" "$PROBE" "$FIRST_PICTURE" || fail "the first splash picture shows '$(pixel_at "$work/splash1.png" $PROBE)'"
+shows "$work/splash2.png" "$PROBE" "$SECOND_PICTURE" || fail "the second splash picture shows '$(pixel_at "$work/splash2.png" $PROBE)'"
 
 # ---- The loading scene: the bar starts empty and grows. ----
 # Loading is work, not time: the game runs in short slices and stands stopped
@@ -236,11 +240,11 @@ keep "$work/ticked.png" mode-intro-ticked
 click_button "OK on the introduction" $((INTRO_X + 288)) $((INTRO_Y + 302)) BUTTON_OK "hidden DIALOG_MODE_INTRO"
 
 # ---- The play scene: the board in its console at (340, 23), the HUD beside it. ----
+# Play begins once the starting rows have come in from below.
+wait_event "play after the introduction" "state SCENE_GAME_CLASSIC playing" 30
 wait_for "the play scene's score plate" "40 100" "$HUD_PLATE" "$work/play.png" 30
-# The starting rows come in from below until the lowest row above the feed
-# holds blocks from its first column to its last.
-rows_in() { shot "$work/play.png" && block_at "$work/play.png" 0 1 && block_at "$work/play.png" 11 1; }
-wait_until "the starting rows in the board at $BOARD_X,$BOARD_Y" 30 rows_in
+block_at "$work/play.png" 0 1 && block_at "$work/play.png" 11 1 ||
+  fail "the board's lowest row at $BOARD_X,$BOARD_Y is not full of blocks"
 keep "$work/play.png" play-classic
 near "$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))" "$CONSOLE" ||
   fail "no console just left of the board: saw '$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))'"
@@ -249,8 +253,18 @@ near "$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))" "$CONSOL
 # The feed pushes the stack up a row every few seconds: the board is aimed at
 # on a screenshot of the game stopped, and the click is made before it goes
 # on, so that at most the push of the frame it stopped in comes between. The
-# cell chosen survives that push.
+# cell chosen survives that push. A click while the blocks move, though, is
+# ignored by the rules of a click: when the push was under way as the game
+# stopped, the click scores nothing and a fresh look is taken (three at most).
 score_a_group() { # <what>
+  local try
+  for try in 1 2 3; do
+    aim_and_click "$1" && return 0
+    note "$1: the click on column $column, row $row from the top scored nothing: the blocks moved (try $try)"
+  done
+  fail "$1: three clicks on a group scored nothing"
+}
+aim_and_click() { # <what>
   kill -STOP "$pid"
   shot "$work/board.png" || { kill -CONT "$pid"; fail "no screenshot of the board"; }
   # Each cell's mean colour, 12 columns by 15 rows from the top; a cell that
@@ -286,8 +300,11 @@ score_a_group() { # <what>
     { kill -CONT "$pid"; fail "cannot click on the board"; }
   kill -CONT "$pid"
   move_away
-  wait_region "$1: the score after a click on the group at column $column, row $row from the top" $SCORE_BOX \
-    "$work/score0.png" "$work/scored.png" 20
+  within 10 score_changed
+}
+score_changed() {
+  shot "$work/scored.png" && region "$work/scored.png" $SCORE_BOX "$work/score1.png" &&
+    ! same_picture "$work/score0.png" "$work/score1.png"
 }
 score_a_group "the first group"
 keep "$work/scored.png" play-classic-scored
