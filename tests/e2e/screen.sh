@@ -100,14 +100,13 @@ fixed_seed() {
 }
 
 # ---- Colours ----
-# A colour at a window position of a screenshot of the whole screen, as "r g b".
-pixel_at() { # <png> <x> <y>
-  local x=$((origin_x + $2)) y=$((origin_y + $3))
-  convert "$1" -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info:
-}
-# A colour of a picture file, at its own coordinates.
+# A colour of a picture file, at its own coordinates, as "r g b".
 picture_colour() { # <png> <x> <y>
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+# The colour at a window position of a screenshot of the whole screen.
+pixel_at() { # <png> <x> <y>
+  picture_colour "$1" $((origin_x + $2)) $((origin_y + $3))
 }
 # Within near_levels (6 unless the run sets it) on every channel.
 near() { # <"r g b"> <"r g b">
@@ -171,38 +170,9 @@ screen_colour() { # <"x y">
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
-# ---- Waits on the screen ----
-# Screenshots until the colour shows (or, with "not", stops showing) at the
-# position; the last screenshot stays in <png>. A timeout ends the run.
-wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
-  local deadline=$((SECONDS + $5)) seen=
-  while :; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    if shot "$4"; then
-      seen=$(pixel_at "$4" $2)
-      if [ "${6:-}" = not ]; then near "$seen" "$3" || return 0; else near "$seen" "$3" && return 0; fi
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: saw '$seen' at $2 after $5 s"
-    sleep 0.2
-  done
-}
-# Screenshots until the region differs from the picture given (or, with
-# "same", matches it); the last screenshot stays in <png> and its region in
-# <png>-region.png. region_cut=text_of compares the regions' text only;
-# region_fuzz (a percentage) lets that much difference per pixel count as the same.
-wait_region() { # <what> <WxH+x+y> <reference png> <png> <seconds> [same]
-  local deadline=$((SECONDS + $5)) cut="${4%.png}-region.png"
-  while :; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    if shot "$4" && "${region_cut:-region}" "$4" "$2" "$cut"; then
-      if [ "${6:-}" = same ]; then same_picture "$3" "$cut" && return 0; else same_picture "$3" "$cut" || return 0; fi
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the region $2 did not $([ "${6:-}" = same ] && echo match || echo change) within $5 s"
-    sleep 0.2
-  done
-}
+# ---- Waits ----
 # Runs the check (a command and its words) until it holds; false when the
-# time ran out first.
+# time ran out first. Every wait of the runs is this one.
 within() { # <seconds> <command>...
   local deadline=$((SECONDS + $1))
   shift
@@ -217,6 +187,34 @@ wait_until() { # <what> <seconds> <command>...
   local what=$1 secs=$2
   shift 2
   within "$secs" "$@" || fail "$what: not within $secs s"
+}
+
+# ---- Waits on the screen ----
+# A screenshot in <png> shows the colour (or, with "not", another) at the
+# position; the colour seen stays in last_seen.
+colour_shows() { # <"x y"> <"r g b"> <png> [not]
+  shot "$3" || return 1
+  last_seen=$(pixel_at "$3" $1)
+  if [ "${4:-}" = not ]; then ! near "$last_seen" "$2"; else near "$last_seen" "$2"; fi
+}
+# Screenshots until the colour shows (or stops showing); the last one stays
+# in <png>. A timeout ends the run.
+wait_for() { # <what> <"x y"> <"r g b"> <png> <seconds> [not]
+  last_seen=
+  within "$5" colour_shows "$2" "$3" "$4" "${6:-}" || fail "$1: saw '$last_seen' at $2 after $5 s"
+}
+# A screenshot in <png> whose region differs from the picture given (or, with
+# "same", matches it); the region stays in <png>-region.png. region_cut=text_of
+# compares the regions' text only; region_fuzz (a percentage) lets that much
+# difference per pixel count as the same.
+region_differs() { # <WxH+x+y> <reference png> <png> [same]
+  local cut="${3%.png}-region.png"
+  shot "$3" && "${region_cut:-region}" "$3" "$1" "$cut" || return 1
+  if [ "${4:-}" = same ]; then same_picture "$2" "$cut"; else ! same_picture "$2" "$cut"; fi
+}
+wait_region() { # <what> <WxH+x+y> <reference png> <png> <seconds> [same]
+  within "$5" region_differs "$2" "$3" "$4" "${6:-}" ||
+    fail "$1: the region $2 did not $([ "${6:-}" = same ] && echo match || echo change) within $5 s"
 }
 
 # ---- Waits on what the game reports ----
@@ -237,13 +235,8 @@ seen_event() { # <pattern>
 }
 # Waits until the game reports an event matching the pattern after the mark.
 wait_event() { # <what> <pattern> <seconds>
-  local deadline=$((SECONDS + $3))
-  until seen_event "$2"; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    [ "$SECONDS" -lt "$deadline" ] ||
-      fail "$1: no event '$2' within $3 s; the events since: $(events_since "$marked" | tail -n 20 | tr '\n' ';')"
-    sleep 0.1
-  done
+  within "$3" seen_event "$2" ||
+    fail "$1: no event '$2' within $3 s; the events since: $(events_since "$marked" | tail -n 20 | tr '\n' ';')"
 }
 # The first dialog shown after the mark that has not been hidden since: its name.
 open_dialog_name() {
@@ -270,13 +263,7 @@ enabled_now() { # <button>
     "$out")" != disabled ]
 }
 wait_enabled() { # <what> <button> <seconds>
-  local deadline=$((SECONDS + $3))
-  while :; do
-    enabled_now "$2" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $2 stayed disabled for $3 s"
-    sleep 0.1
-  done
+  within "$3" enabled_now "$2" || fail "$1: $2 stayed disabled for $3 s"
 }
 
 # ---- A player's input ----
@@ -284,10 +271,6 @@ focus() {
   raise
   [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
   timeout 5 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || fail "the window did not take the focus"
-}
-move_to() { # <x> <y>
-  focus
-  timeout 10 xdotool mousemove --window "$wid" "$1" "$2" || fail "cannot move the pointer to $1,$2"
 }
 # Off every button, so that no hover stays in the next screenshot.
 move_away() { timeout 10 xdotool mousemove --window "$wid" 1000 10 >/dev/null 2>&1; }
@@ -337,6 +320,11 @@ drag() { # <"x y">...
 }
 
 # ---- The program ----
+# The program's window of that whole title, in wid.
+window_titled() { # <title>
+  wid=$(xdotool search --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$wid" ]
+}
 # Starts it with its output in $work/<name>.out and .err and finds its
 # window, whose corner the positions are counted from.
 start_app() { # <name> <executable> <window title>
@@ -344,13 +332,7 @@ start_app() { # <name> <executable> <window title>
   marked=0
   "$2" >"$out" 2>"$work/$1.err" &
   pid=$!
-  local deadline=$((SECONDS + 60))
-  wid=
-  until wid=$(xdotool search --pid "$pid" --name "^$3\$" 2>/dev/null | head -n 1) && [ -n "$wid" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended before its window showed"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: no window titled '$3' of process $pid within 60 s"
-    sleep 0.2
-  done
+  within 60 window_titled "$3" || fail "$1: no window titled '$3' of process $pid within 60 s"
   eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "$1: no window geometry"
   origin_x=$X
   origin_y=$Y
