@@ -122,14 +122,17 @@ start_game game
 
 # ---- The splash pictures, one after the other. ----
 # The game says when a picture has faded in; it then stands for the display
-# time, and the screenshot is of the game stopped at once.
+# time, and the screenshot is of the game stopped at once. The frame on the
+# screen may still be the fade's last step, a few levels darker.
 for n in 1 2; do
   wait_event "splash picture $n" "shows SPLASH_PICTURE_$n" 60
   still_shot "$work/splash$n.png" || fail "no screenshot of splash picture $n"
   keep "$work/splash$n.png" splash$n
 done
-shows "$work/splash1.png" "$PROBE" "$FIRST_PICTURE" || fail "the first splash picture shows '$(pixel_at "$work/splash1.png" $PROBE)'"
-shows "$work/splash2.png" "$PROBE" "$SECOND_PICTURE" || fail "the second splash picture shows '$(pixel_at "$work/splash2.png" $PROBE)'"
+near_levels=16 shows "$work/splash1.png" "$PROBE" "$FIRST_PICTURE" ||
+  fail "the first splash picture shows '$(pixel_at "$work/splash1.png" $PROBE)'"
+near_levels=16 shows "$work/splash2.png" "$PROBE" "$SECOND_PICTURE" ||
+  fail "the second splash picture shows '$(pixel_at "$work/splash2.png" $PROBE)'"
 
 # ---- The loading scene: the bar starts empty and grows. ----
 # Loading is work, not time: the game runs in short slices and stands stopped
