@@ -1,6 +1,7 @@
 #include "dialogs/DialogQuarrix.h"
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -82,6 +83,8 @@ std::shared_ptr<Modifier> DialogQuarrix::CreateStandardShowAnimation()
         return last;
     }
     group->Then(Animate::Alpha(this, 0.0f, 1.0f, TuningInt(FADE_TIME_KEY)))->Then(last);
+    if (TestEventsOn())
+        TestEvent("fades " + GetName());
     return last;
 }
 
@@ -119,7 +122,11 @@ void DialogQuarrix::CreateStandardHideAnimation(BaseObject* target, BaseObject*)
 void DialogQuarrix::OnShowAnimationFinished(BaseObject* target, BaseObject*)
 {
     if (auto* dialog = dynamic_cast<DialogQuarrix*>(target))
+    {
         dialog->SetInput(true);
+        if (TestEventsOn())
+            TestEvent("ready " + dialog->GetName());
+    }
 }
 
 void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender)

@@ -3,6 +3,7 @@
 // arrival.
 #include <algorithm>
 
+#include "core/TestEvents.h"
 #include "main/AvatarSprite.h"
 #include "main/ControlPoints.h"
 #include "main/MapNodeSprite.h"
@@ -226,6 +227,8 @@ void AvatarSprite::OnDoneMoving(int node)
     m_CurrentNode = node;
     m_TargetNode = -1;
     m_IsMoving = false;
+    if (TestEventsOn())
+        TestEvent("arrives " + std::to_string(node));
     ShowNodeClickToPlay(node, true);
     if (!m_OnWorldMap)
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())

@@ -1,8 +1,11 @@
 #include "scenes/SceneGameBase.h"
 
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "input/KeyboardMessageData.h"
@@ -724,6 +727,19 @@ void SceneGameBase::SetState(eGameState state)
         break;
     default:
         break;
+    }
+    if (TestEventsOn() && state != m_GameState)
+    {
+        static const std::pair<eGameState, const char*> NAMES[] = {{eGameState::READY, "ready"},
+                                                                   {eGameState::PLAYING, "playing"},
+                                                                   {eGameState::GAME_OVER, "game over"},
+                                                                   {eGameState::LEVEL_COMPLETE, "level complete"},
+                                                                   {eGameState::PAUSED, "paused"}};
+        std::string name = std::to_string(static_cast<int>(state));
+        for (const auto& entry : NAMES)
+            if (entry.first == state)
+                name = entry.second;
+        TestEvent("state " + GetName() + " " + name);
     }
     m_GameState = state;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
 #include "main/AvatarSprite.h"
@@ -546,6 +547,8 @@ void SceneLandMap::MoveUp()
 void SceneLandMap::OnScrollingDone()
 {
     m_IsMapBusy = false;
+    if (TestEventsOn())
+        TestEvent("settles " + GetName());
     UpdateCurrentMapMatrixCoordinate();
 }
 

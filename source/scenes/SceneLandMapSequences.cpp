@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
@@ -238,6 +239,8 @@ void SceneLandMap::RunMapCompleteSequence()
     Point_t<float> previous = m_MapItemsContainer ? m_MapItemsContainer->GetLocation() : Point_t<float>();
     m_IsMapBusy = true;
     m_IsLandComplete = true;
+    if (TestEventsOn())
+        TestEvent("finale " + GetName());
     std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_SCROLL_ON_COMPLETE);
     if (!group)
     {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TestEvents.h"
 #include "dialogs/DialogBossDefeat.h"
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
@@ -137,7 +138,16 @@ void SceneLandMap::OnNodeClicked(MapNodeSprite* node)
                                           GetName().c_str());
         return;
     }
-    switch (LandTravel::DecideClick(TravelGraph(), m_Avatar->GetCurrentNode(), target, m_Avatar->IsMoving(), false))
+    const LandTravel::eClick decision =
+        LandTravel::DecideClick(TravelGraph(), m_Avatar->GetCurrentNode(), target, m_Avatar->IsMoving(), false);
+    if (TestEventsOn())
+    {
+        static const char* const NAMES[] = {"nothing", "launch", "walk", "teleport", "teleport from walk"};
+        const int kind = static_cast<int>(decision);
+        TestEvent("node " + std::to_string(target) + " " +
+                  (kind >= 0 && kind < 5 ? NAMES[kind] : std::to_string(kind)));
+    }
+    switch (decision)
     {
     case LandTravel::CLICK_TELEPORT_FROM_WALK:
         // The walk's destination gets back the check mark the walk was fading.
@@ -181,6 +191,8 @@ void SceneLandMap::MoveAvatarToNode(MapNodeSprite* node)
         return;
     }
     m_IsMapBusy = true;
+    if (TestEventsOn())
+        TestEvent("follows " + GetName());
     const int step = FollowDuration(walk);
     std::shared_ptr<Modifier> last = group;
     for (const Point_t<float>& at : way)
@@ -222,6 +234,8 @@ void SceneLandMap::PlaceAvatarAtNode(MapNodeSprite* node, bool animate, bool tel
     if (group)
     {
         m_IsMapBusy = true;
+        if (TestEventsOn())
+            TestEvent("follows " + GetName());
         std::shared_ptr<Modifier> last = group;
         for (const Point_t<float>& at : way)
             last = last->Then(

@@ -72,7 +72,10 @@ bool SceneShop::ItemInfo::IsFreeOfferShown() const { return m_FreeBadge && m_Fre
 
 std::shared_ptr<Factory> SceneShop::Factory() { return std::make_shared<NodeFactory<SceneShop>>(); }
 
-SceneShop::SceneShop() : m_ReturnToDevMap(0), m_ForcedToWardrobe(false), m_SelectedItem(nullptr) {}
+SceneShop::SceneShop()
+    : m_ReturnToDevMap(0), m_ForcedToWardrobe(false), m_SelectedItem(nullptr), m_ItemToConfirm(nullptr)
+{
+}
 
 SceneShop::~SceneShop()
 {
@@ -229,7 +232,8 @@ void SceneShop::UpdatePowerups()
 void SceneShop::PurchaseItem()
 {
     QuarrixPlayer* player = Player();
-    ItemInfo* info = m_SelectedItem;
+    ItemInfo* info = m_ItemToConfirm;
+    m_ItemToConfirm = nullptr;
     if (!player || !info)
         return;
     const int kind = info->m_ItemType;
@@ -567,6 +571,7 @@ void SceneShop::OnHide()
 void SceneShop::RemoveItemInfo()
 {
     m_SelectedItem = nullptr;
+    m_ItemToConfirm = nullptr;
     for (ItemInfo* info : m_Items)
         delete info;
     m_Items.clear();
@@ -655,6 +660,7 @@ void SceneShop::OpenConfirmDialog()
         return;
     }
     PlaySound(SOUND_SELECT);
+    m_ItemToConfirm = info;
     Dialog* dialog = ConstructDialog(CONFIRM_DIALOG);
     if (!dialog)
     {

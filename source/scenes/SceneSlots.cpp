@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
@@ -632,6 +633,10 @@ std::shared_ptr<ModifierGroup> SceneSlots::CommunicateLineWin(int lineIndex, int
         wait->Then(Animate::Call(this, std::function<void()>([this, soundKey]() { PlaySoundNode(soundKey); })));
     if (line)
         first->Also(Animate::Visible(line, true));
+    if (TestEventsOn())
+        first->Also(Animate::Call(this, std::function<void()>([lineIndex, code]() {
+            TestEvent("wins line " + std::to_string(lineIndex + 1) + " code " + std::to_string(code));
+        })));
     first->Also(Animate::Call(this, &SceneSlots::PayOutCoins, code));
     first->Also(icons);
     if (line)

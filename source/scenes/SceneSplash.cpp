@@ -1,8 +1,11 @@
 #include "scenes/SceneSplash.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "math/Color.h"
@@ -134,6 +137,11 @@ void SceneSplash::NextStep()
         picture->SetY(std::floor((SCREEN_HEIGHT - picture->GetHeight()) * 0.5f));
         picture->SetAlpha(0.0f);
         chain(Animate::Alpha(picture.get(), 0.0f, 1.0f, m_FadeTime));
+        if (TestEventsOn())
+        {
+            const std::string shown = "shows " + picture->GetName();
+            chain(Animate::Call(this, std::function<void()>([shown] { TestEvent(shown); })));
+        }
         chain(Animate::Delay(m_DisplayTime));
         chain(Animate::Alpha(picture.get(), 1.0f, 0.0f, m_FadeTime));
         chain(Animate::Obsolete(picture.get()));
