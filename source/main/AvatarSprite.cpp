@@ -339,7 +339,10 @@ SmartPtr<Sprite>& AvatarSprite::Piece(int slot)
     return slot == SLOT_HEAD ? m_HeadPiece : slot == SLOT_FACE ? m_FacePiece : m_BodyPiece;
 }
 
-int& AvatarSprite::IndexOf(int slot) { return slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex; }
+int& AvatarSprite::IndexOf(int slot)
+{
+    return slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex;
+}
 
 Sprite* AvatarSprite::RetrieveOutfit(int slot, int index)
 {
@@ -586,8 +589,8 @@ SmartPtr<Sprite> AvatarSprite::JoinMap(Sprite* container, GameNode* placeholder,
         if (placeholder && placeholder->GetParent() == container)
             GameTree::LinkNodeAfter(placeholder, this);
         else
-            Platform::OutputDebugStringFormat("%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n",
-                                              map.c_str());
+            Platform::OutputDebugStringFormat(
+                "%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n", map.c_str());
     }
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> picture = resources ? resources->GetImage(SHADOW, SHADOW_SECTION) : nullptr;
