@@ -193,6 +193,21 @@ void AvatarSprite::StandOnGuide(const Sprite& guide, GameNode& parent)
     SetVisible(true);
 }
 
+void AvatarSprite::StandOnDialogGuide(GameNode& dialog, const char* kind)
+{
+    static const char* const GUIDE = "AVATAR_GUIDE";
+    static const char* const PANEL = "AVATAR_PANEL";
+    auto* guide = ChildAs<Sprite>(&dialog, GUIDE);
+    GameNode* panel = dialog.GetChild(PANEL, true);
+    if (!guide || !panel)
+    {
+        Platform::OutputDebugStringFormat("%s '%s': no \"%s\" or \"%s\"; no avatar shows\n", kind,
+                                          dialog.GetName().c_str(), GUIDE, PANEL);
+        return;
+    }
+    StandOnGuide(*guide, *panel);
+}
+
 void AvatarSprite::StandAtPanelGuide(const Sprite& guide, const GameNode& panel)
 {
     SetScaleX(guide.GetScaleX());
