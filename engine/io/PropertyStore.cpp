@@ -332,7 +332,7 @@ void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent
         return;
     case PROPERTYKIND_VALUE:
     {
-        std::string text = AbstractProperty::AsString(property);
+        const std::string text = WellFormedUtf8(AbstractProperty::AsString(property));
         if (inNode && m_AllNodes && property->GetType().empty())
         {
             if (TiXmlElement* element = parent->ToElement())
@@ -364,7 +364,7 @@ void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent
 void PropertyStore::AddIDToXML(const AbstractProperty* property, TiXmlElement* element) const
 {
     if (!property->GetName().empty())
-        element->SetAttribute(PROP_ID, property->GetName());
+        element->SetAttribute(PROP_ID, WellFormedUtf8(property->GetName()));
 }
 
 int PropertyStore::ParameterToInt(const PropertyNode* node, const std::string& key, const char* const* keywords,

@@ -166,6 +166,44 @@ TEST(PropertyStore, RoundTripKeepsKindsTypesNamesAndTexts)
     EXPECT_EQ(Describe(&back), Describe(&store));
 }
 
+// A text that is not UTF-8 (from a damaged file) is written with U+FFFD for
+// each byte that starts no well-formed sequence, so the document reads back as
+// it was written and a second save equals the first; well-formed text is kept.
+TEST(PropertyStore, TextThatIsNotUtf8IsWrittenSoThatItReadsBackAsWritten)
+{
+    const std::string R = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string text, written;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        // A lead byte before a character reference swallowed the reference's "&" on the way back.
+        {"B\xEF\xEF\x11\n\xEFob <&>", "B" + R + R + "\x11\n" + R + "ob <&>"},
+        {"\x80x", R + "x"},                     // stray continuation
+        {"x\xE2\x82", "x" + R + R},              // cut at the end
+        {"\xC0\x80", R + R},                     // overlong
+        {"\xED\xA0\x80", R + R + R},            // surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},   // past U+10FFFF
+        {"\xFF", R},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(WellFormedUtf8(c.text), c.written);
+        PropertyStore store;
+        auto node = store.InsertNode(c.text, "Node");
+        node->InsertValue(new PropertyValue("name", c.text, true));
+        node->InsertValue(new PropertyValue("text", "String", c.text));
+        const std::string saved = store.ToXMLText();
+        PropertyStore back;
+        ASSERT_TRUE(back.ParseFromBuffer(saved.c_str())) << saved;
+        auto read = back.GetNode(c.written);
+        ASSERT_TRUE(read) << saved;
+        EXPECT_EQ(read->GetValue("name")->GetValueText(), c.written);
+        EXPECT_EQ(read->GetValue("text")->GetValueText(), c.written);
+        EXPECT_EQ(back.ToXMLText(), saved);
+    }
+}
+
 TEST(PropertyStore, KnownLossesOnTheWayBack)
 {
     PropertyStore store;
