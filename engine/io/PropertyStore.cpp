@@ -201,7 +201,7 @@ PropertyPtr PropertyStore::CreateData(const TiXmlNode* node) const
         return CreateData(element);
     if (const TiXmlComment* comment = node->ToComment())
         if (m_KeepComments)
-            return std::make_shared<PropertyValue>(comment->ValueStr());
+            return std::make_shared<PropertyValue>(WellFormedUtf8(comment->ValueStr()));
     return PropertyPtr();
 }
 
@@ -209,9 +209,11 @@ PropertyPtr PropertyStore::CreateData(const TiXmlElement* element) const
 {
     if (!element)
         return PropertyPtr();
-    const std::string& tag = element->ValueStr();
+    // Every text read is made well-formed UTF-8, so that what is kept is what
+    // a save writes and reads back.
+    const std::string tag = WellFormedUtf8(element->ValueStr());
     const char* idAttribute = element->Attribute(PROP_ID);
-    std::string id = idAttribute ? idAttribute : "";
+    const std::string id = WellFormedUtf8(idAttribute ? idAttribute : "");
 
     std::shared_ptr<PropertyValue> value;
     std::shared_ptr<PropertyNode> node;
@@ -233,23 +235,24 @@ PropertyPtr PropertyStore::CreateData(const TiXmlElement* element) const
     {
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
         {
-            const std::string& name = attribute->NameTStr();
+            const std::string name = WellFormedUtf8(attribute->NameTStr());
             if (name == PROP_ID)
                 continue;
             if (value)
             {
                 if (name == PROP_VALUE)
-                    value->SetValue(attribute->ValueStr());
+                    value->SetValue(WellFormedUtf8(attribute->ValueStr()));
             }
             else
-                node->InsertProperty(std::make_shared<PropertyValue>(name, attribute->ValueStr(), true));
+                node->InsertProperty(std::make_shared<PropertyValue>(name, WellFormedUtf8(attribute->ValueStr()), true));
         }
         if (const TiXmlText* text = FirstText(element))
         {
+            const std::string content = WellFormedUtf8(text->ValueStr());
             if (value)
-                value->SetValue(text->ValueStr());
+                value->SetValue(content);
             else if (m_AllNodes)
-                node->InsertProperty(std::make_shared<PropertyValue>(PROP_VALUE, XML_STRING, text->ValueStr()));
+                node->InsertProperty(std::make_shared<PropertyValue>(PROP_VALUE, XML_STRING, content));
         }
     }
 
@@ -328,7 +331,7 @@ void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent
     {
     case PROPERTYKIND_COMMENT:
         if (m_KeepComments)
-            parent->LinkEndChild(new TiXmlComment(property->GetName().c_str()));
+            parent->LinkEndChild(new TiXmlComment(WellFormedUtf8(property->GetName()).c_str()));
         return;
     case PROPERTYKIND_VALUE:
     {
@@ -336,10 +339,11 @@ void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent
         if (inNode && m_AllNodes && property->GetType().empty())
         {
             if (TiXmlElement* element = parent->ToElement())
-                element->SetAttribute(property->GetName(), text);
+                element->SetAttribute(WellFormedUtf8(property->GetName()), text);
             return;
         }
-        TiXmlElement* element = new TiXmlElement(property->GetType().empty() ? XML_STRING : property->GetType());
+        TiXmlElement* element =
+            new TiXmlElement(property->GetType().empty() ? XML_STRING : WellFormedUtf8(property->GetType()));
         parent->LinkEndChild(element);
         AddIDToXML(property, element);
         element->LinkEndChild(new TiXmlText(text));
@@ -347,7 +351,7 @@ void PropertyStore::AddToXML(const AbstractProperty* property, TiXmlNode* parent
     }
     default:
     {
-        TiXmlElement* element = new TiXmlElement(property->GetType());
+        TiXmlElement* element = new TiXmlElement(WellFormedUtf8(property->GetType()));
         parent->LinkEndChild(element);
         AddIDToXML(property, element);
         if (const PropertyNode* node = dynamic_cast<const PropertyNode*>(property))

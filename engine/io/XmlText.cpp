@@ -24,8 +24,13 @@ bool ParseXmlText(TiXmlDocument& document, const char* text, size_t length, bool
 std::string WellFormedUtf8(const std::string& text)
 {
     static const char* const REPLACEMENT = "\xEF\xBF\xBD";
-    std::string out;
+    // Most text is plain ASCII, which is kept as it is.
     size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    if (i == text.size())
+        return text;
+    std::string out(text, 0, i);
     const size_t size = text.size();
     while (i < size)
     {

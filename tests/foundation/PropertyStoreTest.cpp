@@ -202,6 +202,20 @@ TEST(PropertyStore, TextThatIsNotUtf8IsWrittenSoThatItReadsBackAsWritten)
         EXPECT_EQ(read->GetValue("text")->GetValueText(), c.written);
         EXPECT_EQ(back.ToXMLText(), saved);
     }
+
+    // Read from a damaged file: what is kept is well-formed, and a save of it
+    // reads back as it was, also where two ids became one.
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"utf-8\"?><root>"
+                                "<Vector id=\"v\"><Node id=\"p\x8C\" a\xEF=\"1\xEF&#x11;\"/><Node id=\"p\x8D\"/></Vector>"
+                                "<String id=\"s\">x\xEF&amp;y</String></root>";
+    PropertyStore read;
+    ASSERT_TRUE(read.ParseFromBuffer(damaged.c_str()));
+    const std::string saved = read.ToXMLText();
+    EXPECT_EQ(WellFormedUtf8(saved), saved);
+    PropertyStore again;
+    ASSERT_TRUE(again.ParseFromBuffer(saved.c_str())) << saved;
+    EXPECT_EQ(again.ToXMLText(), saved);
+    EXPECT_EQ(Describe(&again), Describe(&read));
 }
 
 TEST(PropertyStore, KnownLossesOnTheWayBack)
