@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/DamagedSaveCheck.h"
 #include "foundation/PlayerStandIn.h"
 #include "foundation/ScoreFixture.h"
 #include "io/FileUtils.h"
@@ -261,12 +262,7 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         manager.LoadFromDisk();
         const std::string said = testing::internal::GetCapturedStderr();
         const std::string file = ScoresPath();
-        size_t lines = 0;
-        for (size_t at = said.find(file); at != std::string::npos; at = said.find(file, at + 1))
-            lines += said.compare(at + file.size(), 5, ".bak'") != 0;
-        EXPECT_EQ(lines, 1u) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        EXPECT_NE(said.find("'" + file + ".bak'"), std::string::npos) << said;
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason));
         manager.SaveToDisk();
         EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
         std::remove((file + ".bak").c_str());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/DamagedSaveCheck.h"
 #include "foundation/PlayerFixture.h"
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
@@ -429,12 +430,7 @@ TEST_F(PlayerManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         else
             manager.LoadPlayerData();
         const std::string said = testing::internal::GetCapturedStderr();
-        size_t lines = 0;
-        for (size_t at = said.find(file); at != std::string::npos; at = said.find(file, at + 1))
-            lines += said.compare(at + file.size(), 5, ".bak'") != 0;
-        EXPECT_EQ(lines, 1u) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        EXPECT_NE(said.find("'" + file + ".bak'"), std::string::npos) << said;
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason));
         if (c.listFile)
         {
             EXPECT_TRUE(manager.GetPlayers().empty());
