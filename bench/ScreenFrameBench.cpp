@@ -155,6 +155,16 @@ bool WritePeerDrawList(Renderer& renderer, const std::string& folder)
     return static_cast<bool>(out);
 }
 
+// One measured frame; a function of its own, so that a profiler can count
+// only these (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(TaskManager& tasks, bool paced)
+{
+    if (paced)
+        tasks.Update();
+    else
+        tasks.UpdateAllTasks(20);
+}
+
 void BM_ScreenFrame(benchmark::State& state)
 {
     const GameScreen& screen = GameScreens()[static_cast<size_t>(state.range(0))];
@@ -185,10 +195,7 @@ void BM_ScreenFrame(benchmark::State& state)
     double pixels = 0;
     for (auto _ : state)
     {
-        if (paced)
-            tasks.Update();
-        else
-            tasks.UpdateAllTasks(20);
+        MeasuredFrame(tasks, paced);
         pixels += renderer.TakePixelsDrawn();
     }
     const double window = static_cast<double>(app->m_GameWindow->GetWidth()) * app->m_GameWindow->GetHeight();
