@@ -35,7 +35,7 @@ Graph Land(int count)
 {
     Graph land;
     land.links = LinksOf(Ring(count), count);
-    land.states.assign(count, STATE_COMPLETED);
+    land.states.assign(count, NODE_COMPLETED);
     return land;
 }
 

@@ -61,7 +61,7 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
                 if (BlockSprite* block = board->GetBlockSprite(row, column))
                 {
                     block->SetType(type);
-                    board->PositionBlock(block, row, column, 0, 0, 0);
+                    board->PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                     block->SetVisible(true);
                 }
             }

@@ -4,6 +4,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
 #include "framework/SceneManager.h"
@@ -151,6 +152,8 @@ void Scene::Activate()
     CallHook(PROP_ON_ACTIVATE);
     OnActivate();
     m_State = SCENE_STATE_ACTIVE;
+    if (TestEventsOn())
+        TestEvent("active " + GetName());
 }
 
 void Scene::Deactivate()

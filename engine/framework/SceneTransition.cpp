@@ -121,6 +121,69 @@ bool SceneTransition::TickLoadingWait(int ms, Label* label, int& showDelay, int&
     return !label || showDelay > 0 || showTime <= 0;
 }
 
+void SceneTransition::ReadCoverTiming(PropertyNode* node, int& fadeTime, int& showDelay, int& showTime)
+{
+    if (node->HasProperty(PROP_TIME))
+        fadeTime = AbstractProperty::AsInt(node->GetProp(PROP_TIME));
+    if (node->HasProperty(PROP_SHOW_DELAY))
+        showDelay = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_DELAY));
+    if (node->HasProperty(PROP_SHOW_TIME))
+        showTime = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_TIME));
+}
+
+void SceneTransition::ReadCoverTiming(const LuaVar& table, int& fadeTime, int& showDelay, int& showTime)
+{
+    table.QueryKey(PROP_TIME, fadeTime);
+    table.QueryKey(PROP_SHOW_DELAY, showDelay);
+    table.QueryKey(PROP_SHOW_TIME, showTime);
+}
+
+void SceneTransition::StartCovering(int fadeTime, const std::function<void()>& covered, Label* label, int showDelay,
+                                    int dotsPeriod, int dots)
+{
+    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
+    if (group)
+        group->Then(Animate::Alpha(this, 1.0f, fadeTime, false))->Then(Animate::Call(this, covered));
+    if (Scene* previous = GetPrevScene())
+        previous->SetVisible(true);
+    if (!label)
+        return;
+    if (group)
+        group->Then(Animate::TextDots(label, label->GetText(), dotsPeriod, dots));
+    if (showDelay > 0)
+        label->SetAlpha(0.0f);
+    // Drawn last of the components, over the cover.
+    GameTree::LinkNodeUnder(this, label);
+}
+
+bool SceneTransition::TickCovered(int& phase, int ms, Label* label, int& showDelay, int& showTime, int fadeInTime,
+                                  int sleepMs)
+{
+    if (phase == COVER_COVERING)
+        if (Scene* previous = GetPrevScene())
+            previous->SetVisible(true);
+    if (phase != COVER_WAITING)
+        return false;
+    SmartPtr<Label> keep(label);
+    if (!TickLoadingWait(ms, label, showDelay, showTime, fadeInTime, sleepMs))
+        return false;
+    phase = COVER_UNCOVERING;
+    return true;
+}
+
+void SceneTransition::StartUncovering(int fadeTime, Label* label)
+{
+    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
+    if (group)
+        group->Then(Animate::Alpha(this, 1.0f, 0.0f, fadeTime))->Then(Animate::Call(this, &SceneTransition::OnLoaded));
+    if (Scene* previous = GetPrevScene())
+        previous->SetVisible(false);
+    if (Scene* next = GetNextScene())
+        next->SetVisible(true);
+    if (label && group)
+        group->Then(Animate::Alpha(label, label->GetColor().a, 0.0f, fadeTime));
+}
+
 void SceneTransition::AddBufferedSceneSprites(Scene* scene, GameNode* parent)
 {
     GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/SmartPtr.h"
@@ -29,6 +30,14 @@ public:
     static const char* const SnapshotImageName;
     // Largest side of a snapshot tile.
     static constexpr int SnapshotTileSize = 512;
+
+    // The phases of a transition that covers the screen, waits and uncovers it.
+    enum eCoverPhase
+    {
+        COVER_COVERING = 0,   // covering the previous scene
+        COVER_WAITING = 1,    // covered: waiting for loading and for the label's time
+        COVER_UNCOVERING = 2, // uncovering the next scene; ends with OnLoaded
+    };
 
     explicit SceneTransition(std::shared_ptr<SceneManager> sceneManager = std::shared_ptr<SceneManager>());
     ~SceneTransition() override;
@@ -72,6 +81,25 @@ protected:
     // that the loader gets the machine. True once loading is done and the
     // label either never showed or has stayed its time.
     bool TickLoadingWait(int ms, Label* label, int& showDelay, int& showTime, int fadeInTime, int sleepMs);
+
+    // ---- A transition that covers the screen, waits and uncovers it ----
+    // The keys "time" (the fade), "showdelay" and "showtime" (the loading
+    // label's, in ms), each only when present.
+    static void ReadCoverTiming(PropertyNode* node, int& fadeTime, int& showDelay, int& showTime);
+    static void ReadCoverTiming(const LuaVar& table, int& fadeTime, int& showDelay, int& showTime);
+    // This transition's alpha goes to 1 over fadeTime, then covered runs; the
+    // previous scene stays visible beneath. The loading label, when there is
+    // one, runs its dots, stays transparent while showDelay is above 0 and is
+    // drawn over the rest.
+    void StartCovering(int fadeTime, const std::function<void()>& covered, Label* label, int showDelay, int dotsPeriod,
+                       int dots);
+    // One frame in the phase: while covering, the previous scene stays
+    // visible; while waiting, TickLoadingWait. True when the wait has just
+    // ended, and the phase is then uncovering.
+    bool TickCovered(int& phase, int ms, Label* label, int& showDelay, int& showTime, int fadeInTime, int sleepMs);
+    // The alpha back to 0 over fadeTime, then OnLoaded; the previous scene goes
+    // invisible, the next one visible, and the label fades out alongside.
+    void StartUncovering(int fadeTime, Label* label);
 
     WeakPtr<Scene> m_PrevScene;
     WeakPtr<Scene> m_NextScene;

@@ -37,20 +37,13 @@ void SceneTransitionFadeBlack::SetProperties(PropertyNode* node)
     if (!node)
         return;
     SceneTransition::SetProperties(node);
-    if (node->HasProperty(PROP_TIME))
-        m_FadeTime = AbstractProperty::AsInt(node->GetProp(PROP_TIME));
-    if (node->HasProperty(PROP_SHOW_DELAY))
-        m_ShowDelay = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_DELAY));
-    if (node->HasProperty(PROP_SHOW_TIME))
-        m_ShowTime = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_TIME));
+    ReadCoverTiming(node, m_FadeTime, m_ShowDelay, m_ShowTime);
 }
 
 void SceneTransitionFadeBlack::Setup(const LuaVar& table)
 {
     SceneTransition::Setup(table);
-    table.QueryKey(PROP_TIME, m_FadeTime);
-    table.QueryKey(PROP_SHOW_DELAY, m_ShowDelay);
-    table.QueryKey(PROP_SHOW_TIME, m_ShowTime);
+    ReadCoverTiming(table, m_FadeTime, m_ShowDelay, m_ShowTime);
 }
 
 Label* SceneTransitionFadeBlack::GetLoadingLabel() const { return m_LoadingLabel.lock().get(); }
@@ -58,40 +51,18 @@ Label* SceneTransitionFadeBlack::GetLoadingLabel() const { return m_LoadingLabel
 void SceneTransitionFadeBlack::OnActivate()
 {
     SceneTransition::OnActivate();
-    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
-    if (group)
-        group->Then(Animate::Alpha(this, 1.0f, m_FadeTime, false))
-            ->Then(Animate::Call(this, &SceneTransitionFadeBlack::OnBlackened));
-    if (Scene* previous = GetPrevScene())
-        previous->SetVisible(true);
-
     Label* label = dynamic_cast<Label*>(GetChild(NODE_LOADING_LABEL, true));
-    if (!label)
-        return;
-    m_LoadingLabel = label;
-    if (group)
-        group->Then(Animate::TextDots(label, label->GetText(), LABEL_DOTS_PERIOD, LABEL_DOTS));
-    if (m_ShowDelay > 0)
-        label->SetAlpha(0.0f);
-    // Drawn last of the components, over the black.
-    GameTree::LinkNodeUnder(this, label);
+    if (label)
+        m_LoadingLabel = label;
+    StartCovering(
+        m_FadeTime, [this] { OnBlackened(); }, label, m_ShowDelay, LABEL_DOTS_PERIOD, LABEL_DOTS);
 }
 
 void SceneTransitionFadeBlack::Tick(int ms)
 {
     SceneTransition::Tick(ms);
-    if (m_Phase == FADE_BLACK_TO_BLACK)
-        if (Scene* previous = GetPrevScene())
-            previous->SetVisible(true);
-    if (m_Phase != FADE_BLACK_WAITING)
-        return;
-
-    SmartPtr<Label> label(GetLoadingLabel());
-    if (TickLoadingWait(ms, label.get(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
-    {
-        m_Phase = FADE_BLACK_FROM_BLACK;
+    if (TickCovered(m_Phase, ms, GetLoadingLabel(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
         OnBlackenedAndLoaded();
-    }
 }
 
 void SceneTransitionFadeBlack::OnBlackened()
@@ -106,16 +77,6 @@ void SceneTransitionFadeBlack::OnBlackenedAndLoaded()
     SmartPtr<Scene> next(GetNextScene());
     if (next)
         next->Show();
-    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
-    if (group)
-        group->Then(Animate::Alpha(this, 1.0f, 0.0f, m_FadeTime))
-            ->Then(Animate::Call(this, &SceneTransition::OnLoaded));
-    if (Scene* previous = GetPrevScene())
-        previous->SetVisible(false);
-    if (next)
-        next->SetVisible(true);
-    if (Label* label = GetLoadingLabel())
-        if (group)
-            group->Then(Animate::Alpha(label, label->GetColor().a, 0.0f, m_FadeTime));
+    StartUncovering(m_FadeTime, GetLoadingLabel());
 }
 } // namespace TZ2

@@ -10,12 +10,12 @@ namespace TZ2
 class Factory;
 class Label;
 
-// Where a fade to black is.
+// Where a fade to black is: the phases of a covering transition.
 enum eFadeBlackPhase
 {
-    FADE_BLACK_TO_BLACK = 0,   // covering the previous scene
-    FADE_BLACK_WAITING = 1,    // black: waiting for loading and for the label's time
-    FADE_BLACK_FROM_BLACK = 2, // uncovering the next scene; ends with OnLoaded
+    FADE_BLACK_TO_BLACK = SceneTransition::COVER_COVERING,     // covering the previous scene
+    FADE_BLACK_WAITING = SceneTransition::COVER_WAITING,       // black: waiting for loading and for the label's time
+    FADE_BLACK_FROM_BLACK = SceneTransition::COVER_UNCOVERING, // uncovering the next scene; ends with OnLoaded
 };
 
 // Covers the window with black, swaps the scenes behind it, waits for the

@@ -11,6 +11,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "io/UnusedSave.h"
 #include "math/Random.h"
 #include "platform/Platform.h"
 
@@ -111,7 +112,10 @@ void HighScoreManager::LoadFromDisk()
     if (!store.IsValidXMLFile(path) || !store.Load(path))
     {
         if (PathExists(onDisk))
+        {
             m_UnusedFile = onDisk;
+            ReportUnusedSave("score file", onDisk, UNREADABLE_SAVE);
+        }
         return;
     }
     std::shared_ptr<PropertyNode> node = store.GetNode(NODE_TABLES);
@@ -119,7 +123,12 @@ void HighScoreManager::LoadFromDisk()
     if (node && version && version->GetValueText() == m_Version)
         Load(node.get());
     else
+    {
         m_UnusedFile = onDisk;
+        ReportUnusedSave("score file", onDisk,
+                         node ? UnusedSaveVersionReason(version ? version->GetValueText() : std::string(), m_Version)
+                              : std::string("holds no score tables"));
+    }
     if (node)
         SaveToDisk();
 }

@@ -12,6 +12,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "io/UnusedSave.h"
 #include "platform/Platform.h"
 
 namespace TZ2
@@ -54,24 +55,6 @@ std::string ValueText(const PropertyNode& node, const char* name)
 {
     std::shared_ptr<PropertyValue> value = node.GetValue(name);
     return value ? value->GetValueText() : std::string();
-}
-
-const char* const UNREADABLE = "cannot be read: it is damaged or cut short";
-
-std::string VersionReason(const std::string& found, const std::string& wanted)
-{
-    if (found.empty())
-        return "has no version";
-    return "was written by version \"" + found + "\", not \"" + wanted + "\"";
-}
-
-// One line for a saved file that is not used: which, why, and where it stays.
-void ReportUnused(const char* what, const std::string& file, std::string reason)
-{
-    if (GetFileSize(file) == 0)
-        reason = "is empty";
-    Platform::OutputDebugString("The " + std::string(what) + " '" + file + "' " + reason +
-                                "; it is not used, and it is kept as '" + file + ".bak' before it is next saved.\n");
 }
 } // namespace
 
@@ -201,14 +184,14 @@ void PlayerManager::LoadFromDisk()
     PropertyStore store;
     store.SetArchiveType(GetArchiveFlags());
     bool used = false;
-    std::string reason = UNREADABLE;
+    std::string reason = UNREADABLE_SAVE;
     if (store.IsValidXMLFile(path) && store.Load(path))
     {
         std::shared_ptr<PropertyNode> node = store.GetNode(NODE_PLAYERS);
         if (!node)
             reason = "holds no players record";
         else if (ValueText(*node, VALUE_VERSION) != m_Version)
-            reason = VersionReason(ValueText(*node, VALUE_VERSION), m_Version);
+            reason = UnusedSaveVersionReason(ValueText(*node, VALUE_VERSION), m_Version);
         else
         {
             Load(node.get());
@@ -218,7 +201,7 @@ void PlayerManager::LoadFromDisk()
     if (!used && PathExists(onDisk))
     {
         m_UnusedFiles.insert(onDisk);
-        ReportUnused("players file", onDisk, reason);
+        ReportUnusedSave("players file", onDisk, reason);
     }
     if (!m_Players.empty())
         LoadPlayerData(m_CurrentPlayer);
@@ -294,14 +277,14 @@ void PlayerManager::LoadPlayerData(PlayerPtr player)
         if (PathExists(onDisk))
         {
             m_UnusedFiles.insert(onDisk);
-            ReportUnused(what.c_str(), onDisk, UNREADABLE);
+            ReportUnusedSave(what, onDisk, UNREADABLE_SAVE);
         }
         return;
     }
     if (!store.HasProperty(VALUE_VERSION) || ValueText(store, VALUE_VERSION) != m_Version)
     {
         m_UnusedFiles.insert(onDisk);
-        ReportUnused(what.c_str(), onDisk, VersionReason(ValueText(store, VALUE_VERSION), m_Version));
+        ReportUnusedSave(what, onDisk, UnusedSaveVersionReason(ValueText(store, VALUE_VERSION), m_Version));
         return;
     }
     player->LoadData(store.GetProp(NODE_PLAYER));

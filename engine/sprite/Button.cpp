@@ -2,6 +2,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "core/Utils.h"
 #include "framework/Application.h"
 #include "input/KeyboardMessageData.h"
@@ -121,6 +122,10 @@ void Button::SetState(eButtonState bit, bool on)
         m_State |= static_cast<unsigned>(bit);
     else
         m_State &= ~static_cast<unsigned>(bit);
+    if (bit == BUTTON_DISABLED && TestEventsOn())
+        TestEvent((on ? "disabled " : "enabled ") + GetName());
+    if (bit == BUTTON_CHECKED && TestEventsOn())
+        TestEvent((on ? "checked " : "unchecked ") + GetName());
     UpdateVisualState();
 }
 
@@ -191,6 +196,8 @@ bool Button::IsFireKey(const KeyboardMessageData& data) const
 
 void Button::Click()
 {
+    if (TestEventsOn())
+        TestEvent("click " + GetName());
     TryExecuteMethod(GetLuaTable().QueryVar(PROP_ON_CLICK), this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
 #include "window/GameWindow.h"
@@ -237,6 +238,8 @@ void Dialog::Show()
     SetChildrenInputActive(true);
     CallScriptHook(PROP_ON_SHOW);
     OnShow();
+    if (TestEventsOn())
+        TestEvent("shown " + GetName());
 }
 
 void Dialog::Hide()
@@ -244,6 +247,8 @@ void Dialog::Hide()
     SetChildrenInputActive(false);
     CallScriptHook(PROP_ON_HIDE);
     OnHide();
+    if (TestEventsOn())
+        TestEvent("hidden " + GetName());
 }
 
 void Dialog::OnShow() {}

@@ -134,6 +134,314 @@ TZ2::eAnchorPoint AnchorOf(const std::string& text)
 constexpr float TEETER_LIMIT = 0.5f;      // radians either way
 constexpr float MOTOR_SPEED = 1.0f;       // radians per second
 constexpr float MOTOR_MAX_TORQUE = 10.0f; // newton metres
+
+// The body node: its place in pixels, its angle and its motion settings. A
+// ball's damping and rotation are world settings.
+void ReadBodyDef(const TZ2::PropertyNode& node, bool ball, std::string& fault, b2BodyDef& def, b2Vec2& location)
+{
+    Reader body(&node, "\"body\": ", fault);
+    body.Float("x", location.x, -MAX_EXTENT, MAX_EXTENT);
+    body.Float("y", location.y, -MAX_EXTENT, MAX_EXTENT);
+    body.Float("angle", def.angle, -MAX_EXTENT, MAX_EXTENT);
+    body.Float("linearDamping", def.linearDamping, 0.0f, MAX_EXTENT);
+    body.Float("angularDamping", def.angularDamping, 0.0f, MAX_EXTENT);
+    body.Bool("isBullet", def.bullet);
+    bool sleeping = false;
+    body.Bool("isSleeping", sleeping);
+    def.awake = !sleeping;
+    body.Bool("fixedRotation", def.fixedRotation);
+    body.Bool("allowSleep", def.allowSleep);
+    def.position.Set(location.x * PIXELS_TO_METRES, location.y * PIXELS_TO_METRES);
+    if (ball)
+    {
+        def.linearDamping = g_BallLinearDamping;
+        def.angularDamping = g_BallAngularDamping;
+        def.fixedRotation = g_BallFixedRotation;
+    }
+}
+
+// The vector's own offsets are values among its shape nodes; the polygons start from them.
+void ReadShapeOffsets(const TZ2::PropertyVector& shapes, std::string& fault, b2Vec2& offset)
+{
+    for (const TZ2::PropertyPtr& element : shapes.GetElements())
+    {
+        if (!element || !element->IsValue())
+            continue;
+        const float number = TZ2::AbstractProperty::AsFloat(element.get());
+        const bool isX = element->GetName() == "offsetx";
+        if (!isX && element->GetName() != "offsety")
+            continue;
+        if (!std::isfinite(number) || std::fabs(number) > MAX_EXTENT)
+            fault = "\"shapes\": \"" + element->GetName() + "\" is out of range";
+        else
+            (isX ? offset.x : offset.y) = number;
+    }
+}
+
+// One shape as read: its definition (null when it is refused, with the
+// reason) and its outline in pixels.
+struct ReadShape
+{
+    std::shared_ptr<ShapeDef> made;
+    TZ2::PolygonF outline;
+    std::string refused;
+};
+
+// A circle, outlined by a polygon of at least eight corners. The ball's size
+// in the physics is a world setting; its picture keeps "radius".
+void ReadCircle(Reader& shape, bool ballNormal, const std::string& fault, ReadShape& read)
+{
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float radius = 1.0f;
+    shape.OptionalFloat("x", cx, -MAX_EXTENT, MAX_EXTENT);
+    shape.OptionalFloat("y", cy, -MAX_EXTENT, MAX_EXTENT);
+    shape.OptionalFloat("radius", radius, -MAX_EXTENT, MAX_EXTENT);
+    const float physical = ballNormal ? g_BallRadius : radius;
+    if (!fault.empty())
+        return;
+    if (!(physical > 0.0f && physical <= MAX_EXTENT && radius > 0.0f))
+    {
+        read.refused = "a circle of radius " + Number(physical) + " has no area";
+        return;
+    }
+    read.made = ShapeDef::MakeCircle(b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES), physical * PIXELS_TO_METRES);
+    const float twoPi = 2.0f * b2_pi;
+    const int n = static_cast<int>(std::max(8.0f, radius * twoPi / 20.0f));
+    const float step = twoPi / static_cast<float>(n);
+    for (int k = 0; static_cast<float>(k) * step < twoPi - 0.1f; ++k)
+    {
+        const float a = static_cast<float>(k) * step;
+        read.outline.Add(TZ2::VertexPoint(std::cos(a) * radius, std::sin(a) * radius));
+    }
+}
+
+// A convex polygon of 3 to 8 corners, its vertices placed from the offset.
+void ReadPolygon(Reader& shape, const TZ2::PropertyNode& node, const std::string& where, b2Vec2 offset,
+                 std::string& fault, ReadShape& read)
+{
+    shape.OptionalFloat("offsetx", offset.x, -MAX_EXTENT, MAX_EXTENT);
+    shape.OptionalFloat("offsety", offset.y, -MAX_EXTENT, MAX_EXTENT);
+    const std::shared_ptr<TZ2::PropertyVector> vertices = node.GetVector("vertices");
+    if (fault.empty() && !vertices)
+        shape.Fail("\"vertices\" is missing or no vector");
+    std::vector<b2Vec2> points;
+    for (int v = 0; fault.empty() && v < vertices->GetCount(); ++v)
+    {
+        const std::shared_ptr<TZ2::PropertyNode> vertex = vertices->GetNode(v);
+        if (!vertex)
+            continue;
+        float vx = 0.0f;
+        float vy = 0.0f;
+        Reader corner(vertex.get(), where + "vertex " + std::to_string(points.size() + 1) + ": ", fault);
+        corner.Float("x", vx, -MAX_EXTENT, MAX_EXTENT);
+        corner.Float("y", vy, -MAX_EXTENT, MAX_EXTENT);
+        points.emplace_back(offset.x + vx, offset.y + vy);
+    }
+    if (!fault.empty())
+        return;
+    std::vector<b2Vec2> metres;
+    for (const b2Vec2& p : points)
+    {
+        metres.emplace_back(p.x * PIXELS_TO_METRES, p.y * PIXELS_TO_METRES);
+        read.outline.Add(TZ2::VertexPoint(p.x, p.y));
+    }
+    read.made = ShapeDef::MakePolygon(metres.data(), static_cast<int>(metres.size()));
+    if (!read.made)
+        read.refused =
+            "a polygon of " + std::to_string(points.size()) + " points that is not 3 to 8 corners of a convex polygon";
+}
+
+// A box about its centre, turned by its angle.
+void ReadBox(Reader& shape, const std::string& fault, ReadShape& read)
+{
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    float angle = 0.0f;
+    shape.OptionalFloat("x", cx, -MAX_EXTENT, MAX_EXTENT);
+    shape.OptionalFloat("y", cy, -MAX_EXTENT, MAX_EXTENT);
+    shape.Float("width", width, -MAX_EXTENT, MAX_EXTENT);
+    shape.Float("height", height, -MAX_EXTENT, MAX_EXTENT);
+    shape.OptionalFloat("angle", angle, -MAX_EXTENT, MAX_EXTENT);
+    if (!fault.empty())
+        return;
+    read.made = ShapeDef::MakeBox(width * 0.5f * PIXELS_TO_METRES, height * 0.5f * PIXELS_TO_METRES,
+                                  b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES), angle);
+    if (!read.made)
+        read.refused = "a box of " + Number(width) + " x " + Number(height) + " has no area";
+    read.outline.Add(TZ2::VertexPoint(-width * 0.5f, -height * 0.5f));
+    read.outline.Add(TZ2::VertexPoint(width * 0.5f, -height * 0.5f));
+    read.outline.Add(TZ2::VertexPoint(width * 0.5f, height * 0.5f));
+    read.outline.Add(TZ2::VertexPoint(-width * 0.5f, height * 0.5f));
+}
+
+// The shape's surface and collision filter, read whether the shape is kept or not.
+struct Fixture
+{
+    b2FixtureDef def;
+    int category = 0;
+    int mask = 0;
+    int group = 0;
+};
+
+void ReadFixture(Reader& shape, Fixture& fixture)
+{
+    shape.Float("friction", fixture.def.friction, 0.0f, MAX_EXTENT);
+    shape.Float("restitution", fixture.def.restitution, 0.0f, MAX_EXTENT);
+    shape.Float("density", fixture.def.density, 0.0f, MAX_EXTENT);
+    shape.Bool("isSensor", fixture.def.isSensor);
+    shape.Int("filterCategoryBits", fixture.category, 0, 0xFFFF);
+    shape.Int("filterMaskBits", fixture.mask, 0, 0xFFFF);
+    shape.Int("filterGroupIndex", fixture.group, -0x8000, 0x7FFF);
+}
+
+void ApplyFixture(const Fixture& fixture, ShapeDef& shape)
+{
+    b2FixtureDef& target = shape.GetFixtureDef();
+    target.friction = fixture.def.friction;
+    target.restitution = fixture.def.restitution;
+    target.density = fixture.def.density;
+    target.isSensor = fixture.def.isSensor;
+    target.filter.categoryBits = static_cast<uint16>(fixture.category);
+    target.filter.maskBits = static_cast<uint16>(fixture.mask);
+    target.filter.groupIndex = static_cast<int16>(fixture.group);
+}
+
+// The shapes kept, and their outlines in the same order.
+struct LoadedShapes
+{
+    std::vector<std::shared_ptr<ShapeDef>> defs;
+    std::vector<TZ2::PolygonF> outlines;
+};
+
+// Every shape node of the vector in order: a fault stops the reading; a
+// shape of another kind or without area is left out, with a line on stderr.
+void ReadShapes(const TZ2::PropertyVector& shapes, const std::string& name, bool ballNormal, std::string& fault,
+                LoadedShapes& loaded)
+{
+    b2Vec2 offset(0.0f, 0.0f);
+    ReadShapeOffsets(shapes, fault, offset);
+    int index = 0;
+    for (int i = 0; fault.empty() && i < shapes.GetCount(); ++i)
+    {
+        const std::shared_ptr<TZ2::PropertyNode> shapeNode = shapes.GetNode(i);
+        if (!shapeNode)
+            continue;
+        ++index;
+        const std::string where = "shape " + std::to_string(index) + ": ";
+        Reader shape(shapeNode.get(), where, fault);
+        const std::string kind = shape.Text("shape");
+        if (!fault.empty())
+            break;
+        if (kind != "circle" && kind != "polygon" && kind != "box")
+        {
+            OutputDebugString("Body '" + name + "': " + where + "\"shape\" \"" + kind +
+                              "\" is none of circle, polygon and box; it is left out\n");
+            continue;
+        }
+        ReadShape read;
+        read.outline.SetClosed(true);
+        if (kind == "circle")
+            ReadCircle(shape, ballNormal, fault, read);
+        else if (kind == "polygon")
+            ReadPolygon(shape, *shapeNode, where, offset, fault, read);
+        else
+            ReadBox(shape, fault, read);
+        Fixture fixture;
+        ReadFixture(shape, fixture);
+        if (!fault.empty())
+            break;
+        if (!read.made)
+        {
+            OutputDebugString("Body '" + name + "': " + where + read.refused + "; it is left out\n");
+            continue;
+        }
+        ApplyFixture(fixture, *read.made);
+        loaded.defs.push_back(read.made);
+        loaded.outlines.push_back(read.outline);
+    }
+}
+
+// What "settings_global" may set for the whole body.
+struct GlobalSettings
+{
+    bool gravity = true;
+    TZ2::eAnchorPoint anchor = TZ2::ANCHOR_CENTER;
+    TZ2::eAnchorPoint pivot = TZ2::ANCHOR_CENTER;
+};
+
+// Its density, when given, becomes every shape's.
+void ReadGlobalSettings(const TZ2::PropertyNode& global, std::string& fault, GlobalSettings& settings,
+                        const std::vector<std::shared_ptr<ShapeDef>>& shapes)
+{
+    Reader reader(&global, "\"settings_global\": ", fault);
+    if (reader.Has("gravity"))
+        reader.Bool("gravity", settings.gravity);
+    if (reader.Has("density"))
+    {
+        float density = 0.0f;
+        reader.Float("density", density, 0.0f, MAX_EXTENT);
+        for (const std::shared_ptr<ShapeDef>& shape : shapes)
+            shape->GetFixtureDef().density = density;
+    }
+    if (reader.Has("anchorpoint"))
+        settings.anchor = AnchorOf(reader.Text("anchorpoint"));
+    if (reader.Has("pivotpoint"))
+        settings.pivot = AnchorOf(reader.Text("pivotpoint"));
+}
+
+// Box2D ends the process when a turning body's inertia about its centre of
+// mass comes out at 0 or below, which rounding gives for small shapes far
+// from the body's origin; it weighs the body after each fixture.
+bool TooSmallToTurn(const std::vector<std::shared_ptr<ShapeDef>>& shapes)
+{
+    float mass = 0.0f;
+    float inertia = 0.0f;
+    b2Vec2 moment(0.0f, 0.0f);
+    for (const std::shared_ptr<ShapeDef>& shape : shapes)
+    {
+        const float density = shape->GetFixtureDef().density;
+        if (density == 0.0f)
+            continue;
+        b2MassData data;
+        shape->GetShape().ComputeMass(&data, density);
+        mass += data.mass;
+        moment += data.mass * data.center;
+        inertia += data.I;
+        if (!(mass > 0.0f) || !(inertia > 0.0f))
+            continue;
+        const b2Vec2 centre = (1.0f / mass) * moment;
+        const float turning = inertia - mass * b2Dot(centre, centre);
+        // Well above rounding, whatever order Box2D sums in.
+        if (!(turning > 1e-4f * inertia))
+            return true;
+    }
+    return false;
+}
+
+// The size of the outlines' bounding box; false without any outline point.
+bool OutlineSize(const std::vector<TZ2::PolygonF>& outlines, float& width, float& height)
+{
+    float minX = std::numeric_limits<float>::max();
+    float minY = std::numeric_limits<float>::max();
+    float maxX = -std::numeric_limits<float>::max();
+    float maxY = -std::numeric_limits<float>::max();
+    for (const TZ2::PolygonF& outline : outlines)
+        for (const TZ2::VertexPoint& point : outline.GetPoints())
+        {
+            minX = std::min(minX, point.x);
+            minY = std::min(minY, point.y);
+            maxX = std::max(maxX, point.x);
+            maxY = std::max(maxY, point.y);
+        }
+    if (minX > maxX)
+        return false;
+    width = maxX - minX;
+    height = maxY - minY;
+    return true;
+}
 } // namespace
 
 Body::Body(const std::string& name) : WorldObject(name), m_Kind(KindOf(name))
@@ -305,244 +613,19 @@ void Body::Load(TZ2::AbstractProperty* description)
 
     // Everything is read into locals first: a fault leaves the body as it was.
     b2BodyDef def = m_BodyDef;
-    float x = 0.0f;
-    float y = 0.0f;
+    b2Vec2 location(0.0f, 0.0f);
     if (fault.empty())
-    {
-        Reader body(bodyNode.get(), "\"body\": ", fault);
-        body.Float("x", x, -MAX_EXTENT, MAX_EXTENT);
-        body.Float("y", y, -MAX_EXTENT, MAX_EXTENT);
-        body.Float("angle", def.angle, -MAX_EXTENT, MAX_EXTENT);
-        body.Float("linearDamping", def.linearDamping, 0.0f, MAX_EXTENT);
-        body.Float("angularDamping", def.angularDamping, 0.0f, MAX_EXTENT);
-        body.Bool("isBullet", def.bullet);
-        bool sleeping = false;
-        body.Bool("isSleeping", sleeping);
-        def.awake = !sleeping;
-        body.Bool("fixedRotation", def.fixedRotation);
-        body.Bool("allowSleep", def.allowSleep);
-        def.position.Set(x * PIXELS_TO_METRES, y * PIXELS_TO_METRES);
-        if (dynamic_cast<const Ball*>(this))
-        {
-            def.linearDamping = g_BallLinearDamping;
-            def.angularDamping = g_BallAngularDamping;
-            def.fixedRotation = g_BallFixedRotation;
-        }
-    }
-
-    std::vector<std::shared_ptr<ShapeDef>> shapeDefs;
-    std::vector<TZ2::PolygonF> outlines;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
+        ReadBodyDef(*bodyNode, dynamic_cast<const Ball*>(this) != nullptr, fault, def, location);
+    LoadedShapes loaded;
     if (fault.empty())
-    {
-        // The vector's own offsets are values among its shape nodes.
-        for (const TZ2::PropertyPtr& element : shapes->GetElements())
-        {
-            if (!element || !element->IsValue())
-                continue;
-            const float number = TZ2::AbstractProperty::AsFloat(element.get());
-            const bool isX = element->GetName() == "offsetx";
-            if (!isX && element->GetName() != "offsety")
-                continue;
-            if (!std::isfinite(number) || std::fabs(number) > MAX_EXTENT)
-                fault = "\"shapes\": \"" + element->GetName() + "\" is out of range";
-            else
-                (isX ? offsetX : offsetY) = number;
-        }
-    }
-    int index = 0;
-    for (int i = 0; fault.empty() && i < shapes->GetCount(); ++i)
-    {
-        const std::shared_ptr<TZ2::PropertyNode> shapeNode = shapes->GetNode(i);
-        if (!shapeNode)
-            continue;
-        ++index;
-        const std::string where = "shape " + std::to_string(index) + ": ";
-        Reader shape(shapeNode.get(), where, fault);
-        const std::string kind = shape.Text("shape");
-        if (!fault.empty())
-            break;
-        if (kind != "circle" && kind != "polygon" && kind != "box")
-        {
-            OutputDebugString("Body '" + GetName() + "': " + where + "\"shape\" \"" + kind +
-                              "\" is none of circle, polygon and box; it is left out\n");
-            continue;
-        }
-        std::shared_ptr<ShapeDef> made;
-        TZ2::PolygonF outline;
-        outline.SetClosed(true);
-        std::string refused;
-        if (kind == "circle")
-        {
-            float cx = 0.0f;
-            float cy = 0.0f;
-            float radius = 1.0f;
-            shape.OptionalFloat("x", cx, -MAX_EXTENT, MAX_EXTENT);
-            shape.OptionalFloat("y", cy, -MAX_EXTENT, MAX_EXTENT);
-            shape.OptionalFloat("radius", radius, -MAX_EXTENT, MAX_EXTENT);
-            // The ball's size in the physics is a world setting; its picture keeps "radius".
-            const float physical = dynamic_cast<const BallNormal*>(this) ? g_BallRadius : radius;
-            if (fault.empty() && !(physical > 0.0f && physical <= MAX_EXTENT && radius > 0.0f))
-                refused = "a circle of radius " + Number(physical) + " has no area";
-            else if (fault.empty())
-            {
-                made = ShapeDef::MakeCircle(b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES),
-                                            physical * PIXELS_TO_METRES);
-                const float twoPi = 2.0f * b2_pi;
-                const int n = static_cast<int>(std::max(8.0f, radius * twoPi / 20.0f));
-                const float step = twoPi / static_cast<float>(n);
-                for (int k = 0; static_cast<float>(k) * step < twoPi - 0.1f; ++k)
-                {
-                    const float a = static_cast<float>(k) * step;
-                    outline.Add(TZ2::VertexPoint(std::cos(a) * radius, std::sin(a) * radius));
-                }
-            }
-        }
-        else if (kind == "polygon")
-        {
-            float dx = offsetX;
-            float dy = offsetY;
-            shape.OptionalFloat("offsetx", dx, -MAX_EXTENT, MAX_EXTENT);
-            shape.OptionalFloat("offsety", dy, -MAX_EXTENT, MAX_EXTENT);
-            const std::shared_ptr<TZ2::PropertyVector> vertices = shapeNode->GetVector("vertices");
-            if (fault.empty() && !vertices)
-                shape.Fail("\"vertices\" is missing or no vector");
-            std::vector<b2Vec2> points;
-            for (int v = 0; fault.empty() && v < vertices->GetCount(); ++v)
-            {
-                const std::shared_ptr<TZ2::PropertyNode> vertex = vertices->GetNode(v);
-                if (!vertex)
-                    continue;
-                float vx = 0.0f;
-                float vy = 0.0f;
-                Reader corner(vertex.get(), where + "vertex " + std::to_string(points.size() + 1) + ": ", fault);
-                corner.Float("x", vx, -MAX_EXTENT, MAX_EXTENT);
-                corner.Float("y", vy, -MAX_EXTENT, MAX_EXTENT);
-                points.emplace_back(dx + vx, dy + vy);
-            }
-            if (fault.empty())
-            {
-                std::vector<b2Vec2> metres;
-                for (const b2Vec2& p : points)
-                {
-                    metres.emplace_back(p.x * PIXELS_TO_METRES, p.y * PIXELS_TO_METRES);
-                    outline.Add(TZ2::VertexPoint(p.x, p.y));
-                }
-                made = ShapeDef::MakePolygon(metres.data(), static_cast<int>(metres.size()));
-                if (!made)
-                    refused = "a polygon of " + std::to_string(points.size()) +
-                              " points that is not 3 to 8 corners of a convex polygon";
-            }
-        }
-        else
-        {
-            float cx = 0.0f;
-            float cy = 0.0f;
-            float width = 0.0f;
-            float height = 0.0f;
-            float angle = 0.0f;
-            shape.OptionalFloat("x", cx, -MAX_EXTENT, MAX_EXTENT);
-            shape.OptionalFloat("y", cy, -MAX_EXTENT, MAX_EXTENT);
-            shape.Float("width", width, -MAX_EXTENT, MAX_EXTENT);
-            shape.Float("height", height, -MAX_EXTENT, MAX_EXTENT);
-            shape.OptionalFloat("angle", angle, -MAX_EXTENT, MAX_EXTENT);
-            if (fault.empty())
-            {
-                made = ShapeDef::MakeBox(width * 0.5f * PIXELS_TO_METRES, height * 0.5f * PIXELS_TO_METRES,
-                                         b2Vec2(cx * PIXELS_TO_METRES, cy * PIXELS_TO_METRES), angle);
-                if (!made)
-                    refused = "a box of " + Number(width) + " x " + Number(height) + " has no area";
-                outline.Add(TZ2::VertexPoint(-width * 0.5f, -height * 0.5f));
-                outline.Add(TZ2::VertexPoint(width * 0.5f, -height * 0.5f));
-                outline.Add(TZ2::VertexPoint(width * 0.5f, height * 0.5f));
-                outline.Add(TZ2::VertexPoint(-width * 0.5f, height * 0.5f));
-            }
-        }
-
-        b2FixtureDef fixture;
-        int category = 0;
-        int mask = 0;
-        int group = 0;
-        shape.Float("friction", fixture.friction, 0.0f, MAX_EXTENT);
-        shape.Float("restitution", fixture.restitution, 0.0f, MAX_EXTENT);
-        shape.Float("density", fixture.density, 0.0f, MAX_EXTENT);
-        shape.Bool("isSensor", fixture.isSensor);
-        shape.Int("filterCategoryBits", category, 0, 0xFFFF);
-        shape.Int("filterMaskBits", mask, 0, 0xFFFF);
-        shape.Int("filterGroupIndex", group, -0x8000, 0x7FFF);
-        if (!fault.empty())
-            break;
-        if (!made)
-        {
-            OutputDebugString("Body '" + GetName() + "': " + where + refused + "; it is left out\n");
-            continue;
-        }
-        b2FixtureDef& target = made->GetFixtureDef();
-        target.friction = fixture.friction;
-        target.restitution = fixture.restitution;
-        target.density = fixture.density;
-        target.isSensor = fixture.isSensor;
-        target.filter.categoryBits = static_cast<uint16>(category);
-        target.filter.maskBits = static_cast<uint16>(mask);
-        target.filter.groupIndex = static_cast<int16>(group);
-        shapeDefs.push_back(made);
-        outlines.push_back(outline);
-    }
-
-    // Global settings.
-    const std::shared_ptr<TZ2::PropertyNode> global = node ? node->GetNode("settings_global") : nullptr;
-    bool gravity = m_DoGravity;
-    TZ2::eAnchorPoint anchor = TZ2::ANCHOR_CENTER;
-    TZ2::eAnchorPoint pivot = TZ2::ANCHOR_CENTER;
-    if (fault.empty() && global)
-    {
-        Reader settings(global.get(), "\"settings_global\": ", fault);
-        if (settings.Has("gravity"))
-            settings.Bool("gravity", gravity);
-        if (settings.Has("density"))
-        {
-            float density = 0.0f;
-            settings.Float("density", density, 0.0f, MAX_EXTENT);
-            for (const std::shared_ptr<ShapeDef>& shape : shapeDefs)
-                shape->GetFixtureDef().density = density;
-        }
-        if (settings.Has("anchorpoint"))
-            anchor = AnchorOf(settings.Text("anchorpoint"));
-        if (settings.Has("pivotpoint"))
-            pivot = AnchorOf(settings.Text("pivotpoint"));
-    }
-
-    // Box2D ends the process when a turning body's inertia about its centre
-    // of mass comes out at 0 or below, which rounding gives for small shapes
-    // far from the body's origin; it weighs the body after each fixture.
-    if (fault.empty() && !def.fixedRotation)
-    {
-        float mass = 0.0f;
-        float inertia = 0.0f;
-        b2Vec2 moment(0.0f, 0.0f);
-        for (const std::shared_ptr<ShapeDef>& shape : shapeDefs)
-        {
-            const float density = shape->GetFixtureDef().density;
-            if (density == 0.0f)
-                continue;
-            b2MassData data;
-            shape->GetShape().ComputeMass(&data, density);
-            mass += data.mass;
-            moment += data.mass * data.center;
-            inertia += data.I;
-            if (!(mass > 0.0f) || !(inertia > 0.0f))
-                continue;
-            const b2Vec2 centre = (1.0f / mass) * moment;
-            const float turning = inertia - mass * b2Dot(centre, centre);
-            // Well above rounding, whatever order Box2D sums in.
-            if (!(turning > 1e-4f * inertia))
-            {
-                fault = "its shapes are too small for their distance from the body's origin to turn";
-                break;
-            }
-        }
-    }
+        ReadShapes(*shapes, GetName(), dynamic_cast<const BallNormal*>(this) != nullptr, fault, loaded);
+    GlobalSettings settings;
+    settings.gravity = m_DoGravity;
+    if (const std::shared_ptr<TZ2::PropertyNode> global = node ? node->GetNode("settings_global") : nullptr)
+        if (fault.empty())
+            ReadGlobalSettings(*global, fault, settings, loaded.defs);
+    if (fault.empty() && !def.fixedRotation && TooSmallToTurn(loaded.defs))
+        fault = "its shapes are too small for their distance from the body's origin to turn";
 
     if (!fault.empty())
     {
@@ -552,32 +635,19 @@ void Body::Load(TZ2::AbstractProperty* description)
     }
 
     m_BodyDef = def;
-    m_ShapeDefs = shapeDefs;
-    m_Polygons = outlines;
-    m_DoGravity = gravity;
-    if (GetWidth() == 0.0f || GetHeight() == 0.0f)
-    {
-        float minX = std::numeric_limits<float>::max();
-        float minY = std::numeric_limits<float>::max();
-        float maxX = -std::numeric_limits<float>::max();
-        float maxY = -std::numeric_limits<float>::max();
-        for (const TZ2::PolygonF& outline : m_Polygons)
-            for (const TZ2::VertexPoint& point : outline.GetPoints())
-            {
-                minX = std::min(minX, point.x);
-                minY = std::min(minY, point.y);
-                maxX = std::max(maxX, point.x);
-                maxY = std::max(maxY, point.y);
-            }
-        // Without any outline the sprite keeps its size.
-        if (minX <= maxX)
-            SetDimension(maxX - minX, maxY - minY);
-    }
-    Sprite::SetX(x);
-    Sprite::SetY(y);
+    m_ShapeDefs = loaded.defs;
+    m_Polygons = loaded.outlines;
+    m_DoGravity = settings.gravity;
+    // Without any outline the sprite keeps its size.
+    float width = 0.0f;
+    float height = 0.0f;
+    if ((GetWidth() == 0.0f || GetHeight() == 0.0f) && OutlineSize(m_Polygons, width, height))
+        SetDimension(width, height);
+    Sprite::SetX(location.x);
+    Sprite::SetY(location.y);
     GraphicsSettings::SetRotation(def.angle);
-    SetAnchorPoint(anchor);
-    SetPivotPoint(pivot);
+    SetAnchorPoint(settings.anchor);
+    SetPivotPoint(settings.pivot);
 }
 
 void Body::InitWorld(World* world, TZ2::AbstractProperty* description)

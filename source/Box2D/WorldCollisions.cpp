@@ -12,6 +12,7 @@
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
+#include "utils/Services.h"
 
 namespace
 {
@@ -24,12 +25,7 @@ bool BallAnd(Body* a, Body* b)
 
 // The current main scene as a handler; null when there is none or it handles
 // no ball contacts (a transition can lead to another scene while the world steps).
-iBallCollisionHandler* CurrentHandler()
-{
-    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<iBallCollisionHandler*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
-}
+iBallCollisionHandler* CurrentHandler() { return MainSceneAs<iBallCollisionHandler>(); }
 } // namespace
 
 WorldCollisions::~WorldCollisions() = default;

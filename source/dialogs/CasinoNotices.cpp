@@ -1,11 +1,15 @@
 #include "dialogs/CasinoNotices.h"
 
+#include <vector>
+
 #include "core/UTF8String.h"
+#include "dialogs/TextFit.h"
 #include "framework/Application.h"
 #include "io/BasicProperties.h"
 #include "platform/Platform.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -24,7 +28,7 @@ std::string Text(const char* dialog, const std::string& key)
 
 Label* FindLabel(Dialog& dialog, const char* name)
 {
-    auto* label = dynamic_cast<Label*>(dialog.GetChild(name, true));
+    auto* label = ChildAs<Label>(&dialog, name);
     if (!label)
         Platform::OutputDebugStringFormat("%s: no label \"%s\"\n", dialog.GetName().c_str(), name);
     return label;
@@ -32,23 +36,13 @@ Label* FindLabel(Dialog& dialog, const char* name)
 
 void SetTextAndFit(Dialog& dialog, Label& label, const std::string& text, std::initializer_list<const char*> below)
 {
-    const float before = label.GetHeight();
-    label.SetText(UTF8String(text));
-    const float growth = label.GetHeight() - before;
+    std::vector<GameNode*> nodes;
     for (const char* name : below)
-    {
-        GameNode* node = dialog.GetChild(name, true);
-        if (!node)
-        {
+        if (GameNode* node = dialog.GetChild(name, true))
+            nodes.push_back(node);
+        else
             Platform::OutputDebugStringFormat("%s: no child \"%s\" to move with the text\n", dialog.GetName().c_str(),
                                               name);
-            continue;
-        }
-        node->SetY(node->GetY() + growth);
-    }
-    // From the height asked for, not the painter's rounded-up one, so that
-    // growing and shrinking again gives the same panel.
-    const float height = dialog.GetRequestedHeight() >= 0 ? dialog.GetRequestedHeight() : dialog.GetHeight();
-    dialog.SetHeight(height + growth);
+    SetTextAndGrow(dialog, label, UTF8String(text), nodes);
 }
 } // namespace CasinoNotices

@@ -36,10 +36,8 @@ void DialogCasinoComp::OnShow()
     Label* second = CasinoNotices::FindLabel(*this, "MESSAGE_2");
     if (!second)
         return;
-    std::string text = CasinoNotices::Text(NAME, prefix + "_2");
-    const std::string coins = std::to_string(m_Coins);
-    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + coins.size()))
-        text.replace(at, 1, coins);
+    UTF8String text(CasinoNotices::Text(NAME, prefix + "_2"));
+    text.Replace("#", std::to_string(m_Coins), true);
     CasinoNotices::SetTextAndFit(*this, *second, text,
                                  {"BUTTONHOME1", "BOTTOM_LEFT_HIGHLIGHT", "BOTTOM_RIGHT_HIGHLIGHT"});
 }

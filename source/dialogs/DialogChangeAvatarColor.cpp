@@ -12,6 +12,8 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -21,7 +23,6 @@ const char* const CHILD_GUIDE = "AVATAR_GUIDE";
 const char* const CHILD_PANEL = "AVATAR_PANEL";
 const char* const SOUND_COLOR = "SOUND_CLOSET_COLOR";
 
-Scene* MainScene() { return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr; }
 } // namespace
 
 const char* const DialogChangeAvatarColor::NAME = "DIALOG_CHANGE_AVATAR_COLOR";
@@ -57,7 +58,7 @@ void DialogChangeAvatarColor::OnShow()
 
 void DialogChangeAvatarColor::PlaceAvatar()
 {
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_GUIDE);
     GameNode* panel = GetChild(CHILD_PANEL, true);
     if (!guide || !panel)
     {
@@ -89,7 +90,7 @@ Switch* DialogChangeAvatarColor::GetColorSwitch(int color) const
 {
     if (color < 1 || color > AvatarSprite::COLOR_COUNT)
         return nullptr;
-    return dynamic_cast<Switch*>(GetChild(SELECTOR_PREFIX + std::to_string(color), true));
+    return ChildAs<Switch>(this, SELECTOR_PREFIX + std::to_string(color));
 }
 
 void DialogChangeAvatarColor::UnSelectAllColorButtons()
@@ -119,14 +120,7 @@ void DialogChangeAvatarColor::HandleCommand(const std::string& command, BaseObje
 {
     if (UTF8String(command).Find(SELECTOR_PREFIX) == 0)
     {
-        ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-        std::shared_ptr<Sound> sound = resources ? resources->GetSound(SOUND_COLOR, ExpandableButtonSprite::SECTION)
-                                                 : nullptr;
-        if (sound)
-            sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-        else
-            Platform::OutputDebugStringFormat("DialogChangeAvatarColor: no sound \"%s\" in section \"%s\"\n",
-                                              SOUND_COLOR, ExpandableButtonSprite::SECTION);
+        PlaySoundOnce(SOUND_COLOR, ExpandableButtonSprite::SECTION, "DialogChangeAvatarColor");
         std::string rest = command;
         const std::string prefix = SELECTOR_PREFIX;
         for (size_t at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix))

@@ -5,6 +5,7 @@
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
 #include "platform/Platform.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -12,8 +13,7 @@ namespace DialogCommands
 {
 Scene* MainScene(const std::string& asking)
 {
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
+    Scene* scene = ::MainScene();
     if (!scene)
         Platform::OutputDebugString(asking + ": no scene in front to report to\n");
     return scene;

@@ -8,6 +8,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -59,7 +60,7 @@ void DialogCopyCostume::HandleCommand(const std::string& command, BaseObject*)
         CreateStandardHideAnimation();
     else if (command == COMMAND_COPY)
     {
-        auto* code = dynamic_cast<Label*>(GetChild(CHILD_AVATAR_CODE, true));
+        auto* code = ChildAs<Label>(this, CHILD_AVATAR_CODE);
         if (!code)
         {
             Platform::OutputDebugStringFormat("DialogCopyCostume '%s': no label \"%s\"; nothing is copied\n",
@@ -83,7 +84,7 @@ void DialogCopyCostume::OnShow()
 
 void DialogCopyCostume::PlaceAvatar()
 {
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_AVATAR_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
     GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
     if (!guide || !panel)
     {
@@ -91,18 +92,7 @@ void DialogCopyCostume::PlaceAvatar()
                                           GetName().c_str(), CHILD_AVATAR_GUIDE, CHILD_AVATAR_PANEL);
         return;
     }
-    // The guide's anchor names the figure's point that lands on the guide; the
-    // figure itself keeps its top-left anchor, which its pieces are placed from.
-    AnchorPoint anchor = guide->GetAnchorPoint();
-    if (anchor.type != ANCHOR_FREE)
-        anchor.AlignToAnchorType(m_Avatar->GetWidth(), m_Avatar->GetHeight());
-    m_Avatar->SetPivotPoint(guide->GetPivotPoint());
-    m_Avatar->SetScaleX(guide->GetScaleX());
-    m_Avatar->SetScaleY(guide->GetScaleY());
-    m_Avatar->SetX(guide->GetX() - anchor.point.x);
-    m_Avatar->SetY(guide->GetY() - anchor.point.y);
-    GameTree::LinkNodeUnder(panel, m_Avatar.get());
-    m_Avatar->SetVisible(true);
+    m_Avatar->StandOnGuide(*guide, *panel);
 }
 
 void DialogCopyCostume::LoadAvatarOutfitInfo()
@@ -123,7 +113,7 @@ void DialogCopyCostume::LoadAvatarOutfitInfo()
     m_Avatar->SetOutfit(std::vector<UTF8String>(names));
     m_Avatar->ChangeColor(color);
 
-    auto* code = dynamic_cast<Label*>(GetChild(CHILD_AVATAR_CODE, true));
+    auto* code = ChildAs<Label>(this, CHILD_AVATAR_CODE);
     if (!code)
     {
         Platform::OutputDebugStringFormat("DialogCopyCostume '%s': no label \"%s\"; the code is not shown\n",

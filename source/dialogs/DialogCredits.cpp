@@ -16,6 +16,8 @@
 #include "modifier/ModifierGroup.h"
 #include "platform/Platform.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -32,13 +34,6 @@ const char* const PROP_SCROLLDURATION = "scrollduration";
 const char* const PROP_DELAY = "delay";
 // Colour layers copied from a template: up to the fifth.
 const int LAST_COPIED_LAYER = 4;
-
-std::shared_ptr<ModifierGroup> MainSceneGroup()
-{
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
-    return scene ? scene->GetAnimationGroup() : std::shared_ptr<ModifierGroup>();
-}
 } // namespace
 
 const char* const DialogCredits::CREDITS_INFO = "CREDITS_INFO";
@@ -71,7 +66,7 @@ float DialogCredits::ReadNumber(PropertyNode* node, const char* key, float fallb
 void DialogCredits::SetProperties(PropertyNode* node)
 {
     DialogQuarrix::SetProperties(node);
-    if (auto* version = dynamic_cast<Label*>(GetChild(CHILD_VERSION, true)))
+    if (auto* version = ChildAs<Label>(this, CHILD_VERSION))
         version->SetText(Platform::GetGameVersion());
     else
         Platform::OutputDebugStringFormat("DialogCredits '%s': no label \"%s\"\n", GetName().c_str(), CHILD_VERSION);
@@ -100,9 +95,9 @@ void DialogCredits::SetProperties(PropertyNode* node)
 
 void DialogCredits::CreateLines()
 {
-    auto* start = dynamic_cast<Label*>(GetChild(CHILD_MESSAGE_START, true));
-    auto* titleStyle = dynamic_cast<Label*>(GetChild(CHILD_CREDITS_TITLE, true));
-    auto* nameStyle = dynamic_cast<Label*>(GetChild(CHILD_CREDITS_NAME, true));
+    auto* start = ChildAs<Label>(this, CHILD_MESSAGE_START);
+    auto* titleStyle = ChildAs<Label>(this, CHILD_CREDITS_TITLE);
+    auto* nameStyle = ChildAs<Label>(this, CHILD_CREDITS_NAME);
     if (!start || !titleStyle || !nameStyle)
     {
         Platform::OutputDebugStringFormat("DialogCredits '%s': the labels \"%s\", \"%s\" and \"%s\" are all needed; "
@@ -171,7 +166,7 @@ void DialogCredits::OnShow()
     Update();
     CreateStandardShowAnimation();
 
-    std::shared_ptr<ModifierGroup> scene = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> scene = Animate::Animation();
     if (!scene)
     {
         Platform::OutputDebugStringFormat("DialogCredits '%s': no scene to scroll in; the credits stand still\n",

@@ -3,6 +3,7 @@
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogSupport.h"
 #include "sprite/ButtonURL.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -34,7 +35,7 @@ void DialogExtras::SetProperties(PropertyNode* node)
     if (!ShowMoreGames())
         return;
     for (const auto& link : LINKS)
-        if (auto* button = dynamic_cast<ButtonURL*>(GetChild(link.first, true)))
+        if (auto* button = ChildAs<ButtonURL>(this, link.first))
             button->SetURL(Text(link.second));
 }
 

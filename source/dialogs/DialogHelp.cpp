@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sprite/Button.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -58,7 +59,7 @@ void DialogHelp::OnShow()
 
 void DialogHelp::OnHide()
 {
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->UnloadSection(SECTION_INSTRUCTIONS);
     DialogQuarrix::OnHide();
 }

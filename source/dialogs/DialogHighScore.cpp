@@ -27,7 +27,9 @@
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/OnlineScores.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -71,11 +73,6 @@ std::string String(const std::string& key)
 }
 
 HighScoreManager* Scores() { return g_App ? g_App->m_HighScoreManager.get() : nullptr; }
-
-Scene* MainScene()
-{
-    return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
-}
 
 std::string ScoreText(int score)
 {
@@ -130,16 +127,6 @@ std::shared_ptr<HighScoreTable> DialogHighScore::GetHighScoreTable(const std::st
     return table;
 }
 
-template <class T>
-SmartPtr<T> DialogHighScore::Find(GameNode* parent, const char* name) const
-{
-    SmartPtr<T> found(parent ? dynamic_cast<T*>(parent->GetChild(name, true)) : nullptr);
-    if (!found)
-        Platform::OutputDebugStringFormat("DialogHighScore '%s': no child \"%s\" of the right kind\n",
-                                          GetName().c_str(), name);
-    return found;
-}
-
 void DialogHighScore::SetProperties(PropertyNode* node)
 {
     DialogQuarrix::SetProperties(node);
@@ -162,22 +149,22 @@ void DialogHighScore::SetProperties(PropertyNode* node)
             }
             made->SetY(y);
             for (int column = 0; column < COLUMN_COUNT; ++column)
-                m_Rows[row][column] = Find<Label>(made.get(), COLUMN_NAMES[column]);
+                m_Rows[row][column] = RequireChild<Label>(made.get(), COLUMN_NAMES[column], "DialogHighScore");
             y += made->GetHeight();
             AddComponent(made.get(), false);
         }
     }
     m_ModeIndex = 0;
-    m_Extras = Find<Label>(this, "EXTRAS");
-    m_Message = Find<Label>(this, "LABEL_MESSAGE");
-    m_ModeName = Find<Label>(this, "MODE_NAME");
-    m_HeaderLocal = Find<GameNode>(this, "HEADER_LOCAL");
-    m_HeaderGlobal = Find<GameNode>(this, "HEADER_GLOBAL");
+    m_Extras = RequireChild<Label>(this, "EXTRAS", "DialogHighScore");
+    m_Message = RequireChild<Label>(this, "LABEL_MESSAGE", "DialogHighScore");
+    m_ModeName = RequireChild<Label>(this, "MODE_NAME", "DialogHighScore");
+    m_HeaderLocal = RequireChild<GameNode>(this, "HEADER_LOCAL", "DialogHighScore");
+    m_HeaderGlobal = RequireChild<GameNode>(this, "HEADER_GLOBAL", "DialogHighScore");
     if (m_HeaderGlobal)
         m_HeaderGlobal->SetVisible(false);
-    m_ButtonClear = Find<Button>(this, "BUTTON_CLEAR");
-    m_ButtonUp = Find<Button>(this, "BUTTON_UP");
-    m_ButtonDown = Find<Button>(this, "BUTTON_DOWN");
+    m_ButtonClear = RequireChild<Button>(this, "BUTTON_CLEAR", "DialogHighScore");
+    m_ButtonUp = RequireChild<Button>(this, "BUTTON_UP", "DialogHighScore");
+    m_ButtonDown = RequireChild<Button>(this, "BUTTON_DOWN", "DialogHighScore");
     const std::pair<const char*, iGuiMethod::Function> buttons[] = {{"BUTTON_OK", &DialogHighScore::OnCloseClick},
                                                                     {"BUTTON_PREV", &DialogHighScore::OnPrevClick},
                                                                     {"BUTTON_NEXT", &DialogHighScore::OnNextClick}};
@@ -203,7 +190,7 @@ void DialogHighScore::OnShow()
     m_GlobalView = m_AfterGame && m_ShowOnline && online;
     if (online)
     {
-        m_ViewSwitch = Find<Switch>(this, "GLOBAL_LOCAL");
+        m_ViewSwitch = RequireChild<Switch>(this, "GLOBAL_LOCAL", "DialogHighScore");
         if (m_ViewSwitch)
             m_ViewSwitch->SetChecked(m_GlobalView);
     }
@@ -485,7 +472,7 @@ void DialogHighScore::HandleCommand(const std::string& command, BaseObject*)
     }
     else if (command == "CLEAR_SCORES")
     {
-        Scene* scene = g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentScene() : nullptr;
+        Scene* scene = CurrentScene();
         m_ClearQuestion = DialogYesNo::CreateYesNoDialog(TEXT_CLEAR_SCORES, TEXT_CLEAR_SCORES_HEADER, scene);
         if (!m_ClearQuestion)
             return;

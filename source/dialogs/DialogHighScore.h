@@ -112,9 +112,6 @@ private:
     void RefreshView();
     void SetScrollButtons(int total);
     void FillRow(int row, int place, const TZ2::HighScoreEntry& entry);
-    // The named child of that kind; its absence is said once.
-    template <class T>
-    TZ2::SmartPtr<T> Find(TZ2::GameNode* parent, const char* name) const;
 
     TZ2::SmartPtr<DialogYesNo> m_ClearQuestion;
     TZ2::SmartPtr<TZ2::Label> m_Rows[ROW_COUNT][COLUMN_COUNT];

@@ -18,6 +18,7 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -83,10 +84,6 @@ private:
     std::shared_ptr<Modifier> m_Last;
 };
 
-Scene* MainScene()
-{
-    return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
-}
 } // namespace
 
 const char* const DialogLevelComplete::COMMAND_CONTINUE = "CONTINUE";
@@ -159,9 +156,8 @@ void DialogLevelComplete::SetShown(const char* name, bool shown) const
 
 void DialogLevelComplete::PlayRollSound(const char* name, const char* section) const
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, section) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    // Silent when missing: the rolling digits ask for it at every step.
+    PlaySoundOnce(name, section, "");
 }
 
 void DialogLevelComplete::OnShow()
@@ -241,16 +237,21 @@ void DialogLevelComplete::OnShow()
 void DialogLevelComplete::FadeInScore(int delay)
 {
     SetScoreValue(m_StartScore);
-    auto* score = dynamic_cast<Sprite*>(Child(NUM_TOTAL_SCORE));
-    if (score)
-        score->SetAlpha(0.0f);
+    FadeInRow(NUM_TOTAL_SCORE, delay, Animate::Call(this, &DialogLevelComplete::RollUpScore, m_StartScore));
+}
+
+void DialogLevelComplete::FadeInRow(const char* name, int delay, std::shared_ptr<Modifier> next)
+{
+    auto* row = dynamic_cast<Sprite*>(Child(name));
+    if (row)
+        row->SetAlpha(0.0f);
     Chain group(Animate::Animation(ANIMATION));
     if (!group)
         return;
     group->Then(Animate::Delay(delay));
-    if (score)
-        group->Then(Animate::Alpha(score, 1.0f, FADE_MS, false));
-    group->Then(Animate::Call(this, &DialogLevelComplete::RollUpScore, m_StartScore));
+    if (row)
+        group->Then(Animate::Alpha(row, 1.0f, FADE_MS, false));
+    group->Then(std::move(next));
 }
 
 void DialogLevelComplete::RollUpScore(int value)
@@ -297,16 +298,7 @@ void DialogLevelComplete::SetScoreValue(int value)
 void DialogLevelComplete::FadeInCoins(int delay)
 {
     SetCoinValue(0);
-    auto* coins = dynamic_cast<Sprite*>(Child(COINS));
-    if (coins)
-        coins->SetAlpha(0.0f);
-    Chain group(Animate::Animation(ANIMATION));
-    if (!group)
-        return;
-    group->Then(Animate::Delay(delay));
-    if (coins)
-        group->Then(Animate::Alpha(coins, 1.0f, FADE_MS, false));
-    group->Then(Animate::Call(this, &DialogLevelComplete::RollUpCoins, 0));
+    FadeInRow(COINS, delay, Animate::Call(this, &DialogLevelComplete::RollUpCoins, 0));
 }
 
 void DialogLevelComplete::RollUpCoins(int value)
@@ -323,27 +315,20 @@ void DialogLevelComplete::SetCoinValue(int value)
 
 void DialogLevelComplete::FadeInAccuracy(int delay, bool immediate)
 {
-    auto* accuracy = dynamic_cast<Sprite*>(Child(ACCURACY));
     if (immediate)
     {
-        if (accuracy)
+        if (auto* accuracy = dynamic_cast<Sprite*>(Child(ACCURACY)))
             accuracy->SetAlpha(1.0f);
         return;
     }
-    if (accuracy)
-        accuracy->SetAlpha(0.0f);
-    Chain group(Animate::Animation(ANIMATION));
-    if (!group)
-        return;
-    group->Then(Animate::Delay(delay));
-    if (accuracy)
-        group->Then(Animate::Alpha(accuracy, 1.0f, FADE_MS, false));
+    std::shared_ptr<Modifier> next;
     if (m_BonusGoalType != 0)
-        group->Then(Animate::Call(this, &DialogLevelComplete::FadeInBonusPrize, ROW_DELAY_MS, false));
+        next = Animate::Call(this, &DialogLevelComplete::FadeInBonusPrize, ROW_DELAY_MS, false);
     else if (m_GeniusMoves != -1)
-        group->Then(Animate::Call(this, &DialogLevelComplete::FadeInPuzzleGenius, ROW_DELAY_MS, false));
+        next = Animate::Call(this, &DialogLevelComplete::FadeInPuzzleGenius, ROW_DELAY_MS, false);
     else
-        group->Then(Animate::Call(this, &DialogLevelComplete::SetAnimationDone));
+        next = Animate::Call(this, &DialogLevelComplete::SetAnimationDone);
+    FadeInRow(ACCURACY, delay, next);
 }
 
 void DialogLevelComplete::FadeInBonusPrize(int delay, bool immediate)

@@ -10,6 +10,7 @@
 namespace TZ2
 {
 class Label;
+class Modifier;
 class Sprite;
 } // namespace TZ2
 
@@ -74,6 +75,9 @@ public:
 
 private:
     TZ2::GameNode* Child(const char* name) const;
+    // The row transparent, then faded in after the delay in the dialog's
+    // animation; next follows. Nothing runs without the animation.
+    void FadeInRow(const char* name, int delay, std::shared_ptr<TZ2::Modifier> next);
     void SetAlpha(const char* name, float alpha) const;
     void SetShown(const char* name, bool shown) const;
     void PlayRollSound(const char* name, const char* section) const;

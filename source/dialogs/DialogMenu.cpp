@@ -13,8 +13,10 @@
 #include "scenes/SceneWorldMap.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -28,11 +30,6 @@ const char* const CASINO_SECTIONS[] = {"scenecasino", "casinogeneric"};
 const char* const DIALOG_HELP = "DIALOG_HELP";
 const char* const DIALOG_SETTINGS = "DIALOG_SETTINGS";
 const char* const DIALOG_HIGHSCORES = "DIALOG_HIGHSCORES";
-
-Scene* MainScene()
-{
-    return g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
-}
 
 // Shown buttons per context 0..3, in the order of the eight members.
 struct Visibility
@@ -79,7 +76,7 @@ void DialogMenu::SetProperties(PropertyNode* node)
         {BUTTON_MAIN_MENU, &m_MainMenu},    {BUTTON_WARDROBE, &m_Wardrobe}};
     for (const auto& button : buttons)
     {
-        *button.second = dynamic_cast<Button*>(GetChild(button.first, true));
+        *button.second = ChildAs<Button>(this, button.first);
         if (!*button.second)
             Platform::OutputDebugStringFormat("DialogMenu '%s': no button \"%s\"\n", GetName().c_str(),
                                               button.first);
@@ -303,7 +300,7 @@ void DialogMenu::MoveToLandMap()
     SmartPtr<DialogMenu> keep(this);
     Scene* scene = MainScene();
     RemoveFromScene();
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     if (m_Context == CONTEXT_CASINO)
     {
         if (resources)

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -56,14 +57,6 @@ UTF8String Text(const char* key)
     return UTF8String(strings ? strings->GetString(key) : std::string());
 }
 
-template <class T>
-T* Child(GameNode& dialog, const char* name)
-{
-    T* child = dynamic_cast<T*>(dialog.GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("%s: no fitting child \"%s\"\n", DIALOG_MODE_INTRO, name);
-    return child;
-}
 } // namespace
 
 const char* const DialogModeIntro::COMMAND_TOGGLE_HIDE = "TOGGLE_HIDE_INTRO";
@@ -77,9 +70,9 @@ DialogModeIntro::~DialogModeIntro() = default;
 
 void DialogModeIntro::OnShow()
 {
-    if (auto* hide = Child<Switch>(*this, "SWITCH_HIDE_INTRO"))
+    if (auto* hide = RequireChild<Switch>(this, "SWITCH_HIDE_INTRO", "DialogModeIntro"))
     {
-        hide->SetExtraClickArea(Child<Sprite>(*this, "MESSAGE_HIDE_INTRO"));
+        hide->SetExtraClickArea(RequireChild<Sprite>(this, "MESSAGE_HIDE_INTRO", "DialogModeIntro"));
         QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
         hide->SetChecked(player && HasValidIndex() && player->GetHideModeIntroDialog(m_Index));
     }
@@ -89,7 +82,7 @@ void DialogModeIntro::OnShow()
 
 void DialogModeIntro::SetDisplay()
 {
-    auto* icon = Child<Sprite>(*this, "MODE_ICONS_BG");
+    auto* icon = RequireChild<Sprite>(this, "MODE_ICONS_BG", "DialogModeIntro");
     if (!HasValidIndex())
     {
         Platform::OutputDebugStringFormat("%s: no introduction %d; the icon is hidden\n", DIALOG_MODE_INTRO, m_Index);
@@ -98,9 +91,9 @@ void DialogModeIntro::SetDisplay()
         return;
     }
     const ModeContent& content = CONTENT[m_Index];
-    if (auto* message = Child<Label>(*this, "MESSAGE"))
+    if (auto* message = RequireChild<Label>(this, "MESSAGE", "DialogModeIntro"))
         message->SetText(Text(content.message));
-    if (auto* header = Child<Label>(*this, "HEADER"))
+    if (auto* header = RequireChild<Label>(this, "HEADER", "DialogModeIntro"))
     {
         header->SetText(Text(content.header));
         header->SetLayerColor(ToColor(content.layer1), 1);

@@ -1,6 +1,8 @@
 #include "dialogs/DialogMoving.h"
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
+#include "core/Utils.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "utils/GameConstants.h"
@@ -52,4 +54,13 @@ void DialogMoving::DropIn()
         group->Then(Animate::MotionY(this, top, y + SWINGS[0], FALL_MS, DISTRIBUTION_LINEAR))->Then(landing);
     for (size_t i = 1; i < sizeof(SWINGS) / sizeof(SWINGS[0]); ++i)
         last = last->Then(Animate::MotionY(this, y + SWINGS[i - 1], y + SWINGS[i], SWING_MS, DISTRIBUTION_LINEAR));
+    if (TestEventsOn())
+    {
+        // What a script checks of the motion: where it starts and where it comes to rest.
+        TestEvent("drops " + GetName() + " from " + Utils::ToString(static_cast<int>(top)) + " to " +
+                  Utils::ToString(static_cast<int>(y)));
+        last->Then(Animate::Call(this, [this] {
+            TestEvent("rests " + GetName() + " at " + Utils::ToString(static_cast<int>(GetY())));
+        }));
+    }
 }

@@ -7,19 +7,17 @@
 #include "scenes/SceneSelection.h"
 #include "sprite/Button.h"
 #include "sprite/LabelInput.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
 
 namespace
 {
-const char* const CHILD_INPUT = "INPUT_NAME";
-const char* const CHILD_OK = "BUTTON_OK";
 const char* const CHILD_CANCEL = "BUTTON_CANCEL";
 const char* const DIALOG_PLAYERSELECT = "DIALOG_PLAYERSELECT";
 const char* const TEXT_EXISTS = "CTEXT_PLAYER_EXISTS";
 const char* const TEXT_EXISTS_HEADER = "CTEXT_PLAYER_EXISTS_HEADER";
-const char* const SOUND_TICK = "SOUND_TICK";
 } // namespace
 
 std::shared_ptr<Factory> DialogNameInput::Factory() { return std::make_shared<NodeFactory<DialogNameInput>>(); }
@@ -31,20 +29,9 @@ DialogNameInput::~DialogNameInput() = default;
 void DialogNameInput::SetProperties(PropertyNode* node)
 {
     DialogQuarrix::SetProperties(node);
-    m_Input = dynamic_cast<LabelInput*>(BindComponent(CHILD_INPUT, this, &DialogNameInput::OnInputChange));
-    if (m_Input)
-    {
-        m_Input->ReturnCallback().SetTargetObject(this);
-        m_Input->ReturnCallback().SetFunction(&DialogNameInput::OnOkClick);
-    }
-    else
-        Platform::OutputDebugStringFormat("DialogNameInput '%s': no text field \"%s\"\n", GetName().c_str(),
-                                          CHILD_INPUT);
-    auto* ok = dynamic_cast<Button*>(BindComponent(CHILD_OK, this, &DialogNameInput::OnOkClick));
-    if (ok && (!m_Input || m_Input->GetInputText().empty()))
-        ok->SetEnabled(false);
+    m_Field.Bind(*this, "DialogNameInput", &DialogNameInput::OnInputChange, &DialogNameInput::OnOkClick);
     PlayerManager* players = Players();
-    if (auto* cancel = dynamic_cast<Button*>(GetChild(CHILD_CANCEL, true)))
+    if (auto* cancel = ChildAs<Button>(this, CHILD_CANCEL))
     {
         if (players && !players->GetPlayers().empty())
             BindComponent(cancel, this, &DialogNameInput::OnCancelClick);
@@ -54,8 +41,6 @@ void DialogNameInput::SetProperties(PropertyNode* node)
             Update();
         }
     }
-    if (!ok)
-        Platform::OutputDebugStringFormat("DialogNameInput '%s': no button \"%s\"\n", GetName().c_str(), CHILD_OK);
 }
 
 void DialogNameInput::Setup(const LuaVar&) {}
@@ -64,45 +49,25 @@ void DialogNameInput::OnShow()
 {
     DialogQuarrix::OnShow();
     CreateStandardShowAnimation();
-    Focus();
-}
-
-void DialogNameInput::Focus()
-{
-    if (m_Input)
-        m_Input->SetFocus(true);
+    m_Field.Focus();
 }
 
 bool DialogNameInput::OnMouseLeftDown(const MouseMessageData& data)
 {
-    Focus();
+    m_Field.Focus();
     return DialogQuarrix::OnMouseLeftDown(data);
 }
 
 bool DialogNameInput::OnMouseLeftUp(const MouseMessageData& data)
 {
-    Focus();
+    m_Field.Focus();
     return DialogQuarrix::OnMouseLeftUp(data);
-}
-
-UTF8String DialogNameInput::TrimmedName() const
-{
-    UTF8String name = m_Input ? m_Input->GetInputText() : UTF8String();
-    name.Trim(UTF8String(" \t"), true, true);
-    return name;
 }
 
 void DialogNameInput::OnInputChange(BaseObject* target, BaseObject*)
 {
     if (auto* dialog = dynamic_cast<DialogNameInput*>(target))
-        dialog->InputChanged();
-}
-
-void DialogNameInput::InputChanged()
-{
-    PlayDefaultSound(SOUND_TICK);
-    if (auto* ok = dynamic_cast<Button*>(GetChild(CHILD_OK, true)))
-        ok->SetEnabled(!TrimmedName().empty());
+        dialog->m_Field.Changed(*dialog);
 }
 
 void DialogNameInput::OnOkClick(BaseObject* target, BaseObject*)
@@ -116,7 +81,7 @@ void DialogNameInput::OnOkClick(BaseObject* target, BaseObject*)
 
 void DialogNameInput::Submit()
 {
-    const UTF8String name = TrimmedName();
+    const UTF8String name = m_Field.TrimmedName();
     PlayerManager* players = Players();
     if (!name.empty() && players)
     {
@@ -142,7 +107,7 @@ void DialogNameInput::Submit()
             CreateStandardHideAnimation();
         }
     }
-    Focus();
+    m_Field.Focus();
 }
 
 void DialogNameInput::OnCancelClick(BaseObject* target, BaseObject*)

@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "core/SmartPtr.h"
 #include "dialogs/DialogQuarrix.h"
+#include "dialogs/NameField.h"
 
 namespace TZ2
 {
-class LabelInput;
 struct MouseMessageData;
 } // namespace TZ2
 
@@ -35,13 +34,10 @@ public:
     static void OnOkClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
     static void OnCancelClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
-    TZ2::LabelInput* GetInput() const { return m_Input.get(); }
+    TZ2::LabelInput* GetInput() const { return m_Field.GetInput(); }
 
 private:
-    void InputChanged();
     void Submit();
-    void Focus();
-    TZ2::UTF8String TrimmedName() const;
 
-    TZ2::SmartPtr<TZ2::LabelInput> m_Input;
+    NameField m_Field;
 };

@@ -11,6 +11,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -18,18 +19,7 @@ namespace
 {
 const char* const DIALOG_PAUSE = "DIALOG_PAUSE";
 
-SoundManager* Sounds() { return g_App ? g_App->m_SoundManager.get() : nullptr; }
-
-void PlayOnce(const char* name)
-{
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION_SCENE_GAME_BASE) : nullptr;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("%s: no sound \"%s\" in section \"%s\"; nothing plays\n", DIALOG_PAUSE, name,
-                                          SECTION_SCENE_GAME_BASE);
-}
+void PlayOnce(const char* name) { PlaySoundOnce(name, SECTION_SCENE_GAME_BASE, DIALOG_PAUSE, "nothing plays"); }
 } // namespace
 
 const char* const DialogPause::SOUND_PAUSE = "SOUND_PAUSE";

@@ -15,6 +15,7 @@
 #include "scenes/SceneSelection.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -108,7 +109,7 @@ void DialogPlayerSelect::SetProperties(PropertyNode* node)
     if (!m_AddButton || !m_RemoveButton || !ok)
         Platform::OutputDebugStringFormat("DialogPlayerSelect '%s': a button of \"%s\", \"%s\", \"%s\" is missing\n",
                                           GetName().c_str(), CHILD_ADD, CHILD_REMOVE, CHILD_OK);
-    m_Frame = dynamic_cast<Sprite*>(GetChild(CHILD_BORDER, true));
+    m_Frame = ChildAs<Sprite>(this, CHILD_BORDER);
     if (m_Frame && GetContentNode())
     {
         // Under the component node it is drawn over the name buttons.
@@ -138,7 +139,7 @@ void DialogPlayerSelect::PlaceAvatar()
 {
     if (!m_Avatar)
         return;
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_AVATAR_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
     GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
     if (!guide || !panel)
     {
@@ -146,18 +147,7 @@ void DialogPlayerSelect::PlaceAvatar()
                                           GetName().c_str(), CHILD_AVATAR_GUIDE, CHILD_AVATAR_PANEL);
         return;
     }
-    // The guide's anchor names the figure's point that lands on the guide; the
-    // figure itself keeps its top-left anchor, which its pieces are placed from.
-    AnchorPoint anchor = guide->GetAnchorPoint();
-    if (anchor.type != ANCHOR_FREE)
-        anchor.AlignToAnchorType(m_Avatar->GetWidth(), m_Avatar->GetHeight());
-    m_Avatar->SetPivotPoint(guide->GetPivotPoint());
-    m_Avatar->SetScaleX(guide->GetScaleX());
-    m_Avatar->SetScaleY(guide->GetScaleY());
-    m_Avatar->SetX(guide->GetX() - anchor.point.x);
-    m_Avatar->SetY(guide->GetY() - anchor.point.y);
-    GameTree::LinkNodeUnder(panel, m_Avatar.get());
-    m_Avatar->SetVisible(true);
+    m_Avatar->StandOnGuide(*guide, *panel);
 }
 
 void DialogPlayerSelect::LoadAvatarOutfitInfo()

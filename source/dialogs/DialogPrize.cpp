@@ -6,6 +6,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -76,15 +77,10 @@ void DialogPrize::SetupMannequin()
         GameTree::LinkNodeAfter(header, m_Mannequin.get());
     else
         GameTree::LinkNodeUnder(this, m_Mannequin.get());
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_GUIDE);
     GameNode* panel = GetChild(CHILD_PANEL, true);
     if (guide && panel)
-    {
-        m_Mannequin->SetScaleX(guide->GetScaleX());
-        m_Mannequin->SetScaleY(guide->GetScaleY());
-        m_Mannequin->SetX(panel->GetX() + guide->GetX());
-        m_Mannequin->SetY(panel->GetY() + guide->GetY());
-    }
+        m_Mannequin->StandAtPanelGuide(*guide, *panel);
     else
         Platform::OutputDebugStringFormat("%s: no \"%s\" or \"%s\"; the mannequin stays at the corner\n", NAME,
                                           CHILD_GUIDE, CHILD_PANEL);

@@ -1,6 +1,7 @@
 #include "dialogs/DialogQuarrix.h"
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -13,21 +14,13 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
 namespace
 {
 const char* const PROP_DARKEN_BACKGROUND = "dodarkenbackground";
-
-// The animation group of the scene in front, or of the one a running
-// transition leads to; empty when there is none.
-std::shared_ptr<ModifierGroup> MainSceneGroup()
-{
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
-    Scene* scene = manager ? manager->GetCurrentMainScene() : nullptr;
-    return scene ? scene->GetAnimationGroup() : std::shared_ptr<ModifierGroup>();
-}
 } // namespace
 
 const char* const DialogQuarrix::FADE_TIME_KEY = "DIALOG_FADE_TIME";
@@ -80,7 +73,7 @@ std::shared_ptr<Modifier> DialogQuarrix::CreateStandardShowAnimation()
     SetInput(false);
     SetAlpha(0.0f);
     std::shared_ptr<Modifier> last = Animate::CallGuiEvent(this, &DialogQuarrix::OnShowAnimationFinished);
-    std::shared_ptr<ModifierGroup> group = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> group = Animate::Animation();
     if (!group)
     {
         // Nothing would ever run the fade: the dialog shows at once instead.
@@ -90,13 +83,15 @@ std::shared_ptr<Modifier> DialogQuarrix::CreateStandardShowAnimation()
         return last;
     }
     group->Then(Animate::Alpha(this, 0.0f, 1.0f, TuningInt(FADE_TIME_KEY)))->Then(last);
+    if (TestEventsOn())
+        TestEvent("fades " + GetName());
     return last;
 }
 
 void DialogQuarrix::CreateStandardHideAnimation()
 {
     SetInput(false);
-    std::shared_ptr<ModifierGroup> group = MainSceneGroup();
+    std::shared_ptr<ModifierGroup> group = Animate::Animation();
     if (!group)
     {
         Platform::OutputDebugString("DialogQuarrix '" + GetName() + "': no scene to fade out; closed at once\n");
@@ -127,7 +122,11 @@ void DialogQuarrix::CreateStandardHideAnimation(BaseObject* target, BaseObject*)
 void DialogQuarrix::OnShowAnimationFinished(BaseObject* target, BaseObject*)
 {
     if (auto* dialog = dynamic_cast<DialogQuarrix*>(target))
+    {
         dialog->SetInput(true);
+        if (TestEventsOn())
+            TestEvent("ready " + dialog->GetName());
+    }
 }
 
 void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender)
@@ -137,13 +136,5 @@ void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender)
 
 void DialogQuarrix::PlaySound(const char* name) const
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION_DEFAULT) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("DialogQuarrix '%s': no sound \"%s\" in section \"%s\"; nothing plays\n",
-                                          GetName().c_str(), name, SECTION_DEFAULT);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    PlaySoundOnce(name, SECTION_DEFAULT, "DialogQuarrix '" + GetName() + "'", "nothing plays");
 }

@@ -11,6 +11,7 @@
 #include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
 #include "sprite/LabelInput.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -33,15 +34,6 @@ const char* const BLANKS = " \t";
 const int FLASH_ON_MS = 300;
 const int FLASH_OFF_MS = 80;
 
-template <class T>
-T* Find(Dialog* dialog, const char* name)
-{
-    T* child = dynamic_cast<T*>(dialog->GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("DialogRedeemCodes '%s': no fitting child \"%s\"\n",
-                                          dialog->GetName().c_str(), name);
-    return child;
-}
 } // namespace
 
 const char* const DialogRedeemCodes::CODE_KEYS[2] = {"REWARD_CODE_0", "REWARD_CODE_1"};
@@ -60,18 +52,19 @@ void DialogRedeemCodes::SetProperties(PropertyNode* node)
     if (!m_Input)
         Platform::OutputDebugStringFormat("DialogRedeemCodes '%s': no text field \"%s\"\n", GetName().c_str(),
                                           CHILD_INPUT);
-    if (auto* ok = Find<Button>(this, CHILD_OK); ok && (!m_Input || m_Input->GetInputText().empty()))
+    if (auto* ok = RequireChild<Button>(this, CHILD_OK, "DialogRedeemCodes");
+        ok && (!m_Input || m_Input->GetInputText().empty()))
         ok->SetEnabled(false);
     if (!BindComponent(CHILD_CLOSE, this, &DialogQuarrix::CreateStandardHideAnimation))
         Platform::OutputDebugStringFormat("DialogRedeemCodes '%s': no button \"%s\"\n", GetName().c_str(),
                                           CHILD_CLOSE);
-    m_Accepted = Find<Label>(this, "CODE_ACCEPTED");
-    m_Incorrect = Find<Label>(this, "CODE_INCORRECT");
-    m_AlreadyEntered = Find<Label>(this, "CODE_ALREADYENTERED");
+    m_Accepted = RequireChild<Label>(this, "CODE_ACCEPTED", "DialogRedeemCodes");
+    m_Incorrect = RequireChild<Label>(this, "CODE_INCORRECT", "DialogRedeemCodes");
+    m_AlreadyEntered = RequireChild<Label>(this, "CODE_ALREADYENTERED", "DialogRedeemCodes");
     HideAllPromoCodeTexts();
     const bool links = ShowMoreGames();
     for (const auto& link : LINKS)
-        if (auto* button = dynamic_cast<ButtonURL*>(GetChild(link.first, true)))
+        if (auto* button = ChildAs<ButtonURL>(this, link.first))
         {
             if (links)
                 button->SetURL(Text(link.second));
@@ -155,7 +148,7 @@ void DialogRedeemCodes::InputChanged()
     PlayDefaultSound(SOUND_BUTTON);
     UTF8String code = m_Input ? m_Input->GetInputText() : UTF8String();
     code.Trim(UTF8String(BLANKS), true, true);
-    if (auto* ok = dynamic_cast<Button*>(GetChild(CHILD_OK, true)))
+    if (auto* ok = ChildAs<Button>(this, CHILD_OK))
         ok->SetEnabled(!code.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -38,8 +39,8 @@ void DialogRetry::Setup(const LuaVar&) {}
 
 void DialogRetry::SetUnlockCoins(int price, bool offered)
 {
-    auto* message = dynamic_cast<Label*>(GetChild(MESSAGE, true));
-    auto* unlock = dynamic_cast<Button*>(GetChild(BUTTON_UNLOCK, true));
+    auto* message = ChildAs<Label>(this, MESSAGE);
+    auto* unlock = ChildAs<Button>(this, BUTTON_UNLOCK);
     if (!message || !unlock)
         Platform::OutputDebugStringFormat("%s: the description lacks \"%s\" or \"%s\"\n", m_DialogName.c_str(),
                                           MESSAGE, BUTTON_UNLOCK);

@@ -10,6 +10,7 @@
 #include "io/BasicProperties.h"
 #include "platform/Platform.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -70,7 +71,7 @@ void DialogSecondaryObjectiveDescription::OnShow()
 
 void DialogSecondaryObjectiveDescription::CreateContent()
 {
-    if (auto* header = dynamic_cast<Label*>(GetChild("HEADER", true)))
+    if (auto* header = ChildAs<Label>(this, "HEADER"))
         header->SetText(UTF8String(Text(HEADER_KEY)));
     else
         Platform::OutputDebugStringFormat("%s: no label \"HEADER\"\n", DIALOG_SECONDARY_INTRO);
@@ -80,7 +81,7 @@ void DialogSecondaryObjectiveDescription::CreateContent()
                                           DIALOG_SECONDARY_INTRO, m_Type);
         return;
     }
-    if (auto* message = dynamic_cast<Label*>(GetChild("MESSAGE1", true)))
+    if (auto* message = ChildAs<Label>(this, "MESSAGE1"))
     {
         UTF8String text(Text(MESSAGE_KEYS[m_Type - FIRST_TYPE]));
         if (m_Type != TYPE_NO_POWERUPS)
@@ -89,7 +90,7 @@ void DialogSecondaryObjectiveDescription::CreateContent()
     }
     else
         Platform::OutputDebugStringFormat("%s: no label \"MESSAGE1\"\n", DIALOG_SECONDARY_INTRO);
-    if (auto* icon = dynamic_cast<Sprite*>(GetChild("BONUS_ICON", true)))
+    if (auto* icon = ChildAs<Sprite>(this, "BONUS_ICON"))
         icon->SetCurrentFrame(m_Type - FIRST_TYPE);
     else
         Platform::OutputDebugStringFormat("%s: no sprite \"BONUS_ICON\"\n", DIALOG_SECONDARY_INTRO);

@@ -13,8 +13,10 @@
 #include "sprite/Label.h"
 #include "sprite/Slider.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/OnlineScores.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -59,29 +61,19 @@ DialogSettings::DialogSettings() : m_ShareShown(false), m_Now(0), m_LastSample(0
 
 DialogSettings::~DialogSettings() = default;
 
-template <class T>
-SmartPtr<T> DialogSettings::Find(const char* name)
-{
-    SmartPtr<T> found(dynamic_cast<T*>(GetChild(name, true)));
-    if (!found)
-        Platform::OutputDebugStringFormat("DialogSettings '%s': no child \"%s\" of the right kind\n",
-                                          GetName().c_str(), name);
-    return found;
-}
-
 void DialogSettings::SetProperties(PropertyNode* node)
 {
     DialogQuarrix::SetProperties(node);
-    m_SoundSlider = Find<Slider>(SLIDER_FXVOL);
-    m_MusicSlider = Find<Slider>(SLIDER_MUSICVOL);
-    m_FullscreenSwitch = Find<Switch>(SWITCH_FULLSCREEN);
-    m_ModeDialogsSwitch = Find<Switch>(SWITCH_RESETMODEDIALOGS);
-    m_ShareSwitch = Find<Switch>(SWITCH_SHARE_BEST_TIMES);
-    m_ShareLabel = Find<Label>(LABEL_SHARE_SCORES_ONLINE);
+    m_SoundSlider = RequireChild<Slider>(this, SLIDER_FXVOL, "DialogSettings");
+    m_MusicSlider = RequireChild<Slider>(this, SLIDER_MUSICVOL, "DialogSettings");
+    m_FullscreenSwitch = RequireChild<Switch>(this, SWITCH_FULLSCREEN, "DialogSettings");
+    m_ModeDialogsSwitch = RequireChild<Switch>(this, SWITCH_RESETMODEDIALOGS, "DialogSettings");
+    m_ShareSwitch = RequireChild<Switch>(this, SWITCH_SHARE_BEST_TIMES, "DialogSettings");
+    m_ShareLabel = RequireChild<Label>(this, LABEL_SHARE_SCORES_ONLINE, "DialogSettings");
     // A click on a switch's text toggles the switch too.
     const std::pair<Switch*, Label*> captions[] = {
-        {m_FullscreenSwitch.get(), Find<Label>(LABEL_FULLSCREEN).get()},
-        {m_ModeDialogsSwitch.get(), Find<Label>(LABEL_RESET).get()},
+        {m_FullscreenSwitch.get(), RequireChild<Label>(this, LABEL_FULLSCREEN, "DialogSettings")},
+        {m_ModeDialogsSwitch.get(), RequireChild<Label>(this, LABEL_RESET, "DialogSettings")},
         {m_ShareSwitch.get(), m_ShareLabel.get()}};
     for (const auto& caption : captions)
         if (caption.first && caption.second)
@@ -96,8 +88,8 @@ void DialogSettings::SetProperties(PropertyNode* node)
 
     BindComponent(m_SoundSlider.get(), this, &DialogSettings::OnSoundVolumeChange);
     BindComponent(m_MusicSlider.get(), this, &DialogSettings::OnMusicVolumeChange);
-    BindComponent(Find<Button>(BUTTON_OK).get(), this, &DialogSettings::OnOkClick);
-    BindComponent(Find<Button>(BUTTON_CANCEL).get(), this, &DialogSettings::OnClose);
+    BindComponent(RequireChild<Button>(this, BUTTON_OK, "DialogSettings"), this, &DialogSettings::OnOkClick);
+    BindComponent(RequireChild<Button>(this, BUTTON_CANCEL, "DialogSettings"), this, &DialogSettings::OnClose);
 
     GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;
     if (m_FullscreenSwitch)
@@ -159,29 +151,23 @@ void DialogSettings::PlaySliderSample()
 {
     const std::string name = SOUND_SLIDER_PREFIX + std::to_string(SliderSampleNumber(
                                                        m_SoundSlider->GetValue(), m_SoundSlider->GetMaxValue()));
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION_DEFAULT) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("DialogSettings: no sound \"%s\" in section \"%s\"; nothing plays\n",
-                                          name.c_str(), SECTION_DEFAULT);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    PlaySoundOnce(name, SECTION_DEFAULT, "DialogSettings", "nothing plays");
 }
 
 void DialogSettings::OnSoundVolumeChange(BaseObject* target, BaseObject*)
 {
     auto* dialog = dynamic_cast<DialogSettings*>(target);
-    if (dialog && dialog->m_SoundSlider && g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->SetOverallSampleVolume(dialog->m_SoundSlider->GetValue());
+    SoundManager* sounds = Sounds();
+    if (dialog && dialog->m_SoundSlider && sounds)
+        sounds->SetOverallSampleVolume(dialog->m_SoundSlider->GetValue());
 }
 
 void DialogSettings::OnMusicVolumeChange(BaseObject* target, BaseObject*)
 {
     auto* dialog = dynamic_cast<DialogSettings*>(target);
-    if (dialog && dialog->m_MusicSlider && g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->SetOverallStreamVolume(dialog->m_MusicSlider->GetValue());
+    SoundManager* sounds = Sounds();
+    if (dialog && dialog->m_MusicSlider && sounds)
+        sounds->SetOverallStreamVolume(dialog->m_MusicSlider->GetValue());
 }
 
 void DialogSettings::OnOkClick(BaseObject* target, BaseObject*)
@@ -228,7 +214,7 @@ void DialogSettings::Accept()
 void DialogSettings::Close()
 {
     QuarrixGameSettings* settings = Settings();
-    SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr;
+    SoundManager* sounds = Sounds();
     if (settings && sounds)
     {
         sounds->SetOverallSampleVolume(settings->GetSoundVolume());

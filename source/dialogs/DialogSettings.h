@@ -83,9 +83,6 @@ public:
     TZ2::Switch* GetShareSwitch() const { return m_ShareSwitch.get(); }
 
 private:
-    // The named child of that kind; its absence is said once.
-    template <class T>
-    TZ2::SmartPtr<T> Find(const char* name);
     void Accept();
     void Close();
     void PlaySliderSample();

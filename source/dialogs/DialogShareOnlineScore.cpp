@@ -5,6 +5,7 @@
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -32,7 +33,7 @@ void DialogShareOnlineScore::HandleCommand(const std::string& command, BaseObjec
             settings->SetShareOnline(true);
     // The scene may drop this dialog while it answers.
     SmartPtr<DialogShareOnlineScore> keep(this);
-    Scene* scene = g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
+    Scene* scene = MainScene();
     if (!scene)
         return;
     SmartPtr<Scene> keepScene(scene);

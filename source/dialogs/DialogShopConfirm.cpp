@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "scenes/SceneShop.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -43,7 +44,7 @@ std::string DialogShopConfirm::FormatPrice(const std::string& text, int price)
 
 void DialogShopConfirm::SetPrice(int price)
 {
-    auto* message = dynamic_cast<Label*>(GetChild("MESSAGE", true));
+    auto* message = ChildAs<Label>(this, "MESSAGE");
     if (!message)
     {
         Platform::OutputDebugStringFormat("%s: no label \"MESSAGE\"; the price is not shown\n", NAME);

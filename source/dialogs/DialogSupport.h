@@ -13,24 +13,11 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 // Small lookups the profile and reward dialogs share.
 namespace DialogSupport
 {
-inline TZ2::Scene* MainScene()
-{
-    TZ2::SceneManager* manager = TZ2::g_App ? TZ2::g_App->m_SceneManager.get() : nullptr;
-    return manager ? manager->GetCurrentMainScene() : nullptr;
-}
-
-inline TZ2::Scene* CurrentScene()
-{
-    TZ2::SceneManager* manager = TZ2::g_App ? TZ2::g_App->m_SceneManager.get() : nullptr;
-    return manager ? manager->GetCurrentScene() : nullptr;
-}
-
-inline TZ2::PlayerManager* Players() { return TZ2::g_App ? TZ2::g_App->m_PlayerManager.get() : nullptr; }
-
 // The string table's text of key; empty without a table or such a key.
 inline std::string Text(const std::string& key)
 {
@@ -45,18 +32,7 @@ inline bool ShowMoreGames()
 }
 
 // Plays a sound of the section "default"; a missing one says so and stays silent.
-inline void PlayDefaultSound(const char* name)
-{
-    TZ2::ResourceManager* resources = TZ2::g_App ? TZ2::g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<TZ2::Sound> sound = resources ? resources->GetSound(name, SECTION_DEFAULT) : nullptr;
-    if (!sound)
-    {
-        TZ2::Platform::OutputDebugStringFormat("Dialog: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                               SECTION_DEFAULT);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-}
+inline void PlayDefaultSound(const char* name) { PlaySoundOnce(name, SECTION_DEFAULT, "Dialog", "nothing plays"); }
 
 // Builds the dialog in the scene and shows it; null, with a line on stderr,
 // without a scene or such a description.

@@ -4,6 +4,7 @@
 #include "dialogs/DialogSupport.h"
 #include "main/QuarrixPlayer.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -47,12 +48,12 @@ void DialogViewCodes::OnShow()
 
 void DialogViewCodes::SetDisplay()
 {
-    if (auto* header = dynamic_cast<Label*>(GetChild("HEADER", true)))
+    if (auto* header = ChildAs<Label>(this, "HEADER"))
         header->SetText(Text("TEXT_VIEW_CODES_HEADER"));
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const bool links = ShowMoreGames();
     for (int i = 0; i < QuarrixPlayer::PROMO_CODE_COUNT; ++i)
-        if (auto* label = dynamic_cast<Label*>(GetChild(CODES[i].child, true)))
+        if (auto* label = ChildAs<Label>(this, CODES[i].child))
         {
             const bool won = player && player->GetWonInGamePromoCode(i);
             label->SetText(Text(!won ? CODES[i].locked : links ? CODES[i].message : CODES[i].noLink));

@@ -3,6 +3,7 @@
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogSupport.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 using namespace DialogSupport;
@@ -41,7 +42,7 @@ void DialogWinCode::OnShow()
 
 void DialogWinCode::SetDisplay()
 {
-    if (auto* header = dynamic_cast<Label*>(GetChild("HEADER", true)))
+    if (auto* header = ChildAs<Label>(this, "HEADER"))
         header->SetText(Text("TEXT_WIN_CODE_HEADER"));
     const bool links = ShowMoreGames();
     const bool mobile = m_Type == 0;

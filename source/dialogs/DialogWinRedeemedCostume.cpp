@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "scenes/SceneCloset.h"
 #include "sprite/Button.h"
+#include "utils/Children.h"
 #include "utils/SceneLaunch.h"
 
 using namespace TZ2;
@@ -94,15 +95,10 @@ void DialogWinRedeemedCostume::SetupMannequin()
         m_Mannequin->SetObsolete(true);
     m_Mannequin = new AvatarSprite(true, true, false);
     GameTree::LinkNodeUnder(this, m_Mannequin.get());
-    auto* guide = dynamic_cast<Sprite*>(GetChild(CHILD_GUIDE, true));
+    auto* guide = ChildAs<Sprite>(this, CHILD_GUIDE);
     GameNode* panel = GetChild(CHILD_PANEL, true);
     if (guide && panel)
-    {
-        m_Mannequin->SetScaleX(guide->GetScaleX());
-        m_Mannequin->SetScaleY(guide->GetScaleY());
-        m_Mannequin->SetX(panel->GetX() + guide->GetX());
-        m_Mannequin->SetY(panel->GetY() + guide->GetY());
-    }
+        m_Mannequin->StandAtPanelGuide(*guide, *panel);
     else
         Platform::OutputDebugStringFormat("DialogWinRedeemedCostume '%s': no \"%s\" or \"%s\"; the mannequin stays "
                                           "at the corner\n",

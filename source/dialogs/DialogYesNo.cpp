@@ -1,13 +1,16 @@
 #include "dialogs/DialogYesNo.h"
 
 #include "core/ObjectFactory.h"
+#include "dialogs/TextFit.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "io/BasicProperties.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "script/LuaVar.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -35,11 +38,6 @@ std::string Text(const std::string& key)
     return text;
 }
 
-void MoveDown(GameNode* node, float by)
-{
-    if (node)
-        node->SetY(node->GetY() + by);
-}
 } // namespace
 
 std::shared_ptr<Factory> DialogYesNo::Factory() { return std::make_shared<NodeFactory<DialogYesNo>>(); }
@@ -88,22 +86,12 @@ SmartPtr<DialogYesNo> DialogYesNo::CreateMessageDialog(const std::string& messag
     return dialog;
 }
 
-template <class T>
-T* DialogYesNo::Find(const char* name)
-{
-    T* child = dynamic_cast<T*>(GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("DialogYesNo '%s': \"%s\" has no fitting child \"%s\"\n", GetName().c_str(),
-                                          DIALOG_YESNO, name);
-    return child;
-}
-
 void DialogYesNo::InitDialog(const UTF8String& message, const UTF8String& header)
 {
-    m_Header = Find<Label>(CHILD_HEADER);
-    m_Message = Find<Label>(CHILD_MESSAGE);
-    m_ButtonYes = Find<Button>(CHILD_YES);
-    m_ButtonNo = Find<Button>(CHILD_NO);
+    m_Header = RequireChild<Label>(this, CHILD_HEADER, "DialogYesNo");
+    m_Message = RequireChild<Label>(this, CHILD_MESSAGE, "DialogYesNo");
+    m_ButtonYes = RequireChild<Button>(this, CHILD_YES, "DialogYesNo");
+    m_ButtonNo = RequireChild<Button>(this, CHILD_NO, "DialogYesNo");
     if (m_ButtonYes)
         BindButton(CHILD_YES, &DialogYesNo::Close);
     if (m_ButtonNo)
@@ -116,9 +104,9 @@ void DialogYesNo::InitDialog(const UTF8String& message, const UTF8String& header
     const float grow = m_Message->GetHeight();
     MoveDown(m_ButtonYes.get(), grow);
     MoveDown(m_ButtonNo.get(), grow);
-    MoveDown(Find<GameNode>(CHILD_HOME1), grow);
-    MoveDown(Find<GameNode>(CHILD_HOME2), grow);
-    Grow(grow);
+    MoveDown(RequireChild<GameNode>(this, CHILD_HOME1, "DialogYesNo"), grow);
+    MoveDown(RequireChild<GameNode>(this, CHILD_HOME2, "DialogYesNo"), grow);
+    GrowDialog(*this, grow);
 }
 
 void DialogYesNo::MakeMessageDialog()
@@ -133,16 +121,16 @@ void DialogYesNo::MakeMessageDialog()
     {
         m_ButtonYes->SetAnchorPoint(ANCHOR_TOP);
         m_ButtonYes->SetX(middle);
-        ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+        ResourceManager* resources = Resources();
         if (std::shared_ptr<Image> ok = resources ? resources->GetImage(IMAGE_BUTTON_OK, SECTION_DEFAULT) : nullptr)
             m_ButtonYes->SetImage(ok);
         else
             Platform::OutputDebugStringFormat("DialogYesNo '%s': no image \"%s\" in section \"%s\"\n",
                                               GetName().c_str(), IMAGE_BUTTON_OK, SECTION_DEFAULT);
     }
-    if (GameNode* home = Find<GameNode>(CHILD_HOME2))
+    if (GameNode* home = RequireChild<GameNode>(this, CHILD_HOME2, "DialogYesNo"))
         home->SetVisible(false);
-    if (auto* home = Find<Sprite>(CHILD_HOME1))
+    if (auto* home = RequireChild<Sprite>(this, CHILD_HOME1, "DialogYesNo"))
     {
         home->SetAnchorPoint(ANCHOR_TOP_LEFT);
         home->SetX(middle - home->GetWidth() - HOME_GAP);
@@ -161,12 +149,7 @@ void DialogYesNo::SetMessageText(const UTF8String& text)
 {
     if (!m_Message)
         return;
-    const float before = m_Message->GetHeight();
-    m_Message->SetText(text);
-    const float change = m_Message->GetHeight() - before;
-    MoveDown(m_ButtonYes.get(), change);
-    MoveDown(m_ButtonNo.get(), change);
-    Grow(change);
+    SetTextAndGrow(*this, *m_Message, text, {m_ButtonYes.get(), m_ButtonNo.get()});
 }
 
 UTF8String DialogYesNo::GetMessageText() const { return m_Message ? m_Message->GetText() : UTF8String(); }
@@ -196,10 +179,3 @@ void DialogYesNo::SetNo(const LuaVar& onClick)
 }
 
 void DialogYesNo::Close() { CreateStandardHideAnimation(); }
-
-void DialogYesNo::Grow(float by)
-{
-    // From the height asked for, not the painter's rounded-up one, so that
-    // growing and shrinking again gives the same dialog.
-    SetHeight((GetRequestedHeight() >= 0 ? GetRequestedHeight() : GetHeight()) + by);
-}

@@ -68,11 +68,7 @@ public:
     TZ2::Label* GetMessage() const { return m_Message.get(); }
 
 private:
-    // Looks a child up and says on stderr when it is missing.
-    template <class T>
-    T* Find(const char* name);
     void Close();
-    void Grow(float by);
 
     TZ2::SmartPtr<TZ2::Label> m_Header;
     TZ2::SmartPtr<TZ2::Label> m_Message;

@@ -1,11 +1,13 @@
 #include "dialogs/LandNotice.h"
 
+#include "dialogs/TextFit.h"
 #include "framework/Application.h"
 #include "io/BasicProperties.h"
 #include "platform/Platform.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -22,23 +24,14 @@ std::string Text(const std::string& dialog, const std::string& key)
     return strings->GetString(key);
 }
 
-template <class T>
-static T* Find(GameNode& dialog, const std::string& dialogName, const char* child)
-{
-    T* found = dynamic_cast<T*>(dialog.GetChild(child, true));
-    if (!found)
-        Platform::OutputDebugStringFormat("%s: no fitting child \"%s\"\n", dialogName.c_str(), child);
-    return found;
-}
-
 Label* FindLabel(GameNode& dialog, const std::string& dialogName, const char* child)
 {
-    return Find<Label>(dialog, dialogName, child);
+    return RequireChild<Label>(&dialog, child, dialogName);
 }
 
 Sprite* FindSprite(GameNode& dialog, const std::string& dialogName, const char* child)
 {
-    return Find<Sprite>(dialog, dialogName, child);
+    return RequireChild<Sprite>(&dialog, child, dialogName);
 }
 
 void Show(Label* label, const std::string& dialogName, const std::string& key)
@@ -54,14 +47,7 @@ void ShowAndGrow(Dialog& dialog, const std::string& dialogName, const std::strin
     Label* message = FindLabel(dialog, dialogName, "MESSAGE");
     if (!message)
         return;
-    const float before = message->GetHeight();
-    Show(message, dialogName, messageKey);
-    const float growth = message->GetHeight() - before;
-    if (Sprite* home = FindSprite(dialog, dialogName, "BUTTON_HOME"))
-        home->SetY(home->GetY() + growth);
-    // From the height asked for, not the painter's rounded-up one, so that a
-    // second layout of the same text gives the same dialog.
-    const float height = dialog.GetRequestedHeight() >= 0 ? dialog.GetRequestedHeight() : dialog.GetHeight();
-    dialog.SetHeight(height + growth);
+    SetTextAndGrow(dialog, *message, UTF8String(Text(dialogName, messageKey)),
+                   {FindSprite(dialog, dialogName, "BUTTON_HOME")});
 }
 } // namespace LandNotice

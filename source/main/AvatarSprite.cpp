@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundNode.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -38,8 +40,6 @@ const char* const MANNEQUIN_SECTION = "sceneshop";
 // Where the base body and head stand in the figure, large and small.
 const float LARGE_BODY_X = 0.0f, LARGE_BODY_Y = 188.0f, LARGE_HEAD_X = 13.0f, LARGE_HEAD_Y = 0.0f;
 const float SMALL_BODY_X = 0.0f, SMALL_BODY_Y = 45.0f, SMALL_HEAD_X = 3.0f, SMALL_HEAD_Y = 0.0f;
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 std::string ColorName(const char* prefix, int color)
 {
@@ -179,6 +179,28 @@ const std::shared_ptr<PolygonF>& AvatarSprite::GetPath(int from, int to) const
     return path;
 }
 
+void AvatarSprite::StandOnGuide(const Sprite& guide, GameNode& parent)
+{
+    AnchorPoint anchor = guide.GetAnchorPoint();
+    if (anchor.type != ANCHOR_FREE)
+        anchor.AlignToAnchorType(GetWidth(), GetHeight());
+    SetPivotPoint(guide.GetPivotPoint());
+    SetScaleX(guide.GetScaleX());
+    SetScaleY(guide.GetScaleY());
+    SetX(guide.GetX() - anchor.point.x);
+    SetY(guide.GetY() - anchor.point.y);
+    GameTree::LinkNodeUnder(&parent, this);
+    SetVisible(true);
+}
+
+void AvatarSprite::StandAtPanelGuide(const Sprite& guide, const GameNode& panel)
+{
+    SetScaleX(guide.GetScaleX());
+    SetScaleY(guide.GetScaleY());
+    SetX(panel.GetX() + guide.GetX());
+    SetY(panel.GetY() + guide.GetY());
+}
+
 std::shared_ptr<Image> AvatarSprite::AvatarImage(const std::string& prefix, int color) const
 {
     ResourceManager* resources = Resources();
@@ -199,7 +221,7 @@ void AvatarSprite::SetType(bool large)
         SmartPtr<Scene> scene = BuildOutfitScene();
         if (!scene)
             return;
-        m_Eyes = dynamic_cast<Sprite*>(scene->GetChild(EYES_NODE, true));
+        m_Eyes = ChildAs<Sprite>(scene.get(), EYES_NODE);
         StoreOutfits(scene.get());
         DropOutfitScene(scene.get());
     }

@@ -95,6 +95,14 @@ public:
 
     // Colour and outfit as the player's profile keeps them.
     void DressAs(const QuarrixPlayer& player);
+    // Stands where a dialog's guide sprite says: the guide's pivot and scale,
+    // and the guide's anchor naming the figure's point that lands on the
+    // guide's place (the figure keeps its top-left anchor, which its pieces
+    // are placed from); linked as the parent's last child and shown.
+    void StandOnGuide(const TZ2::Sprite& guide, TZ2::GameNode& parent);
+    // A mannequin's place in a prize panel: the guide's scale, at the guide's
+    // place within the panel, wherever the figure is linked.
+    void StandAtPanelGuide(const TZ2::Sprite& guide, const TZ2::GameNode& panel);
     // A map's figure: added to the map's container right after the
     // placeholder (over everything on the map without one), with a new shadow
     // of the small figure right under it, which is returned; `map` names the

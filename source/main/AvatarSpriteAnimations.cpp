@@ -1,14 +1,15 @@
 // The avatar's own life: breathing, the landing bounce, the victory dance,
 // the squash, the eyes and the breathing bubbles.
-#include <cstdio>
 
 #include "framework/Application.h"
 #include "main/AvatarSprite.h"
 #include "math/Random.h"
 #include "modifier/Animate.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneLandMap.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -44,7 +45,6 @@ const int BLINK_MS = 100;
 // lo .. hi - 1 from the game's generator; lo without one.
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 } // namespace
 
 void AvatarSprite::AnimateIdle()
@@ -180,8 +180,9 @@ void AvatarSprite::CreateGameBreathingBubbles()
         resources ? resources->GetParticleLibrary("PARTICLE_AVATARBREATH", "scenegameblocktopusboss") : nullptr;
     if (!library)
     {
-        std::fprintf(stderr, "avatar: no particles \"PARTICLE_AVATARBREATH\" in section \"scenegameblocktopusboss\"; "
-                             "no breathing bubbles\n");
+        Platform::OutputDebugStringFormat(
+            "avatar: no particles \"PARTICLE_AVATARBREATH\" in section \"scenegameblocktopusboss\"; "
+            "no breathing bubbles\n");
         return;
     }
     SmartPtr<ParticleEffect> effect(new ParticleEffect(library));
@@ -198,7 +199,7 @@ void AvatarSprite::CreateMapBreathingBubbles()
     Sprite* container = map ? map->GetMapItemsContainer() : nullptr;
     if (!container)
     {
-        std::fprintf(stderr, "avatar: map bubbles need a land map with its map container; none made\n");
+        Platform::OutputDebugStringFormat("avatar: map bubbles need a land map with its map container; none made\n");
         return;
     }
     ResourceManager* resources = Resources();
@@ -206,8 +207,9 @@ void AvatarSprite::CreateMapBreathingBubbles()
         resources ? resources->GetParticleLibrary("PARTICLE_AVATARBUBBLES", "scenelandunderwater") : nullptr;
     if (!library)
     {
-        std::fprintf(stderr, "avatar: no particles \"PARTICLE_AVATARBUBBLES\" in section \"scenelandunderwater\"; "
-                             "no breathing bubbles\n");
+        Platform::OutputDebugStringFormat(
+            "avatar: no particles \"PARTICLE_AVATARBUBBLES\" in section \"scenelandunderwater\"; "
+            "no breathing bubbles\n");
         return;
     }
     SmartPtr<Sprite> holder(new Sprite());

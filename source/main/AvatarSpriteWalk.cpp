@@ -2,8 +2,8 @@
 // node, the walk with its shadow, sound, wobble and node markers, and the
 // arrival.
 #include <algorithm>
-#include <cstdio>
 
+#include "core/TestEvents.h"
 #include "main/AvatarSprite.h"
 #include "main/ControlPoints.h"
 #include "main/MapNodeSprite.h"
@@ -12,6 +12,7 @@
 #include "math/PolygonF.h"
 #include "modifier/Animate.h"
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
+#include "platform/Platform.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneWorldMap.h"
@@ -37,7 +38,6 @@ const int SETTLE_MS = 300;
 const int CHECK_IN_AFTER_MS = 300;
 // Before the arrival, the destination's check mark starts to fade.
 const int CHECK_OUT_BEFORE_MS = 600;
-const int COMPLETED = 3;
 const float WOBBLE_ANGLE = 0.10471976f;
 const float WOBBLE_SCALE_X = 1.02f;
 const float WOBBLE_SCALE_Y = 0.96f;
@@ -87,7 +87,8 @@ bool AvatarSprite::ReadMapControlPoints(int map)
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        std::fprintf(stderr, "avatar: no control-point file %s; the figure has no paths there\n", name.c_str());
+        Platform::OutputDebugStringFormat("avatar: no control-point file %s; the figure has no paths there\n",
+                                          name.c_str());
         return false;
     }
     ControlPoints::AddPaths(ControlPoints::Parse(bytes.data(), bytes.size(), name), GetWidth(), GetHeight(), m_Paths);
@@ -118,7 +119,8 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
 {
     if (!IsNode(node))
     {
-        std::fprintf(stderr, "avatar: node index %d is not 0 to %d; the figure stays\n", node, PATH_NODES - 1);
+        Platform::OutputDebugStringFormat("avatar: node index %d is not 0 to %d; the figure stays\n", node,
+                                          PATH_NODES - 1);
         return;
     }
     Point_t<float> spot;
@@ -133,7 +135,7 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
     }
     m_CurrentNode = node;
     MapNodeSprite* sprite = MapNode(node);
-    if (m_OnWorldMap || boing || !sprite || sprite->m_NodeState != COMPLETED)
+    if (m_OnWorldMap || boing || !sprite || sprite->m_NodeState != NODE_COMPLETED)
         ShowNodeClickToPlay(node, true);
     FadeOutCompletedMarker(node);
     if (hasSpot)
@@ -146,7 +148,8 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
         }
     }
     else
-        std::fprintf(stderr, "avatar: no path starts at node index %d; the figure stays where it is\n", node);
+        Platform::OutputDebugStringFormat("avatar: no path starts at node index %d; the figure stays where it is\n",
+                                          node);
     if (boing)
         AnimateBoing();
 }
@@ -172,8 +175,8 @@ int AvatarSprite::Move(int a, int b)
 {
     if (!IsNode(a) || !IsNode(b))
     {
-        std::fprintf(stderr, "avatar: a walk from node index %d to %d, not 0 to %d; the figure stays\n", a, b,
-                     PATH_NODES - 1);
+        Platform::OutputDebugStringFormat("avatar: a walk from node index %d to %d, not 0 to %d; the figure stays\n", a,
+                                          b, PATH_NODES - 1);
         return 0;
     }
     const std::shared_ptr<PolygonF>& path = GetPath(a, b);
@@ -224,6 +227,8 @@ void AvatarSprite::OnDoneMoving(int node)
     m_CurrentNode = node;
     m_TargetNode = -1;
     m_IsMoving = false;
+    if (TestEventsOn())
+        TestEvent("arrives " + std::to_string(node));
     ShowNodeClickToPlay(node, true);
     if (!m_OnWorldMap)
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())

@@ -15,6 +15,7 @@
 #include "sprite/ParticleEffect.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -47,8 +48,8 @@ void ReportMissingImage(const std::string& name)
 std::shared_ptr<Image> GameBaseImage(const std::string& name)
 {
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(name, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(name, SECTION_SCENE_GAME_BASE);
     if (!image)
         ReportMissingImage(name);
     return image;
@@ -235,9 +236,8 @@ void BlockSprite::UpdateLightning()
         if (!m_LightningEffect)
         {
             std::shared_ptr<ParticleLibrary> library;
-            if (g_App && g_App->m_ResourceManager)
-                library = g_App->m_ResourceManager->GetParticleLibrary(PARTICLE_ATTACK_LIGHTNING,
-                                                                       SECTION_SCENE_GAME_CITY_BOSS);
+            if (ResourceManager* resources = Resources())
+                library = resources->GetParticleLibrary(PARTICLE_ATTACK_LIGHTNING, SECTION_SCENE_GAME_CITY_BOSS);
             m_LightningEffect = new ParticleEffect(library);
             m_LightningEffect->SetLocation(GetWidth() / 2.0f, GetHeight() / 2.0f);
             AddChild(m_LightningEffect.get());
@@ -273,7 +273,7 @@ int BlockSprite::FallStepTime(int rowsFallen)
     return FALL_TIMES[std::clamp(rowsFallen, 1, count) - 1];
 }
 
-void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay)
+void BlockSprite::SetDestination(float x, float y, int time, ePositionMode kind, int delay)
 {
     const std::string name = AnimationName("::SetDestination");
     Animate::StopAll(name);
@@ -290,7 +290,7 @@ void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay
     Modifier::Ptr step = group->Then(Animate::Delay(std::max(delay, 0)));
     switch (kind)
     {
-    case 1:
+    case ePositionMode::FALL:
     {
         const float height = GetHeight();
         int duration = time;
@@ -310,19 +310,19 @@ void BlockSprite::SetDestination(float x, float y, int time, int kind, int delay
         step->Then(Animate::Call(this, &BlockSprite::ArriveFall));
         break;
     }
-    case 2:
+    case ePositionMode::SHIFT:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::SetMoving, false));
         break;
-    case 3:
+    case ePositionMode::SCRAMBLE:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::ArriveScramble));
         break;
-    case 4:
+    case ePositionMode::ENTER:
         step = step->Then(Animate::Motion(this, x, y, time, false, DISTRIBUTION_LINEAR));
         step->Then(Animate::Call(this, &BlockSprite::ArriveEntering));
         break;
-    case 5:
+    case ePositionMode::DROP_IN:
         step = step->Then(Animate::MotionY(this, y + 12.0f, time, false, DISTRIBUTION_LINEAR));
         step = step->Then(Animate::Call(this, &BlockSprite::DropInBounce));
         step = step->Then(Animate::MotionY(this, y - 8.0f, DROP_IN_STEP_TIME, false, DISTRIBUTION_LINEAR));
@@ -431,19 +431,11 @@ void BlockSprite::MoveShakeContainer()
     m_Container->SetLocation(x, y);
 }
 
-void BlockSprite::TurnOnFuse(bool stopFizzle)
-{
-    if (!m_Fuse->IsVisible())
-        return;
-    if (stopFizzle)
-        Animate::StopAll(AnimationName("::Fizzle"));
-    Animate::StopAll(AnimationName("::TurnOnFuse"));
-    Animate::StopAll(AnimationName("::TurnOffFuse"));
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(AnimationName("::TurnOnFuse")))
-        group->Then(Animate::Alpha(m_Fuse.get(), 1.0f, FUSE_FADE_TIME, false));
-}
+void BlockSprite::TurnOnFuse(bool stopFizzle) { FadeFuse(1.0f, "::TurnOnFuse", stopFizzle); }
 
-void BlockSprite::TurnOffFuse(bool stopFizzle)
+void BlockSprite::TurnOffFuse(bool stopFizzle) { FadeFuse(0.0f, "::TurnOffFuse", stopFizzle); }
+
+void BlockSprite::FadeFuse(float alpha, const char* group, bool stopFizzle)
 {
     if (!m_Fuse->IsVisible())
         return;
@@ -451,8 +443,8 @@ void BlockSprite::TurnOffFuse(bool stopFizzle)
         Animate::StopAll(AnimationName("::Fizzle"));
     Animate::StopAll(AnimationName("::TurnOnFuse"));
     Animate::StopAll(AnimationName("::TurnOffFuse"));
-    if (std::shared_ptr<ModifierGroup> group = Animate::Animation(AnimationName("::TurnOffFuse")))
-        group->Then(Animate::Alpha(m_Fuse.get(), 0.0f, FUSE_FADE_TIME, false));
+    if (std::shared_ptr<ModifierGroup> fade = Animate::Animation(AnimationName(group)))
+        fade->Then(Animate::Alpha(m_Fuse.get(), alpha, FUSE_FADE_TIME, false));
 }
 
 void BlockSprite::Fizzle()

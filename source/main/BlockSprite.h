@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SmartPtr.h"
+#include "main/PositionMode.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 
@@ -51,7 +52,7 @@ public:
 
     // Kinds: 1 a fall of one row, 2 a shift of one column, 3 a scramble
     // exchange, 4 entering at level start, 5 the puzzle drop-in. Times in ms.
-    void SetDestination(float x, float y, int time, int kind, int delay);
+    void SetDestination(float x, float y, int time, ePositionMode kind, int delay);
     bool IsMoving() const { return m_Moving; }
     void SetMoving(bool moving) { m_Moving = moving; }
 
@@ -100,6 +101,9 @@ protected:
     // The fuse's frame loop, by name.
     std::string FuseAnimationName() const;
     void StartFuse();
+    // The fuse towards that alpha in the named group, once any fade of it
+    // (and, when asked, its fizzle) has stopped; nothing while it is hidden.
+    void FadeFuse(float alpha, const char* group, bool stopFizzle);
     void StopFuse();
     void UpdateLightning();
     // One displacement of the danger shake.

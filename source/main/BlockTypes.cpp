@@ -1,5 +1,7 @@
 #include "main/BlockTypes.h"
 
+#include "main/Powerups.h"
+
 bool IsAColorBomb(int type) { return type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB; }
 bool IsASuperBomb(int type) { return type == BLOCK_SUPER_BOMB; }
 bool IsAPausePowerup(int type) { return type == BLOCK_HOURGLASS; }
@@ -14,9 +16,7 @@ bool IsAWarpBomb(int type) { return type == BLOCK_WARP_BOMB; }
 
 bool IsAPowerup(int type)
 {
-    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_HOURGLASS ||
-           type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB ||
-           type == BLOCK_NON_FALLING || type == BLOCK_TOUGH || type == BLOCK_RAINBOW_BOMB ||
-           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->counts;
 }
 

@@ -9,16 +9,19 @@ namespace BoardRules
 {
 namespace
 {
-template <class Grid, class Cells>
-void Walk(Grid& grid, const Cells& cells, const Field& field, int row, int column, int colour)
+// The group walk of every board. Cells where stops is true stop it (slimed
+// or webbed ones); with intoEmptyAbove it climbs into an empty cell above as
+// the feed boards' walk does, else only into a match, as the puzzle boards'.
+template <class Grid, class Stops>
+void Walk(Grid& grid, const Stops& stops, bool intoEmptyAbove, const Field& field, int row, int column, int colour)
 {
-    if (cells.IsSlimed(row, column))
+    if (stops(row, column))
         return;
     grid.SetRemoveFlag(row, column);
     const int value = grid.GetGridValue(row, column);
     const auto visit = [&](int r, int c) {
         if (!grid.GetRemoveFlag(r, c))
-            Walk(grid, cells, field, r, c, colour);
+            Walk(grid, stops, intoEmptyAbove, field, r, c, colour);
     };
     if (value != BLOCK_EMPTY)
     {
@@ -40,7 +43,7 @@ void Walk(Grid& grid, const Cells& cells, const Field& field, int row, int colum
     if (row < field.top)
     {
         const int above = grid.GetGridValue(row + 1, column);
-        if (above == BLOCK_EMPTY || BlocksMatch(colour, above))
+        if ((intoEmptyAbove && above == BLOCK_EMPTY) || BlocksMatch(colour, above))
             visit(row + 1, column);
     }
     if (value == BLOCK_EMPTY)
@@ -129,13 +132,21 @@ bool WalkFlat(BoardModel& model, const Field& field, int row, int column, int co
 
 void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column, int colour)
 {
-    Walk(grid, cells, field, row, column, colour);
+    Walk(
+        grid, [&cells](int r, int c) { return cells.IsSlimed(r, c); }, true, field, row, column, colour);
+}
+
+void MarkGroup(iGridAccess& grid, const Field& field, int row, int column, int colour,
+               const std::function<bool(int, int)>& stops, bool intoEmptyAbove)
+{
+    Walk(grid, stops, intoEmptyAbove, field, row, column, colour);
 }
 
 void MarkToRemove(ModelAccess& model, const Field& field, int row, int column, int colour)
 {
     if (!model.m_Slimed.empty() || !WalkFlat(model.Model(), field, row, column, colour))
-        Walk(model, model, field, row, column, colour);
+        Walk(
+            model, [&model](int r, int c) { return model.IsSlimed(r, c); }, true, field, row, column, colour);
 }
 
 void MarkRowAndColumn(iGridAccess& grid, const Field& field, int row, int column, bool withColumn)

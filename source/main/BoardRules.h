@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "main/BoardModel.h"
 
 // The rules of clicks, scores and the feed that need no sprites, clock or
@@ -20,6 +22,11 @@ struct Field
 // slimed cells stop the walk.
 void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column,
                   int colour);
+// The same walk with its one rule as a choice: cells where stops is true
+// stop it, and without intoEmptyAbove it enters a cell above only when the
+// colour matches.
+void MarkGroup(iGridAccess& grid, const Field& field, int row, int column, int colour,
+               const std::function<bool(int, int)>& stops, bool intoEmptyAbove);
 // Marks every cell of the row except non-falling blocks (empty cells too),
 // and with the column flag also every field cell of the column.
 void MarkRowAndColumn(iGridAccess& grid, const Field& field, int row, int column, bool withColumn);

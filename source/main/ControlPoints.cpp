@@ -1,11 +1,11 @@
 #include "main/ControlPoints.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "math/Color.h"
 #include "math/PolygonF.h"
 #include "math/VertexPoint.h"
+#include "platform/Platform.h"
 #include "scenes/MapFile.h"
 
 using namespace TZ2;
@@ -14,20 +14,6 @@ namespace ControlPoints
 {
 namespace
 {
-std::vector<std::string> SplitAtSpaces(const std::string& line)
-{
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-        if (i == line.size() || line[i] == ' ')
-        {
-            if (i > start)
-                tokens.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    return tokens;
-}
-
 // A coordinate: the leading decimal number of the token, 0 without one.
 float ReadCoordinate(const std::string& token) { return std::strtof(token.c_str(), nullptr); }
 } // namespace
@@ -40,24 +26,26 @@ std::vector<Segment> Parse(const char* bytes, size_t count, const std::string& s
     const std::vector<UTF8String> lines = MapFile::Lines(bytes, count, source);
     for (size_t n = 0; n < lines.size(); ++n)
     {
-        const std::vector<std::string> tokens = SplitAtSpaces(lines[n]);
+        const MapFile::Tokens tokens = MapFile::Split(lines[n], ' ');
         if (tokens.size() < 2)
         {
-            std::fprintf(stderr, "control points %s: line %zu has no two node numbers; skipped\n", source.c_str(),
-                         n + 1);
+            Platform::OutputDebugStringFormat("control points %s: line %zu has no two node numbers; skipped\n",
+                                              source.c_str(), n + 1);
             continue;
         }
         const int a = MapFile::ReadNumber(tokens[0]);
         const int b = MapFile::ReadNumber(tokens[1]);
         if (a < 1 || a > NODES || b < 1 || b > NODES)
         {
-            std::fprintf(stderr, "control points %s: line %zu joins nodes %d and %d, not 1 to %d; skipped\n",
-                         source.c_str(), n + 1, a, b, NODES);
+            Platform::OutputDebugStringFormat(
+                "control points %s: line %zu joins nodes %d and %d, not 1 to %d; skipped\n", source.c_str(), n + 1, a,
+                b, NODES);
             continue;
         }
         if (tokens.size() % 2 != 0)
-            std::fprintf(stderr, "control points %s: line %zu ends with half a point; its last number is dropped\n",
-                         source.c_str(), n + 1);
+            Platform::OutputDebugStringFormat(
+                "control points %s: line %zu ends with half a point; its last number is dropped\n", source.c_str(),
+                n + 1);
         Segment segment;
         segment.from = a - 1;
         segment.to = b - 1;

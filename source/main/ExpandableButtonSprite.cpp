@@ -14,6 +14,8 @@
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sprite/Button.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -66,11 +68,11 @@ void ExpandableButtonSprite::Setup(const LuaVar&) {}
 
 void ExpandableButtonSprite::Initialize()
 {
-    m_Bar = dynamic_cast<Button*>(GetChild(CHILD_BAR, true));
-    m_IconDropdown = dynamic_cast<Sprite*>(GetChild(CHILD_PANEL, true));
-    m_ExpandArrow = dynamic_cast<Sprite*>(GetChild(CHILD_ARROW, true));
-    m_IconHilite = dynamic_cast<Sprite*>(GetChild(CHILD_HILITE, true));
-    m_IconNewHilite = dynamic_cast<Sprite*>(GetChild(CHILD_NEW_HILITE, true));
+    m_Bar = ChildAs<Button>(this, CHILD_BAR);
+    m_IconDropdown = ChildAs<Sprite>(this, CHILD_PANEL);
+    m_ExpandArrow = ChildAs<Sprite>(this, CHILD_ARROW);
+    m_IconHilite = ChildAs<Sprite>(this, CHILD_HILITE);
+    m_IconNewHilite = ChildAs<Sprite>(this, CHILD_NEW_HILITE);
     const std::pair<const char*, bool> found[] = {{CHILD_BAR, m_Bar != nullptr},
                                                   {CHILD_PANEL, m_IconDropdown != nullptr},
                                                   {CHILD_ARROW, m_ExpandArrow != nullptr},
@@ -110,15 +112,7 @@ iOutfitPickerOwner* ExpandableButtonSprite::Owner() const
 
 void ExpandableButtonSprite::PlaySound(const char* name) const
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("Outfit picker '%s': no sound \"%s\" in section \"%s\"\n",
-                                          GetName().c_str(), name, SECTION);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
+    PlaySoundOnce(name, SECTION, "Outfit picker '" + GetName() + "'");
 }
 
 float ExpandableButtonSprite::Expand(bool expand, bool animate, bool notify, bool playSound)
@@ -301,7 +295,7 @@ void ExpandableButtonSprite::InitializeLockedStateOfAllOutfitIcons()
     const int count = static_cast<int>(m_OutfitIcons.size());
     const GameSettings* settings = g_App ? g_App->m_GameSettings.get() : nullptr;
     const bool showPromos = settings && settings->ShowPromos();
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<Image> lockImage = resources ? resources->GetImage(IMAGE_LOCKED, SECTION) : nullptr;
     bool said = false;
     for (int i = 0; i < count; ++i)

@@ -38,11 +38,8 @@ void GameBoardAlienBoss::Slime(int row, int column, int direction)
 
 int GameBoardAlienBoss::MultiplyInterval()
 {
-    const int base = TuningInt(KEY_MULTIPLY_BASE_TIME);
-    const int delta = TuningInt(KEY_MULTIPLY_ADDITIONAL_DELTA);
-    if (base < 0 || delta < 0)
-        Platform::OutputDebugStringFormat("Alien board: \"%s\" (%d) and \"%s\" (%d) must not be negative; 0 is used\n",
-                                          KEY_MULTIPLY_BASE_TIME, base, KEY_MULTIPLY_ADDITIONAL_DELTA, delta);
+    const int base = TuningIntNotNegative(KEY_MULTIPLY_BASE_TIME, "Alien board");
+    const int delta = TuningIntNotNegative(KEY_MULTIPLY_ADDITIONAL_DELTA, "Alien board");
     return SlimeRules::MultiplyInterval(*m_Random, base, delta);
 }
 

@@ -6,6 +6,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
@@ -14,6 +15,7 @@
 #include "input/MouseMessageData.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -148,7 +150,7 @@ void GameBoardBase::InitializeGamePieces(int palette)
         const int row = m_Model.RowOfSpriteIndex(i);
         const int column = m_Model.ColumnOfSpriteIndex(i);
         block->SetRowColumn(row, column);
-        PositionBlock(block.get(), row, column, 0, 0, 0);
+        PositionBlock(block.get(), row, column, ePositionMode::PLACE, 0, 0);
         if (m_IsAI)
             block->SetAlpha(AI_BLOCK_ALPHA);
     }
@@ -159,7 +161,7 @@ void GameBoardBase::ReinitializeGamePieces(int palette)
     for (const SmartPtr<BlockSprite>& block : m_BlockSprites)
     {
         block->SetPalette(palette);
-        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), 0, 0, 0);
+        PositionBlock(block.get(), block->GetRow(), block->GetColumn(), ePositionMode::PLACE, 0, 0);
     }
 }
 
@@ -267,7 +269,7 @@ bool GameBoardBase::ClearGrid()
             {
                 block->SetVisible(false);
                 block->Highlight(false);
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
             }
         }
     return wasEmpty;
@@ -343,7 +345,7 @@ Point_t<float> GameBoardBase::GetBlockCoverLoc(bool second)
                           cover->GetScreenY() + cover->GetHeight() * m_Scale / 2.0f);
 }
 
-void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time)
+void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, ePositionMode mode, int delay, int time)
 {
     if (!block)
         return;
@@ -353,17 +355,17 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
     {
         switch (mode)
         {
-        case 1:
-        case 2:
+        case ePositionMode::FALL:
+        case ePositionMode::SHIFT:
             time = FALL_TIME;
             break;
-        case 3:
+        case ePositionMode::SCRAMBLE:
             time = SCRAMBLE_TIME;
             break;
-        case 4:
+        case ePositionMode::ENTER:
             time = m_StartRows * ENTERING_TIME_PER_ROW;
             break;
-        case 5:
+        case ePositionMode::DROP_IN:
             time = DROP_IN_TIME;
             break;
         default:
@@ -371,13 +373,13 @@ void GameBoardBase::PositionBlock(BlockSprite* block, int row, int column, int m
             break;
         }
     }
-    if (mode == 0)
+    if (mode == ePositionMode::PLACE)
         block->SetLocation(target.x, target.y);
     else
         block->SetDestination(target.x, target.y, time, mode, delay);
 }
 
-void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay)
+void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay)
 {
     BlockSprite* to = GetBlockSprite(toRow, toColumn);
     BlockSprite* from = GetBlockSprite(fromRow, fromColumn);
@@ -385,7 +387,7 @@ void GameBoardBase::MoveBlock(int toRow, int toColumn, int fromRow, int fromColu
     if (!to || !from || to == from)
         return;
     to->SetAttributes(from);
-    PositionBlock(to, fromRow, fromColumn, 0, 0, 0);
+    PositionBlock(to, fromRow, fromColumn, ePositionMode::PLACE, 0, 0);
     m_Model.SetValue(toRow, toColumn, m_Model.GetValue(fromRow, fromColumn));
     m_Model.SetValue(fromRow, fromColumn, BLOCK_EMPTY);
     from->SetVisible(false);
@@ -436,14 +438,7 @@ void GameBoardBase::PlayPuzzleDropInSound()
     if (m_DropInSoundPlayed)
         return;
     m_DropInSoundPlayed = true;
-    std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(SOUND_PUZZLE_DROP_IN, SECTION_SCENE_GAME_PUZZLE);
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugString(std::string("GameBoardBase: sound \"") + SOUND_PUZZLE_DROP_IN + "\" of section \"" +
-                                    SECTION_SCENE_GAME_PUZZLE + "\" is missing");
+    PlaySoundOnce(SOUND_PUZZLE_DROP_IN, SECTION_SCENE_GAME_PUZZLE, "GameBoardBase");
 }
 
 // ---- Operations that the rules of clicks, scores, the feed, falls, power-ups,
@@ -483,25 +478,13 @@ const char* const SOUND_LEVEL_ALMOST_COMPLETE = "SOUND_LEVEL_ALMOST_COMPLETE";
 const char* const SOUND_BLOCK_POP = "SOUND_BLOCK_POP";
 const char* const SOUND_BIG_GROUP_BLOCK_POP = "SOUND_BIG_GROUP_BLOCK_POP";
 const char* const SOUND_BAD_CLICK = "SOUND_BAD_CLICK";
-const char* const SOUND_SCRAMBLE_BOMB = "SOUND_SCRAMBLE_BOMB";
-const char* const SOUND_SUPER_BOMB = "SOUND_SUPER_BOMB";
 const char* const SOUND_ALL_CLEAR = "SOUND_ALL_CLEAR";
 
 // Hover leaves these lit even when they stand alone.
 bool LitWhenAlone(int type)
 {
-    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_ROW_BOMB ||
-           type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB || type == BLOCK_RAINBOW_BOMB ||
-           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
-}
-
-// What the click path tells the scene about as a power-up.
-bool IsClickPowerup(int type)
-{
-    return (type >= BLOCK_COLOR_BOMB && type <= BLOCK_SUPER_BOMB) || type == BLOCK_HOURGLASS ||
-           type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB || type == BLOCK_SCRAMBLE_BOMB ||
-           type == BLOCK_NON_FALLING || type == BLOCK_TOUGH || type == BLOCK_RAINBOW_BOMB ||
-           (type >= BLOCK_COLOR_SWAP && type <= BLOCK_WARP_BOMB);
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->litAlone;
 }
 
 bool IsPlainColour(int type) { return type >= 0 && type < BLOCK_COLOR_BOMB; }
@@ -578,29 +561,43 @@ int GameBoardBase::HighlightBlocksAt(const Point_t<float>& point, int type)
     if (row < bottom || row > top)
         return type;
 
-    const BoardRules::Field field = GetField();
+    // The bombs' patterns reach past slime; a group, the hourglass and the
+    // scrambler start only from a clear cell.
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    const Powerups::ePattern pattern = powerup ? powerup->pattern : Powerups::PATTERN_GROUP;
     const int cell = GetGridValue(row, column);
-    if (type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB)
-        ColorBombToRemove(row, column, type - BLOCK_COLOR_BOMB);
-    else if (type == BLOCK_SUPER_BOMB)
-        SuperBombToRemove(row, column);
-    else if (type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB)
-        BoardRules::MarkRowAndColumn(*this, field, row, column, type == BLOCK_ROW_COLUMN_BOMB);
-    else if (type == BLOCK_RAINBOW_BOMB)
+    switch (pattern)
     {
+    case Powerups::PATTERN_COLOUR:
+        ColorBombToRemove(row, column, type - powerup->type);
+        return type;
+    case Powerups::PATTERN_SUPER_BOMB:
+        SuperBombToRemove(row, column);
+        return type;
+    case Powerups::PATTERN_ROW:
+    case Powerups::PATTERN_ROW_COLUMN:
+        BoardRules::MarkRowAndColumn(*this, GetField(), row, column, pattern == Powerups::PATTERN_ROW_COLUMN);
+        return type;
+    case Powerups::PATTERN_RAINBOW:
         if (!IsPlainColour(cell))
             return -1;
         ColorBombToRemove(row, column, cell);
-    }
-    else if (type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB)
-        ColorSwapperToRemove(row, column, type - BLOCK_COLOR_SWAP);
-    else if (type == BLOCK_WARP_BOMB)
+        return type;
+    case Powerups::PATTERN_SWAP:
+        ColorSwapperToRemove(row, column, type - powerup->type);
+        return type;
+    case Powerups::PATTERN_WARP_BOMB:
         WarpBombToRemove(row, column);
-    else if (type == -1 || type == BLOCK_NON_FALLING || type == BLOCK_TOUGH)
+        return type;
+    case Powerups::PATTERN_NONE:
         return -1;
-    else if (IsSlimed(row, column) || IsAnIcicleBlock(type))
+    case Powerups::PATTERN_SELF:
+    case Powerups::PATTERN_GROUP:
+        break;
+    }
+    if (type == -1 || IsSlimed(row, column) || IsAnIcicleBlock(type))
         return -1;
-    else if (type == BLOCK_HOURGLASS || type == BLOCK_SCRAMBLE_BOMB)
+    if (pattern == Powerups::PATTERN_SELF)
         SetRemoveFlag(row, column);
     else
         MarkToRemove(row, column, type);
@@ -637,7 +634,7 @@ bool GameBoardBase::RespondToClick(const Point_t<float>& point)
         {
             type = HighlightBlocksAt(point, m_PlaceablePowerup);
         }
-        if (IsClickPowerup(type) && m_ParentScene)
+        if (IsAPowerup(type) && m_ParentScene)
             m_ParentScene->CheckSecondaryNoPowerups();
         powerup = ProcessClickOnGameBoard(point, type);
     }
@@ -667,83 +664,105 @@ int GameBoardBase::UpdateGameInResponseToClick(const Point_t<float>& point, int 
     int bonus = 0;
     int base = 0;
     if (removes)
-    {
-        if (m_LastMouseDownTime - m_LastGoodClickTime <= QUICK_CLICK_TIME)
-            ++m_QuickClicks;
-        m_LastGoodClickTime = m_LastMouseDownTime;
-
-        int row, column;
-        GetBlockRowColumn(row, column, point);
-        BlockSprite* clicked = GetBlockSprite(row, column);
-        Point_t<float> clickedCentre;
-        if (clicked)
-            clickedCentre = Point_t<float>(clicked->GetX() + clicked->GetWidth() / 2.0f,
-                                           clicked->GetY() + clicked->GetHeight() / 2.0f);
-        RemoveBlocks(type);
-        if (powerup)
-        {
-            AdjustScore(count, false, point.x, point.y, base);
-            if (type == BLOCK_SCRAMBLE_BOMB)
-                PlaySoundNode(SOUND_SCRAMBLE_BOMB, true);
-            else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
-            {
-                GameTree::ReleaseChildren(m_EffectsNode.get());
-                std::shared_ptr<ParticleLibrary> library;
-                if (g_App && g_App->m_ResourceManager)
-                    library = g_App->m_ResourceManager->GetParticleLibrary(PARTICLE_SUPER_BOMB, SECTION_SCENE_GAME_BASE);
-                m_SuperBombEffect = new ParticleEffect(library);
-                m_SuperBombEffect->Play();
-                m_EffectsNode->AddChild(m_SuperBombEffect.get());
-                m_SuperBombEffect->SetLocation(clickedCentre.x, clickedCentre.y);
-                PlaySoundNode(SOUND_SUPER_BOMB, true);
-            }
-        }
-        else
-        {
-            int score = 0;
-            if (AdjustScore(count, true, point.x, point.y, score))
-            {
-                PlaySoundNode(SOUND_BIG_GROUP_BLOCK_POP, true);
-                bonus = score;
-            }
-            else
-            {
-                PlaySoundNode(SOUND_BLOCK_POP, true);
-            }
-        }
-        m_BlocksFalling = false;
-        m_BlocksShifting = false;
-        m_BlocksMoving = false;
-        if (AllBlocksGone() && count > 0)
-        {
-            const int allClear = CalculateAllClearBonusScore();
-            bonus += allClear;
-            if (!m_IsAI)
-            {
-                ShowAllClearBling();
-                PlaySoundNode(SOUND_ALL_CLEAR, true);
-                if (m_ParentScene)
-                    m_ParentScene->IncreaseScore(allClear);
-            }
-        }
-    }
+        bonus = RemoveClickedGroup(point, type, powerup, count, base);
     else
-    {
-        if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB && type != BLOCK_GRAVITY_BOMB)
-        {
-            if (m_ParentScene)
-                m_ParentScene->CountBadClick();
-            m_LastGoodClickTime = 0;
-            PlaySoundNode(SOUND_BAD_CLICK, true);
-        }
-        BoardRules::ClearMarks(*this, m_Rows, m_Columns);
-    }
+        RefuseClick(type);
     if ((removes && powerup) || type == BLOCK_GRAVITY_BOMB || (!powerup && count > 2))
         SetBlocksFalling(powerup);
     CheckToStopBlocksFromShaking();
     if (bonus > 0 && m_ParentScene)
         m_ParentScene->ShowBonusScore(bonus + base, point.x, point.y);
     return count;
+}
+
+int GameBoardBase::RemoveClickedGroup(const Point_t<float>& point, int type, bool powerup, int count, int& base)
+{
+    if (m_LastMouseDownTime - m_LastGoodClickTime <= QUICK_CLICK_TIME)
+        ++m_QuickClicks;
+    m_LastGoodClickTime = m_LastMouseDownTime;
+    // Before the removal empties the cell.
+    const Point_t<float> centre = ClickedBlockCentre(point);
+    RemoveBlocks(type);
+    int bonus = 0;
+    if (powerup)
+    {
+        AdjustScore(count, false, point.x, point.y, base);
+        ShowPowerupRemoval(type, centre);
+    }
+    else
+        bonus = ScoreGroup(point, count);
+    m_BlocksFalling = false;
+    m_BlocksShifting = false;
+    m_BlocksMoving = false;
+    if (AllBlocksGone() && count > 0)
+        bonus += AwardAllClear();
+    return bonus;
+}
+
+Point_t<float> GameBoardBase::ClickedBlockCentre(const Point_t<float>& point)
+{
+    int row, column;
+    GetBlockRowColumn(row, column, point);
+    BlockSprite* clicked = GetBlockSprite(row, column);
+    if (!clicked)
+        return Point_t<float>();
+    return Point_t<float>(clicked->GetX() + clicked->GetWidth() / 2.0f, clicked->GetY() + clicked->GetHeight() / 2.0f);
+}
+
+void GameBoardBase::ShowPowerupRemoval(int type, const Point_t<float>& centre)
+{
+    if (type == BLOCK_SCRAMBLE_BOMB)
+        PlaySoundNode(Powerups::Sound(type), true);
+    else if (type == BLOCK_SUPER_BOMB && m_EffectsNode)
+    {
+        GameTree::ReleaseChildren(m_EffectsNode.get());
+        std::shared_ptr<ParticleLibrary> library;
+        if (ResourceManager* resources = Resources())
+            library = resources->GetParticleLibrary(Powerups::Effect(type), SECTION_SCENE_GAME_BASE);
+        m_SuperBombEffect = new ParticleEffect(library);
+        m_SuperBombEffect->Play();
+        m_EffectsNode->AddChild(m_SuperBombEffect.get());
+        m_SuperBombEffect->SetLocation(centre.x, centre.y);
+        PlaySoundNode(Powerups::Sound(type), true);
+    }
+}
+
+int GameBoardBase::ScoreGroup(const Point_t<float>& point, int count)
+{
+    int score = 0;
+    if (AdjustScore(count, true, point.x, point.y, score))
+    {
+        PlaySoundNode(SOUND_BIG_GROUP_BLOCK_POP, true);
+        return score;
+    }
+    PlaySoundNode(SOUND_BLOCK_POP, true);
+    return 0;
+}
+
+int GameBoardBase::AwardAllClear()
+{
+    const int allClear = CalculateAllClearBonusScore();
+    if (!m_IsAI)
+    {
+        ShowAllClearBling();
+        PlaySoundNode(SOUND_ALL_CLEAR, true);
+        if (m_ParentScene)
+            m_ParentScene->IncreaseScore(allClear);
+    }
+    return allClear;
+}
+
+void GameBoardBase::RefuseClick(int type)
+{
+    // The hourglass, the scrambler and the gravity bomb act without a group.
+    if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB && type != BLOCK_GRAVITY_BOMB)
+    {
+        if (m_ParentScene)
+            m_ParentScene->CountBadClick();
+        m_LastGoodClickTime = 0;
+        PlaySoundNode(SOUND_BAD_CLICK, true);
+    }
+    BoardRules::ClearMarks(*this, m_Rows, m_Columns);
 }
 
 void GameBoardBase::RemoveBlocks(int)
@@ -839,8 +858,8 @@ void GameBoardBase::PlayEffectOnBlock(BlockSprite* block, const char* name, cons
     if (!block)
         return;
     std::shared_ptr<ParticleLibrary> library;
-    if (g_App && g_App->m_ResourceManager)
-        library = g_App->m_ResourceManager->GetParticleLibrary(name, section);
+    if (ResourceManager* resources = Resources())
+        library = resources->GetParticleLibrary(name, section);
     if (!library)
         return;
     SmartPtr<ParticleEffect> effect(new ParticleEffect(library));
@@ -1050,51 +1069,60 @@ void GameBoardBase::RefreshHover()
     }
 }
 
-void GameBoardBase::HeartBeat()
+void GameBoardBase::KeepHeartBeating()
 {
     if (!m_HeartBeatStopped || BlocksMoving())
         SetupNextHeartBeat();
+}
+
+bool GameBoardBase::BeginPlayingBeat()
+{
+    KeepHeartBeating();
     if (m_GameState != eGameState::PLAYING)
-        return;
+        return false;
     UpdateMovement();
-    if (!m_HourglassActive || m_CoverHeld)
-    {
-        // A countdown that starts at 0 also counts as reaching it.
-        if (--m_FeedCountdown <= 0)
-        {
-            m_CoverHeld = 0;
-            if (m_FeedPosition < m_Columns)
-            {
-                AddBlock();
-                PlaySoundNode(SOUND_NEW_BLOCK, true);
-            }
-            else if (!BlocksMoving())
-            {
-                bool ended = false;
-                if (m_LinesLeft > 1)
-                {
-                    const bool safe = IsSafeToAddRow();
-                    MoveBlocksUpOneRow();
-                    RefreshHover();
-                    if (!safe)
-                    {
-                        GameOverWithTopRowMarked();
-                        ended = true;
-                    }
-                }
-                if (!ended)
-                {
-                    WarnIfBlocksAtTop();
-                    if (NextLine())
-                        LevelComplete(false);
-                }
-            }
-            m_FeedCountdown = m_Speed;
-        }
-    }
-    if (BlocksMoving())
+    return true;
+}
+
+bool GameBoardBase::FeedCountdownRunsOut() { return (!m_HourglassActive || m_CoverHeld) && --m_FeedCountdown <= 0; }
+
+void GameBoardBase::HeartBeat()
+{
+    if (!BeginPlayingBeat())
         return;
-    RefreshHover();
+    if (FeedCountdownRunsOut())
+    {
+        m_CoverHeld = 0;
+        if (m_FeedPosition < m_Columns)
+        {
+            AddBlock();
+            PlaySoundNode(SOUND_NEW_BLOCK, true);
+        }
+        else if (!BlocksMoving())
+        {
+            bool ended = false;
+            if (m_LinesLeft > 1)
+            {
+                const bool safe = IsSafeToAddRow();
+                MoveBlocksUpOneRow();
+                RefreshHover();
+                if (!safe)
+                {
+                    GameOverWithTopRowMarked();
+                    ended = true;
+                }
+            }
+            if (!ended)
+            {
+                WarnIfBlocksAtTop();
+                if (NextLine())
+                    LevelComplete(false);
+            }
+        }
+        m_FeedCountdown = m_Speed;
+    }
+    if (!BlocksMoving())
+        RefreshHover();
 }
 
 bool GameBoardBase::AddBlock()
@@ -1295,8 +1323,8 @@ void GameBoardBase::CreateBelowRowLine(int row)
         m_BelowRowLine->SetObsolete(true);
     m_BelowRowLine = new Sprite(0.0f, 0.0f, 1.0f, 1.0f);
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(IMAGE_GAMEBOARD_LINE, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(IMAGE_GAMEBOARD_LINE, SECTION_SCENE_GAME_BASE);
     if (image)
         m_BelowRowLine->SetImage(image);
     AddChild(m_BelowRowLine.get());

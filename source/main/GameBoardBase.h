@@ -10,6 +10,7 @@
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
 #include "main/GameState.h"
+#include "main/PositionMode.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -118,7 +119,7 @@ public:
     virtual bool CanMoveRight(int row, int column, int margin);
     // The destination sprite takes the source's look and moves from the
     // source cell to its own; the grid value moves with it.
-    virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay);
+    virtual void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay);
     virtual void BlockCoverMouseDown(bool top);
     virtual void AdvanceLine(bool fromCover);
     virtual bool IsSafeToAddRow();
@@ -251,8 +252,8 @@ public:
     // The cell under a screen point, clamped into the grid.
     void GetBlockRowColumn(int& row, int& column, const TZ2::Point_t<float>& point) const;
     TZ2::Point_t<float> GetScreenCoordinatesFromRowColumn(int row, int column, bool centre) const;
-    // Mode 0 places the sprite at once; 1 to 5 animate it (time below 0: the mode's default).
-    void PositionBlock(BlockSprite* block, int row, int column, int mode, int delay, int time);
+    // PLACE puts the sprite there at once; the other modes animate it (time below 0: the mode's default).
+    void PositionBlock(BlockSprite* block, int row, int column, ePositionMode mode, int delay, int time);
     float GetBlockWidth() const;
     float GetBlockHeight() const;
 
@@ -328,6 +329,26 @@ protected:
     int CountMarkedCells();
     // The hover highlight again where the pointer (or the opponent's cursor) is.
     void RefreshHover();
+    // The opening of every board's beat: the next beat is scheduled unless the
+    // board is stopped and nothing moves.
+    void KeepHeartBeating();
+    // The same, then false unless the board is playing; else the movement is
+    // updated and true.
+    bool BeginPlayingBeat();
+    // One step of the feed's countdown while the feed runs (no hourglass, or a
+    // cover held); true when it has run out. A countdown that starts at 0 also
+    // counts as running out.
+    bool FeedCountdownRunsOut();
+    // The steps of a click's update: a removal (returns the bonus to show;
+    // base gets a power-up's score), the clicked block's centre before it
+    // goes, a power-up's own sound and effect, a group's score and sound, the
+    // all-clear award, and a click that removes nothing.
+    int RemoveClickedGroup(const TZ2::Point_t<float>& point, int type, bool powerup, int count, int& base);
+    TZ2::Point_t<float> ClickedBlockCentre(const TZ2::Point_t<float>& point);
+    void ShowPowerupRemoval(int type, const TZ2::Point_t<float>& centre);
+    int ScoreGroup(const TZ2::Point_t<float>& point, int count);
+    int AwardAllClear();
+    void RefuseClick(int type);
     // A particle effect of the library at a block's centre, on the board.
     void PlayEffectOnBlock(BlockSprite* block, const char* name, const char* section);
     // The cell a temporary sprite stood for takes its look again and shows;

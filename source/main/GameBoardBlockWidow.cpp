@@ -15,6 +15,7 @@
 #include "resources/ResourceManager.h"
 #include "sprite/Sprite.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -76,37 +77,9 @@ int GameBoardBlockWidow::HighlightBlocksAt(const Point_t<float>& point, int type
 
 void GameBoardBlockWidow::MarkToRemove(int row, int column, int colour)
 {
-    if (IsWebbed(row, column))
-        return;
-    // The relapse board's walk, each neighbour stepped into through this
-    // operation so that webs hold the walk back.
-    const BoardRules::Field field = GetField();
-    SetRemoveFlag(row, column);
-    const int value = GetGridValue(row, column);
-    const auto visit = [&](int r, int c) {
-        if (!GetRemoveFlag(r, c))
-            MarkToRemove(r, c, colour);
-    };
-    if (value != BLOCK_EMPTY)
-    {
-        if (row > field.bottom && BlocksMatch(colour, GetGridValue(row - 1, column)))
-            visit(row - 1, column);
-        if (column > 0 && BlocksMatch(colour, GetGridValue(row, column - 1)))
-            visit(row, column - 1);
-        if (column < field.columns - 1 && BlocksMatch(colour, GetGridValue(row, column + 1)))
-            visit(row, column + 1);
-    }
-    if (row == field.bottom)
-    {
-        if (column < field.columns - 1 && GetGridValue(row, column + 1) == BLOCK_EMPTY)
-            visit(row, column + 1);
-        if (column > 0 && GetGridValue(row, column - 1) == BLOCK_EMPTY)
-            visit(row, column - 1);
-    }
-    if (row < field.top && BlocksMatch(colour, GetGridValue(row + 1, column)))
-        visit(row + 1, column);
-    if (value == BLOCK_EMPTY)
-        ClearRemoveFlag(row, column);
+    // The puzzle boards' walk, held back by webs.
+    BoardRules::MarkGroup(
+        *this, GetField(), row, column, colour, [this](int r, int c) { return IsWebbed(r, c); }, false);
 }
 
 bool GameBoardBlockWidow::FindWebPlace(BoardModel& model, int top, int bottom, iRandomSource& random,
@@ -159,8 +132,8 @@ void GameBoardBlockWidow::ShowWeb(Point_t<int> place)
         return;
     SmartPtr<Sprite> web(new Sprite());
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(IMAGE_SPIDER_WEB, SECTION);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(IMAGE_SPIDER_WEB, SECTION);
     if (image)
         web->SetImage(image);
     else
@@ -179,13 +152,7 @@ void GameBoardBlockWidow::ShowWeb(Point_t<int> place)
         Platform::OutputDebugString("Block widow board: no current main scene to time the web in");
         return;
     }
-    int duration = TuningInt(KEY_WEB_DURATION);
-    if (duration < 0)
-    {
-        Platform::OutputDebugStringFormat("Block widow board: \"%s\" (%d) must not be negative; 0 is used\n",
-                                          KEY_WEB_DURATION, duration);
-        duration = 0;
-    }
+    const int duration = TuningIntNotNegative(KEY_WEB_DURATION, "Block widow board");
     group->Then(Animate::Alpha(web.get(), 0.0f, 1.0f, WEB_FADE_IN_MS))
         ->Then(Animate::Delay(duration))
         ->Then(Animate::Alpha(web.get(), 1.0f, 0.0f, WEB_FADE_OUT_MS))

@@ -12,6 +12,7 @@
 #include "scenes/SceneGameBossBase.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -20,17 +21,7 @@ namespace
 const char* const PARTICLE_ATTACK_BLOCKS = "PARTICLE_ATTACK_BLOCKS";
 
 // A spike height from the data; a negative one lifts nothing.
-int SpikeHeight(const char* key)
-{
-    const int rows = TuningInt(key);
-    if (rows < 0)
-    {
-        Platform::OutputDebugStringFormat(
-            "Blockodile board: \"%s\" is %d; a spike height is never negative, 0 is used\n", key, rows);
-        return 0;
-    }
-    return rows;
-}
+int SpikeHeight(const char* key) { return TuningIntNotNegative(key, "Blockodile board"); }
 } // namespace
 
 const char* const GameBoardBlockodile::KEY_MIDDLE_SPIKE_HEIGHT = "BLOCKODILE_MIDDLE_SPIKE_HEIGHT";
@@ -180,7 +171,7 @@ void GameBoardBlockodile::EndSpike()
 void GameBoardBlockodile::PlaySpikeParticle(int column)
 {
     auto* scene = dynamic_cast<SceneGameBossBase*>(m_ParentScene);
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     if (!scene || !resources)
         return;
     const std::string section = scene->GetResourceSectionName();

@@ -11,6 +11,7 @@
 #include "scenes/SceneGameBossBase.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -134,7 +135,7 @@ void GameBoardCityBoss::AddElectricitySpikeToColumn(int column, int length)
     // The burst at the top of the column is the boss's own.
     auto* boss = dynamic_cast<SceneGameBossBase*>(SceneGameBase::GetCurrent());
     const std::string section = boss ? std::string(boss->GetResourceSectionName()) : std::string();
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     BlockSprite* topCell = GetBlockSprite(top, column);
     if (section.empty() || !resources || !topCell)
         return;

@@ -86,11 +86,8 @@ std::string GameBoardContinuous::GetHeartBeatName() const
 
 void GameBoardContinuous::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != eGameState::PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
     bool feed = false;
     if (m_HourglassActive && m_FeedCountdown == 1)
     {

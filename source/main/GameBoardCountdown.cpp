@@ -101,11 +101,8 @@ bool GameBoardCountdown::TopRowEmpty()
 
 void GameBoardCountdown::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != eGameState::PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
 
     const int elapsed = ModeRules::CountdownElapsedSeconds(TZ2::Platform::GetMilliseconds(), m_StartTime);
     // A beat late by more than the time left (a long pause) shows 0, not a negative count.

@@ -233,7 +233,7 @@ bool GameBoardBase::RelapseOneRow()
         for (int row = bottom; row < top; ++row)
             if (GetGridValue(row, column) == BLOCK_EMPTY && Slides(GetGridValue(row + 1, column)))
             {
-                MoveBlock(row, column, row + 1, column, 1, 0);
+                MoveBlock(row, column, row + 1, column, ePositionMode::FALL, 0);
                 m_BlocksFalling = true;
                 fell = true;
             }
@@ -257,7 +257,7 @@ void GameBoardBase::CheckForBlockFall(int row, int column)
             below->SetTimeTraveled(arriving->GetTimeTraveled());
             below->SetMoving(true);
         }
-        MoveBlock(row - 1, column, row, column, 1, 0);
+        MoveBlock(row - 1, column, row, column, ePositionMode::FALL, 0);
         m_BlocksFalling = true;
         return;
     }
@@ -307,7 +307,7 @@ void GameBoardBase::StepStack(int row, int column, int direction)
     {
         if (!Slides(GetGridValue(r, column)) || GetGridValue(r, column + direction) != BLOCK_EMPTY)
             break;
-        MoveBlock(r, column + direction, r, column, 2, 0);
+        MoveBlock(r, column + direction, r, column, ePositionMode::SHIFT, 0);
         if (r == end)
             break;
     }

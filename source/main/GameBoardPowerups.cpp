@@ -8,6 +8,7 @@
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/PowerupPatterns.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
@@ -16,6 +17,7 @@
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -33,12 +35,6 @@ const int TOUGH_BLOCK_COINS_END = 6;
 
 const char* const SHAKE_ANIMATION = "GameBoardBase::ShakeBoard";
 const char* const SOUND_BAD_CLICK = "SOUND_BAD_CLICK";
-const char* const SOUND_COLOR_BOMB = "SOUND_COLOR_BOMB";
-const char* const SOUND_ROW_BOMB = "SOUND_ROW_BOMB";
-const char* const SOUND_ROWCOLUMN_BOMB = "SOUND_ROWCOLUMN_BOMB";
-const char* const SOUND_COLORSWAP_BOMB = "SOUND_COLORSWAP_BOMB";
-const char* const SOUND_WARP_BOMB = "SOUND_WARP_BOMB";
-const char* const SOUND_HOURGLASS_LOOP = "SOUND_HOURGLASS_LOOP";
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -63,7 +59,7 @@ bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>& point, int typ
     bool powerup = true;
     if (InRange(type, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB - 1) || type == BLOCK_RAINBOW_BOMB)
     {
-        PlaySoundNode(SOUND_COLOR_BOMB, true);
+        PlaySoundNode(Powerups::Sound(type), true);
         ShowColorBombExplosion(row, column);
     }
     else if (type == BLOCK_SUPER_BOMB)
@@ -81,7 +77,7 @@ bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>& point, int typ
     }
     else if (type == BLOCK_ROW_BOMB || type == BLOCK_ROW_COLUMN_BOMB)
     {
-        PlaySoundNode(type == BLOCK_ROW_BOMB ? SOUND_ROW_BOMB : SOUND_ROWCOLUMN_BOMB, true);
+        PlaySoundNode(Powerups::Sound(type), true);
         MarkRowBlocks(row, column, type == BLOCK_ROW_COLUMN_BOMB);
     }
     else if (type == BLOCK_SCRAMBLE_BOMB)
@@ -93,13 +89,13 @@ bool GameBoardBase::ProcessClickOnGameBoard(const Point_t<float>& point, int typ
     }
     else if (InRange(type, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB - 1))
     {
-        PlaySoundNode(SOUND_COLORSWAP_BOMB, true);
+        PlaySoundNode(Powerups::Sound(type), true);
         WarpRemovableBlocks(row, column);
         ShowColorSwapperExplosion(row, column);
     }
     else if (type == BLOCK_WARP_BOMB)
     {
-        PlaySoundNode(SOUND_WARP_BOMB, true);
+        PlaySoundNode(Powerups::Sound(type), true);
         WarpRemovableBlocks(row, column);
         ShowWarpBombExplosion(row, column);
         ShakeBoard(BLOCK_WARP_BOMB);
@@ -232,8 +228,8 @@ void GameBoardBase::ScrambleBoard()
                 const float ax = a->GetX(), ay = a->GetY();
                 a->SetLocation(b->GetX(), b->GetY());
                 b->SetLocation(ax, ay);
-                PositionBlock(a, row, column, 3, 0, -1);
-                PositionBlock(b, partnerRow, partnerColumn, 3, 0, -1);
+                PositionBlock(a, row, column, ePositionMode::SCRAMBLE, 0, -1);
+                PositionBlock(b, partnerRow, partnerColumn, ePositionMode::SCRAMBLE, 0, -1);
                 m_BlocksMoving = true;
                 break;
             }
@@ -263,7 +259,7 @@ void GameBoardBase::StartHourglassPowerup()
 void GameBoardBase::StopHourglassPowerup()
 {
     m_HourglassActive = false;
-    StopSoundNode(SOUND_HOURGLASS_LOOP, false);
+    StopSoundNode(Powerups::Sound(BLOCK_HOURGLASS), false);
 }
 
 // ---- Board shake ----
@@ -326,7 +322,7 @@ bool GameBoardBase::IsCurrentNodeCompleted() const
     // A node index from the saved file that lies outside the list reads as not completed.
     if (node < 0 || static_cast<size_t>(node) >= static_cast<size_t>(states.size()))
         return false;
-    return states[static_cast<size_t>(node)] == QuarrixPlayer::NODE_COMPLETED;
+    return states[static_cast<size_t>(node)] == NODE_COMPLETED;
 }
 
 void GameBoardBase::ShowToughBlockBreaking(BlockSprite* block)
@@ -341,17 +337,11 @@ void GameBoardBase::ShowToughBlockBreaking(BlockSprite* block)
     const int coins = m_Random->GetInt(TOUGH_BLOCK_COINS_MIN, TOUGH_BLOCK_COINS_END);
     if (m_ParentScene)
         m_ParentScene->GiveCoins(coins, true);
-    PlayEffectOnBlock(block, PARTICLE_XBLOCKEXPLOSION, SECTION_SCENE_GAME_BASE);
-    std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(SOUND_CASINOGENERIC_TOTALBLOSSOM, SECTION_DEFAULT);
+    PlayEffectOnBlock(block, Powerups::Effect(BLOCK_TOUGH), SECTION_SCENE_GAME_BASE);
     // Said once: every tough block of the game would say it again.
     static bool reported = false;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else if (!std::exchange(reported, true))
-        Platform::OutputDebugString(std::string("GameBoardBase: sound \"") + SOUND_CASINOGENERIC_TOTALBLOSSOM +
-                                    "\" of section \"" + SECTION_DEFAULT + "\" is missing");
+    if (!PlaySoundOnce(SOUND_CASINOGENERIC_TOTALBLOSSOM, SECTION_DEFAULT, reported ? "" : "GameBoardBase"))
+        reported = true;
 }
 
 void GameBoardBase::ChangeBlockToToughBlock(int row, int column)
@@ -401,25 +391,31 @@ void GameBoardBase::PlayEffectOnCell(int row, int column, const char* name)
 void GameBoardBase::ShowColorBombExplosion(int row, int column)
 {
     ShakeBoard(BLOCK_COLOR_BOMB);
-    PlayEffectOnCell(row, column, PARTICLE_COLORBOMB);
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_COLOR_BOMB));
 }
 
 void GameBoardBase::ShowColorSwapperExplosion(int row, int column)
 {
     ShakeBoard(BLOCK_COLOR_SWAP);
-    PlayEffectOnCell(row, column, PARTICLE_COLORSWAP);
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_COLOR_SWAP));
 }
 
-void GameBoardBase::ShowHourglassExplosion(int row, int column) { PlayEffectOnCell(row, column, PARTICLE_TIMEWARP); }
+void GameBoardBase::ShowHourglassExplosion(int row, int column)
+{
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_HOURGLASS));
+}
 
 void GameBoardBase::ShowScramblerExplosion(int row, int column)
 {
-    PlayEffectOnCell(row, column, PARTICLE_SCRAMBLEBLOCKS);
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_SCRAMBLE_BOMB));
 }
 
-void GameBoardBase::ShowWarpBombExplosion(int row, int column) { PlayEffectOnCell(row, column, PARTICLE_THROWBLOCKS); }
+void GameBoardBase::ShowWarpBombExplosion(int row, int column)
+{
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_WARP_BOMB));
+}
 
 void GameBoardBase::ShowGravityBombExplosion(int row, int column)
 {
-    PlayEffectOnCell(row, column, PARTICLE_ANTIGRAVITY);
+    PlayEffectOnCell(row, column, Powerups::Effect(BLOCK_GRAVITY_BOMB));
 }

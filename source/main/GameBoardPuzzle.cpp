@@ -11,10 +11,12 @@
 #include "main/QuarrixPlayer.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGamePuzzle.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -41,7 +43,7 @@ void After(const std::string& name, int delay, GameBoardPuzzle* board, void (Gam
     std::shared_ptr<ModifierGroup> group = Animate::Animation(name);
     if (!group)
     {
-        std::fprintf(stderr, "GameBoardPuzzle: no current main scene to run \"%s\" in\n", name.c_str());
+        Platform::OutputDebugStringFormat("GameBoardPuzzle: no current main scene to run \"%s\" in\n", name.c_str());
         return;
     }
     group->Then(Animate::Delay(delay))->Then(Animate::Call(board, method));
@@ -77,7 +79,7 @@ void GameBoardPuzzle::HandleCommand(const std::string& command, BaseObject*)
 void GameBoardPuzzle::Initialize(int palette)
 {
     GameBoardBase::Initialize(palette);
-    std::shared_ptr<ResourceManager> resources = g_App ? g_App->m_ResourceManager : nullptr;
+    ResourceManager* resources = Resources();
     for (int kind = 0; kind < 3; ++kind)
     {
         m_Outline[static_cast<size_t>(kind)].clear();
@@ -285,8 +287,7 @@ std::string GameBoardPuzzle::GetHeartBeatName() const { return "GameBoardPuzzle:
 
 void GameBoardPuzzle::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
+    KeepHeartBeating();
     UpdateMovement();
     if (m_HintPending && AllBlocksHaveReachedDestination())
     {
@@ -337,7 +338,7 @@ void GameBoardPuzzle::AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int
     const Point_t<float> cell =
         BoardGeometry::LocalCellPosition(m_Rows, row, column, GetBlockWidth(), GetBlockHeight());
     block->SetLocation(cell.x, cell.y - SIZE * GetBlockHeight());
-    PositionBlock(block, row, column, 5, 0, -1);
+    PositionBlock(block, row, column, ePositionMode::DROP_IN, 0, -1);
 }
 
 // ---- The puzzle file ----
@@ -355,7 +356,7 @@ void GameBoardPuzzle::LoadPuzzleLevelData()
     FILE* file = FOpen(name, "rb");
     if (!file)
     {
-        std::fprintf(stderr, "puzzle file %s: cannot be opened; the board stays empty\n", name.c_str());
+        Platform::OutputDebugStringFormat("puzzle file %s: cannot be opened; the board stays empty\n", name.c_str());
         return;
     }
     std::vector<char> bytes(PuzzleFile::MAX_BYTES);
@@ -407,7 +408,7 @@ void GameBoardPuzzle::ParsePaletteNumber(const TZVector<UTF8String>& lines, int&
         int palette = PuzzleFile::ReadPalette(lines[index]);
         if (palette < 0 || palette > 8)
         {
-            std::fprintf(stderr, "puzzle palette %d out of 0 to 8, clamped\n", palette);
+            Platform::OutputDebugStringFormat("puzzle palette %d out of 0 to 8, clamped\n", palette);
             palette = palette < 0 ? 0 : 8;
         }
         if (m_ParentScene)
@@ -483,7 +484,7 @@ void GameBoardPuzzle::ShowCurrentPuzzleGrid()
             BlockSprite* block = GetBlockSprite(row, column);
             if (!block)
                 continue;
-            PositionBlock(block, row, column, 0, 0, 0);
+            PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
             block->SetVisible(true);
             block->SetType(GetGridValue(row, column));
         }
@@ -585,8 +586,8 @@ void GameBoardPuzzle::SetGlow(int kind, int row, int column, const std::string& 
     if (!sprite)
         return;
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(name, SECTION_SCENE_GAME_PUZZLE);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(name, SECTION_SCENE_GAME_PUZZLE);
     if (image)
         sprite->SetImage(image);
     sprite->SetVisible(true);

@@ -151,7 +151,7 @@ bool GameBoardPuzzleEditor::SetCell(int row, int column, int value)
     SetGridValue(row, column, value);
     if (BlockSprite* block = GetBlockSprite(row, column))
     {
-        PositionBlock(block, row, column, 0, 0, 0);
+        PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
         // The type also shows the sprite, or hides it for an empty cell.
         block->SetType(value);
     }

@@ -3,6 +3,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "main/PuzzleRules.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
@@ -15,7 +16,6 @@ const char* const SOUND_NEW_BLOCK = "SOUND_NEW_BLOCK";
 const char* const SOUND_NEW_ROW = "SOUND_NEW_ROW";
 const char* const SOUND_WARNING_BLOCKS_AT_TOP = "SOUND_WARNING_BLOCKS_AT_TOP";
 const char* const SOUND_BLOCK_START_SLIDING = "SOUND_BLOCK_START_SLIDING";
-const char* const SOUND_GRAVITY_BOMB = "SOUND_GRAVITY_BOMB";
 
 bool Falls(int value) { return value != BLOCK_EMPTY && !IsANonFallBlock(value) && !IsAnIcicleBlock(value); }
 
@@ -154,7 +154,7 @@ bool GameBoardRelapse::ProcessClickOnGameBoard(const Point_t<float>& point, int 
         block->SetVisible(false);
     GravityBombDestroy(GetFallDirection(row, column));
     ShowGravityBombExplosion(row, column);
-    PlaySoundNode(SOUND_GRAVITY_BOMB, true);
+    PlaySoundNode(Powerups::Sound(BLOCK_GRAVITY_BOMB), true);
     // Not a power-up for the click path: the fall that follows is the bomb's effect.
     return false;
 }
@@ -189,7 +189,7 @@ void GameBoardRelapse::CheckForBlockFall(int row, int column)
         next->SetTimeTraveled(arriving->GetTimeTraveled());
         next->SetMoving(true);
     }
-    MoveBlock(target, column, row, column, 1, 0);
+    MoveBlock(target, column, row, column, ePositionMode::FALL, 0);
     m_BlocksFalling = true;
 }
 
@@ -259,7 +259,7 @@ bool GameBoardRelapse::CanMoveRight(int row, int column, int margin)
     return GameBoardBase::CanMoveRight(row, column, margin);
 }
 
-void GameBoardRelapse::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay)
+void GameBoardRelapse::MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay)
 {
     GameBoardBase::MoveBlock(toRow, toColumn, fromRow, fromColumn, mode, delay);
     if (toRow != fromRow || toColumn != fromColumn)
@@ -274,19 +274,12 @@ std::string GameBoardRelapse::GetHeartBeatName() const { return "GameBoardRelaps
 
 void GameBoardRelapse::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != eGameState::PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
-    if (!m_HourglassActive || m_CoverHeld)
+    if (FeedCountdownRunsOut())
     {
-        // A countdown that starts at 0 also counts as reaching it.
-        if (--m_FeedCountdown <= 0)
-        {
-            FeedStep();
-            m_FeedCountdown = m_Speed;
-        }
+        FeedStep();
+        m_FeedCountdown = m_Speed;
     }
     if (!BlocksMoving())
         RefreshHover();
@@ -434,7 +427,7 @@ void GameBoardRelapse::ResetGrid(bool animate)
                 if (block)
                 {
                     block->SetVisible(false);
-                    PositionBlock(block, row, column, 0, 0, 0);
+                    PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 }
                 continue;
             }
@@ -451,11 +444,11 @@ void GameBoardRelapse::ResetGrid(bool animate)
                 const Point_t<float> start =
                     BoardGeometry::LocalCellPosition(m_Rows, from, column, GetBlockWidth(), GetBlockHeight());
                 block->SetLocation(start.x, start.y);
-                PositionBlock(block, row, column, 4, 0, -1);
+                PositionBlock(block, row, column, ePositionMode::ENTER, 0, -1);
             }
             else
             {
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 if (SceneGameBase* scene = SceneGameBase::GetCurrent())
                     scene->BlocksDoneEntering();
             }

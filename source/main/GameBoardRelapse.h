@@ -35,7 +35,7 @@ public:
     bool SetBlocksShifting() override;
     bool CanMoveLeft(int row, int column, int margin) override;
     bool CanMoveRight(int row, int column, int margin) override;
-    void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, int mode, int delay) override;
+    void MoveBlock(int toRow, int toColumn, int fromRow, int fromColumn, ePositionMode mode, int delay) override;
     // Fills the top (true) or bottom (false) feed row at once, so that the
     // next beat pushes it.
     void AdvanceLine(bool top) override;

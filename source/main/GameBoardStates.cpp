@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -40,9 +41,8 @@ const char* const PARTICLE_CLEANSWEEP_BROOM = "PARTICLE_CLEANSWEEP_BROOM";
 
 std::shared_ptr<ParticleLibrary> BoardParticles(const char* name)
 {
-    if (!g_App || !g_App->m_ResourceManager)
-        return nullptr;
-    return g_App->m_ResourceManager->GetParticleLibrary(name, SECTION_SCENE_GAME_BASE);
+    ResourceManager* resources = Resources();
+    return resources ? resources->GetParticleLibrary(name, SECTION_SCENE_GAME_BASE) : nullptr;
 }
 
 // Steps appended one after another to a named group's first step.
@@ -153,7 +153,7 @@ void GameBoardBase::ResetGrid(bool animate)
                 {
                     block->SetType(BLOCK_EMPTY);
                     block->SetVisible(false);
-                    PositionBlock(block, row, column, 0, 0, 0);
+                    PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 }
                 continue;
             }
@@ -168,7 +168,7 @@ void GameBoardBase::ResetGrid(bool animate)
             }
             else
             {
-                PositionBlock(block, row, column, 0, 0, 0);
+                PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
                 if (SceneGameBase* scene = SceneGameBase::GetCurrent())
                     scene->BlocksDoneEntering();
             }
@@ -182,7 +182,7 @@ void GameBoardBase::AnimateBlockComingInAtStartOfLevel(BlockSprite* block, int r
     const Point_t<float> cell =
         BoardGeometry::LocalCellPosition(m_Rows, row, column, GetBlockWidth(), GetBlockHeight());
     block->SetLocation(cell.x, cell.y + m_StartRows * GetBlockHeight());
-    PositionBlock(block, row, column, 4, 0, -1);
+    PositionBlock(block, row, column, ePositionMode::ENTER, 0, -1);
 
     Sequence sounds("AnimateBlockComingInAtStartOfLevel_PlaySampleForEachRow");
     if (!sounds)

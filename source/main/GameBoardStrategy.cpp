@@ -86,11 +86,8 @@ std::string GameBoardStrategy::GetHeartBeatName() const { return "GameBoardStrat
 
 void GameBoardStrategy::HeartBeat()
 {
-    if (!m_HeartBeatStopped || BlocksMoving())
-        SetupNextHeartBeat();
-    if (m_GameState != eGameState::PLAYING)
+    if (!BeginPlayingBeat())
         return;
-    UpdateMovement();
     if (BlocksMoving())
         return;
     RefreshHover();

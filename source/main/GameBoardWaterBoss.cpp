@@ -19,6 +19,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -35,7 +36,6 @@ const char* const GameBoardWaterBoss::GROUP_SURFACE = "AnimateWaterLoop";
 
 namespace
 {
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 std::shared_ptr<Image> WaterImage(const char* name)
 {
@@ -47,19 +47,7 @@ std::shared_ptr<Image> WaterImage(const char* name)
     return image;
 }
 
-// A sample of the board's section, played once at full volume; a missing one stays silent with a word.
-void PlaySample(const char* name)
-{
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, GameBoardWaterBoss::SECTION) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("Water board: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          GameBoardWaterBoss::SECTION);
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-}
+void PlaySample(const char* name) { PlaySoundOnce(name, GameBoardWaterBoss::SECTION, "Water board", "nothing plays"); }
 
 bool IsABomb(int type) { return IsAColorBomb(type) || IsASuperBomb(type); }
 } // namespace

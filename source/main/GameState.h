@@ -5,8 +5,8 @@
 // stores any other number it is given without acting on it.
 enum class eGameState : int
 {
-    READY = 0,           // set up, not running
-    PLAYING = 6,         // the feed runs and clicks count
+    READY = 0,   // set up, not running
+    PLAYING = 6, // the feed runs and clicks count
     GAME_OVER = 7,
     LEVEL_COMPLETE = 8,
     PAUSED = 15,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/BasicProperties.h"
+#include "utils/GameData.h"
 
 namespace HiLoRules
 {
@@ -36,11 +37,11 @@ void Table::Load(TZ2::BasicProperties& properties)
 {
     for (int k = 1; k <= STEPS; ++k)
     {
-        multipliers[k - 1] = properties.m_FloatProperties["HILO_PAYOUT_MULTIPLIER_" + std::to_string(k)];
-        rounding[k - 1] = properties.m_IntProperties["HILO_PAYOUT_ROUNDING_INFO_" + std::to_string(k)];
+        multipliers[k - 1] = TuningFloatEntered(properties, "HILO_PAYOUT_MULTIPLIER_" + std::to_string(k));
+        rounding[k - 1] = TuningIntEntered(properties, "HILO_PAYOUT_ROUNDING_INFO_" + std::to_string(k));
     }
     for (int k = 1; k <= BETS; ++k)
-        bets[k - 1] = properties.m_IntProperties["HILO_BET_" + std::to_string(k)];
+        bets[k - 1] = TuningIntEntered(properties, "HILO_BET_" + std::to_string(k));
 }
 
 void Table::Payouts(int bet, int* out) const

@@ -1,6 +1,7 @@
 #include "main/MapNodeSprite.h"
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "utils/Identity.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -27,10 +29,6 @@ const char* const SECTION = "scenelandmap";
 const char* const ICON_LOCKED = "MAPNODES_DEFAULT_STATE";
 const char* const ICON_UNLOCKED = "MAPNODES_UNLOCKED_STATE";
 const char* const ICON_COMPLETED = "MAPNODES_COMPLETED_STATE";
-
-const int TYPE_BOSS = 8;
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
 
 const uint32_t DARK = 0xff606060u;
 const uint32_t UNTINTED = 0xffffffffu;
@@ -69,8 +67,6 @@ const int BURST_WAIT_MS = 120;
 // Where the boss's unlocked effect stands beside the boss figure, per land.
 const float BOSS_EFFECT_X[] = {2613, 1888, 1919, 611, 893, 175, 89, 1765};
 const float BOSS_EFFECT_Y[] = {395, 259, 489, 151, 945, 1017, 169, 136};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 std::shared_ptr<Image> FindImage(const std::string& name, const std::string& section)
 {
@@ -119,7 +115,7 @@ void HideAndStop(ParticleEffect* effect)
 } // namespace
 
 MapNodeSprite::MapNodeSprite()
-    : Button(0.0f, 0.0f, nullptr, nullptr), m_NodeState(0), m_ShowingTitle(false), m_ParentScene(nullptr)
+    : Button(0.0f, 0.0f, nullptr, nullptr), m_NodeState(NODE_LOCKED), m_ShowingTitle(false), m_ParentScene(nullptr)
 {
     SetState(BUTTON_DISABLED, true);
     m_NodeIcon = AddSprite(ICON_LOCKED, 0, 0, true, true);
@@ -254,11 +250,11 @@ void MapNodeSprite::SetAdjacencyList(TZVector<UTF8String> tokens)
 void MapNodeSprite::SetNodeState(int state)
 {
     m_NodeState = state;
-    if (state == 1 || state == 3)
+    if (state == NODE_UNLOCKED || state == NODE_COMPLETED)
     {
         SetState(BUTTON_DISABLED, false);
-        SetIconImage(state == 1 ? ICON_UNLOCKED : ICON_COMPLETED);
-        if (state == 1)
+        SetIconImage(state == NODE_UNLOCKED ? ICON_UNLOCKED : ICON_COMPLETED);
+        if (state == NODE_UNLOCKED)
             ShowUnlockedParticle();
         else
         {
@@ -271,7 +267,7 @@ void MapNodeSprite::SetNodeState(int state)
         if (m_ParentScene)
             m_ParentScene->CheckToShowPocket(this);
     }
-    else if (state == 0)
+    else if (state == NODE_LOCKED)
     {
         SetState(BUTTON_DISABLED, true);
         SetIconImage(ICON_LOCKED);
@@ -288,15 +284,15 @@ void MapNodeSprite::SetNodeState(int state)
     }
     else if (m_MapNodeData.m_Hidden != 0)
     {
-        if (state != 0)
+        if (state != NODE_LOCKED)
             SetVisible(true);
     }
-    else if (m_MapNodeData.m_Secret != 0 && state != 0)
+    else if (m_MapNodeData.m_Secret != 0 && state != NODE_LOCKED)
     {
         m_NodeIcon->SetVisible(false);
         SetVisible(true);
         if (m_ParentScene)
-            m_ParentScene->ShowSecretUnlocked(state == 1);
+            m_ParentScene->ShowSecretUnlocked(state == NODE_UNLOCKED);
     }
 }
 
@@ -314,7 +310,7 @@ void MapNodeSprite::SetNodeSecondaryState(int value)
 
 void MapNodeSprite::SetAmbientAnimation()
 {
-    if (GetType() != TYPE_CASINO)
+    if (GetType() != NODE_CASINO)
         return;
     m_ArcadeCoin = new Sprite(0.0f, 0.0f, FindImage("ARCADE_COIN_SPIN", SECTION));
     m_ArcadeCoin->SetAnchorPoint(ANCHOR_CENTER);
@@ -327,7 +323,7 @@ void MapNodeSprite::SetAmbientAnimation()
 
 void MapNodeSprite::StartAmbientAnimation()
 {
-    if (GetType() != TYPE_CASINO || !m_ArcadeCoin)
+    if (GetType() != NODE_CASINO || !m_ArcadeCoin)
         return;
     Animate::Stop(GROUP_COIN);
     std::shared_ptr<ModifierGroup> group;
@@ -350,13 +346,13 @@ void MapNodeSprite::SetUnlockedParticle()
         return effect;
     };
     const int type = GetType();
-    if (type >= 0 && type <= 7)
+    if (IsChallenge())
     {
         m_UnlockedParticle = make("PARTICLE_UNLOCKED_CHALLENGE");
         GameTree::LinkNodeBefore(m_NodeIcon.get(), m_UnlockedParticle.get());
         m_UnlockedParticle->SetLocation(-4.0f, -23.0f);
     }
-    else if (type == TYPE_BOSS)
+    else if (type == NODE_BOSS)
     {
         m_UnlockedParticle = make("PARTICLE_BOSSUNLOCK");
         GameNode* boss = m_ParentScene ? m_ParentScene->GetChild("Boss_Idle", true) : nullptr;
@@ -366,9 +362,9 @@ void MapNodeSprite::SetUnlockedParticle()
         if (BossEffectLocation(m_ParentScene ? m_ParentScene->GetMapNumber() : 0, beside))
             m_UnlockedParticle->SetLocation(beside.x, beside.y);
     }
-    else if (type == TYPE_SHOP || type == TYPE_CASINO)
+    else if (IsShopOrCasino())
     {
-        const bool shop = type == TYPE_SHOP;
+        const bool shop = type == NODE_SHOP;
         m_UnlockedParticle = make(shop ? "PARTICLE_UNLOCKEDSHOP" : "PARTICLE_UNLOCKEDARCADE");
         GameNode* behind = shop ? static_cast<GameNode*>(m_NodeIcon.get()) : m_ArcadeCoin.get();
         if (behind)
@@ -506,7 +502,7 @@ void MapNodeSprite::ShowClickToPlay(bool show)
     else if (IsStart())
         return;
     else
-        caption = m_NodeState == 3 ? m_ClickToReplay.get() : m_ClickToPlay.get();
+        caption = m_NodeState == NODE_COMPLETED ? m_ClickToReplay.get() : m_ClickToPlay.get();
     if (show)
     {
         ShowMapNodeTitle(false);
@@ -520,7 +516,7 @@ void MapNodeSprite::ShowClickToPlay(bool show)
 
 void MapNodeSprite::FadeInCompletedCheckMark()
 {
-    if (m_NodeState != 3 || !IsChallenge())
+    if (m_NodeState != NODE_COMPLETED || !IsChallenge())
         return;
     if (!m_CheckMark->IsVisible())
         m_CheckMark->SetAlpha(0.0f);
@@ -533,7 +529,7 @@ std::string MapNodeSprite::FadeOutCheckMarkGroup() const { return GROUP_CHECK_OU
 
 void MapNodeSprite::FadeOutCompletedCheckMark()
 {
-    if (m_NodeState != 3 || !IsChallenge())
+    if (m_NodeState != NODE_COMPLETED || !IsChallenge())
         return;
     if (std::shared_ptr<ModifierGroup> group = Animate::Animation(FadeOutCheckMarkGroup()))
         group->Then(Animate::Alpha(m_CheckMark.get(), m_CheckMark->GetColor().a, 0.0f, CHECK_OUT_MS))
@@ -547,7 +543,7 @@ void MapNodeSprite::PlayKeyIntroParticle()
     if (m_KeyIntroParticle1)
         m_KeyIntroParticle1->Play();
     // A double challenge (and anything that is not a single one) shows two blocks.
-    if (!(GetType() >= 0 && GetType() <= 3) && m_KeyIntroParticle2)
+    if (!IsSingleChallenge() && m_KeyIntroParticle2)
         m_KeyIntroParticle2->Play();
 }
 
@@ -561,112 +557,99 @@ void MapNodeSprite::PlayShowUnlockedIntroParticle() { ShowAndPlay(m_UnlockedIntr
 
 void MapNodeSprite::PlaySoundEffect(std::string name)
 {
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (sound)
-    {
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-        return;
-    }
+    // Said once a name: every node of every land would say it again.
     static std::set<std::string> reported;
-    if (resources && reported.insert(name).second)
-        Platform::OutputDebugStringFormat("map node: no sound \"%s\" in section \"%s\"; the unlock is silent\n",
-                                          name.c_str(), SECTION);
+    const bool say = Resources() && !reported.count(name);
+    if (!PlaySoundOnce(name, SECTION, say ? "map node" : "", "the unlock is silent") && say)
+        reported.insert(name);
 }
 
 void MapNodeSprite::AnimateUnlock()
 {
     if (IsBoss())
     {
-        SetNodeState(1);
+        SetNodeState(NODE_UNLOCKED);
         return;
     }
     if (m_MapNodeData.m_Secret != 0)
     {
-        m_NodeIcon->SetVisible(false);
-        std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK_SECRET);
-        if (!group)
-        {
-            // No scene to run in: open at once rather than stay locked.
-            SetNodeState(1);
-            return;
-        }
-        group->Then(Animate::Visible(this, true))
-            ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
+        AnimateSecretUnlock();
         return;
     }
-
     std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK);
     if (!group)
     {
-        SetNodeState(1);
+        // No scene to run in: open at once rather than stay locked.
+        SetNodeState(NODE_UNLOCKED);
         return;
     }
-    // The chain's head: the group itself, or a hidden node's fade-in.
-    std::shared_ptr<Modifier> head;
-    if (m_MapNodeData.m_Hidden != 0)
-    {
-        m_NodeIcon->SetVisible(true);
-        SetAlpha(0.0f);
-        head = group->Then(Animate::Visible(this, true))->Then(Animate::Alpha(this, 0.0f, 1.0f, HIDDEN_FADE_MS));
-    }
-    auto first = [&](const std::shared_ptr<Modifier>& step) { return head ? head->Then(step) : group->Then(step); };
+    const std::shared_ptr<Modifier> start = UnlockStart(group);
+    if (IsSingleChallenge() || IsDoubleChallenge())
+        BreakKeyBlocks(start, IsDoubleChallenge());
+    else if (IsShopOrCasino())
+        start->Then(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
+            ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
+            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
+    else
+        // An empty node (or a type the table lacks) has no blocks to break,
+        // but the profile already holds it unlocked: it opens as its group starts.
+        start->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
+}
 
-    const int type = GetType();
-    if (type >= 0 && type <= 3)
+void MapNodeSprite::AnimateSecretUnlock()
+{
+    m_NodeIcon->SetVisible(false);
+    std::shared_ptr<ModifierGroup> group = UnlockGroup(GROUP_UNLOCK_SECRET);
+    if (!group)
     {
-        m_KeyBlock1->SetCurrentFrame(0);
-        m_KeyBlock1->SetAlpha(0.0f);
-        m_KeyBlock1->SetVisible(true);
-        m_BigPow1->SetCurrentFrame(0);
-        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Then(Animate::Delay(KEY_HOLD_MS))
-            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Visible(m_BigPow1.get(), true))
-            ->Then(Animate::Frame(m_BigPow1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
-            ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
+        SetNodeState(NODE_UNLOCKED);
+        return;
     }
-    else if (type >= 5 && type <= 7)
-    {
-        for (Sprite* block : {m_KeyBlock1.get(), m_KeyBlock2.get()})
+    group->Then(Animate::Visible(this, true))
+        ->Then(Animate::Alpha(this, 0.0f, 1.0f, SECRET_FADE_MS))
+        ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED))
+        ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_HIDDEN_UNLOCK)));
+}
+
+std::shared_ptr<Modifier> MapNodeSprite::UnlockStart(const std::shared_ptr<ModifierGroup>& group)
+{
+    if (m_MapNodeData.m_Hidden == 0)
+        return group;
+    // A hidden node fades in first.
+    m_NodeIcon->SetVisible(true);
+    SetAlpha(0.0f);
+    return group->Then(Animate::Visible(this, true))->Then(Animate::Alpha(this, 0.0f, 1.0f, HIDDEN_FADE_MS));
+}
+
+void MapNodeSprite::BreakKeyBlocks(const std::shared_ptr<Modifier>& start, bool two)
+{
+    Sprite* first = m_KeyBlock1.get();
+    Sprite* second = two ? m_KeyBlock2.get() : nullptr;
+    Sprite* pow = two ? m_BigPow2.get() : m_BigPow1.get();
+    for (Sprite* block : {first, second})
+        if (block)
         {
             block->SetCurrentFrame(0);
             block->SetAlpha(0.0f);
             block->SetVisible(true);
         }
-        m_BigPow2->SetCurrentFrame(0);
-        first(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Also(Animate::Alpha(m_KeyBlock2.get(), 0.0f, 1.0f, KEY_FADE_IN_MS))
-            ->Then(Animate::Delay(KEY_HOLD_MS))
-            ->Then(Animate::Frame(m_KeyBlock1.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Frame(m_KeyBlock2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Then(Animate::Alpha(m_KeyBlock1.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Alpha(m_KeyBlock2.get(), 1.0f, 0.0f, KEY_FADE_OUT_MS))
-            ->Also(Animate::Visible(m_BigPow2.get(), true))
-            ->Then(Animate::Frame(m_BigPow2.get(), UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
-            ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
-            ->Also(Animate::Delay(BURST_WAIT_MS))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
-    }
-    else if (IsShopOrCasino())
-    {
-        first(Animate::Call(this, &MapNodeSprite::PlayShowUnlockedIntroParticle))
-            ->Then(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_CASINO_SHOP_UNLOCK)))
-            ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
-    }
-    else
-    {
-        // An empty node (or a type the table lacks) has no blocks to break,
-        // but the profile already holds it unlocked: it opens as its group starts.
-        first(Animate::Call(this, &MapNodeSprite::SetNodeState, 1));
-    }
+    pow->SetCurrentFrame(0);
+    // Each step of the first block, and the same beside it for the second.
+    std::shared_ptr<Modifier> step =
+        start->Then(Animate::Call(this, &MapNodeSprite::PlayKeyIntroParticle))
+            ->Also(Animate::Call(this, &MapNodeSprite::PlaySoundEffect, std::string(SOUND_MAPNODE_UNLOCK)));
+    const auto both = [&](const std::function<std::shared_ptr<Modifier>(Sprite*)>& make) {
+        step = step->Then(make(first));
+        if (second)
+            step = step->Also(make(second));
+    };
+    both([](Sprite* block) { return Animate::Alpha(block, 0.0f, 1.0f, KEY_FADE_IN_MS); });
+    step = step->Then(Animate::Delay(KEY_HOLD_MS));
+    both([](Sprite* block) { return Animate::Frame(block, UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP); });
+    both([](Sprite* block) { return Animate::Alpha(block, 1.0f, 0.0f, KEY_FADE_OUT_MS); });
+    step->Also(Animate::Visible(pow, true))
+        ->Then(Animate::Frame(pow, UNLOCK_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
+        ->Also(Animate::Call(this, &MapNodeSprite::PlayBlockExplodeParticle))
+        ->Also(Animate::Delay(BURST_WAIT_MS))
+        ->Then(Animate::Call(this, &MapNodeSprite::SetNodeState, NODE_UNLOCKED));
 }

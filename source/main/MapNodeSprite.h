@@ -5,12 +5,15 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "main/MapNodeKinds.h"
 #include "math/Point.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 
 namespace TZ2
 {
+class Modifier;
+class ModifierGroup;
 class ParticleEffect;
 class Sprite;
 } // namespace TZ2
@@ -47,7 +50,16 @@ public:
 
     void SetNodeState(int state);
     void SetNodeSecondaryState(int value);
+    // The node type, an eMapNodeType.
     int GetType() const { return m_MapNodeData.m_Type; }
+    bool IsBoss() const { return GetType() == NODE_BOSS; }
+    bool IsStart() const { return GetType() == NODE_START; }
+    bool IsShopOrCasino() const { return GetType() == NODE_SHOP || GetType() == NODE_CASINO; }
+    // The level nodes, classic to double strategy.
+    bool IsChallenge() const { return GetType() >= NODE_CLASSIC && GetType() <= NODE_DOUBLE_STRATEGY; }
+    // A level on one board, classic to puzzle.
+    bool IsSingleChallenge() const { return GetType() >= NODE_CLASSIC && GetType() <= NODE_PUZZLE; }
+    bool IsDoubleChallenge() const { return GetType() >= NODE_DOUBLE_CLASSIC && GetType() <= NODE_DOUBLE_STRATEGY; }
     bool HasSecondaryObjective() const { return m_MapNodeData.m_SecondaryObjectiveType > 0; }
 
     // Casino nodes only: the spinning coin.
@@ -81,7 +93,7 @@ public:
     // Once, from the section "scenelandmap"; a missing sound plays nothing.
     void PlaySoundEffect(std::string name);
 
-    // Read by the scene and the avatar.
+    // Read by the scene and the avatar: an eMapNodeState.
     int m_NodeState;
     bool m_ShowingTitle;
     SceneLandMap* m_ParentScene;
@@ -107,10 +119,12 @@ public:
     MapNodeData m_MapNodeData;
 
 private:
-    bool IsBoss() const { return GetType() == 8; }
-    bool IsStart() const { return GetType() == 11; }
-    bool IsShopOrCasino() const { return GetType() == 9 || GetType() == 10; }
-    bool IsChallenge() const { return GetType() >= 0 && GetType() <= 7; }
+    // The unlock animation's parts: a secret node's fade-in; a hidden node's
+    // fade-in before the rest (the step to chain from); the key blocks of a
+    // level, one or two, fading in and breaking.
+    void AnimateSecretUnlock();
+    std::shared_ptr<TZ2::Modifier> UnlockStart(const std::shared_ptr<TZ2::ModifierGroup>& group);
+    void BreakKeyBlocks(const std::shared_ptr<TZ2::Modifier>& start, bool two);
     TZ2::Sprite* AddSprite(const char* image, float x, float y, bool centre, bool visible);
     TZ2::ParticleEffect* AddEffect(const char* library, float x, float y);
     void SetIconImage(const char* image);

@@ -5,6 +5,7 @@
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
 #include "resources/ResourceManager.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -47,6 +48,6 @@ void OutfitSprite::LoadImageFromName()
 {
     if (m_ImageName.empty())
         return;
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     SetImage(resources ? resources->GetImage(m_ImageName, m_Section) : std::shared_ptr<Image>());
 }

@@ -6,6 +6,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
+#include "main/Powerups.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "math/Quad.h"
@@ -14,6 +15,7 @@
 #include "scenes/SceneGameBase.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -23,21 +25,11 @@ const float COUNT_X = 27.0f;
 const float COUNT_Y = 16.0f;
 const float GREY_ALPHA = 0.7f;
 
-// Each power-up's active and grey frames.
-struct FramePair
-{
-    int active;
-    int grey;
-};
-const FramePair FRAME_PAIRS[] = {
-    {80, 162}, {82, 174}, {84, 170}, {86, 172}, {88, 168}, {96, 164}, {138, 166}, {160, 176},
-};
-
 std::shared_ptr<BitmapFont> CountFont(const char* name)
 {
     std::shared_ptr<BitmapFont> font;
-    if (g_App && g_App->m_ResourceManager)
-        font = g_App->m_ResourceManager->GetFont(name, SECTION_SCENE_GAME_BASE);
+    if (ResourceManager* resources = Resources())
+        font = resources->GetFont(name, SECTION_SCENE_GAME_BASE);
     // Every slot asks: say it once per name.
     static std::set<std::string> reported;
     if (!font && reported.insert(name).second)
@@ -108,10 +100,11 @@ void PowerupTraySprite::SetInventoryCount(int count)
 void PowerupTraySprite::SetActive(bool active)
 {
     m_Active = active;
-    for (const FramePair& pair : FRAME_PAIRS)
-        if (GetType() == pair.active || GetType() == pair.grey)
+    // A tray power-up shows its own frame, or its grey one.
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.greyFrame >= 0 && (GetType() == powerup.type || GetType() == powerup.greyFrame))
         {
-            SetType(active ? pair.active : pair.grey);
+            SetType(active ? powerup.type : powerup.greyFrame);
             break;
         }
     UpdateInventoryNumber();

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+
+#include "core/TZVector.h"
+#include "core/UTF8String.h"
+#include "core/Utils.h"
+#include "main/BlockTypes.h"
+#include "platform/Platform.h"
 
 namespace PuzzleFile
 {
@@ -12,38 +17,6 @@ namespace
 const int LAST_PALETTE = 8;
 
 bool IsSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The length of the blank at the start of text + at, 0 when none is there.
-size_t BlankAt(const std::string& text, size_t at)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (at >= text.size())
-        return 0;
-    if (text[at] == ' ' || text[at] == '\t')
-        return 1;
-    // U+00A0, no-break space
-    if (at + 1 < text.size() && byte(at) == 0xC2 && byte(at + 1) == 0xA0)
-        return 2;
-    // U+2002, en space
-    if (at + 2 < text.size() && byte(at) == 0xE2 && byte(at + 1) == 0x80 && byte(at + 2) == 0x82)
-        return 3;
-    return 0;
-}
-
-// The length of the blank that ends text at end, 0 when none does.
-size_t BlankBefore(const std::string& text, size_t end)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (end == 0)
-        return 0;
-    if (text[end - 1] == ' ' || text[end - 1] == '\t')
-        return 1;
-    if (end >= 2 && byte(end - 2) == 0xC2 && byte(end - 1) == 0xA0)
-        return 2;
-    if (end >= 3 && byte(end - 3) == 0xE2 && byte(end - 2) == 0x80 && byte(end - 1) == 0x82)
-        return 3;
-    return 0;
-}
 
 void Remove(std::string& text, const char* characters)
 {
@@ -54,7 +27,7 @@ void Remove(std::string& text, const char* characters)
 
 void Report(const std::string& source, size_t line, const char* what)
 {
-    std::fprintf(stderr, "puzzle file %s, line %zu: %s\n", source.c_str(), line + 1, what);
+    TZ2::Platform::OutputDebugStringFormat("puzzle file %s, line %zu: %s\n", source.c_str(), line + 1, what);
 }
 } // namespace
 
@@ -77,18 +50,9 @@ std::string FileName(int level, bool quest, int land, int node)
 
 std::vector<std::string> SplitLines(const char* bytes, size_t count)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= count; ++i)
-    {
-        if (i == count || bytes[i] == '\n')
-        {
-            if (i > start)
-                lines.emplace_back(bytes + start, i - start);
-            start = i + 1;
-        }
-    }
-    return lines;
+    TZ2::TZVector<std::string> lines;
+    TZ2::Utils::SplitString(std::string(bytes, count), lines, "\n", false);
+    return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 void CleanLine(std::string& line)
@@ -97,18 +61,9 @@ void CleanLine(std::string& line)
     if (comment != std::string::npos)
         line.erase(comment);
     Remove(line, "\r\n");
-    size_t begin = 0;
-    while (size_t blank = BlankAt(line, begin))
-        begin += blank;
-    size_t end = line.size();
-    while (end > begin)
-    {
-        const size_t blank = BlankBefore(line, end);
-        if (blank == 0)
-            break;
-        end -= blank;
-    }
-    line = line.substr(begin, end - begin);
+    TZ2::UTF8String trimmed(line);
+    trimmed.TrimWhiteSpace(true, true);
+    line = trimmed;
 }
 
 int ReadInteger(const std::string& text)
@@ -148,25 +103,20 @@ int ReadPalette(const std::string& line)
 
 std::vector<int> ReadNumbers(const std::string& line)
 {
+    TZ2::TZVector<std::string> tokens;
+    TZ2::Utils::SplitString(line, tokens, " ", false);
     std::vector<int> numbers;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-    {
-        if (i == line.size() || line[i] == ' ')
-        {
-            if (i > start)
-                numbers.push_back(ReadInteger(line.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
+    for (const std::string& token : tokens)
+        numbers.push_back(ReadInteger(token));
     return numbers;
 }
 
 bool IsBlockType(int value)
 {
-    if (value == -1 || value == 146 || value == 148 || value == 150 || value == 152 || value == 160 || value == 178)
+    if (value == BLOCK_EMPTY || value == BLOCK_SLIMED || value == BLOCK_ERASER || value == BLOCK_BONUS ||
+        value == BLOCK_LAST_LINE || value == BLOCK_HINT || value == BLOCK_ICICLE_TIP)
         return true;
-    return value >= 0 && value <= 140 && value % 2 == 0;
+    return value >= 0 && value <= BLOCK_ICICLE && value % 2 == 0;
 }
 
 bool Parse(const char* bytes, size_t count, const std::string& source, Contents& contents)
@@ -177,8 +127,8 @@ bool Parse(const char* bytes, size_t count, const std::string& source, Contents&
         CleanLine(line);
     if (lines.size() < MIN_LINES)
     {
-        std::fprintf(stderr, "puzzle file %s: only %zu of at least %zu lines; not read\n", source.c_str(),
-                     lines.size(), MIN_LINES);
+        TZ2::Platform::OutputDebugStringFormat("puzzle file %s: only %zu of at least %zu lines; not read\n",
+                                               source.c_str(), lines.size(), MIN_LINES);
         return false;
     }
     size_t index = 0;

@@ -7,33 +7,8 @@ namespace PuzzleRules
 {
 void MarkGroup(iGridAccess& grid, const BoardRules::Field& field, int row, int column, int colour)
 {
-    grid.SetRemoveFlag(row, column);
-    const int value = grid.GetGridValue(row, column);
-    const auto visit = [&](int r, int c) {
-        if (!grid.GetRemoveFlag(r, c))
-            MarkGroup(grid, field, r, c, colour);
-    };
-    if (value != BLOCK_EMPTY)
-    {
-        if (row > field.bottom && BlocksMatch(colour, grid.GetGridValue(row - 1, column)))
-            visit(row - 1, column);
-        if (column > 0 && BlocksMatch(colour, grid.GetGridValue(row, column - 1)))
-            visit(row, column - 1);
-        if (column < field.columns - 1 && BlocksMatch(colour, grid.GetGridValue(row, column + 1)))
-            visit(row, column + 1);
-    }
-    // The walk passes along empty cells of the bottom row.
-    if (row == field.bottom)
-    {
-        if (column < field.columns - 1 && grid.GetGridValue(row, column + 1) == BLOCK_EMPTY)
-            visit(row, column + 1);
-        if (column > 0 && grid.GetGridValue(row, column - 1) == BLOCK_EMPTY)
-            visit(row, column - 1);
-    }
-    if (row < field.top && BlocksMatch(colour, grid.GetGridValue(row + 1, column)))
-        visit(row + 1, column);
-    if (value == BLOCK_EMPTY)
-        grid.ClearRemoveFlag(row, column);
+    BoardRules::MarkGroup(
+        grid, field, row, column, colour, [](int, int) { return false; }, false);
 }
 
 Outline OutlineOf(const std::function<bool(int, int)>& flagged)

@@ -8,6 +8,7 @@
 #include "core/UTF8String.h"
 #include "io/AbstractPlayer.h"
 #include "io/HighScoreEntry.h"
+#include "main/MapNodeKinds.h"
 
 // The player profile: everything the game remembers about one player between
 // runs (quest progress per land and node, avatar, coins, tokens, power-up
@@ -48,14 +49,6 @@ public:
         AVATAR_FACE = 1,
         AVATAR_BODY = 2,
         AVATAR_SLOT_COUNT = 3,
-    };
-
-    // Map node states.
-    enum eNodeState
-    {
-        NODE_LOCKED = 0,
-        NODE_UNLOCKED = 1,
-        NODE_COMPLETED = 3,
     };
 
     // A new player with an empty name; the factory loads it afterwards.

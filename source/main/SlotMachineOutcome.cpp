@@ -5,6 +5,7 @@
 #include "io/BasicProperties.h"
 #include "math/Rand.h"
 #include "platform/Platform.h"
+#include "utils/GameData.h"
 
 using namespace TZ2;
 
@@ -23,7 +24,7 @@ const char* const PAYOUT_KEYS[] = {"3_BLOCK_PAYOUT", "3_BOMB_PAYOUT", "4_BLOCK_P
 // single precision on purpose: 0.29 then gives 29, not 28.
 int PartsOfTenThousand(BasicProperties& properties, const char* key)
 {
-    const float percent = properties.m_FloatProperties[key];
+    const float percent = TuningFloatEntered(properties, key);
     const float scaled = percent * 100.0f;
     if (!(scaled >= 0.0f))
     {
@@ -167,7 +168,7 @@ int SlotMachineOutcome::PayOutCoins(int code, BasicProperties& properties) const
 {
     if (code < 0 || code > RESULT_SCATTER)
         return 0;
-    return properties.m_IntProperties[PAYOUT_KEYS[code]] * m_BetPerLine;
+    return TuningIntEntered(properties, PAYOUT_KEYS[code]) * m_BetPerLine;
 }
 
 // ---- Rolls ----

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sound/SoundNode.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -41,8 +42,8 @@ void ReportMissing(const char* kind, const char* name)
 std::shared_ptr<Image> IconImage()
 {
     std::shared_ptr<Image> image;
-    if (g_App && g_App->m_ResourceManager)
-        image = g_App->m_ResourceManager->GetImage(SlotWheelSprite::ICON_IMAGE, SlotWheelSprite::SECTION);
+    if (ResourceManager* resources = Resources())
+        image = resources->GetImage(SlotWheelSprite::ICON_IMAGE, SlotWheelSprite::SECTION);
     if (!image)
         ReportMissing("image", SlotWheelSprite::ICON_IMAGE);
     return image;
@@ -51,20 +52,15 @@ std::shared_ptr<Image> IconImage()
 SmartPtr<SoundNode> MakeSoundNode(const char* name)
 {
     std::shared_ptr<Sound> sound;
-    if (g_App && g_App->m_ResourceManager)
-        sound = g_App->m_ResourceManager->GetSound(name, SlotWheelSprite::SECTION);
+    if (ResourceManager* resources = Resources())
+        sound = resources->GetSound(name, SlotWheelSprite::SECTION);
     if (!sound)
         ReportMissing("sound", name);
     return SmartPtr<SoundNode>(new SoundNode(sound));
 }
 
 // The slot scene, when it is the current main scene.
-iSlotWheelListener* Listener()
-{
-    if (!g_App || !g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<iSlotWheelListener*>(g_App->m_SceneManager->GetCurrentMainScene());
-}
+iSlotWheelListener* Listener() { return MainSceneAs<iSlotWheelListener>(); }
 
 // A new group of the current main scene; null, said on stderr, without one.
 std::shared_ptr<ModifierGroup> SceneGroup(const char* name)

@@ -7,6 +7,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Rand.h"
 #include "platform/Platform.h"
+#include "utils/GameData.h"
 
 namespace WheelRules
 {
@@ -135,11 +136,11 @@ void Model::Load(TZ2::BasicProperties& properties)
 {
     int bases[LANDS];
     for (int land = 1; land <= LANDS; ++land)
-        bases[land - 1] = properties.m_IntProperties[BASE_KEY + std::to_string(land)];
+        bases[land - 1] = TuningIntEntered(properties, BASE_KEY + std::to_string(land));
     SetBaseCoins(bases);
     int weights[SECTIONS];
     for (int n = 1; n <= SECTIONS; ++n)
-        weights[n - 1] = properties.m_IntProperties[WEIGHT_KEY + std::to_string(n)];
+        weights[n - 1] = TuningIntEntered(properties, WEIGHT_KEY + std::to_string(n));
     SetWeights(weights);
 }
 

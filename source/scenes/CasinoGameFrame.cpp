@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogCasinoGameIntro.h"
 #include "dialogs/DialogCasinoWarning.h"
+#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
@@ -17,12 +18,16 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneCasino.h"
+#include "sound/Sound.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNode.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -49,40 +54,63 @@ const char* const FRONT_BUTTONS[] = {"BUTTON_RULES", "BUTTON_CASINO"};
 const char* const SCENE_CASINO = "SCENE_CASINO";
 const char* const SECTION_CASINO = "scenecasino";
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 Random* Generator() { return Random::g_Random.get(); }
 } // namespace
 
-const CasinoGameFrame::Row CasinoGameFrame::SLOTS = {
-    "SCENE_SLOTS",         "sceneslots",          "FONT_TTL_COINS",           1,
-    false,                 "SOUND_SLOTS_STINGER", "TEXT_CASINO_WARNING_NEED_COINS", {"sceneslots", nullptr},
-    true,                  COIN_X_SIDES,          COIN_BEFORE_ANCHOR,         "HIGHLIGHT_COLOR_BLOCK_6",
-    "BACK_TO_CASINO"};
-const CasinoGameFrame::Row CasinoGameFrame::HILO = {
-    "SCENE_HILO",  "scenehilo",          "FONT_TTL_WINNINGS",        0,
-    false,         "SOUND_HILO_STINGER", "TEXT_CASINO_WARNING_NEED_COINS", {"scenehilo", nullptr},
-    true,          COIN_X_MIDDLE,        COIN_UNDER_HILO_TOP,        TOP_CHILD,
-    "BUTTON_CASINO"};
-const CasinoGameFrame::Row CasinoGameFrame::WHEEL = {
-    "SCENE_WHEEL_OF_FORTUNE",
-    "scenewheeloffortune",
-    "FONT_TTL_COINS",
-    2,
-    true,
-    "SOUND_SPINNWIN_STINGER",
-    "TEXT_CASINO_WARNING_NEED_TOKENS",
-    {"scenewheeloffortune", "casinogeneric"},
-    true,
-    COIN_X_MIDDLE,
-    COIN_UNDER_WHEEL_TOP,
-    TOP_CHILD,
-    "BUTTON_CASINO"};
-const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = {
-    "SCENE_PACHINKO", "scenepachinko",          "FONT_TTL_WINNINGS",        3,
-    false,            "SOUND_PACHINKO_STINGER", "TEXT_CASINO_WARNING_NEED_COINS", {"scenepachinko", nullptr},
-    false,            COIN_X_MIDDLE,            COIN_AFTER_ANCHOR,          "BUTTON_BET_4",
-    "BUTTON_CASINO"};
+const CasinoGameFrame::Row CasinoGameFrame::SLOTS = [] {
+    Row row;
+    row.scene = "SCENE_SLOTS";
+    row.section = "sceneslots";
+    row.coinLabel = "FONT_TTL_COINS";
+    row.introIndex = 1;
+    row.stinger = "SOUND_SLOTS_STINGER";
+    row.unloadSections[0] = "sceneslots";
+    row.coinX = COIN_X_SIDES;
+    row.coinPlace = COIN_BEFORE_ANCHOR;
+    row.coinAnchor = "HIGHLIGHT_COLOR_BLOCK_6";
+    row.backCommand = "BACK_TO_CASINO";
+    return row;
+}();
+const CasinoGameFrame::Row CasinoGameFrame::HILO = [] {
+    Row row;
+    row.scene = "SCENE_HILO";
+    row.section = "scenehilo";
+    row.coinLabel = "FONT_TTL_WINNINGS";
+    row.introIndex = 0;
+    row.stinger = "SOUND_HILO_STINGER";
+    row.unloadSections[0] = "scenehilo";
+    row.coinPlace = COIN_UNDER_HILO_TOP;
+    row.coinAnchor = TOP_CHILD;
+    return row;
+}();
+const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
+    Row row;
+    row.scene = "SCENE_WHEEL_OF_FORTUNE";
+    row.section = "scenewheeloffortune";
+    row.coinLabel = "FONT_TTL_COINS";
+    row.introIndex = 2;
+    row.introOnTokens = true;
+    row.stinger = "SOUND_SPINNWIN_STINGER";
+    row.warningKey = "TEXT_CASINO_WARNING_NEED_TOKENS";
+    row.unloadSections[0] = "scenewheeloffortune";
+    row.unloadSections[1] = "casinogeneric";
+    row.coinPlace = COIN_UNDER_WHEEL_TOP;
+    row.coinAnchor = TOP_CHILD;
+    return row;
+}();
+const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = [] {
+    Row row;
+    row.scene = "SCENE_PACHINKO";
+    row.section = "scenepachinko";
+    row.coinLabel = "FONT_TTL_WINNINGS";
+    row.introIndex = 3;
+    row.stinger = "SOUND_PACHINKO_STINGER";
+    row.unloadSections[0] = "scenepachinko";
+    row.removeOnHide = false;
+    row.coinPlace = COIN_AFTER_ANCHOR;
+    row.coinAnchor = "BUTTON_BET_4";
+    return row;
+}();
 
 const char* const CasinoGameFrame::GROUP_FALLING_COIN = "AnimateFallingCoin";
 const char* const CasinoGameFrame::GROUP_BUNCH = "SceneSlots::AnimateABunchOfCoinsFalling";
@@ -101,6 +129,42 @@ const CasinoGameFrame::Row* CasinoGameFrame::RowOf(const std::string& sceneName)
     return nullptr;
 }
 
+void CasinoGameFrame::FillSoundNodes(SoundNodes& nodes,
+                                     std::initializer_list<std::pair<const char*, const char*>> sounds,
+                                     const std::function<void(const std::string&)>& report, GameNode* parent)
+{
+    for (auto& entry : nodes)
+        if (entry.second)
+            entry.second->SetObsolete(true);
+    nodes.clear();
+    ResourceManager* resources = Resources();
+    for (const auto& sound : sounds)
+    {
+        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
+        if (!resource)
+            report(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
+        SmartPtr<SoundNode> node(new SoundNode(resource));
+        if (parent)
+            parent->AddChild(node.get());
+        nodes[UTF8String(sound.first)] = node;
+    }
+}
+
+SoundNode* CasinoGameFrame::FindSoundNode(const SoundNodes& nodes, const std::string& name)
+{
+    auto found = nodes.find(UTF8String(name));
+    return found == nodes.end() ? nullptr : found->second.get();
+}
+
+void CasinoGameFrame::RestartSoundNode(const SoundNodes& nodes, const UTF8String& name, bool stopAtOnce)
+{
+    auto found = nodes.find(name);
+    if (found == nodes.end() || !found->second)
+        return;
+    found->second->StopSample(stopAtOnce);
+    found->second->PlaySample(false);
+}
+
 CasinoGameFrame::CasinoGameFrame(Scene& scene, const Row& row) : m_FromSceneMap(0), m_Scene(scene), m_Row(row) {}
 
 CasinoGameFrame::~CasinoGameFrame() = default;
@@ -115,11 +179,17 @@ NumberLabel* CasinoGameFrame::CoinLabel()
 {
     if (!m_CoinLabel)
     {
-        m_CoinLabel.reset(dynamic_cast<NumberLabel*>(m_Scene.GetChild(m_Row.coinLabel, true)));
+        m_CoinLabel.reset(ChildAs<NumberLabel>(&m_Scene, m_Row.coinLabel));
         if (!m_CoinLabel)
             ReportMissing(std::string("no number label \"") + m_Row.coinLabel + "\"; the coins are not shown");
     }
     return m_CoinLabel.get();
+}
+
+int CasinoGameFrame::Coins()
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    return player ? player->m_Coins : 0;
 }
 
 void CasinoGameFrame::SetTotalCoins(int total)
@@ -343,12 +413,45 @@ void CasinoGameFrame::OnShow()
                       "\"; the music stays");
         return;
     }
-    if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stinger, MUSIC_DELAY_MS,
-                                               MUSIC_MODE_ONCE);
+    if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stinger, MUSIC_DELAY_MS, MUSIC_MODE_ONCE);
 }
 
 void CasinoGameFrame::OnActivate()
+{
+    OfferIntroduction();
+    m_Activated = true;
+    if (m_WarningPending)
+    {
+        m_WarningPending = false;
+        DisplayCasinoWarningDialog();
+    }
+}
+
+void CasinoGameFrame::ShowRules(const char* dialog)
+{
+    Dialog* built = m_Scene.ConstructDialog(dialog);
+    auto* rules = dynamic_cast<DialogRules*>(built);
+    if (!rules)
+    {
+        ReportMissing(std::string("no rules dialog \"") + dialog + "\"");
+        if (built)
+            m_Scene.RemoveDialog(built);
+        return;
+    }
+    rules->SetRules(m_Row.introIndex);
+    m_Scene.ActivateDialog(rules);
+}
+
+void CasinoGameFrame::WarnWhenActive()
+{
+    if (m_Activated)
+        DisplayCasinoWarningDialog();
+    else
+        m_WarningPending = true;
+}
+
+void CasinoGameFrame::OfferIntroduction()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (!player)
@@ -376,8 +479,9 @@ void CasinoGameFrame::OnHide()
         for (const char* section : m_Row.unloadSections)
             if (section)
                 resources->UnloadSection(section);
-    if (m_Row.removeOnHide && g_App && g_App->m_SceneManager)
-        g_App->m_SceneManager->RemoveScene(&m_Scene);
+    SceneManager* scenes = Scenes();
+    if (m_Row.removeOnHide && scenes)
+        scenes->RemoveScene(&m_Scene);
 }
 
 bool CasinoGameFrame::HandleBackCommand(const std::string& command)

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/SmartPtr.h"
+#include "core/UTF8String.h"
 
 namespace TZ2
 {
+class GameNode;
 class Scene;
+class SoundNode;
 class Sprite;
 } // namespace TZ2
 
@@ -41,23 +47,23 @@ public:
     // What differs from game to game.
     struct Row
     {
-        const char* scene;
-        const char* section;
-        const char* coinLabel;
+        const char* scene = nullptr;
+        const char* section = nullptr;
+        const char* coinLabel = nullptr;
         // The casino game index: 0 hi-lo, 1 slots, 2 wheel, 3 pachinko.
-        int introIndex;
+        int introIndex = 0;
         // The introduction needs tokens (the wheel's spins) instead of coins.
-        bool introOnTokens;
-        const char* stinger;
-        const char* warningKey;
+        bool introOnTokens = false;
+        const char* stinger = nullptr;
+        const char* warningKey = "TEXT_CASINO_WARNING_NEED_COINS";
         // Unloaded on hide; null ends the list.
-        const char* unloadSections[2];
+        const char* unloadSections[2] = {nullptr, nullptr};
         // False: the scene's own base removes it after its clean-up.
-        bool removeOnHide;
-        eCoinX coinX;
-        eCoinPlace coinPlace;
-        const char* coinAnchor;
-        const char* backCommand;
+        bool removeOnHide = true;
+        eCoinX coinX = COIN_X_MIDDLE;
+        eCoinPlace coinPlace = COIN_BEFORE_ANCHOR;
+        const char* coinAnchor = nullptr;
+        const char* backCommand = "BUTTON_CASINO";
     };
     static const Row SLOTS;
     static const Row HILO;
@@ -89,12 +95,28 @@ public:
     static const char* const SOUND_FALLING_COIN;
     static const char* const SOUND_SHOWER;
 
+    // A game's sound nodes by sound name.
+    typedef std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> SoundNodes;
+    // The old nodes go (obsolete), then one node a sound (name, section). A
+    // sound the data lacks gets a silent node and report hears
+    // "no sound "<name>" in "<section>"". With a parent the nodes become its
+    // children, so that they tick with it.
+    static void FillSoundNodes(SoundNodes& nodes, std::initializer_list<std::pair<const char*, const char*>> sounds,
+                               const std::function<void(const std::string&)>& report, TZ2::GameNode* parent = nullptr);
+    // The node of that sound; null for a name the map lacks.
+    static TZ2::SoundNode* FindSoundNode(const SoundNodes& nodes, const std::string& name);
+    // The node's sample from the start: stopped first (at once, or letting a
+    // fade end with stopAtOnce false), then played; nothing for a name the map lacks.
+    static void RestartSoundNode(const SoundNodes& nodes, const TZ2::UTF8String& name, bool stopAtOnce);
+
     // The scene outlives the frame it holds.
     CasinoGameFrame(TZ2::Scene& scene, const Row& row);
     ~CasinoGameFrame();
 
     const Row& GetRow() const { return m_Row; }
 
+    // The current profile's coins; 0 without a profile.
+    static int Coins();
     // The profile's coins (below 0: 0) and the coin label at once.
     void SetTotalCoins(int total);
     void AnimateFallingCoin(int delay);
@@ -106,6 +128,11 @@ public:
     // The wheel's shower of 46 coins with its sounds.
     void ShowerWithCoins();
     void DisplayCasinoWarningDialog();
+    // The game's rules in the rules dialog of that description.
+    void ShowRules(const char* dialog);
+    // The warning now when the scene is in front, else as soon as it is
+    // activated: a game may run out of coins while it is being built.
+    void WarnWhenActive();
 
     // The scene's overrides call these.
     void OnShow();
@@ -123,6 +150,8 @@ public:
 
 private:
     NumberLabel* CoinLabel();
+    // The game's introduction on the first visit with something to play with.
+    void OfferIntroduction();
     // Says once per name that the scene lacks it.
     void ReportMissing(const std::string& what);
     // Links the coin's container into the scene at the row's place.
@@ -135,6 +164,8 @@ private:
     const Row& m_Row;
     TZ2::SmartPtr<NumberLabel> m_CoinLabel;
     std::set<std::string> m_Reported;
+    bool m_Activated = false;
+    bool m_WarningPending = false;
 };
 
 // A scene built on the frame; the lobby reaches the frame of the game it enters through it.

@@ -136,9 +136,7 @@ std::vector<Mode> MakeModes()
 }
 } // namespace
 
-Mode::Mode(eGameMode mode_, const char* scene_, const char* section_) : mode(mode_), scene(scene_), section(section_)
-{
-}
+Mode::Mode(eGameMode mode_, const char* scene_, const char* section_) : mode(mode_), scene(scene_), section(section_) {}
 
 Mode& Mode::Music(const char* musicSection)
 {

@@ -9,12 +9,12 @@ class GameBoardBase;
 // used.
 enum class eGameMode : int
 {
-    NONE = -1,                // a launcher that leaves the scene's own mode
+    NONE = -1, // a launcher that leaves the scene's own mode
     CLASSIC = 0,
     RELAPSE = 1,
     STRATEGY = 2,
     PUZZLE = 3,
-    CONTINUOUS = 5,           // lines count up; no level number
+    CONTINUOUS = 5, // lines count up; no level number
     COUNTDOWN = 6,
     CLASSIC_VS_COMPUTER = 14, // the computer plays the left board
     INSANITY = 15,            // 24 tiny classic boards
@@ -23,7 +23,7 @@ enum class eGameMode : int
     BLOCK_SET_3 = 18,
     BLOCK_SET_4 = 19,
     TINY = 20,
-    DOUBLE_CLASSIC = 21,      // 21 to 24: two boards side by side
+    DOUBLE_CLASSIC = 21, // 21 to 24: two boards side by side
     DOUBLE_RELAPSE = 22,
     DOUBLE_STRATEGY = 23,
     DOUBLE_CONTINUOUS = 24,
@@ -38,9 +38,9 @@ namespace GameModes
 // What the HUD shows besides the score.
 enum eHud
 {
-    HUD_NONE,             // nothing is set up, the score neither
-    HUD_LINES,            // the lines label
-    HUD_LINES_AND_LEVEL,  // the lines label and the level number
+    HUD_NONE,            // nothing is set up, the score neither
+    HUD_LINES,           // the lines label
+    HUD_LINES_AND_LEVEL, // the lines label and the level number
 };
 
 // One board of the layout, in the scene's 1024 by 768 units.
@@ -48,7 +48,7 @@ struct BoardPlace
 {
     float x = 0.0f;
     float y = 0.0f;
-    bool computer = false;  // played by the computer opponent, which the scene then makes
+    bool computer = false; // played by the computer opponent, which the scene then makes
 };
 
 struct Mode
@@ -56,8 +56,8 @@ struct Mode
     Mode(eGameMode mode, const char* scene, const char* section);
 
     eGameMode mode;
-    const char* scene;    // the play scene's description
-    const char* section;  // the mode's resource section
+    const char* scene;   // the play scene's description
+    const char* section; // the mode's resource section
     // The section whose "SOUND_GAMEPLAY_LOOP" plays; null: the music stays.
     const char* music = nullptr;
     // The mode introduction, 0..8 (the profile's hide flag too); -1 none.
@@ -85,7 +85,7 @@ struct Mode
     // scene class builds its own.
     GameBoardBase* (*newBoard)() = nullptr;
     float boardScale = 1.0f;
-    bool covers = false;  // the board takes the scene's block covers (a mode with them has one)
+    bool covers = false; // the board takes the scene's block covers (a mode with them has one)
     std::vector<BoardPlace> boards;
 
     // Row builders, so that each row names what it sets.

@@ -10,12 +10,12 @@ namespace
 {
 int StateOf(const Graph& land, int node)
 {
-    return node >= 0 && node < static_cast<int>(land.states.size()) ? land.states[node] : STATE_LOCKED;
+    return node >= 0 && node < static_cast<int>(land.states.size()) ? land.states[node] : NODE_LOCKED;
 }
 
-bool Open(int state) { return state == STATE_UNLOCKED || state == STATE_COMPLETED; }
+bool Open(int state) { return state == NODE_UNLOCKED || state == NODE_COMPLETED; }
 
-// The game mode of the level node types 0 to 7; 4 is an empty node.
+// The game mode of each level node type, classic to double strategy; the empty node has none.
 const eGameMode PLAY_TYPES[] = {
     eGameMode::CLASSIC, eGameMode::RELAPSE,        eGameMode::STRATEGY,       eGameMode::PUZZLE,
     eGameMode::NONE,    eGameMode::DOUBLE_CLASSIC, eGameMode::DOUBLE_RELAPSE, eGameMode::DOUBLE_STRATEGY,
@@ -32,10 +32,6 @@ const Launch BOSSES[BOSS_LANDS] = {
     {LAUNCH_BOSS, "SCENE_GAME_WATER_BOSS", "scenegamewaterboss", eGameMode::CLASSIC},
     {LAUNCH_BOSS, "SCENE_GAME_ALIEN_BOSS", "scenegamealienboss", eGameMode::CLASSIC},
 };
-
-const int TYPE_BOSS = 8;
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
 } // namespace
 
 std::vector<std::vector<int>> LinksOf(const std::vector<std::vector<int>>& numbers, int nodeCount)
@@ -82,7 +78,7 @@ bool ShortestPath(const Graph& land, int from, int to, std::vector<int>& path, c
                 path = way;
                 return true;
             }
-            if (next < 0 || next >= count || seen[next] || StateOf(land, next) != STATE_COMPLETED)
+            if (next < 0 || next >= count || seen[next] || StateOf(land, next) != NODE_COMPLETED)
                 continue;
             seen[next] = true;
             parent[next] = at;
@@ -116,11 +112,11 @@ Launch LaunchOf(int type, int land)
             return Launch();
         return Launch{LAUNCH_PLAY, mode->scene, mode->section, mode->mode};
     }
-    if (type == TYPE_BOSS)
+    if (type == NODE_BOSS)
         return BossOf(land);
-    if (type == TYPE_SHOP)
+    if (type == NODE_SHOP)
         return Launch{LAUNCH_SHOP, "SCENE_SHOP", "sceneshop", eGameMode::NONE};
-    if (type == TYPE_CASINO)
+    if (type == NODE_CASINO)
         return Launch{LAUNCH_CASINO, "SCENE_CASINO", "scenecasino", eGameMode::NONE};
     return Launch();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "main/MapNodeKinds.h"
 #include "scenes/GameModes.h"
 
 // What a click on a land map's node means, which challenge a node starts and
@@ -10,18 +11,14 @@
 // carries out the answer; nothing here touches a sprite, a profile or a scene.
 namespace LandTravel
 {
-// Node states as the node sprites hold them; a node whose unlock animation
-// has not yet set its state is still locked.
-const int STATE_LOCKED = 0;
-const int STATE_UNLOCKED = 1;
-const int STATE_COMPLETED = 3;
-
 // The links of a land: per node index, the node indices its connection line
 // names, in line order, the line's first number (the node's own) included;
 // numbers outside 1..N left out. Links are directed.
 struct Graph
 {
     std::vector<std::vector<int>> links;
+    // eMapNodeState, as the node sprites hold them: a node whose unlock
+    // animation has not yet set its state is still locked.
     std::vector<int> states;
 };
 

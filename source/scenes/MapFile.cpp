@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "core/TZVector.h"
 #include "io/FileUtils.h"
 #include "main/PuzzleFile.h"
+#include "platform/Platform.h"
 #include "scenes/SceneGameBase.h"
 
 using namespace TZ2;
@@ -13,24 +15,14 @@ namespace MapFile
 namespace
 {
 const int SECRET_GOAL = 9;
-
-// Parts of a text between separators, empty ones dropped.
-std::vector<UTF8String> Split(const std::string& text, char separator)
-{
-    std::vector<UTF8String> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i == text.size() || text[i] == separator)
-        {
-            if (i > start)
-                parts.push_back(UTF8String(text.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
 } // namespace
+
+Tokens Split(const std::string& text, char separator)
+{
+    TZVector<UTF8String> parts;
+    UTF8String(text).SplitInto(parts, UTF8String(std::string(1, separator)), false);
+    return Tokens(parts.begin(), parts.end());
+}
 
 std::string DataFileName(int land) { return "mapdata/mapdata" + std::to_string(land) + "-guide.dat"; }
 
@@ -57,12 +49,13 @@ std::vector<UTF8String> Lines(const char* bytes, size_t count, const std::string
         // The limit cuts the last line; half a line would read as other numbers.
         const size_t lastEnd = text.rfind('\n');
         text.erase(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-        std::fprintf(stderr, "map file %s: longer than %zu bytes; the line the limit cuts and all after it are lost\n",
-                     source.c_str(), MAX_BYTES);
+        Platform::OutputDebugStringFormat(
+            "map file %s: longer than %zu bytes; the line the limit cuts and all after it are lost\n", source.c_str(),
+            MAX_BYTES);
     }
     else if (count > MAX_BYTES)
-        std::fprintf(stderr, "map file %s: longer than %zu bytes; the lines after that are lost\n", source.c_str(),
-                     MAX_BYTES);
+        Platform::OutputDebugStringFormat("map file %s: longer than %zu bytes; the lines after that are lost\n",
+                                          source.c_str(), MAX_BYTES);
     std::vector<UTF8String> lines;
     for (UTF8String& line : Split(text, '\n'))
     {
@@ -89,8 +82,8 @@ std::vector<Tokens> ParseMapData(const char* bytes, size_t count, const std::str
         const size_t lineNumber = i + 1;
         if (line.empty())
         {
-            std::fprintf(stderr, "map file %s, line %zu: empty; it takes no node's place\n", source.c_str(),
-                         lineNumber);
+            Platform::OutputDebugStringFormat("map file %s, line %zu: empty; it takes no node's place\n",
+                                              source.c_str(), lineNumber);
             continue;
         }
         // Numbers before the first quote; the title up to the second. A line
@@ -106,11 +99,13 @@ std::vector<Tokens> ParseMapData(const char* bytes, size_t count, const std::str
         Tokens tokens = Split(numbers, ' ');
         const int node = static_cast<int>(nodes.size()) + 1;
         if (static_cast<int>(tokens.size()) != NUMBER_COUNT)
-            std::fprintf(stderr, "map file %s, line %zu: %zu numbers instead of %d; missing ones keep their defaults, extra ones are ignored\n",
-                         source.c_str(), lineNumber, tokens.size(), NUMBER_COUNT);
+            Platform::OutputDebugStringFormat("map file %s, line %zu: %zu numbers instead of %d; missing ones keep "
+                                              "their defaults, extra ones are ignored\n",
+                                              source.c_str(), lineNumber, tokens.size(), NUMBER_COUNT);
         if (!tokens.empty() && ReadNumber(tokens[0]) != node)
-            std::fprintf(stderr, "map file %s, line %zu: node number %d stands in place %d; the place counts\n",
-                         source.c_str(), lineNumber, ReadNumber(tokens[0]), node);
+            Platform::OutputDebugStringFormat(
+                "map file %s, line %zu: node number %d stands in place %d; the place counts\n", source.c_str(),
+                lineNumber, ReadNumber(tokens[0]), node);
         tokens.push_back(title);
         nodes.push_back(tokens);
     }

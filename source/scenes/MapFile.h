@@ -25,6 +25,9 @@ constexpr int HEADER_LINES = 2;
 // The numbers of a line as text; on a node line the title comes last.
 typedef std::vector<TZ2::UTF8String> Tokens;
 
+// The parts of a text between separators, empty ones dropped.
+Tokens Split(const std::string& text, char separator);
+
 // "mapdata/mapdata<land>-guide.dat" and "mapdata/mapconnection<land>-guide.dat".
 std::string DataFileName(int land);
 std::string ConnectionFileName(int land);

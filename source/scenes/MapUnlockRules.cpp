@@ -1,31 +1,33 @@
 #include "scenes/MapUnlockRules.h"
 
+#include "main/MapNodeKinds.h"
+
 namespace MapUnlock
 {
 namespace
 {
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
-const int TYPE_START = 11;
-
 Step Make(eStep kind, int node) { return Step{kind, node, std::string(), 0, -1}; }
 
-int At(const std::vector<int>& values, int k) { return k >= 0 && k < static_cast<int>(values.size()) ? values[k] : 0; }
+// A state past the list's end is locked.
+int At(const std::vector<int>& values, int k)
+{
+    return k >= 0 && k < static_cast<int>(values.size()) ? values[k] : NODE_LOCKED;
+}
 
 void Set(std::vector<int>& values, int k, int value)
 {
     if (k < 0)
         return;
     if (k >= static_cast<int>(values.size()))
-        values.resize(k + 1, 0);
+        values.resize(k + 1, NODE_LOCKED);
     values[k] = value;
 }
 
 void Complete(Land& land, int k, std::vector<Step>& steps)
 {
     steps.push_back(Make(STEP_COMPLETE, k));
-    Set(land.shown, k, 3);
-    Set(land.stored, k, 3);
+    Set(land.shown, k, NODE_COMPLETED);
+    Set(land.stored, k, NODE_COMPLETED);
 }
 
 void Dialog(Land& land, const char* name, int told, eSeen flag, std::vector<Step>& steps)
@@ -41,12 +43,12 @@ void Adjacent(Land& land, int k, std::vector<Step>& steps)
         return;
     for (int n : land.neighbours[k])
     {
-        if (n < 0 || n >= static_cast<int>(land.types.size()) || At(land.shown, n) != 0)
+        if (n < 0 || n >= static_cast<int>(land.types.size()) || At(land.shown, n) != NODE_LOCKED)
             continue;
         const int type = land.types[n];
-        if (type == TYPE_SHOP || type == TYPE_CASINO)
+        if (type == NODE_SHOP || type == NODE_CASINO)
         {
-            const bool shop = type == TYPE_SHOP;
+            const bool shop = type == NODE_SHOP;
             if (shop && !land.seen[SEEN_SHOP_OPEN])
                 Dialog(land, "DIALOG_SHOP_OPEN", 0, SEEN_SHOP_OPEN, steps);
             else if (!shop && !land.seen[SEEN_ARCADE_OPEN])
@@ -63,14 +65,14 @@ void Adjacent(Land& land, int k, std::vector<Step>& steps)
             continue;
         }
         // The animation's node stays locked on screen until the animation ends.
-        if (At(land.stored, n) == 0)
+        if (At(land.stored, n) == NODE_LOCKED)
             steps.push_back(Make(STEP_UNLOCK_ANIMATED, n));
         else
         {
             steps.push_back(Make(STEP_UNLOCK, n));
-            Set(land.shown, n, 1);
+            Set(land.shown, n, NODE_UNLOCKED);
         }
-        Set(land.stored, n, 1);
+        Set(land.stored, n, NODE_UNLOCKED);
     }
 }
 } // namespace
@@ -107,13 +109,13 @@ std::vector<Step> UnlockAdjacent(Land land, int k)
 std::vector<Step> OnShow(Land land, int currentNode)
 {
     std::vector<Step> steps;
-    const int start = LastOfType(land.types, TYPE_START);
+    const int start = LastOfType(land.types, NODE_START);
     if (start < 0)
         return steps;
     Complete(land, start, steps);
     if (currentNode < 0 || currentNode >= static_cast<int>(land.types.size()))
         return steps;
-    if (land.types[currentNode] == TYPE_START || At(land.shown, currentNode) == 3)
+    if (land.types[currentNode] == NODE_START || At(land.shown, currentNode) == NODE_COMPLETED)
         Adjacent(land, currentNode, steps);
     return steps;
 }

@@ -54,7 +54,7 @@ struct Land
 // opens what lies behind it in the same pass.
 std::vector<Step> UnlockAdjacent(Land land, int k);
 
-// The steps of a land shown: complete the start node (the last of type 11),
+// The steps of a land shown: complete the start node (the last one),
 // then open the neighbours of the current node when it is the start node or
 // completed. A land without a start node does nothing.
 std::vector<Step> OnShow(Land land, int currentNode);

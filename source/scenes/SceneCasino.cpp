@@ -21,9 +21,12 @@
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/GameData.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -32,18 +35,6 @@ namespace
 const char* const COMP_COINS_KEY = "CASINO_COMP_COINS_";
 const char* const DIALOG_MENU = "DIALOG_MENU";
 const int UNLOCKED_COLOUR = 0xFFFFFF;
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
-template <class T>
-T* Find(Scene& scene, const char* name)
-{
-    T* child = dynamic_cast<T*>(scene.GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("Casino lobby '%s': no fitting child \"%s\"\n", scene.GetName().c_str(),
-                                          name);
-    return child;
-}
 
 void ShowFrame(Sprite* icon, int frame)
 {
@@ -82,22 +73,22 @@ void SceneCasino::OnHide() { SceneQuarrix::OnHide(); }
 
 void SceneCasino::OnInitialize()
 {
-    m_SlotsButton = Find<Button>(*this, "BUTTON_PLAY_SLOTS");
-    m_HiLoButton = Find<Button>(*this, "BUTTON_PLAY_HILO");
-    m_WheelButton = Find<Button>(*this, "BUTTON_PLAY_WHEEL");
-    m_PachinkoButton = Find<Button>(*this, "BUTTON_PLAY_PACH");
-    m_SlotsIcon = Find<Sprite>(*this, "ICON_SLOTS");
-    m_WheelIcon = Find<Sprite>(*this, "ICON_WHEEL");
-    m_PachinkoIcon = Find<Sprite>(*this, "ICON_PACH");
-    m_HiLoIcon = Find<Sprite>(*this, "ICON_HILO");
-    m_CoinsLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_COINS"));
-    m_SpinsLabel.reset(Find<Label>(*this, "SPINS_LEFT"));
+    m_SlotsButton = RequireChild<Button>(this, "BUTTON_PLAY_SLOTS", "Casino lobby");
+    m_HiLoButton = RequireChild<Button>(this, "BUTTON_PLAY_HILO", "Casino lobby");
+    m_WheelButton = RequireChild<Button>(this, "BUTTON_PLAY_WHEEL", "Casino lobby");
+    m_PachinkoButton = RequireChild<Button>(this, "BUTTON_PLAY_PACH", "Casino lobby");
+    m_SlotsIcon = RequireChild<Sprite>(this, "ICON_SLOTS", "Casino lobby");
+    m_WheelIcon = RequireChild<Sprite>(this, "ICON_WHEEL", "Casino lobby");
+    m_PachinkoIcon = RequireChild<Sprite>(this, "ICON_PACH", "Casino lobby");
+    m_HiLoIcon = RequireChild<Sprite>(this, "ICON_HILO", "Casino lobby");
+    m_CoinsLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_COINS", "Casino lobby"));
+    m_SpinsLabel.reset(RequireChild<Label>(this, "SPINS_LEFT", "Casino lobby"));
 
     ShowCoinsAndSpins();
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     BasicProperties* properties = g_App ? g_App->m_BasicProperties.get() : nullptr;
     if (player && properties)
-        m_CompCoins = properties->m_IntProperties[COMP_COINS_KEY + std::to_string(player->m_CurrentLand)];
+        m_CompCoins = TuningIntEntered(*properties, COMP_COINS_KEY + std::to_string(player->m_CurrentLand));
 
     m_SlotsLocked = m_WheelLocked = m_PachinkoLocked = m_HiLoLocked = false;
     for (Sprite* icon : {m_SlotsIcon, m_WheelIcon, m_PachinkoIcon, m_HiLoIcon})
@@ -141,7 +132,7 @@ void SceneCasino::ShowLock(Button* button, Sprite* icon, const char* lockName, b
         icon->SetColor(Color(locked ? LOCKED_COLOUR : UNLOCKED_COLOUR));
         icon->SetCurrentFrame(locked ? 1 : 0);
     }
-    if (GameNode* lock = Find<GameNode>(*this, lockName))
+    if (GameNode* lock = RequireChild<GameNode>(this, lockName, "Casino lobby"))
         lock->SetVisible(locked);
 }
 
@@ -180,9 +171,8 @@ void SceneCasino::OnActivate()
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC, SECTION) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Casino lobby: no music \"%s\" in section \"%s\"\n", MUSIC, SECTION);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                               MUSIC_MODE_LOOP);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE_LOOP);
 
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (player && !player->GetOfferedCasinoComp(player->m_CurrentLand))
@@ -278,7 +268,7 @@ void SceneCasino::ExitCasino()
         return;
     }
 
-    PlayerManager* players = g_App ? g_App->m_PlayerManager.get() : nullptr;
+    PlayerManager* players = Players();
     auto* player = players ? dynamic_cast<QuarrixPlayer*>(players->GetCurrentPlayer().get()) : nullptr;
     if (!player)
     {

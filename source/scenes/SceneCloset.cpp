@@ -19,9 +19,11 @@
 #include "scenes/SceneSelection.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
+#include "utils/Children.h"
 #include "utils/DeveloperBuild.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -32,8 +34,6 @@ const char* const SCENE_SHOP = "SCENE_SHOP";
 const char* const SCENE_CASINO = "SCENE_CASINO";
 const char* const LAND_PREFIX = "SCENE_LAND_";
 const char* const BUTTON_MENU = "BUTTON_MENU";
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 struct StepCommand
 {
@@ -95,7 +95,7 @@ void SceneCloset::OnInitialize()
     m_ExpandableButtons.clear();
     for (int slot = 0; slot < ClosetLayout::PICKER_COUNT; ++slot)
     {
-        auto* picker = dynamic_cast<ExpandableButtonSprite*>(GetChild(PICKER_NAMES[slot], true));
+        auto* picker = ChildAs<ExpandableButtonSprite>(this, PICKER_NAMES[slot]);
         if (!picker)
         {
             Platform::OutputDebugStringFormat("Wardrobe '%s': no outfit picker \"%s\"; the pickers below it are "
@@ -122,9 +122,8 @@ void SceneCloset::OnShow()
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC, SECTION) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Wardrobe: no music \"%s\" in section \"%s\"\n", MUSIC, SECTION);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                               MUSIC_MODE_LOOP);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE_LOOP);
     LoadOutfitInfo();
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
         player->SetBeenToWardrobe(true);
@@ -258,12 +257,7 @@ void SceneCloset::StepOutfit(int slot, bool forward)
 
 void SceneCloset::ChooseRandomOutfit()
 {
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(SOUND_RANDOM, SECTION) : nullptr;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Wardrobe: no sound \"%s\" in section \"%s\"\n", SOUND_RANDOM, SECTION);
+    PlaySoundOnce(SOUND_RANDOM, SECTION, "Wardrobe");
     if (!m_Avatar)
         return;
     int head = 0, face = 0, body = 0;

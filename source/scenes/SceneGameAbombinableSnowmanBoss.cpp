@@ -10,18 +10,15 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
 
 using namespace TZ2;
 
 namespace
 {
-const float BOARD_SCALE = 0.68f;
 const float PLAYER_X = 131.0f;
 const float OPPONENT_X = 525.0f;
-const float BOARDS_Y = 143.0f;
-const float CURSOR_X = 700.0f;
-const float CURSOR_Y = 300.0f;
 const int LIGHT_SHAKE = 40;
 
 void PlaceCoverBesideOpponent(GameNode* own, GameNode* opponents)
@@ -72,59 +69,16 @@ void SceneGameAbombinableSnowmanBoss::OnActivate() { SceneGameBossBase::OnActiva
 
 void SceneGameAbombinableSnowmanBoss::CreateGameBoards()
 {
-    auto child = [this](const char* name) {
-        GameNode* node = FindChild(name);
-        if (!node)
-            Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no child \"%s\"\n",
-                                              GetName().c_str(), name);
-        return node;
-    };
-
-    m_ComputerOpponent = new QuarrixAI();
-    m_ComputerOpponent->SetParameters(TuningInt(KEY_AI[0]), TuningInt(KEY_AI[1]), TuningInt(KEY_AI[2]),
-                                      TuningInt(KEY_AI[3]), TuningInt(KEY_AI[4]));
-
-    AddBoard(new GameBoardIceCube(), BOARD_SCALE, PLAYER_X, BOARDS_Y, true);
-    // The layout's own covers stand where one full-size board would: they
-    // take the computer's covers' height and scale beside the player's board.
-    PlaceCoverBesideOpponent(child("CONSOLE_BLOCK_COVER_BOTTOM_1"), child("CONSOLE_BLOCK_COVER_BOTTOM_2"));
-    PlaceCoverBesideOpponent(child("CONSOLE_BLOCK_COVER_TOP_1"), child("CONSOLE_BLOCK_COVER_TOP_2"));
-
-    GameBoardBase* opponent = AddBoard(new GameBoardClassic(), BOARD_SCALE, OPPONENT_X, BOARDS_Y, false);
-    opponent->SetAI(true);
-    opponent->AssignBlockCovers(dynamic_cast<BlockCover*>(child("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(child("CONSOLE_BLOCK_COVER_TOP_2")));
-
-    if (m_OpponentCursor)
-    {
-        m_OpponentCursor->SetLocation(CURSOR_X, CURSOR_Y);
-        m_OpponentCursor->SetVisible(true);
-        if (GameNode* anchor = child("AI_CURSOR_Z_PLACEHOLDER"))
-            GameTree::LinkNodeAfter(anchor, m_OpponentCursor.get());
-    }
-    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
-    m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(opponent)});
+    BuildVersusBattle(new GameBoardIceCube(), new GameBoardClassic(), KEY_AI);
+    // The player's covers stand beside the computer's, at their height and
+    // scale, wherever the layout has put them.
+    const auto cover = [this](const char* name) { return RequireChild<GameNode>(this, name, "Boss scene"); };
+    PlaceCoverBesideOpponent(cover("CONSOLE_BLOCK_COVER_BOTTOM_1"), cover("CONSOLE_BLOCK_COVER_BOTTOM_2"));
+    PlaceCoverBesideOpponent(cover("CONSOLE_BLOCK_COVER_TOP_1"), cover("CONSOLE_BLOCK_COVER_TOP_2"));
     ColorizeAIBoard();
 }
 
-void SceneGameAbombinableSnowmanBoss::ColorizeAIBoard()
-{
-    for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
-    {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
-            sprite->SetColor32(AI_COLOR);
-        else
-            Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to tint\n", GetName().c_str(), name);
-    }
-    auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME"));
-    if (!label)
-    {
-        Platform::OutputDebugStringFormat("Boss scene \"%s\": no label \"PLAYER_NAME\"\n", GetName().c_str());
-        return;
-    }
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    label->SetText(player ? player->GetName() : UTF8String());
-}
+void SceneGameAbombinableSnowmanBoss::ColorizeAIBoard() { ColourOpponentSide(AI_COLOR); }
 
 void SceneGameAbombinableSnowmanBoss::DoBossAttack()
 {
@@ -135,10 +89,6 @@ void SceneGameAbombinableSnowmanBoss::DoBossAttack()
     AnimateBossAttack(0, Point_t<float>(0.0f, 0.0f));
 }
 
-void SceneGameAbombinableSnowmanBoss::AnimateBossAttack(int board, Point_t<float>)
-{
-    if (board >= 0 && board < static_cast<int>(m_Boards.size()))
-        m_Boards[board]->ShakeBoard(LIGHT_SHAKE);
-}
+void SceneGameAbombinableSnowmanBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 
 void SceneGameAbombinableSnowmanBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_DOUBLE_BLUEPRINT"); }

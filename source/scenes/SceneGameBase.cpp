@@ -1,8 +1,11 @@
 #include "scenes/SceneGameBase.h"
 
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "input/KeyboardMessageData.h"
@@ -29,8 +32,10 @@
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -116,12 +121,7 @@ SceneGameBase::SceneGameBase() = default;
 // The listener's own destructor takes the scene off the message bus.
 SceneGameBase::~SceneGameBase() = default;
 
-SceneGameBase* SceneGameBase::GetCurrent()
-{
-    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<SceneGameBase*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
-}
+SceneGameBase* SceneGameBase::GetCurrent() { return MainSceneAs<SceneGameBase>(); }
 
 // ---- Engine entry points ----
 
@@ -134,7 +134,26 @@ GameNode* SceneGameBase::FindChild(const std::string& name) const { return GetCh
 void SceneGameBase::OnInitialize()
 {
     SceneQuarrix::OnInitialize();
+    FindHudNodes();
+    if (m_QuestMode && !m_Avatar)
+        CreateAvatar();
+    if (GameNode* coins = FindChild("COINS"))
+    {
+        coins->SetVisible(m_QuestMode);
+        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+            SetUICoinCount(player->m_Coins);
+    }
+    CreatePowerupTray();
+    SetGameplayBackgroundImage();
+    SetUpLevelAndLinesTitles();
+    CreateSoundNodeMap();
+    m_HighScoreDialogOpen = false;
+    m_ShareQuestionAsked = false;
+    CreateLinesSiren();
+}
 
+void SceneGameBase::FindHudNodes()
+{
     // The children every play scene has; a description without one says so.
     auto required = [this](const char* name) {
         GameNode* node = FindChild(name);
@@ -150,62 +169,56 @@ void SceneGameBase::OnInitialize()
     m_GameOverSprite = dynamic_cast<Sprite*>(required("GAME_OVER"));
     if (m_GameOverSprite)
         m_GameOverSprite->SetVisible(false);
-    m_LinesLabel = dynamic_cast<NumberLabel*>(FindChild("LINES_LEFT_NUM"));
+    m_LinesLabel = ChildAs<NumberLabel>(this, "LINES_LEFT_NUM");
     if (m_LinesLabel)
         m_LinesLabel->SetVisible(true);
     if (!m_QuestMode)
     {
-        m_LevelLabel = dynamic_cast<NumberLabel*>(FindChild("LEVEL_NUM"));
+        m_LevelLabel = ChildAs<NumberLabel>(this, "LEVEL_NUM");
         if (m_LevelLabel)
             m_LevelLabel->SetVisible(true);
     }
     m_ScoreLabel = dynamic_cast<NumberLabel*>(required("SCORE_NUM"));
     if (m_ScoreLabel)
         m_ScoreLabel->SetVisible(true);
-    m_OpponentCursor = dynamic_cast<Sprite*>(FindChild("AI_CURSOR"));
+    m_OpponentCursor = ChildAs<Sprite>(this, "AI_CURSOR");
     if (m_OpponentCursor)
         m_OpponentCursor->SetVisible(false);
     if (GameNode* title = FindChild("CHALLENGE_INTRO"))
         title->SetVisible(false);
     if (GameNode* area = FindChild("SECONDARY_OBJECTIVE_AREA"))
     {
-        m_SecondaryText = dynamic_cast<Label*>(area->GetChild("SECONDARY_TEXT", true));
-        m_SecondaryInProgress = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_INPROGRESS", true));
-        m_SecondaryFailed = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_FAILED", true));
-        m_SecondaryCompleted = dynamic_cast<Sprite*>(area->GetChild("SECONDARY_OBJECTIVE_COMPLETED", true));
+        m_SecondaryText = ChildAs<Label>(area, "SECONDARY_TEXT");
+        m_SecondaryInProgress = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_INPROGRESS");
+        m_SecondaryFailed = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_FAILED");
+        m_SecondaryCompleted = ChildAs<Sprite>(area, "SECONDARY_OBJECTIVE_COMPLETED");
     }
+}
 
-    if (m_QuestMode && !m_Avatar)
+void SceneGameBase::CreateAvatar()
+{
+    m_Avatar = new AvatarSprite(true, false, false);
+    m_Avatar->SetParentScene(this);
+    m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
+    if (auto* guide = ChildAs<Sprite>(this, "AVATAR_GUIDE"))
     {
-        m_Avatar = new AvatarSprite(true, false, false);
-        m_Avatar->SetParentScene(this);
-        m_Avatar->SetPivotPoint(ANCHOR_BOTTOM);
-        if (auto* guide = dynamic_cast<Sprite*>(FindChild("AVATAR_GUIDE")))
-        {
-            m_Avatar->SetScale(guide->GetScaleX());
-            // The feet's centre lands on the guide's point. The figure keeps its
-            // top-left anchor, which its pieces are placed from, and scales
-            // about its feet.
-            const float feetX = guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX();
-            const float feetY = guide->GetY() - guide->GetHeight() * guide->GetScaleY();
-            m_Avatar->SetLocation(feetX - 0.5f * m_Avatar->GetWidth(), feetY - m_Avatar->GetHeight());
-        }
-        if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
-            GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
-        else
-            AddChild(m_Avatar.get());
+        m_Avatar->SetScale(guide->GetScaleX());
+        // The feet's centre lands on the guide's point. The figure keeps its
+        // top-left anchor, which its pieces are placed from, and scales
+        // about its feet.
+        const float feetX = guide->GetX() - 0.5f * guide->GetWidth() * guide->GetScaleX();
+        const float feetY = guide->GetY() - guide->GetHeight() * guide->GetScaleY();
+        m_Avatar->SetLocation(feetX - 0.5f * m_Avatar->GetWidth(), feetY - m_Avatar->GetHeight());
     }
+    if (GameNode* placeholder = FindChild(AVATAR_ZORDER_PLACEHOLDER))
+        GameTree::LinkNodeAfter(placeholder, m_Avatar.get());
+    else
+        AddChild(m_Avatar.get());
+}
 
-    if (GameNode* coins = FindChild("COINS"))
-    {
-        coins->SetVisible(m_QuestMode);
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            SetUICoinCount(player->m_Coins);
-    }
-
-    CreatePowerupTray();
-    SetGameplayBackgroundImage();
-
+void SceneGameBase::SetUpLevelAndLinesTitles()
+{
+    // Lines counted up have no level to show; their label says lines played.
     if (!m_QuestMode)
         if (GameNode* console = FindChild("CONSOLE_LEVEL"))
         {
@@ -215,27 +228,25 @@ void SceneGameBase::OnInitialize()
                 m_LevelLabel->SetVisible(shown);
         }
     if (LinesCountUp())
-        if (auto* title = dynamic_cast<Label*>(FindChild("LINES_LABEL")))
+        if (auto* title = ChildAs<Label>(this, "LINES_LABEL"))
             if (g_App && g_App->m_BasicProperties)
                 title->SetText(g_App->m_BasicProperties->GetString("TEXT_LINES_PLAYED_TITLE"));
+}
 
-    CreateSoundNodeMap();
-    m_HighScoreDialogOpen = false;
-    m_ShareQuestionAsked = false;
-
+void SceneGameBase::CreateLinesSiren()
+{
     // The siren that warns of the last lines stands behind the lines label.
     std::shared_ptr<ParticleLibrary> siren;
-    if (g_App && g_App->m_ResourceManager)
-        siren = g_App->m_ResourceManager->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
-    if (siren && m_LinesLabel)
-    {
-        m_LinesSiren = new ParticleEffect(siren);
-        m_LinesSiren->SetLocation(m_LinesLabel->GetX(), m_LinesLabel->GetY());
-        AddChild(m_LinesSiren.get());
-        GameTree::LinkNodeBefore(m_LinesLabel.get(), m_LinesSiren.get());
-        m_LinesSiren->SetVisible(false);
-        m_LinesSiren->m_RemoveWhenFinished = false;
-    }
+    if (ResourceManager* resources = Resources())
+        siren = resources->GetParticleLibrary("PARTICLE_LINESLEFTSIREN", SECTION_SCENEGAMEBASE);
+    if (!siren || !m_LinesLabel)
+        return;
+    m_LinesSiren = new ParticleEffect(siren);
+    m_LinesSiren->SetLocation(m_LinesLabel->GetX(), m_LinesLabel->GetY());
+    AddChild(m_LinesSiren.get());
+    GameTree::LinkNodeBefore(m_LinesLabel.get(), m_LinesSiren.get());
+    m_LinesSiren->SetVisible(false);
+    m_LinesSiren->m_RemoveWhenFinished = false;
 }
 
 void SceneGameBase::OnShow()
@@ -471,8 +482,8 @@ GameBoardBase* SceneGameBase::AddBoard(GameBoardBase* board, float scale, float 
     board->SetScale(scale);
     board->SetLocation(x, y);
     if (covers)
-        board->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                                 dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
+        board->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_1"),
+                                 ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_1"));
     return board;
 }
 
@@ -717,6 +728,19 @@ void SceneGameBase::SetState(eGameState state)
     default:
         break;
     }
+    if (TestEventsOn() && state != m_GameState)
+    {
+        static const std::pair<eGameState, const char*> NAMES[] = {{eGameState::READY, "ready"},
+                                                                   {eGameState::PLAYING, "playing"},
+                                                                   {eGameState::GAME_OVER, "game over"},
+                                                                   {eGameState::LEVEL_COMPLETE, "level complete"},
+                                                                   {eGameState::PAUSED, "paused"}};
+        std::string name = std::to_string(static_cast<int>(state));
+        for (const auto& entry : NAMES)
+            if (entry.first == state)
+                name = entry.second;
+        TestEvent("state " + GetName() + " " + name);
+    }
     m_GameState = state;
 }
 
@@ -839,7 +863,7 @@ void SceneGameBase::SetUsingPausePowerup(bool using_)
 
 void SceneGameBase::EnableHintButton(bool enabled)
 {
-    auto* hint = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_HINT"));
+    auto* hint = ChildAs<Button>(this, "BUTTON_PUZZLE_HINT");
     if (!hint)
         return;
     hint->SetEnabled(enabled);
@@ -849,7 +873,7 @@ void SceneGameBase::EnableHintButton(bool enabled)
 
 void SceneGameBase::EnableUndoButton(bool enabled)
 {
-    if (auto* undo = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_UNDO")))
+    if (auto* undo = ChildAs<Button>(this, "BUTTON_PUZZLE_UNDO"))
         undo->SetEnabled(enabled);
 }
 

@@ -9,10 +9,11 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "main/GameState.h"
+#include "main/MapNodeKinds.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
-#include "scenes/SceneQuarrix.h"
 #include "scenes/GameModes.h"
+#include "scenes/SceneQuarrix.h"
 
 namespace TZ2
 {
@@ -54,7 +55,7 @@ struct MapNodeData
     int m_NodeNumber;     // counted from 1 within the land
     int m_X;              // position on the land map, in pixels
     int m_Y;
-    int m_Type;           // 0 classic ... 8 boss, 9 shop, 10 casino, 11 start
+    int m_Type;           // an eMapNodeType
     int m_AestheticMode;  // the play scene's block look
     int m_Lines;          // -1: the board's default
     int m_Speed;
@@ -348,11 +349,18 @@ public:
     int m_BadClickCount = 0;
 
 protected:
-    // Nodes of the description, found once.
+    // The steps of OnInitialize: the HUD's nodes found and hidden or shown,
+    // the quest's avatar beside the board, the level console and lines title
+    // of the mode, and the last lines' siren.
+    void FindHudNodes();
+    void CreateAvatar();
+    void SetUpLevelAndLinesTitles();
+    void CreateLinesSiren();
     // The row of the scene's game mode; null for a number no mode uses.
     const GameModes::Mode* ModeRow() const { return GameModes::Find(m_GameMode); }
     // The continuous modes count lines played instead of lines left.
     bool LinesCountUp() const;
+    // Nodes of the description, found once.
     TZ2::GameNode* FindChild(const std::string& name) const;
     // The board's 1-based position in the board list; 0 when it is not there.
     int BoardPosition(const GameBoardBase* board) const;
@@ -363,10 +371,14 @@ protected:
     bool IsDialogOpen(const std::string& name) const;
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);
+    // Builds the level-complete dialog of that description and fills it with
+    // the level's results; a bonus goal met, but the hidden one, earns a
+    // token. Null, with a line on stderr naming who, when the data has no
+    // such dialog; one of another class is built but not filled.
+    TZ2::Dialog* BuildLevelCompleteDialog(const std::string& name, const char* who);
+    // Its sound, the music's end, and the dialog shown below the pop-up menus.
+    void ShowLevelCompleteDialog(TZ2::Dialog* built);
     bool WindowHasFocus() const;
-    // A quick-play game (not a quest level, not a developer's boss battle):
-    // it raises the mode's levels and records its score.
-    bool IsQuickPlayGame() const;
     // The level goes to play once its blocks are in; a pause whose dialog is
     // still open makes play the state it returns to instead (true then).
     bool PlayOnceBlocksAreIn();

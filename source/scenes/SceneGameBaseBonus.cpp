@@ -11,6 +11,7 @@
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -62,7 +63,7 @@ void SceneGameBase::SetSecondaryText(const UTF8String& text)
 
 ParticleEffect* SceneGameBase::FindParticle(const char* name) const
 {
-    auto* effect = dynamic_cast<ParticleEffect*>(FindChild(name));
+    auto* effect = ChildAs<ParticleEffect>(this, name);
     // The scene replays its own effects; they stay when they finish.
     if (effect)
         effect->m_RemoveWhenFinished = false;

@@ -18,7 +18,9 @@
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -55,14 +57,14 @@ const char* ChallengeTitleKey(int challengeType)
 {
     switch (challengeType)
     {
-    case 0: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_CLASSIC";
-    case 1: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_RELAPSE";
-    case 2: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_STRATEGY";
-    case 3: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_PUZZLE";
-    case 5: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_CLASSIC";
-    case 6: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_RELAPSE";
-    case 7: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_STRATEGY";
-    case 8: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_BOSS";
+    case NODE_CLASSIC: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_CLASSIC";
+    case NODE_RELAPSE: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_RELAPSE";
+    case NODE_STRATEGY: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_STRATEGY";
+    case NODE_PUZZLE: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_PUZZLE";
+    case NODE_DOUBLE_CLASSIC: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_CLASSIC";
+    case NODE_DOUBLE_RELAPSE: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_RELAPSE";
+    case NODE_DOUBLE_STRATEGY: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_DOUBLE_STRATEGY";
+    case NODE_BOSS: return "TEXT_CHALLENGE_INTRO_TITLE_MODE_BOSS";
     default: return nullptr;
     }
 }
@@ -75,7 +77,6 @@ int CoinPlateFrame(int coins)
     return coins >= COIN_PLATE_WIDE ? 1 : 0;
 }
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 } // namespace
 
 int SceneGameBase::RollUpScore(int& shown, int score, int step)
@@ -160,9 +161,9 @@ void SceneGameBase::SetUICoinCount(int coins)
 {
     if (!m_QuestMode)
         return;
-    if (auto* label = dynamic_cast<NumberLabel*>(FindChild("COIN_NUM")))
+    if (auto* label = ChildAs<NumberLabel>(this, "COIN_NUM"))
         label->SetNumber(coins);
-    if (auto* plate = dynamic_cast<Sprite*>(FindChild("coinnumberholder")))
+    if (auto* plate = ChildAs<Sprite>(this, "coinnumberholder"))
         plate->SetCurrentFrame(CoinPlateFrame(coins));
 }
 
@@ -209,14 +210,14 @@ void SceneGameBase::OnBonusScoreDoneAnimating(NumberLabel* label)
 
 void SceneGameBase::DisplayChallengeTitle()
 {
-    if (auto* name = dynamic_cast<Label*>(FindChild("CHALLENGE_NAME")))
+    if (auto* name = ChildAs<Label>(this, "CHALLENGE_NAME"))
         name->SetText(m_LevelRecord.m_Title);
     const char* key = ChallengeTitleKey(m_LevelRecord.m_Type);
-    auto* mode = dynamic_cast<Label*>(FindChild("MODE_NAME"));
+    auto* mode = ChildAs<Label>(this, "MODE_NAME");
     if (mode && key && g_App && g_App->m_BasicProperties)
         mode->SetText(g_App->m_BasicProperties->GetString(key));
 
-    auto* intro = dynamic_cast<Sprite*>(FindChild("CHALLENGE_INTRO"));
+    auto* intro = ChildAs<Sprite>(this, "CHALLENGE_INTRO");
     std::shared_ptr<ModifierGroup> group = Animate::Animation(CHALLENGE_GROUP);
     if (!intro || !group)
     {

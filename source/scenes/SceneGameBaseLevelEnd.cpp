@@ -20,17 +20,18 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBossBase.h"
 #include "scenes/SceneQuickPlay.h"
 #include "script/LuaTableRef.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/OnlineScores.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -47,7 +48,6 @@ const char* const SUBMIT_URL_KEY = "HIGHSCORE_SUBMIT_URL";
 const char* const TRANSITION_TO_LAND = "TRANSITION_TIP_NODELAY";
 const char* const UNLOCK_SOUND = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 const char* const UNLOCK_SOUND_SECTION = "default";
-const int BOSS_NODE = 8;
 const int HIDDEN_GOAL = 9;
 const int LAST_LAND_UNLOCKED_BY_BOSS = 7;
 const int UNLOCK_PRICE_FACTOR = 5;
@@ -72,18 +72,7 @@ std::string Text(const std::string& key)
 
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 
-void CallScript(const char* function, int argument)
-{
-    if (!g_App)
-        return;
-    LuaTableRef ref = g_App->GetLua(function);
-    if (!ref.IsFunction())
-    {
-        Platform::OutputDebugStringFormat("Play scene: the game's scripts define no function %s\n", function);
-        return;
-    }
-    ref(argument);
-}
+void CallScript(const char* function, int argument) { CallScriptFunction("Play scene", function, argument); }
 
 void LinkBeforePlaceholder(GameNode* placeholder, GameNode* node)
 {
@@ -111,7 +100,7 @@ void SceneGameBase::CommunicateLevelComplete(bool flag)
         StopAI();
         CheckForLevelEndSecondaryComplete();
     }
-    else if (IsQuickPlayGame())
+    else
         CheckForNewMaxLevel();
     SetState(eGameState::LEVEL_COMPLETE);
     // A copy: a board's fill may end the level's boards list only through the scene.
@@ -146,7 +135,7 @@ void SceneGameBase::ShowLevelCompleteSequence(int n)
         GameTree::LinkNodeUnder(this, banner);
         LinkBeforePlaceholder(FindChild(PLACEHOLDER), banner);
     }
-    if (auto* text = dynamic_cast<Label*>(FindChild("LEVEL_COMPLETE_TEXT")))
+    if (auto* text = ChildAs<Label>(this, "LEVEL_COMPLETE_TEXT"))
     {
         const int first = m_GameMode == eGameMode::PUZZLE ? 1 : 2;
         text->SetText(UTF8String(Text("TEXT_COMPLETE_" + Utils::ToString(Draw(first, 12)))));
@@ -158,7 +147,7 @@ void SceneGameBase::ShowLevelCompleteSequence(int n)
 
 void SceneGameBase::ShowGameOverSequence(int n)
 {
-    if (auto* second = dynamic_cast<Label*>(FindChild("SECONDARY_LOSE")))
+    if (auto* second = ChildAs<Label>(this, "SECONDARY_LOSE"))
         if (Draw(0, 2) == 1)
             second->SetText(UTF8String(Text("TEXT_SECOND_LOSE_2")));
     PlaySoundNode("SOUND_GAME_OVER", true);
@@ -187,7 +176,7 @@ void SceneGameBase::HideGameOver()
         OnGameOverSequenceDone();
         return;
     }
-    auto* banner = dynamic_cast<Sprite*>(FindChild("GAME_OVER"));
+    auto* banner = ChildAs<Sprite>(this, "GAME_OVER");
     std::shared_ptr<Modifier> fade = banner ? std::shared_ptr<Modifier>(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false))
                                             : std::shared_ptr<Modifier>(Animate::Delay(GAME_OVER_FADE_MS));
     group->Then(fade)->Then(Animate::Call(this, &SceneGameBase::OnGameOverSequenceDone));
@@ -206,19 +195,18 @@ void SceneGameBase::OnLevelCompleteSequenceDone()
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
     {
         const int node = player->GetCurrentNode();
-        player->SetMapNodeState(m_LandNumber, node, QuarrixPlayer::NODE_COMPLETED, false);
+        player->SetMapNodeState(m_LandNumber, node, NODE_COMPLETED, false);
         player->SetMapNodeSecondaryState(m_LandNumber, node, open);
     }
     ShowQuestLevelCompleteDialog();
 }
 
-void SceneGameBase::ShowQuestLevelCompleteDialog()
+Dialog* SceneGameBase::BuildLevelCompleteDialog(const std::string& name, const char* who)
 {
-    const char* name = m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B;
     Dialog* built = ConstructDialog(name);
     auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
     if (!dialog)
-        Platform::OutputDebugStringFormat("Play scene: the data has no level-complete dialog \"%s\"\n", name);
+        Platform::OutputDebugStringFormat("%s: the data has no level-complete dialog \"%s\"\n", who, name.c_str());
     else
     {
         dialog->m_StartScore = m_ScoreAtLevelStart;
@@ -231,13 +219,24 @@ void SceneGameBase::ShowQuestLevelCompleteDialog()
     if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
             ++player->m_Tokens;
+    return built;
+}
+
+void SceneGameBase::ShowLevelCompleteDialog(Dialog* built)
+{
     PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
-    if (g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->StopStream();
+    if (SoundManager* sounds = Sounds())
+        sounds->StopStream();
     if (!built)
         return;
     ActivateDialog(built);
     LinkBeforePlaceholder(FindChild(PLACEHOLDER), built);
+}
+
+void SceneGameBase::ShowQuestLevelCompleteDialog()
+{
+    ShowLevelCompleteDialog(
+        BuildLevelCompleteDialog(m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B, "Play scene"));
 }
 
 void SceneGameBase::OnLevelCompleteDialogClosed()
@@ -259,17 +258,10 @@ void SceneGameBase::OnLevelCompleteDialogClosed()
 
 void SceneGameBase::OnGameOverSequenceDone()
 {
-    if (IsQuickPlayGame())
-        SetHighScores(true);
-    else
+    if (m_QuestMode)
         ShowRetryDialog();
-}
-
-bool SceneGameBase::IsQuickPlayGame() const
-{
-    // A boss battle outside the quest comes from the developer launch scene:
-    // its level and score belong to no quick-play mode and no score table.
-    return !m_QuestMode && !dynamic_cast<const SceneGameBossBase*>(this);
+    else
+        SetHighScores(true);
 }
 
 void SceneGameBase::ShowRetryDialog()
@@ -291,7 +283,7 @@ void SceneGameBase::ShowRetryDialog()
             const bool completed = player && node >= 0 && m_LandNumber >= 1 &&
                                    m_LandNumber <= QuarrixPlayer::LAND_COUNT &&
                                    node < static_cast<int>(player->m_MapNodeStates[m_LandNumber - 1].size()) &&
-                                   player->m_MapNodeStates[m_LandNumber - 1][node] == QuarrixPlayer::NODE_COMPLETED;
+                                   player->m_MapNodeStates[m_LandNumber - 1][node] == NODE_COMPLETED;
             retry->SetUnlockCoins(m_LevelRecord.m_CoinReward * UNLOCK_PRICE_FACTOR, !completed);
         }
     }
@@ -314,17 +306,13 @@ void SceneGameBase::UnlockLevel()
         return;
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int price = m_LevelRecord.m_CoinReward * UNLOCK_PRICE_FACTOR;
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(UNLOCK_SOUND, UNLOCK_SOUND_SECTION) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Play scene: no sound \"%s\"; the unlock is silent\n", UNLOCK_SOUND);
+    PlaySoundOnce(UNLOCK_SOUND, UNLOCK_SOUND_SECTION, "Play scene", "the unlock is silent");
     int code = 0;
     if (player)
     {
         player->m_Coins -= price;
         SetUICoinCount(player->m_Coins);
-        if (m_LevelRecord.m_Type == BOSS_NODE && player->m_MaxUnlockedLand <= m_LandNumber)
+        if (m_LevelRecord.m_Type == NODE_BOSS && player->m_MaxUnlockedLand <= m_LandNumber)
         {
             code = 2;
             if (player->m_MaxUnlockedLand <= LAST_LAND_UNLOCKED_BY_BOSS)
@@ -336,7 +324,7 @@ void SceneGameBase::UnlockLevel()
             code = 1;
             player->SetMapNodeSecondaryState(m_LandNumber, player->GetCurrentNode(), 0);
         }
-        player->SetMapNodeState(m_LandNumber, player->GetCurrentNode(), QuarrixPlayer::NODE_COMPLETED, false);
+        player->SetMapNodeState(m_LandNumber, player->GetCurrentNode(), NODE_COMPLETED, false);
     }
     TransitionBackToLandMap(true, m_SecondaryObjective == HIDDEN_GOAL, code);
 }
@@ -349,7 +337,7 @@ void SceneGameBase::GiveCoins(int coins, bool fromToughBlocks)
         const int node = player->GetCurrentNode();
         if (m_LandNumber >= 1 && m_LandNumber <= QuarrixPlayer::LAND_COUNT && node >= 0 &&
             node < static_cast<int>(player->m_MapNodeStates[m_LandNumber - 1].size()) &&
-            player->m_MapNodeStates[m_LandNumber - 1][node] == QuarrixPlayer::NODE_COMPLETED)
+            player->m_MapNodeStates[m_LandNumber - 1][node] == NODE_COMPLETED)
             return;
     }
     if (player)

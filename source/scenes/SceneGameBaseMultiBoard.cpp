@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -39,9 +40,9 @@ void SceneGameBase::FlashBoard(bool on, GameBoardBase* board)
     const std::string name = FLASH_NAME + std::to_string(n);
     Animate::StopAll(name);
 
-    Sprite* parts[3] = {dynamic_cast<Sprite*>(FindChild("CONSOLE_FRAME_" + std::to_string(n))),
-                        dynamic_cast<Sprite*>(FindChild("CONSOLE_BLOCK_COVER_TOP_" + std::to_string(n))),
-                        dynamic_cast<Sprite*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_" + std::to_string(n)))};
+    Sprite* parts[3] = {ChildAs<Sprite>(this, "CONSOLE_FRAME_" + std::to_string(n)),
+                        ChildAs<Sprite>(this, "CONSOLE_BLOCK_COVER_TOP_" + std::to_string(n)),
+                        ChildAs<Sprite>(this, "CONSOLE_BLOCK_COVER_BOTTOM_" + std::to_string(n))};
     if (!on)
     {
         for (Sprite* part : parts)

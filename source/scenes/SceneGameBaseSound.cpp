@@ -13,7 +13,9 @@
 #include "sound/SoundStream.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -47,8 +49,6 @@ const Ambient UNDERWATER_AMBIENTS[] = {
     {"PARTICLE_AMBIENT_BUBBLE_3", 967.0f, 759.0f},
 };
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-SoundManager* Sounds() { return g_App ? g_App->m_SoundManager.get() : nullptr; }
 
 // The current player's land, 0 without a player.
 int CurrentLand()
@@ -184,10 +184,10 @@ void SceneGameBase::SetupWatermarks()
     if (!mode || mode->watermarkFrame < 0)
         return;
     const int frame = mode->watermarkFrame;
-    if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK")))
+    if (auto* watermark = ChildAs<Sprite>(this, "WATERMARK"))
         watermark->SetCurrentFrame(frame);
     if (mode->doubleGame)
-        if (auto* watermark = dynamic_cast<Sprite*>(FindChild("WATERMARK2")))
+        if (auto* watermark = ChildAs<Sprite>(this, "WATERMARK2"))
             watermark->SetCurrentFrame(frame);
 }
 

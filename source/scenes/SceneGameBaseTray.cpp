@@ -2,17 +2,21 @@
 // at once or picked up and placed on a board.
 #include "scenes/SceneGameBase.h"
 
-#include <iterator>
+#include <vector>
 
 #include "framework/Application.h"
 #include "main/BlockSprite.h"
+#include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/PowerupTraySprite.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -20,73 +24,50 @@ namespace
 {
 const char* const SECTION = "scenegamebase";
 
-// The slots in list order: node, block type, and the profile stock it draws on.
-struct TraySlot
+// The tray's slots, in slot order.
+std::vector<const Powerups::Powerup*> Slots()
 {
-    const char* node;
-    int type;
-    int QuarrixPlayer::*stock;
-};
-const TraySlot TRAY[] = {
-    {"TRAY_SUPERBOMB", 80, &QuarrixPlayer::m_SuperBombs},
-    {"TRAY_RAINBOWBOMB", 96, &QuarrixPlayer::m_RainbowBombs},
-    {"TRAY_PAUSE", 82, &QuarrixPlayer::m_Hourglasses},
-    {"TRAY_WARPBOMB", 138, &QuarrixPlayer::m_WarpBombs},
-    {"TRAY_ROWBOMB", 84, &QuarrixPlayer::m_RowBombs},
-    {"TRAY_ROWCOLUMNBOMB", 86, &QuarrixPlayer::m_RowColumnBombs},
-    {"TRAY_SCRAMBLE", 88, &QuarrixPlayer::m_ScrambleBombs},
-    {"TRAY_PUZZLEHINT", 160, &QuarrixPlayer::m_PuzzleHints},
-};
-const int SLOT_COUNT = static_cast<int>(std::size(TRAY));
-const int SLOT_PAUSE = 2;
-const int SLOT_WARP = 3;
-const int SLOT_SCRAMBLE = 6;
-const int SLOT_PUZZLEHINT = 7;
-
-const int TYPE_HOURGLASS = 82;
-const int TYPE_SCRAMBLE = 88;
-
-int SlotOfType(int type)
-{
-    for (int i = 0; i < SLOT_COUNT; ++i)
-        if (TRAY[i].type == type)
-            return i;
-    return -1;
+    std::vector<const Powerups::Powerup*> slots;
+    for (int slot = 0; const Powerups::Powerup* powerup = Powerups::OfTraySlot(slot); ++slot)
+        slots.push_back(powerup);
+    return slots;
 }
 
-bool IsPlaced(int type) { return type == 80 || type == 96 || type == 138 || type == 84 || type == 86; }
-
-void PlayTraySound(const char* name)
+// The tray's row of a type; null for a type the tray has no slot for.
+const Powerups::Powerup* TrayPowerup(int type)
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr;
-    if (sound)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Play scene: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          SECTION);
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->traySlot >= 0 ? powerup : nullptr;
 }
+
+bool IsPlaced(int type)
+{
+    const Powerups::Powerup* powerup = TrayPowerup(type);
+    return powerup && powerup->placed;
+}
+
+void PlayTraySound(const char* name) { PlaySoundOnce(name, SECTION, "Play scene"); }
 } // namespace
 
 PowerupTraySprite* SceneGameBase::FindTraySlot(int type) const
 {
     // By node name: list-style entries may stand in front of the slots.
-    const int slot = SlotOfType(type);
-    if (slot < 0)
+    const Powerups::Powerup* powerup = TrayPowerup(type);
+    if (!powerup)
         return nullptr;
     for (const SmartPtr<PowerupTraySprite>& each : m_TraySlots)
-        if (each->GetName() == TRAY[slot].node)
+        if (each->GetName() == powerup->trayNode)
             return each.get();
     return nullptr;
 }
 
 int SceneGameBase::ChangeTrayStock(int type, int delta)
 {
-    const int slot = SlotOfType(type);
+    const Powerups::Powerup* powerup = TrayPowerup(type);
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (slot < 0 || !player)
+    if (!powerup || !player)
         return 0;
-    int& stock = player->*TRAY[slot].stock;
+    int& stock = player->*powerup->stock;
     stock += delta;
     if (stock < 0)
         stock = 0;
@@ -104,14 +85,15 @@ void SceneGameBase::CreatePowerupTray()
         return;
     }
     m_TraySlots.clear();
-    for (const TraySlot& each : TRAY)
+    const std::vector<const Powerups::Powerup*> slots = Slots();
+    for (const Powerups::Powerup* each : slots)
     {
-        auto* slot = dynamic_cast<PowerupTraySprite*>(FindChild(each.node));
+        auto* slot = ChildAs<PowerupTraySprite>(this, each->trayNode);
         if (!slot)
         {
             // The slots are found by list position; a layout without one has no tray.
             Platform::OutputDebugStringFormat("Play scene \"%s\": no tray slot \"%s\"; the tray stays empty\n",
-                                              GetName().c_str(), each.node);
+                                              GetName().c_str(), each->trayNode);
             m_TraySlots.clear();
             break;
         }
@@ -121,7 +103,7 @@ void SceneGameBase::CreatePowerupTray()
     {
         m_TraySlots[i]->SetPalette(m_PaletteNumber);
         m_TraySlots[i]->SetVisible(true);
-        m_TraySlots[i]->SetType(TRAY[i].type);
+        m_TraySlots[i]->SetType(slots[i]->type);
     }
     if (!m_HeldBlock)
     {
@@ -136,18 +118,19 @@ void SceneGameBase::SetPowerupTrayInventory()
     if (!m_QuestMode)
         return;
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-        for (const TraySlot& each : TRAY)
-            if (PowerupTraySprite* slot = FindTraySlot(each.type))
-                slot->SetInventoryCount(player->*each.stock);
+        for (const Powerups::Powerup* each : Slots())
+            if (PowerupTraySprite* slot = FindTraySlot(each->type))
+                slot->SetInventoryCount(player->*each->stock);
     InitializePowerupTray();
 }
 
 void SceneGameBase::InitializePowerupTray()
 {
-    PowerupTraySprite* warp = FindTraySlot(TRAY[SLOT_WARP].type);
+    // The warp bomb needs a second board; the hint is the puzzle's.
+    PowerupTraySprite* warp = FindTraySlot(BLOCK_WARP_BOMB);
     if (warp && m_Boards.size() != 2)
         warp->SetActive(false);
-    if (PowerupTraySprite* hint = FindTraySlot(TRAY[SLOT_PUZZLEHINT].type))
+    if (PowerupTraySprite* hint = FindTraySlot(BLOCK_HINT))
         hint->SetActive(false);
 }
 
@@ -170,18 +153,17 @@ void SceneGameBase::CommunicateTrayPowerupClick(int type)
         PlayTraySound("SOUND_POWERUPTRAY_PICKUP");
         return;
     }
-    if (type != TYPE_HOURGLASS && type != TYPE_SCRAMBLE)
+    if (type != BLOCK_HOURGLASS && type != BLOCK_SCRAMBLE_BOMB)
         return;
 
-    const bool hourglass = type == TYPE_HOURGLASS;
+    const bool hourglass = type == BLOCK_HOURGLASS;
     ChangeTrayStock(type, -1);
-    const int slotIndex = hourglass ? SLOT_PAUSE : SLOT_SCRAMBLE;
-    const char* particles = hourglass ? "PARTICLE_TIMEWARP" : "PARTICLE_SCRAMBLEBLOCKS";
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    const char* particles = Powerups::Effect(type);
+    ResourceManager* resources = Resources();
     std::shared_ptr<ParticleLibrary> library = resources ? resources->GetParticleLibrary(particles, SECTION) : nullptr;
     if (!library)
         Platform::OutputDebugStringFormat("Play scene: no particles \"%s\" in section \"%s\"\n", particles, SECTION);
-    else if (PowerupTraySprite* slot = FindTraySlot(TRAY[slotIndex].type))
+    else if (PowerupTraySprite* slot = FindTraySlot(type))
     {
         const Point_t<float> corner = slot->ToGlobal(0.0f, 0.0f);
         auto* effect = new ParticleEffect(library);
@@ -192,7 +174,7 @@ void SceneGameBase::CommunicateTrayPowerupClick(int type)
     if (hourglass)
         PlayHourglassSoundLoop();
     else
-        PlaySoundNode("SOUND_SCRAMBLE_BOMB", true);
+        PlaySoundNode(Powerups::Sound(type), true);
     CheckSecondaryNoPowerups();
     for (const SmartPtr<GameBoardBase>& board : m_Boards)
         if (!board->IsAI())

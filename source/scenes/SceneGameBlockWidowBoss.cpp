@@ -14,23 +14,18 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
 namespace
 {
-const float BOARD_SCALE = 0.68f;
-const float PLAYER_X = 131.0f;
-const float AI_X = 525.0f;
-const float BOARDS_Y = 143.0f;
-const float CURSOR_X = 700.0f;
-const float CURSOR_Y = 300.0f;
 const float PARTICLE_X = 824.0f;
 const float PARTICLE_Y = 77.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 480;
 const int LIGHT_SHAKE = 40;
-const char* const AI_CURSOR_PLACEHOLDER = "AI_CURSOR_Z_PLACEHOLDER";
 } // namespace
 
 const char* const SceneGameBlockWidowBoss::KEY_ATTACK_BASE_TIME = "BLOCKWIDOW_ATTACK_BASE_TIME";
@@ -62,63 +57,20 @@ void SceneGameBlockWidowBoss::OnInitialize()
     ReadAttackTimerKeys(KEY_ATTACK_BASE_TIME, KEY_ATTACK_ADDITIONAL_DELTA);
     if (GameNode* lines = FindChild("CONSOLE_LINES_LEFT"))
         lines->SetVisible(false);
-    if (m_AttackParticle)
-    {
-        m_AttackParticle->SetLocation(PARTICLE_X, PARTICLE_Y);
-        m_AttackParticle->SetVisible(false);
-    }
-    m_AttackParticleDelay = ATTACK_PARTICLE_DELAY_MS;
+    PlaceAttackParticle(PARTICLE_X, PARTICLE_Y, ATTACK_PARTICLE_DELAY_MS);
 }
 
 void SceneGameBlockWidowBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
 
 void SceneGameBlockWidowBoss::CreateGameBoards()
 {
-    m_ComputerOpponent = new QuarrixAI();
-    m_ComputerOpponent->SetParameters(TuningInt(KEY_AI_MOVEMENT_TIME), TuningInt(KEY_AI_MOVEMENT_ADDITIONAL_DELTA),
-                                      TuningInt(KEY_AI_DECISION_TIME), TuningInt(KEY_AI_DECISION_ADDITIONAL_DELTA),
-                                      TuningInt(KEY_AI_STRATEGY_LEVEL));
-
-    GameBoardBase* player = AddBoard(new GameBoardBlockWidow(), BOARD_SCALE, PLAYER_X, BOARDS_Y, false);
-    player->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                              dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
-
-    GameBoardBase* computer = AddBoard(new GameBoardRelapse(), BOARD_SCALE, AI_X, BOARDS_Y, false);
-    computer->SetAI(true);
-    computer->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_2")));
-
-    if (m_OpponentCursor)
-    {
-        m_OpponentCursor->SetLocation(CURSOR_X, CURSOR_Y);
-        m_OpponentCursor->SetVisible(true);
-        if (GameNode* placeholder = FindChild(AI_CURSOR_PLACEHOLDER))
-            GameTree::LinkNodeAfter(placeholder, m_OpponentCursor.get());
-        else
-            Platform::OutputDebugStringFormat("Block widow battle: the description has no child \"%s\"\n",
-                                              AI_CURSOR_PLACEHOLDER);
-    }
-    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
-    m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(computer)});
+    const char* const keys[] = {KEY_AI_MOVEMENT_TIME, KEY_AI_MOVEMENT_ADDITIONAL_DELTA, KEY_AI_DECISION_TIME,
+                                KEY_AI_DECISION_ADDITIONAL_DELTA, KEY_AI_STRATEGY_LEVEL};
+    BuildVersusBattle(new GameBoardBlockWidow(), new GameBoardRelapse(), keys);
     ColorizeAIBoard();
 }
 
-void SceneGameBlockWidowBoss::ColorizeAIBoard()
-{
-    for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
-    {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
-            sprite->SetColor32(AI_TINT);
-        else
-            Platform::OutputDebugStringFormat("Block widow battle: no sprite \"%s\" to tint\n", name);
-    }
-    if (auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME")))
-    {
-        PlayerManager* players = g_App ? g_App->m_PlayerManager.get() : nullptr;
-        std::shared_ptr<AbstractPlayer> player = players ? players->GetCurrentPlayer() : nullptr;
-        label->SetText(player ? player->GetName() : UTF8String());
-    }
-}
+void SceneGameBlockWidowBoss::ColorizeAIBoard() { ColourOpponentSide(AI_TINT); }
 
 void SceneGameBlockWidowBoss::DoBossAttack()
 {

@@ -14,25 +14,18 @@
 #include "platform/Platform.h"
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
 
 using namespace TZ2;
 
 namespace
 {
-const float BOARD_SCALE = 0.68f;
-const float PLAYER_X = 131.0f;
-const float AI_X = 525.0f;
-const float BOARDS_Y = 143.0f;
-const float CURSOR_X = 700.0f;
-const float CURSOR_Y = 300.0f;
 const float PARTICLE_X = 796.0f;
 const float PARTICLE_Y = 97.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 200;
 const char* const GAMEBOARD_Z_PLACEHOLDER = "GAMEBOARD_Z_PLACEHOLDER";
 const char* const AI_CURSOR_Z_PLACEHOLDER = "AI_CURSOR_Z_PLACEHOLDER";
-const char* const TINTED[] = {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2",
-                              "CONSOLE_FRAME_2"};
 } // namespace
 
 const char* const SceneGameBlockodileBoss::KEY_ATTACK_BASE_TIME = "BLOCKODILE_ATTACK_BASE_TIME";
@@ -63,72 +56,20 @@ void SceneGameBlockodileBoss::OnInitialize()
     ReadAttackTimerKeys(KEY_ATTACK_BASE_TIME, KEY_ATTACK_ADDITIONAL_DELTA);
     if (GameNode* lines = FindChild("CONSOLE_LINES_LEFT"))
         lines->SetVisible(false);
-    if (m_AttackParticle)
-    {
-        m_AttackParticle->SetLocation(PARTICLE_X, PARTICLE_Y);
-        m_AttackParticle->SetVisible(false);
-    }
-    m_AttackParticleDelay = ATTACK_PARTICLE_DELAY_MS;
+    PlaceAttackParticle(PARTICLE_X, PARTICLE_Y, ATTACK_PARTICLE_DELAY_MS);
 }
 
 void SceneGameBlockodileBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
 
 void SceneGameBlockodileBoss::CreateGameBoards()
 {
-    // Looked up from the last argument to the first, passed in the table's order.
-    const int strategy = TuningInt(KEY_AI_STRATEGY_LEVEL);
-    const int decisionDelta = TuningInt(KEY_AI_DECISION_ADDITIONAL_DELTA);
-    const int decision = TuningInt(KEY_AI_DECISION_TIME);
-    const int movementDelta = TuningInt(KEY_AI_MOVEMENT_ADDITIONAL_DELTA);
-    const int movement = TuningInt(KEY_AI_MOVEMENT_TIME);
-    m_ComputerOpponent = new QuarrixAI();
-    m_ComputerOpponent->SetParameters(movement, movementDelta, decision, decisionDelta, strategy);
-
-    GameBoardBase* player = AddBoard(new GameBoardBlockodile(), BOARD_SCALE, PLAYER_X, BOARDS_Y, false);
-    player->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_1")),
-                              dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_1")));
-
-    // Linked after the placeholder as well, so it comes before the player's board.
-    GameBoardBase* computer = AddBoard(new GameBoardClassic(), BOARD_SCALE, AI_X, BOARDS_Y, false);
-    computer->SetAI(true);
-    computer->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_2")),
-                                dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_2")));
-    std::vector<SmartPtr<GameBoardBase>> opponentBoards = {SmartPtr<GameBoardBase>(computer)};
-
-    if (m_OpponentCursor)
-    {
-        m_OpponentCursor->SetLocation(CURSOR_X, CURSOR_Y);
-        m_OpponentCursor->SetVisible(true);
-        if (GameNode* anchor = FindChild(AI_CURSOR_Z_PLACEHOLDER))
-            GameTree::LinkNodeAfter(anchor, m_OpponentCursor.get());
-        else
-            Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no child \"%s\"\n",
-                                              GetName().c_str(), AI_CURSOR_Z_PLACEHOLDER);
-    }
-    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
-    m_ComputerOpponent->AssignGameBoards(opponentBoards);
+    const char* const keys[] = {KEY_AI_MOVEMENT_TIME, KEY_AI_MOVEMENT_ADDITIONAL_DELTA, KEY_AI_DECISION_TIME,
+                                KEY_AI_DECISION_ADDITIONAL_DELTA, KEY_AI_STRATEGY_LEVEL};
+    BuildVersusBattle(new GameBoardBlockodile(), new GameBoardClassic(), keys);
     ColorizeAIBoard();
 }
 
-void SceneGameBlockodileBoss::ColorizeAIBoard()
-{
-    for (const char* name : TINTED)
-    {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
-            sprite->SetColor32(AI_BOARD_COLOUR);
-        else
-            Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to tint\n", GetName().c_str(),
-                                              name);
-    }
-    auto* label = dynamic_cast<Label*>(FindChild("PLAYER_NAME"));
-    if (!label)
-    {
-        Platform::OutputDebugStringFormat("Boss scene \"%s\": no label \"PLAYER_NAME\"\n", GetName().c_str());
-        return;
-    }
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    label->SetText(player ? player->GetName() : UTF8String());
-}
+void SceneGameBlockodileBoss::ColorizeAIBoard() { ColourOpponentSide(AI_BOARD_COLOUR); }
 
 void SceneGameBlockodileBoss::DoBossAttack()
 {
@@ -147,11 +88,7 @@ void SceneGameBlockodileBoss::DoBossAttack()
     retry->Then(Animate::Delay(RETRY_MS))->Then(Animate::Call(this, &SceneGameBlockodileBoss::DoBossAttack));
 }
 
-void SceneGameBlockodileBoss::AnimateBossAttack(int board, Point_t<float>)
-{
-    if (board >= 0 && board < static_cast<int>(m_Boards.size()))
-        m_Boards[static_cast<size_t>(board)]->ShakeBoard(BLOCK_COLOR_BOMB);
-}
+void SceneGameBlockodileBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, BLOCK_COLOR_BOMB); }
 
 void SceneGameBlockodileBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_DOUBLE_BLUEPRINT"); }
 

@@ -37,12 +37,7 @@ void SceneGameBlocktopusBoss::OnInitialize()
 {
     SceneGameBossBase::OnInitialize();
     ReadAttackTimerKeys(KEY_ATTACK_BASE_TIME, KEY_ATTACK_ADDITIONAL_DELTA);
-    if (m_AttackParticle)
-    {
-        m_AttackParticle->SetLocation(PARTICLE_X, PARTICLE_Y);
-        m_AttackParticle->SetVisible(false);
-    }
-    m_AttackParticleDelay = ATTACK_PARTICLE_DELAY_MS;
+    PlaceAttackParticle(PARTICLE_X, PARTICLE_Y, ATTACK_PARTICLE_DELAY_MS);
 }
 
 void SceneGameBlocktopusBoss::OnActivate() { SceneGameBossBase::OnActivate(); }

@@ -2,8 +2,10 @@
 
 #include "dialogs/DialogLevelComplete.h"
 #include "framework/Application.h"
+#include "main/BlockCover.h"
 #include "main/BoardModel.h"
 #include "main/GameBoardBase.h"
+#include "main/QuarrixAI.h"
 #include "main/QuarrixPlayer.h"
 #include "modifier/Animate.h"
 #include "node/GameTree.h"
@@ -14,15 +16,27 @@
 #include "sound/SoundNode.h"
 #include "sound/SoundStream.h"
 #include "sprite/Dialog.h"
+#include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
 namespace
 {
+// The layout of a battle against the computer.
+const float VERSUS_SCALE = 0.68f;
+const float VERSUS_PLAYER_X = 131.0f;
+const float VERSUS_COMPUTER_X = 525.0f;
+const float VERSUS_Y = 143.0f;
+const float VERSUS_CURSOR_X = 700.0f;
+const float VERSUS_CURSOR_Y = 300.0f;
+const char* const VERSUS_CURSOR_PLACEHOLDER = "AI_CURSOR_Z_PLACEHOLDER";
+
 const char* const ZORDER_DEFINER = "BOSS_ZORDER_DEFINER";
 const char* const ATTACK_PARTICLE = "PARTICLE_ATTACK_BOSS";
 const char* const MUSIC_STREAM = "SOUND_BOSS_LOOP";
@@ -49,8 +63,6 @@ const unsigned MUSIC_MODE_LOOPED = 306;
 // The boss's sprites are linked before the z-order node in this order.
 const int LINK_ORDER[] = {SceneGameBossBase::BOSS_PRE_ATTACK, SceneGameBossBase::BOSS_ATTACK,
                           SceneGameBossBase::BOSS_IDLE, SceneGameBossBase::BOSS_HAPPY, SceneGameBossBase::BOSS_ANGRY};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 // The current player's land; -1 without a player (a scene built outside a
 // game, as the data check does), which is no fault to report.
@@ -110,7 +122,7 @@ void SceneGameBossBase::OnInitialize()
                                           GetName().c_str(), ZORDER_DEFINER);
     for (int state : LINK_ORDER)
     {
-        auto* sprite = dynamic_cast<Sprite*>(FindChild(BOSS_SPRITE_NAMES[state]));
+        auto* sprite = ChildAs<Sprite>(this, BOSS_SPRITE_NAMES[state]);
         m_BossSprites[state] = sprite;
         if (!sprite)
             Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no sprite \"%s\"\n",
@@ -349,7 +361,7 @@ void SceneGameBossBase::StopAllBossEmotionSounds(std::string except)
 
 void SceneGameBossBase::PlayBackgroundLoop()
 {
-    SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr;
+    SoundManager* sounds = Sounds();
     ResourceManager* resources = Resources();
     const std::string section = GetResourceSectionName();
     if (!sounds || !resources || section.empty())
@@ -450,7 +462,7 @@ void SceneGameBossBase::OnLevelCompleteSequenceDone()
         if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
         {
             const int node = player->GetCurrentNode();
-            player->SetMapNodeState(player->m_CurrentLand, node, QuarrixPlayer::NODE_COMPLETED, false);
+            player->SetMapNodeState(player->m_CurrentLand, node, NODE_COMPLETED, false);
             player->SetMapNodeSecondaryState(player->m_CurrentLand, node, open);
         }
     }
@@ -464,23 +476,8 @@ void SceneGameBossBase::OnLevelCompleteSequenceDone()
 
 void SceneGameBossBase::ShowQuestLevelCompleteDialog()
 {
-    const char* name = m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B;
-    Dialog* built = ConstructDialog(name);
-    auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
-    if (!dialog)
-        Platform::OutputDebugStringFormat("Boss scene: the data has no level-complete dialog \"%s\"\n", name);
-    else
-    {
-        dialog->m_StartScore = m_ScoreAtLevelStart;
-        dialog->m_FinalScore = m_Score;
-        dialog->m_CoinsEarned = m_LevelCoins;
-        dialog->m_Accuracy = m_Accuracy;
-        dialog->m_BonusGoalType = m_SecondaryObjective;
-        dialog->m_BonusGoalAchieved = m_SecondaryObjectiveCompleted;
-    }
-    if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            ++player->m_Tokens;
+    Dialog* built =
+        BuildLevelCompleteDialog(m_SecondaryObjective != 0 ? DIALOG_COMPLETE : DIALOG_COMPLETE_B, "Boss scene");
     // Linked last, over the victory's backdrop; the victory music goes on.
     if (built)
         ActivateDialog(built);
@@ -507,19 +504,71 @@ void SceneGameBossBase::TransitionBackToLandMap(bool first, bool second, int cod
 
 // ---- For the bosses ----
 
+void SceneGameBossBase::BuildVersusBattle(GameBoardBase* player, GameBoardBase* computer,
+                                          const char* const opponentKeys[5])
+{
+    m_ComputerOpponent = new QuarrixAI();
+    m_ComputerOpponent->SetParameters(TuningInt(opponentKeys[0]), TuningInt(opponentKeys[1]),
+                                      TuningInt(opponentKeys[2]), TuningInt(opponentKeys[3]),
+                                      TuningInt(opponentKeys[4]));
+    AddBoard(player, VERSUS_SCALE, VERSUS_PLAYER_X, VERSUS_Y, true);
+    // Linked after the placeholder as well, so it comes before the player's board.
+    AddBoard(computer, VERSUS_SCALE, VERSUS_COMPUTER_X, VERSUS_Y, false);
+    computer->SetAI(true);
+    computer->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_2"),
+                                ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_2"));
+    if (m_OpponentCursor)
+    {
+        m_OpponentCursor->SetLocation(VERSUS_CURSOR_X, VERSUS_CURSOR_Y);
+        m_OpponentCursor->SetVisible(true);
+        if (GameNode* anchor = RequireChild<GameNode>(this, VERSUS_CURSOR_PLACEHOLDER, "Boss scene"))
+            GameTree::LinkNodeAfter(anchor, m_OpponentCursor.get());
+    }
+    m_ComputerOpponent->SetCursor(m_OpponentCursor.get());
+    m_ComputerOpponent->AssignGameBoards({SmartPtr<GameBoardBase>(computer)});
+}
+
+void SceneGameBossBase::ColourOpponentSide(uint32_t colour)
+{
+    for (const char* name : {"BOSS_VS", "CONSOLE_BLOCK_COVER_TOP_2", "CONSOLE_BLOCK_COVER_BOTTOM_2", "CONSOLE_FRAME_2"})
+        if (auto* sprite = RequireChild<Sprite>(this, name, "Boss scene"))
+            sprite->SetColor32(colour);
+    if (auto* label = RequireChild<Label>(this, "PLAYER_NAME", "Boss scene"))
+    {
+        QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+        label->SetText(player ? player->GetName() : UTF8String());
+    }
+}
+
+void SceneGameBossBase::PlaceAttackParticle(float x, float y, int delayMs)
+{
+    if (m_AttackParticle)
+    {
+        m_AttackParticle->SetLocation(x, y);
+        m_AttackParticle->SetVisible(false);
+    }
+    m_AttackParticleDelay = delayMs;
+}
+
+int SceneGameBossBase::DrawBoardIndex()
+{
+    const int boards = static_cast<int>(m_Boards.size());
+    if (boards == 0)
+        return -1;
+    const int index = m_Random->GetInt(0, boards);
+    return index >= 0 && index < boards ? index : -1;
+}
+
+void SceneGameBossBase::ShakeBoardAt(int index, int strength)
+{
+    if (index >= 0 && index < static_cast<int>(m_Boards.size()) && m_Boards[static_cast<size_t>(index)])
+        m_Boards[static_cast<size_t>(index)]->ShakeBoard(strength);
+}
+
 void SceneGameBossBase::ReadAttackTimerKeys(const char* baseKey, const char* deltaKey)
 {
-    m_AttackBaseTime = TuningInt(baseKey);
-    m_AttackAdditionalDelta = TuningInt(deltaKey);
-    if (m_AttackBaseTime < 0 || m_AttackAdditionalDelta < 0)
-    {
-        Platform::OutputDebugStringFormat("Boss scene: \"%s\" (%d) and \"%s\" (%d) must not be negative; 0 is used\n",
-                                          baseKey, m_AttackBaseTime, deltaKey, m_AttackAdditionalDelta);
-        if (m_AttackBaseTime < 0)
-            m_AttackBaseTime = 0;
-        if (m_AttackAdditionalDelta < 0)
-            m_AttackAdditionalDelta = 0;
-    }
+    m_AttackBaseTime = TuningIntNotNegative(baseKey, "Boss scene");
+    m_AttackAdditionalDelta = TuningIntNotNegative(deltaKey, "Boss scene");
 }
 
 void SceneGameBossBase::FadeOutLayout(const char* boardFrame)
@@ -529,7 +578,7 @@ void SceneGameBossBase::FadeOutLayout(const char* boardFrame)
         return;
     for (const char* name : {boardFrame, "GAME_BOSS_BLUEPRINT"})
     {
-        if (auto* sprite = dynamic_cast<Sprite*>(FindChild(name)))
+        if (auto* sprite = ChildAs<Sprite>(this, name))
             group->Then(Animate::Alpha(sprite, 1.0f, 0.0f, FADE_OUT_MS));
         else
             Platform::OutputDebugStringFormat("Boss scene \"%s\": no sprite \"%s\" to fade out\n", GetName().c_str(),

@@ -141,6 +141,22 @@ protected:
     void ReadAttackTimerKeys(const char* baseKey, const char* deltaKey);
     // Fades the named children and the boards out together, as the bosses do.
     void FadeOutLayout(const char* boardFrame);
+    // The battle against the computer that four bosses share: the opponent
+    // from its five tuning keys (movement time and delta, decision time and
+    // delta, strategy level); the player's board at (131, 143) with the first
+    // covers and the computer's at (525, 143) with the second, both at 0.68;
+    // the opponent's cursor at (700, 300) just after "AI_CURSOR_Z_PLACEHOLDER";
+    // the opponent plays the computer's board.
+    void BuildVersusBattle(GameBoardBase* player, GameBoardBase* computer, const char* const opponentKeys[5]);
+    // The computer's side ("BOSS_VS", its covers and frame) in that colour and
+    // the player's name over the player's board.
+    void ColourOpponentSide(uint32_t colour);
+    // The attack particle, hidden, at its place; it shows that long after an attack starts.
+    void PlaceAttackParticle(float x, float y, int delayMs);
+    // A board's index for an attack, drawn from the boards there are; -1 without boards.
+    int DrawBoardIndex();
+    // Shakes the board of that index that hard; nothing for an index outside the boards.
+    void ShakeBoardAt(int index, int strength);
 
     TZ2::SmartPtr<TZ2::Sprite> m_BossSprites[BOSS_STATE_COUNT];
     int m_CurrentBossAnimationState = BOSS_IDLE;

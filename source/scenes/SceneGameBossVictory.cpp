@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Utils.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "io/GameSettings.h"
@@ -18,7 +19,9 @@
 #include "sound/SoundManager.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -80,8 +83,6 @@ const uint32_t kBlockColors[] = {
 };
 const int BLOCK_COLOR_COUNT = sizeof(kBlockColors) / sizeof(kBlockColors[0]);
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 float DrawFraction() { return Random::g_Random ? Random::g_Random->NextFloat() : 0.0f; }
 
@@ -95,19 +96,7 @@ std::shared_ptr<Image> VictoryImage(const char* name)
     return image;
 }
 
-// A sample of the section, played once; a missing one says so and stays silent.
-void PlaySample(const char* name, const std::string& section)
-{
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, section) : nullptr;
-    if (!sound)
-    {
-        Platform::OutputDebugStringFormat("Boss victory: no sound \"%s\" in section \"%s\"; nothing plays\n", name,
-                                          section.c_str());
-        return;
-    }
-    sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-}
+void PlaySample(const char* name, const std::string& section) { PlaySoundOnce(name, section, "Boss victory"); }
 
 // The number after the prefix of a block container's name; -1 for another name.
 int BlockNumber(const std::string& name)
@@ -115,20 +104,17 @@ int BlockNumber(const std::string& name)
     const std::string prefix = BLOCK_PREFIX;
     if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 2)
         return -1;
-    int n = 0;
-    for (size_t i = prefix.size(); i < name.size(); ++i)
-    {
-        if (name[i] < '0' || name[i] > '9')
-            return -1;
-        n = n * 10 + (name[i] - '0');
-    }
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = Utils::ParseInt(digits);
     return n < BLOCK_COUNT ? n : -1;
 }
 } // namespace
 
 void SceneGameBossBase::StartOdeToJoy()
 {
-    if (SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr)
+    if (SoundManager* sounds = Sounds())
         sounds->SetStreamVolumeTimed(0.0f, 2000);
 
     SmartPtr<Sprite> backdrop(new Sprite(0.0f, 0.0f, VictoryImage(BACKDROP)));
@@ -154,7 +140,7 @@ void SceneGameBossBase::StartOdeToJoy()
                                       Distributor(DISTRIBUTION_LINEAR)));
     }
 
-    Sprite* boss = dynamic_cast<Sprite*>(GetChild(BOSS_OTJ, true));
+    Sprite* boss = ChildAs<Sprite>(this, BOSS_OTJ);
     float bossY = 0.0f;
     if (boss)
     {
@@ -199,7 +185,7 @@ void SceneGameBossBase::StartOdeToJoy()
 
 void SceneGameBossBase::OTJ_BlockSpinRain()
 {
-    if (SoundManager* sounds = g_App ? g_App->m_SoundManager.get() : nullptr)
+    if (SoundManager* sounds = Sounds())
     {
         sounds->StopAllSamples();
         if (g_App->m_GameSettings)

@@ -37,21 +37,14 @@ void SceneGameCityBoss::CreateGameBoards() { AddBoard(new GameBoardCityBoss(), 1
 
 void SceneGameCityBoss::DoBossAttack()
 {
-    const int boards = static_cast<int>(m_Boards.size());
-    if (boards == 0)
-        return;
-    const int index = m_Random->GetInt(0, boards);
-    if (index < 0 || index >= boards)
+    const int index = DrawBoardIndex();
+    if (index < 0)
         return;
     if (auto* board = dynamic_cast<GameBoardCityBoss*>(m_Boards[index].get()))
         board->AddElectricitySpike();
     AnimateBossAttack(index, Point_t<float>(0.0f, 0.0f));
 }
 
-void SceneGameCityBoss::AnimateBossAttack(int board, Point_t<float>)
-{
-    if (board >= 0 && board < static_cast<int>(m_Boards.size()))
-        m_Boards[board]->ShakeBoard(LIGHT_SHAKE);
-}
+void SceneGameCityBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 
 void SceneGameCityBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_SINGLE_BLUEPRINT"); }

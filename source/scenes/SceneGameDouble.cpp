@@ -7,6 +7,7 @@
 #include "main/GameBoardContinuous.h"
 #include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
+#include "utils/Children.h"
 
 using namespace TZ2;
 
@@ -25,8 +26,8 @@ void SceneGameDouble<Board>::CreateDoubleBoards(GameBoardBase* first, GameBoardB
     {
         const std::string n = std::to_string(i + 1);
         GameBoardBase* board = AddBoard(boards[i], DOUBLE_SCALE, DOUBLE_X[i], DOUBLE_Y, false);
-        board->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_BOTTOM_" + n)),
-                                 dynamic_cast<BlockCover*>(FindChild("CONSOLE_BLOCK_COVER_TOP_" + n)));
+        board->AssignBlockCovers(ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_BOTTOM_" + n),
+                                 ChildAs<BlockCover>(this, "CONSOLE_BLOCK_COVER_TOP_" + n));
     }
 }
 

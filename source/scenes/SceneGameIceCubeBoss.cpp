@@ -38,21 +38,14 @@ void SceneGameIceCubeBoss::CreateGameBoards() { AddBoard(new GameBoardIceCube(),
 
 void SceneGameIceCubeBoss::DoBossAttack()
 {
-    const int boards = static_cast<int>(m_Boards.size());
-    if (boards == 0)
-        return;
-    const int index = m_Random->GetInt(0, boards);
-    if (index < 0 || index >= boards)
+    const int index = DrawBoardIndex();
+    if (index < 0)
         return;
     if (auto* board = dynamic_cast<GameBoardIceCube*>(m_Boards[index].get()))
         board->FreezeSomeBlocks();
     AnimateBossAttack(index, Point_t<float>(0.0f, 0.0f));
 }
 
-void SceneGameIceCubeBoss::AnimateBossAttack(int board, Point_t<float>)
-{
-    if (board >= 0 && board < static_cast<int>(m_Boards.size()))
-        m_Boards[board]->ShakeBoard(LIGHT_SHAKE);
-}
+void SceneGameIceCubeBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 
 void SceneGameIceCubeBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_SINGLE_BLUEPRINT"); }

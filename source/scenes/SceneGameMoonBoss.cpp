@@ -20,7 +20,9 @@
 #include "resources/ResourceManager.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -99,12 +101,7 @@ void SceneGameMoonBoss::OnInitialize()
 {
     SceneGameBossBase::OnInitialize();
     ReadAttackTimerKeys(KEY_ATTACK_BASE_TIME, KEY_ATTACK_ADDITIONAL_DELTA);
-    if (m_AttackParticle)
-    {
-        m_AttackParticle->SetLocation(PARTICLE_X, PARTICLE_Y);
-        m_AttackParticle->SetVisible(false);
-    }
-    m_AttackParticleDelay = ATTACK_PARTICLE_DELAY_MS;
+    PlaceAttackParticle(PARTICLE_X, PARTICLE_Y, ATTACK_PARTICLE_DELAY_MS);
 }
 
 void SceneGameMoonBoss::OnActivate() { SceneGameBase::OnActivate(); }
@@ -114,7 +111,7 @@ void SceneGameMoonBoss::BuildUpScene()
     SceneGameBase::BuildUpScene();
     if (m_sprDarkOverlay)
         return;
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<Image> darkness = resources ? resources->GetImage(DARK_OVERLAY, SECTION_MOON) : nullptr;
     std::shared_ptr<Mask> mask = resources ? resources->GetMask(FLASHLIGHT_MASK, SECTION_BASE) : nullptr;
     if (!darkness)
@@ -179,8 +176,7 @@ void SceneGameMoonBoss::CreateGameBoards()
     for (const BoardPlace& place : BOARDS)
     {
         GameBoardBase* board = AddBoard(new GameBoardMoon(), BOARD_SCALE, place.x, place.y, false);
-        board->AssignBlockCovers(dynamic_cast<BlockCover*>(FindChild(place.bottom)),
-                                 dynamic_cast<BlockCover*>(FindChild(place.top)));
+        board->AssignBlockCovers(ChildAs<BlockCover>(this, place.bottom), ChildAs<BlockCover>(this, place.top));
     }
 }
 
@@ -230,13 +226,7 @@ void SceneGameMoonBoss::DoBossAttack()
     Animate::Stop(GROUP_MOON_ATTACK);
     if (!m_sprDarkOverlay)
         return;
-    int duration = TuningInt(KEY_ATTACK_DURATION);
-    if (duration < 0)
-    {
-        Platform::OutputDebugStringFormat("Moon battle: \"%s\" (%d) must not be negative; 0 is used\n",
-                                          KEY_ATTACK_DURATION, duration);
-        duration = 0;
-    }
+    const int duration = TuningIntNotNegative(KEY_ATTACK_DURATION, "Moon battle");
     std::shared_ptr<ModifierGroup> group = Animate::Animation(GROUP_MOON_ATTACK);
     if (!group)
         return;

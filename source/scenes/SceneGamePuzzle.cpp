@@ -8,15 +8,19 @@
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "io/BasicProperties.h"
+#include "main/BlockTypes.h"
 #include "main/GameBoardPuzzle.h"
 #include "main/PowerupTraySprite.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "sound/SoundManager.h"
 #include "sprite/Button.h"
 #include "sprite/Dialog.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -24,9 +28,6 @@ namespace
 {
 const int GENIUS_GOAL = 8;
 const int HIDDEN_GOAL = 9;
-const int TYPE_PUZZLE_HINT = 160;
-// The tray's types other than the hint, in tray order.
-const int OTHER_TRAY_TYPES[] = {80, 96, 82, 138, 84, 86, 88};
 const char* const GENIUS_TEXT = "TEXT_HUD_SECONDARY_GENIUS";
 
 UTF8String GeniusText(const std::string& mark)
@@ -60,12 +61,7 @@ void SceneGamePuzzle::OnActivate() { SceneGameBase::OnActivate(); }
 
 void SceneGamePuzzle::SetGameData(const MapNodeData& data, int land) { SceneGameBase::SetGameData(data, land); }
 
-SceneGamePuzzle* SceneGamePuzzle::GetCurrent()
-{
-    if (!TZ2::g_App || !TZ2::g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<SceneGamePuzzle*>(TZ2::g_App->m_SceneManager->GetCurrentMainScene());
-}
+SceneGamePuzzle* SceneGamePuzzle::GetCurrent() { return MainSceneAs<SceneGamePuzzle>(); }
 
 GameBoardPuzzle* SceneGamePuzzle::GetPuzzleBoard() const
 {
@@ -149,7 +145,7 @@ void SceneGamePuzzle::BlocksDoneEntering()
 void SceneGamePuzzle::InitializePuzzleHintButton()
 {
     const int stock = HintStock();
-    if (auto* hint = dynamic_cast<Button*>(FindChild("BUTTON_PUZZLE_HINT")))
+    if (auto* hint = ChildAs<Button>(this, "BUTTON_PUZZLE_HINT"))
         hint->SetEnabled(stock > 0);
     if (GameNode* count = FindChild("PUZZLE_HINT_NUM"))
     {
@@ -161,9 +157,11 @@ void SceneGamePuzzle::InitializePuzzleHintButton()
 
 void SceneGamePuzzle::InitializePowerupTray()
 {
-    for (int type : OTHER_TRAY_TYPES)
-        if (PowerupTraySprite* slot = FindTraySlot(type))
-            slot->SetActive(false);
+    // The puzzle's tray holds only its hints.
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.traySlot >= 0 && powerup.type != BLOCK_HINT)
+            if (PowerupTraySprite* slot = FindTraySlot(powerup.type))
+                slot->SetActive(false);
     InitializePuzzleHintButton();
 }
 
@@ -171,7 +169,7 @@ void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 {
     if (m_GameState != eGameState::PLAYING)
         return;
-    ChangeTrayStock(TYPE_PUZZLE_HINT, -1);
+    ChangeTrayStock(BLOCK_HINT, -1);
     CheckSecondaryNoPowerups();
     if (GameBoardPuzzle* board = GetPuzzleBoard())
         board->ShowNextPuzzleHint();
@@ -180,33 +178,11 @@ void SceneGamePuzzle::CommunicateTrayPowerupClick(int)
 
 void SceneGamePuzzle::ShowQuestLevelCompleteDialog()
 {
-    Dialog* built = ConstructDialog("DIALOG_COMPLETE");
-    auto* dialog = dynamic_cast<DialogLevelComplete*>(built);
-    if (!dialog)
-        Platform::OutputDebugString("Puzzle scene: the data has no level-complete dialog \"DIALOG_COMPLETE\"");
-    else
-    {
-        if (m_SecondaryObjective == 0)
-            if (GameBoardPuzzle* board = GetPuzzleBoard())
-                dialog->SetGeniusAndActual(static_cast<int>(board->GetSolution().size()), board->GetNumberOfMoves());
-        dialog->m_StartScore = m_ScoreAtLevelStart;
-        dialog->m_FinalScore = m_Score;
-        dialog->m_CoinsEarned = m_LevelCoins;
-        dialog->m_Accuracy = m_Accuracy;
-        dialog->m_BonusGoalType = m_SecondaryObjective;
-        dialog->m_BonusGoalAchieved = m_SecondaryObjectiveCompleted;
-    }
-    if (m_SecondaryObjectiveCompleted && m_SecondaryObjective != HIDDEN_GOAL)
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            ++player->m_Tokens;
-    PlaySoundNode("SOUND_SHOW_LEVEL_COMPLETE_DIALOG", true);
-    if (g_App && g_App->m_SoundManager)
-        g_App->m_SoundManager->StopStream();
-    if (!built)
-        return;
-    ActivateDialog(built);
-    if (GameNode* placeholder = FindChild("MENU_POPUP_Z_ORDER_PLACEHOLDER"))
-        GameTree::LinkNodeBefore(placeholder, built);
+    Dialog* built = BuildLevelCompleteDialog("DIALOG_COMPLETE", "Puzzle scene");
+    if (auto* dialog = dynamic_cast<DialogLevelComplete*>(built); dialog && m_SecondaryObjective == 0)
+        if (GameBoardPuzzle* board = GetPuzzleBoard())
+            dialog->SetGeniusAndActual(static_cast<int>(board->GetSolution().size()), board->GetNumberOfMoves());
+    ShowLevelCompleteDialog(built);
 }
 
 void SceneGamePuzzle::FlashBoard(bool, GameBoardBase*) {}

@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "input/KeyboardMessageData.h"
+#include "main/BlockTypes.h"
 #include "main/EditorBlockTypeButton.h"
 #include "main/GameBoardPuzzleEditor.h"
 #include "message/MessageSender.h"
@@ -14,9 +15,11 @@
 #include "sprite/Button.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -82,12 +85,12 @@ SceneGamePuzzleEditor::PaletteSlot SceneGamePuzzleEditor::GetPaletteSlot(int ind
     if (index >= 0 && index < 40)
         return PaletteSlot{2 * index, index % 4, index / 4};
     static const PaletteSlot SPECIALS[] = {
-        {92, 0, 10},  // non-falling block
-        {80, 1, 10},  // super bomb
-        {94, 2, 10},  // tough block
+        {BLOCK_NON_FALLING, 0, 10},
+        {BLOCK_SUPER_BOMB, 1, 10},
+        {BLOCK_TOUGH, 2, 10},
         {GameBoardPuzzleEditor::ERASER, 3, 10},
-        {84, 0, 11},  // row bomb
-        {86, 1, 11},  // row-and-column bomb
+        {BLOCK_ROW_BOMB, 0, 11},
+        {BLOCK_ROW_COLUMN_BOMB, 1, 11},
     };
     if (index >= 40 && index < BLOCK_TYPE_BUTTON_COUNT)
         return SPECIALS[index - 40];
@@ -100,12 +103,7 @@ SceneGamePuzzleEditor::SceneGamePuzzleEditor() = default;
 
 SceneGamePuzzleEditor::~SceneGamePuzzleEditor() = default;
 
-SceneGamePuzzleEditor* SceneGamePuzzleEditor::GetCurrent()
-{
-    if (!g_App || !g_App->m_SceneManager)
-        return nullptr;
-    return dynamic_cast<SceneGamePuzzleEditor*>(g_App->m_SceneManager->GetCurrentMainScene());
-}
+SceneGamePuzzleEditor* SceneGamePuzzleEditor::GetCurrent() { return MainSceneAs<SceneGamePuzzleEditor>(); }
 
 // ---- Overrides of the play scene ----
 
@@ -148,7 +146,7 @@ void SceneGamePuzzleEditor::HandleCommand(const std::string& command, BaseObject
 void SceneGamePuzzleEditor::OnInitialize()
 {
     SceneGameBase::OnInitialize();
-    m_lblPuzzleName = dynamic_cast<Label*>(FindChild(LABEL_PUZZLENAME));
+    m_lblPuzzleName = ChildAs<Label>(this, LABEL_PUZZLENAME);
     if (m_lblPuzzleName)
     {
         m_lblPuzzleName->SetVisible(false);
@@ -183,14 +181,13 @@ void SceneGamePuzzleEditor::OnActivate()
 {
     // The scene's own activation, not the play scene's: no level sequence.
     SceneQuarrix::OnActivate();
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_MAP, SECTION_MUSIC) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Puzzle editor: no music \"%s\" in section \"%s\"\n", MUSIC_MAP,
                                           SECTION_MUSIC);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, music,
-                                               MUSIC_DELAY_MS, MUSIC_FLAGS);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_FLAGS);
     if (g_App && g_App->m_MessageBus)
         g_App->m_MessageBus->AddMessageListener(this);
 }
@@ -263,7 +260,7 @@ void SceneGamePuzzleEditor::SetPaletteNumber(int palette)
 {
     SceneGameBase::SetPaletteNumber(palette);
     ReinitializeEditorBlockTypeButtons(palette);
-    if (auto* label = dynamic_cast<Label*>(FindChild(LABEL_PALETTE_NUMBER)))
+    if (auto* label = ChildAs<Label>(this, LABEL_PALETTE_NUMBER))
         label->SetText(UTF8String(std::to_string(palette)));
 }
 
@@ -312,7 +309,7 @@ void SceneGamePuzzleEditor::SetPuzzleName(const UTF8String& name)
 
 void SceneGamePuzzleEditor::PromptForPuzzleName()
 {
-    Scene* scene = g_App && g_App->m_SceneManager ? g_App->m_SceneManager->GetCurrentMainScene() : nullptr;
+    Scene* scene = MainScene();
     if (!scene)
         return;
     Dialog* dialog = scene->ConstructDialog(DIALOG_PUZZLENAME);

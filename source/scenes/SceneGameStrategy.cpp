@@ -1,12 +1,8 @@
 #include "scenes/SceneGameStrategy.h"
 
 #include "core/ObjectFactory.h"
+#include "main/BlockTypes.h"
 #include "main/PowerupTraySprite.h"
-
-namespace
-{
-const int TYPE_HOURGLASS = 82;
-}
 
 std::shared_ptr<TZ2::Factory> SceneGameStrategy::Factory()
 {
@@ -24,6 +20,6 @@ void SceneGameStrategy::Setup(const TZ2::LuaVar&) {}
 void SceneGameStrategy::InitializePowerupTray()
 {
     SceneGameBase::InitializePowerupTray();
-    if (PowerupTraySprite* hourglass = FindTraySlot(TYPE_HOURGLASS))
+    if (PowerupTraySprite* hourglass = FindTraySlot(BLOCK_HOURGLASS))
         hourglass->SetActive(false);
 }

@@ -22,7 +22,9 @@
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -86,8 +88,6 @@ int DeckRand()
     return source ? source() : std::rand();
 }
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 void SetShown(GameNode* node, bool visible)
 {
     if (node)
@@ -150,24 +150,11 @@ void SceneHiLo::OnShow() { GetCasinoFrame().OnShow(); }
 
 void SceneHiLo::OnHide() { GetCasinoFrame().OnHide(); }
 
-void SceneHiLo::OnActivate()
-{
-    GetCasinoFrame().OnActivate();
-    m_Activated = true;
-    if (m_WarningPending)
-    {
-        m_WarningPending = false;
-        GetCasinoFrame().DisplayCasinoWarningDialog();
-    }
-}
+void SceneHiLo::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 void SceneHiLo::OnDeactivate() {}
 
-int SceneHiLo::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneHiLo::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneHiLo::ReportMissing(const std::string& what)
 {
@@ -186,11 +173,11 @@ void SceneHiLo::OnInitialize()
 {
     GetCasinoFrame();
     m_GameState = -1;
-    m_CasinoButton.reset(dynamic_cast<Button*>(GetChild("BUTTON_CASINO", true)));
-    m_PlayButton = dynamic_cast<Button*>(GetChild("BUTTON_PLAY", true));
-    m_HigherButton = dynamic_cast<Button*>(GetChild("BUTTON_HIGHER", true));
-    m_LowerButton = dynamic_cast<Button*>(GetChild("BUTTON_LOWER", true));
-    m_CoinsLabel.reset(dynamic_cast<NumberLabel*>(GetChild("FONT_TTL_WINNINGS", true)));
+    m_CasinoButton.reset(ChildAs<Button>(this, "BUTTON_CASINO"));
+    m_PlayButton = ChildAs<Button>(this, "BUTTON_PLAY");
+    m_HigherButton = ChildAs<Button>(this, "BUTTON_HIGHER");
+    m_LowerButton = ChildAs<Button>(this, "BUTTON_LOWER");
+    m_CoinsLabel.reset(ChildAs<NumberLabel>(this, "FONT_TTL_WINNINGS"));
     for (const auto& named : {std::make_pair("BUTTON_CASINO", static_cast<GameNode*>(m_CasinoButton.get())),
                               std::make_pair("BUTTON_PLAY", static_cast<GameNode*>(m_PlayButton)),
                               std::make_pair("BUTTON_HIGHER", static_cast<GameNode*>(m_HigherButton)),
@@ -201,7 +188,7 @@ void SceneHiLo::OnInitialize()
     if (m_CoinsLabel)
         m_CoinsLabel->SetNumber(Coins());
 
-    m_FlyingCoin.reset(dynamic_cast<Sprite*>(GetChild("COIN_FLY", true)));
+    m_FlyingCoin.reset(ChildAs<Sprite>(this, "COIN_FLY"));
     SetShown(m_FlyingCoin.get(), false);
     m_PlayerChoice = 0;
     SetShown(GetChild("DECK", true), false);
@@ -221,7 +208,7 @@ void SceneHiLo::OnInitialize()
         m_Bets[k] = table.bets[k];
 
     for (int i = 0; i < SHEENS; ++i)
-        m_Sheens[i].reset(dynamic_cast<Sprite*>(GetChild(SHEEN_NAMES[i], true)));
+        m_Sheens[i].reset(ChildAs<Sprite>(this, SHEEN_NAMES[i]));
 
     SetupBetButtons();
     SetupCardDeck();
@@ -248,7 +235,7 @@ void SceneHiLo::SetupBetButtons()
     for (int k = 1; k <= BETS; ++k)
     {
         const std::string name = "BUTTON_BET_" + std::to_string(k);
-        SmartPtr<Switch> button(dynamic_cast<Switch*>(GetChild(name, true)));
+        SmartPtr<Switch> button(ChildAs<Switch>(this, name));
         if (button)
             button->SetEnabled(false);
         else
@@ -335,7 +322,7 @@ void SceneHiLo::SetupBasePiles()
         auto* pile = new BasePileInfo();
         const std::string suffix = std::to_string(n);
         auto find = [&](const char* prefix) {
-            SmartPtr<Sprite> sprite(dynamic_cast<Sprite*>(GetChild(prefix + suffix, true)));
+            SmartPtr<Sprite> sprite(ChildAs<Sprite>(this, prefix + suffix));
             if (!sprite)
                 ReportMissing(std::string("the scene has no sprite \"") + prefix + suffix + "\"");
             return sprite;
@@ -373,39 +360,26 @@ void SceneHiLo::HidePlayerPiles()
 
 void SceneHiLo::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {
-        {SOUND_CORRECT, SECTION},  {SOUND_INCORRECT, SECTION},       {SOUND_WIN, SECTION},
-        {"SOUND_HILO_DEAL", SECTION}, {"SOUND_HILO_FLIP", SECTION},  {SOUND_SHUFFLE, SECTION},
-        {"SOUND_HILO_CLEAR_CARDS", SECTION}, {SOUND_TIE, SECTION},  {SOUND_TOTAL, SECTION_DEFAULT},
-        {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            ReportMissing(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
-        m_SoundNodes[UTF8String(sound.first)] = SmartPtr<SoundNode>(new SoundNode(resource));
-    }
+    CasinoGameFrame::FillSoundNodes(m_SoundNodes,
+                                    {{SOUND_CORRECT, SECTION},
+                                     {SOUND_INCORRECT, SECTION},
+                                     {SOUND_WIN, SECTION},
+                                     {"SOUND_HILO_DEAL", SECTION},
+                                     {"SOUND_HILO_FLIP", SECTION},
+                                     {SOUND_SHUFFLE, SECTION},
+                                     {"SOUND_HILO_CLEAR_CARDS", SECTION},
+                                     {SOUND_TIE, SECTION},
+                                     {SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                    [this](const std::string& what) { ReportMissing(what); });
 }
 
 SoundNode* SceneHiLo::GetSoundNode(const std::string& id) const
 {
-    auto found = m_SoundNodes.find(UTF8String(id));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, id);
 }
 
-void SceneHiLo::PlaySoundNode(const UTF8String& id)
-{
-    auto found = m_SoundNodes.find(id);
-    if (found == m_SoundNodes.end() || !found->second)
-        return;
-    found->second->StopSample(false);
-    found->second->PlaySample(false);
-}
+void SceneHiLo::PlaySoundNode(const UTF8String& id) { CasinoGameFrame::RestartSoundNode(m_SoundNodes, id, false); }
 
 // ---- Rules ----
 
@@ -531,7 +505,7 @@ void SceneHiLo::SetupPayoutLabels(bool keep)
     for (int n = 2; n <= PILES; ++n)
     {
         const std::string name = "FONT_PLAYER_PILE_" + std::to_string(n);
-        Label* label = dynamic_cast<Label*>(GetChild(name, true));
+        Label* label = ChildAs<Label>(this, name);
         if (!label)
             ReportMissing("the scene has no label \"" + name + "\"");
         if (keep)
@@ -641,44 +615,23 @@ void SceneHiLo::SetGameState(int state)
 {
     if (state == m_GameState)
         return;
-    auto enablePlay = [this](bool enable) {
-        if (m_PlayButton)
-            m_PlayButton->SetEnabled(enable);
-    };
-    auto enableCasino = [this]() {
-        if (m_CasinoButton)
-            m_CasinoButton->SetEnabled(true);
-    };
     switch (state)
     {
     case STATE_IDLE:
-        EnableHighLowButtons(false, true);
-        EnableBetButtons(false);
-        enablePlay(true);
-        break;
     case STATE_AWAIT_GUESS:
-        EnableBetButtons(false);
-        EnableHighLowButtons(true, true);
-        enablePlay(false);
-        SetHighLowButtonPosition();
+    case STATE_BETTING:
+        EnterPlayersTurn(state);
         break;
     case STATE_OPENING_DEAL:
         DealerTurn(STATE_AWAIT_GUESS);
         EnableBetButtons(false);
         EnableHighLowButtons(false, true);
-        enablePlay(false);
+        EnablePlayButton(false);
         break;
     case STATE_CORRECT:
-        enableCasino();
-        PlayerWins();
-        break;
     case STATE_WRONG:
-        enableCasino();
-        PlayerLoses();
-        break;
     case STATE_PUSH:
-        enableCasino();
-        PlayerTies();
+        EnterOutcome(state);
         break;
     case STATE_FOLD:
         HidePlayerPiles();
@@ -690,35 +643,69 @@ void SceneHiLo::SetGameState(int state)
         EnableHighLowButtons(false, true);
         break;
     case STATE_JUDGING:
-    {
-        const int result = WinStatus(m_PlayerChoice);
+        // Judging is current while its outcome's entry runs, and after it.
         m_GameState = STATE_JUDGING;
-        SetGameState(result == HiLoRules::WIN ? STATE_CORRECT
-                                              : result == HiLoRules::PUSH ? STATE_PUSH : STATE_WRONG);
-        break;
-    }
-    case STATE_BETTING:
-        enableCasino();
-        EnableBetButtons(true);
-        EnableHighLowButtons(false, true);
-        enablePlay(true);
+        SetGameState(JudgedOutcome());
         break;
     case STATE_OUT_OF_COINS:
-        enableCasino();
-        SetupPayoutLabels(false);
-        EnableHighLowButtons(false, false);
-        enablePlay(false);
-        // Entered while the scene is being built: the warning drops in once
-        // the scene is in front.
-        if (m_Activated)
-            GetCasinoFrame().DisplayCasinoWarningDialog();
-        else
-            m_WarningPending = true;
+        EnterOutOfCoins();
         break;
     default:
         return;
     }
     m_GameState = state;
+}
+
+void SceneHiLo::EnterPlayersTurn(int state)
+{
+    // Bets are placed while betting and a card is guessed while the guess is awaited.
+    if (state == STATE_BETTING)
+        EnableCasinoButton();
+    EnableBetButtons(state == STATE_BETTING);
+    EnableHighLowButtons(state == STATE_AWAIT_GUESS, true);
+    EnablePlayButton(state != STATE_AWAIT_GUESS);
+    if (state == STATE_AWAIT_GUESS)
+        SetHighLowButtonPosition();
+}
+
+void SceneHiLo::EnterOutcome(int state)
+{
+    EnableCasinoButton();
+    if (state == STATE_CORRECT)
+        PlayerWins();
+    else if (state == STATE_WRONG)
+        PlayerLoses();
+    else
+        PlayerTies();
+}
+
+int SceneHiLo::JudgedOutcome()
+{
+    const int result = WinStatus(m_PlayerChoice);
+    if (result == HiLoRules::WIN)
+        return STATE_CORRECT;
+    return result == HiLoRules::PUSH ? STATE_PUSH : STATE_WRONG;
+}
+
+void SceneHiLo::EnterOutOfCoins()
+{
+    EnableCasinoButton();
+    SetupPayoutLabels(false);
+    EnableHighLowButtons(false, false);
+    EnablePlayButton(false);
+    GetCasinoFrame().WarnWhenActive();
+}
+
+void SceneHiLo::EnablePlayButton(bool enable)
+{
+    if (m_PlayButton)
+        m_PlayButton->SetEnabled(enable);
+}
+
+void SceneHiLo::EnableCasinoButton()
+{
+    if (m_CasinoButton)
+        m_CasinoButton->SetEnabled(true);
 }
 
 // ---- Outcomes ----
@@ -744,15 +731,7 @@ void SceneHiLo::PlayerWins()
     GetCasinoFrame().SetTotalCoins(Coins() + m_Payouts[pile - 2]);
     Animate::StopAll("BlossomWin");
     FlyCoinToScore();
-    Label* label = pile - 2 < m_PayoutLabels.size() ? m_PayoutLabels[pile - 2].get() : nullptr;
-    if (label)
-        if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
-            group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
-    // The judged pile's own base comes to the front, not the base of the pile
-    // before it: in the data, "BASE_PILE_" + n holds the outcome sprites of
-    // pile n, those of the record used below.
-    ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
-    BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
+    BasePileInfo* record = OpenOutcome(pile);
     if (!record)
         return;
     Blossom(record->m_WinText.get(), 0.0f, "BlossomWin");
@@ -770,17 +749,38 @@ void SceneHiLo::PlayerWins()
         PlayRandomWinSheens(3, 5);
     else
         PlayRandomWinSheens(1, 2);
-    std::shared_ptr<ModifierGroup> group = Group("WinReveal");
-    if (!group)
+    std::shared_ptr<Modifier> last = PlayReveal(record->m_WinReveal.get(), "WinReveal");
+    if (!last)
         return;
-    std::shared_ptr<Modifier> last = group->Then(Animate::Visible(record->m_WinReveal.get(), true));
-    if (record->m_WinReveal)
-        last = last->Then(Animate::Frame(record->m_WinReveal.get(), REVEAL_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP));
     if (pile == PILES)
         last->Then(Animate::Delay(CELEBRATE_WAIT_MS))->Then(Animate::Call(this, &SceneHiLo::CelebrateWin));
     else
         last->Then(Animate::Delay(WIN_WAIT_MS))
             ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(STATE_AWAIT_GUESS)));
+}
+
+SceneHiLo::BasePileInfo* SceneHiLo::OpenOutcome(int pile)
+{
+    Label* label = pile - 2 < m_PayoutLabels.size() ? m_PayoutLabels[pile - 2].get() : nullptr;
+    if (label)
+        if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
+            group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
+    // The judged pile's own base comes to the front, not the base of the pile
+    // before it: in the data, "BASE_PILE_" + n holds the outcome sprites of
+    // pile n, those of the record returned.
+    ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
+    return m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
+}
+
+std::shared_ptr<Modifier> SceneHiLo::PlayReveal(Sprite* reveal, const char* name)
+{
+    std::shared_ptr<ModifierGroup> group = Group(name);
+    if (!group)
+        return nullptr;
+    std::shared_ptr<Modifier> last = group->Then(Animate::Visible(reveal, true));
+    if (reveal)
+        last = last->Then(Animate::Frame(reveal, REVEAL_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP));
+    return last;
 }
 
 void SceneHiLo::PlayerLoses()
@@ -790,22 +790,13 @@ void SceneHiLo::PlayerLoses()
     if (pile < 2 || pile > PILES)
         return;
     Animate::StopAll("BlossomLose");
-    Label* label = pile - 2 < m_PayoutLabels.size() ? m_PayoutLabels[pile - 2].get() : nullptr;
-    if (label)
-        if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
-            group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
-    // The judged pile's own base, which holds its outcome sprites (see PlayerWins).
-    ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
-    BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
+    BasePileInfo* record = OpenOutcome(pile);
     if (!record)
         return;
     Blossom(record->m_LoseText.get(), 1.0f, "BlossomLose");
-    std::shared_ptr<ModifierGroup> group = Group("LoseReveal");
-    if (!group)
+    std::shared_ptr<Modifier> last = PlayReveal(record->m_LoseReveal.get(), "LoseReveal");
+    if (!last)
         return;
-    std::shared_ptr<Modifier> last = group->Then(Animate::Visible(record->m_LoseReveal.get(), true));
-    if (record->m_LoseReveal)
-        last = last->Then(Animate::Frame(record->m_LoseReveal.get(), REVEAL_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP));
     last->Then(Animate::Delay(LOSE_WAIT_MS))
         ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(STATE_FOLD)))
         ->Then(Animate::Delay(SHUFFLE_SOUND_MS))
@@ -819,22 +810,13 @@ void SceneHiLo::PlayerTies()
     if (pile < 2 || pile > PILES)
         return;
     Animate::StopAll("BlossomTie");
-    Label* label = pile - 2 < m_PayoutLabels.size() ? m_PayoutLabels[pile - 2].get() : nullptr;
-    if (label)
-        if (std::shared_ptr<ModifierGroup> group = Group("PayoutFade"))
-            group->Then(Animate::Alpha(label, 1.0f, 0.0f, PAYOUT_FADE_MS));
-    // The judged pile's own base, which holds its outcome sprites (see PlayerWins).
-    ToFront(GetChild("BASE_PILE_" + std::to_string(pile), true));
-    BasePileInfo* record = m_BasePiles.size() >= pile ? m_BasePiles[pile - 1] : nullptr;
+    BasePileInfo* record = OpenOutcome(pile);
     if (!record)
         return;
     Blossom(record->m_PushText.get(), 1.0f, "BlossomTie");
-    std::shared_ptr<ModifierGroup> group = Group("TieReveal");
-    if (!group)
+    std::shared_ptr<Modifier> last = PlayReveal(record->m_PushReveal.get(), "TieReveal");
+    if (!last)
         return;
-    std::shared_ptr<Modifier> last = group->Then(Animate::Visible(record->m_PushReveal.get(), true));
-    if (record->m_PushReveal)
-        last = last->Then(Animate::Frame(record->m_PushReveal.get(), REVEAL_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP));
     last->Then(Animate::Delay(TIE_WAIT_MS))
         ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(pile == PILES ? STATE_FOLD : STATE_AWAIT_GUESS)));
 }
@@ -954,17 +936,7 @@ void SceneHiLo::HandleCommand(const std::string& command, BaseObject*)
         return;
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::HILO.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
         return;
     }
     if (command == "BUTTON_PLAY")

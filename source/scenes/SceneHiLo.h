@@ -17,6 +17,7 @@ namespace TZ2
 class BaseObject;
 class Button;
 class Label;
+class Modifier;
 class MouseMessageData;
 class SoundNode;
 class Sprite;
@@ -156,10 +157,26 @@ public:
     TZ2::SoundNode* GetSoundNode(const std::string& id) const;
 
 private:
+    // The entries of SetGameState's states: the player's turns (idle,
+    // betting, awaiting the guess), an outcome, running out of coins; the
+    // outcome a judged guess leads to.
+    void EnterPlayersTurn(int state);
+    void EnterOutcome(int state);
+    int JudgedOutcome();
+    void EnterOutOfCoins();
+    void EnablePlayButton(bool enable);
+    // The way back to the lobby.
+    void EnableCasinoButton();
     int Coins() const;
     // The scene's own named group, started anew.
     std::shared_ptr<TZ2::ModifierGroup> Group(const std::string& name);
     void Blossom(TZ2::Sprite* text, float startScale, const char* name);
+    // The start of an outcome on the pile: its payout fades and the pile comes
+    // to the front; the pile's record, null when there is none.
+    BasePileInfo* OpenOutcome(int pile);
+    // The outcome's reveal shown and played once in the named group; its last
+    // step, for what follows, null without the group.
+    std::shared_ptr<TZ2::Modifier> PlayReveal(TZ2::Sprite* reveal, const char* name);
     void ReportMissing(const std::string& what);
 
     std::unique_ptr<CasinoGameFrame> m_Frame;
@@ -187,6 +204,4 @@ private:
     int m_PayoutRoundingInfo[STEPS];
     int m_GameState;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
-    bool m_Activated = false;
-    bool m_WarningPending = false;
 };

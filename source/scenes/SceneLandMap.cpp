@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
 #include "main/AvatarSprite.h"
@@ -24,8 +25,10 @@
 #include "sound/SoundNode.h"
 #include "sprite/Button.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -58,7 +61,6 @@ const unsigned MUSIC_MODE = 306;
 // Off the map until the land's intro brings the avatar in.
 const float AVATAR_OUT_OF_SIGHT = -1000.0f;
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 } // namespace
 
 std::shared_ptr<Factory> SceneLandMap::Factory() { return std::make_shared<NodeFactory<SceneLandMap>>(); }
@@ -104,9 +106,9 @@ std::string SceneLandMap::GetLandSection() const
 
 void SceneLandMap::OnInitialize()
 {
-    m_MapItemsContainer = dynamic_cast<Sprite*>(GetChild(MAP_ITEMS_CONTAINER, true));
-    m_BossIdle = dynamic_cast<Sprite*>(GetChild(BOSS_IDLE, true));
-    m_BossAngry = dynamic_cast<Sprite*>(GetChild(BOSS_ANGRY, true));
+    m_MapItemsContainer = ChildAs<Sprite>(this, MAP_ITEMS_CONTAINER);
+    m_BossIdle = ChildAs<Sprite>(this, BOSS_IDLE);
+    m_BossAngry = ChildAs<Sprite>(this, BOSS_ANGRY);
     if (!m_MapItemsContainer)
         Platform::OutputDebugStringFormat("land map %s: no sprite \"%s\"; nothing scrolls and no avatar shows\n",
                      GetName().c_str(), MAP_ITEMS_CONTAINER);
@@ -137,7 +139,7 @@ void SceneLandMap::OnInitialize()
     CreateBossClickRegion();
 
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (auto* coins = dynamic_cast<NumberLabel*>(GetChild(COIN_NUM, true)))
+    if (auto* coins = ChildAs<NumberLabel>(this, COIN_NUM))
         coins->SetNumber(player ? player->m_Coins : 0);
     else
         Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n", GetName().c_str(),
@@ -171,9 +173,8 @@ void SceneLandMap::OnShow()
     if (!loop)
         Platform::OutputDebugStringFormat("land map %s: no stream \"%s\" in section \"%s\"; the music stays\n", GetName().c_str(),
                      STREAM_AMBIENT_LOOP, section.c_str());
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop,
-                                               MUSIC_DELAY_MS, MUSIC_MODE);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop, MUSIC_DELAY_MS, MUSIC_MODE);
 
     if (!player || player->GetSeenLandIntro(player->m_CurrentLand))
     {
@@ -546,6 +547,8 @@ void SceneLandMap::MoveUp()
 void SceneLandMap::OnScrollingDone()
 {
     m_IsMapBusy = false;
+    if (TestEventsOn())
+        TestEvent("settles " + GetName());
     UpdateCurrentMapMatrixCoordinate();
 }
 
@@ -609,10 +612,6 @@ void SceneLandMap::ScrollMapDown()
 
 namespace
 {
-const int TYPE_BOSS = 8;
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
-const int TYPE_START = 11;
 const char* const MAP_NODE_ZORDER_PLACEHOLDER = "MAP_NODE_ZORDER_PLACEHOLDER";
 const char* const PARTICLE_HIDDEN_UNLOCKED = "PARTICLE_HIDDEN_UNLOCKED";
 const char* const SOUND_BOSS_STINGER = "SOUND_BOSS_UNLOCKED_STINGER";
@@ -654,10 +653,10 @@ int SceneLandMap::StoredNodeState(int index) const
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (!player || m_MapNumber < 1 || m_MapNumber > QuarrixPlayer::LAND_COUNT || index < 0)
-        return 0;
+        return NODE_LOCKED;
     // A list shorter than the land (the map grew) reads the rest as locked.
     const TZVector<int>& states = player->m_MapNodeStates[m_MapNumber - 1];
-    return index < static_cast<int>(states.size()) ? states[index] : 0;
+    return index < static_cast<int>(states.size()) ? states[index] : NODE_LOCKED;
 }
 
 void SceneLandMap::StoreNodeState(int index, int state)
@@ -679,11 +678,11 @@ std::vector<int> SceneLandMap::NodeTypes() const
     return types;
 }
 
-MapNodeSprite* SceneLandMap::GetStartNode() { return NodeAt(MapUnlock::LastOfType(NodeTypes(), TYPE_START)); }
+MapNodeSprite* SceneLandMap::GetStartNode() { return NodeAt(MapUnlock::LastOfType(NodeTypes(), NODE_START)); }
 
-int SceneLandMap::GetShopMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_SHOP); }
+int SceneLandMap::GetShopMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), NODE_SHOP); }
 
-int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), TYPE_CASINO); }
+int SceneLandMap::GetCasinoMapNodeSpriteIndex() { return MapUnlock::FirstOfType(NodeTypes(), NODE_CASINO); }
 
 void SceneLandMap::CreateMapNodeSprites()
 {
@@ -716,7 +715,7 @@ void SceneLandMap::CreateMapNodeSprites()
         const int index = static_cast<int>(k);
         if (player && !hadStates)
         {
-            player->SetMapNodeState(m_MapNumber, index, 0, true);
+            player->SetMapNodeState(m_MapNumber, index, NODE_LOCKED, true);
             player->SetMapNodeSecondaryState(m_MapNumber, index, node->HasSecondaryObjective() ? 1 : 0);
         }
         int secondary = 0;
@@ -727,11 +726,11 @@ void SceneLandMap::CreateMapNodeSprites()
         }
         node->SetNodeSecondaryState(secondary);
         const int state = StoredNodeState(index);
-        if (state == 1)
+        if (state == NODE_UNLOCKED)
             UnlockNode(index, false);
-        else if (state == 3)
+        else if (state == NODE_COMPLETED)
             SetNodeCompleted(index);
-        if (node->GetType() == TYPE_BOSS)
+        if (node->IsBoss())
             m_BossMapNode = node;
     }
 }
@@ -741,14 +740,14 @@ void SceneLandMap::UnlockNode(int index, bool animate)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    StoreNodeState(index, 1);
+    StoreNodeState(index, NODE_UNLOCKED);
     if (animate)
     {
         // The node takes its state from its unlock animation.
         ShowNodeUnlockAnimations(index);
         return;
     }
-    node->SetNodeState(1);
+    node->SetNodeState(NODE_UNLOCKED);
     HideSpotTransitionOverlays(index);
 }
 
@@ -757,10 +756,10 @@ void SceneLandMap::SetNodeCompleted(int index)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    if (node->m_NodeState == 0)
+    if (node->m_NodeState == NODE_LOCKED)
         UnlockNode(index, false);
-    node->SetNodeState(3);
-    StoreNodeState(index, 3);
+    node->SetNodeState(NODE_COMPLETED);
+    StoreNodeState(index, NODE_COMPLETED);
 }
 
 void SceneLandMap::ShowNodeUnlockAnimations(int index)
@@ -768,40 +767,20 @@ void SceneLandMap::ShowNodeUnlockAnimations(int index)
     MapNodeSprite* node = NodeAt(index);
     if (!node)
         return;
-    if (node->GetType() == TYPE_BOSS)
+    if (node->IsBoss())
     {
-        ResourceManager* resources = Resources();
-        std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_BOSS_STINGER, SECTION_LAND_MAP) : nullptr;
-        if (stinger)
-            stinger->PlaySample(1.0f, 0.0f, 1.0f, false);
-        else
-            Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; the boss opens silently\n",
-                                              GetName().c_str(), SOUND_BOSS_STINGER, SECTION_LAND_MAP);
+        PlaySoundOnce(SOUND_BOSS_STINGER, SECTION_LAND_MAP, "land map " + GetName(), "the boss opens silently");
         if (m_MapNumber == 8)
         {
             m_FogOfWarFadePending = true;
-            CallMapScript(FOG_FUNCTION);
+            CallScriptFunction("land map " + GetName(), FOG_FUNCTION);
         }
     }
     FadeOutSpotTransitionOverlays(index);
-    if (node->GetType() == TYPE_START)
+    if (node->IsStart())
         return;
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_HIDE_OVERLAYS))
         group->Then(Animate::Delay(UNLOCK_DELAY_MS))->Then(Animate::Call(node, &MapNodeSprite::AnimateUnlock));
-}
-
-void SceneLandMap::CallMapScript(const char* function)
-{
-    if (!g_App || !g_App->m_Lua)
-        return;
-    LuaVar found = g_App->m_Lua->GetGlobals()[function];
-    if (!found.IsCallable())
-    {
-        Platform::OutputDebugStringFormat("land map %s: the scripts define no function \"%s\"\n", GetName().c_str(),
-                                          function);
-        return;
-    }
-    found();
 }
 
 MapUnlock::Land SceneLandMap::UnlockLand() const
@@ -888,7 +867,7 @@ void SceneLandMap::HandleUnlockingOfAdjacentNodes()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     MapNodeSprite* node = player ? NodeAt(player->GetCurrentNode()) : nullptr;
-    if (node && (node->GetType() == TYPE_START || node->m_NodeState == 3))
+    if (node && (node->IsStart() || node->m_NodeState == NODE_COMPLETED))
         UnlockAdjacentNodes(node);
 }
 
@@ -932,7 +911,7 @@ void SceneLandMap::CheckToShowPocket(MapNodeSprite* node)
 
 void SceneLandMap::ShowSecretUnlocked(bool show)
 {
-    auto* effect = dynamic_cast<ParticleEffect*>(GetChild(PARTICLE_HIDDEN_UNLOCKED, true));
+    auto* effect = ChildAs<ParticleEffect>(this, PARTICLE_HIDDEN_UNLOCKED);
     if (!effect)
         return;
     if (show)
@@ -953,7 +932,7 @@ void SceneLandMap::ShowSecretUnlocked(bool show)
 void SceneLandMap::StoreSpotTransitionOverlays()
 {
     for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
-        m_SpotTransitionOverlays.push_back(dynamic_cast<Sprite*>(GetChild(SpotOverlayName(static_cast<int>(i)), true)));
+        m_SpotTransitionOverlays.push_back(ChildAs<Sprite>(this, SpotOverlayName(static_cast<int>(i))));
 }
 
 void SceneLandMap::StoreAmbientSpotTransitionOverlays()
@@ -961,14 +940,14 @@ void SceneLandMap::StoreAmbientSpotTransitionOverlays()
     for (size_t i = 0; i < m_MapNodeLines.size(); ++i)
     {
         const std::string name = AmbientSpotOverlayName(static_cast<int>(i));
-        if (auto* plain = dynamic_cast<Sprite*>(GetChild(name, true)))
+        if (auto* plain = ChildAs<Sprite>(this, name))
         {
             m_AmbientSpotTransitionOverlays[name] = plain;
             continue;
         }
         for (char letter = 'A'; letter <= 'Z'; ++letter)
         {
-            auto* lettered = dynamic_cast<Sprite*>(GetChild(name + letter, true));
+            auto* lettered = ChildAs<Sprite>(this, name + letter);
             if (!lettered)
                 break;
             m_AmbientSpotTransitionOverlays[name + letter] = lettered;
@@ -1001,7 +980,7 @@ Sprite* SceneLandMap::Pinwheel(int index) const
 {
     if (m_MapNumber != PINWHEEL_LAND || index != PINWHEEL_NODE)
         return nullptr;
-    return dynamic_cast<Sprite*>(GetChild(PINWHEEL, true));
+    return ChildAs<Sprite>(this, PINWHEEL);
 }
 
 void SceneLandMap::HideSpotTransitionOverlays(int index)

@@ -229,8 +229,12 @@ protected:
     std::vector<int> NodeTypes() const;
     MapUnlock::Land UnlockLand() const;
     void CarryOut(const std::vector<MapUnlock::Step>& steps);
-    // A global function of the game's scripts, called without arguments.
-    void CallMapScript(const char* function);
+    // The steps of LaunchCurrentChallenge: the node becomes the profile's
+    // current one, the transition shows the land's picture (or the shop's),
+    // and the new scene learns what it plays.
+    void RememberChallengeNode(MapNodeSprite* node, int index);
+    void ShowChallengeBackground(bool game, const std::string& landSection);
+    bool SetUpChallengeScene(TZ2::Scene* next, const LandTravel::Launch& launch, const MapNodeData& record, int land);
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
     void UnlockShopNode();

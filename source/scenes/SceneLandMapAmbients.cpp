@@ -18,6 +18,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundNode.h"
 #include "sprite/Sprite.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -64,26 +65,7 @@ const char* const GROUP_INK_MOVE = "SceneLandMap::MoveInk";
 
 int Draw(int low, int high) { return Random::g_Random ? Random::g_Random->GetInt(low, high) : low; }
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
-// Calls a global function of the game's scripts; a missing one is named on
-// stderr and skipped, a failing one reports through the bridge.
-template <class... A>
-void CallScript(const std::string& scene, const char* function, const A&... arguments)
-{
-    if (!g_App || !g_App->m_Lua)
-        return;
-    LuaVar found = g_App->m_Lua->GetGlobals()[function];
-    if (!found.IsCallable())
-    {
-        Platform::OutputDebugStringFormat("land map %s: the scripts define no function \"%s\"\n", scene.c_str(),
-                                          function);
-        return;
-    }
-    found(arguments...);
-}
-
-bool Open(const MapNodeSprite& node) { return node.m_NodeState == 1 || node.m_NodeState == 3; }
+bool Open(const MapNodeSprite& node) { return node.m_NodeState == NODE_UNLOCKED || node.m_NodeState == NODE_COMPLETED; }
 } // namespace
 
 // ---- Ambient sounds ----
@@ -135,46 +117,46 @@ void SceneLandMap::StartAmbientAnimations()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int land = player ? player->m_CurrentLand : m_MapNumber;
-    const std::string& scene = GetName();
+    const std::string scene = "land map " + GetName();
     const int count = static_cast<int>(m_MapNodeSprites.size());
     switch (land)
     {
     case 1:
         for (int k = 0; k < count; ++k)
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupJungleEyes(k);
         break;
     case 2:
-        CallScript(scene, "SCENELANDMAP_UnderwaterStartBubbles");
+        CallScriptFunction(scene, "SCENELANDMAP_UnderwaterStartBubbles");
         break;
     case 3:
-        CallScript(scene, "SCENELANDMAP_CityStartAmbients");
+        CallScriptFunction(scene, "SCENELANDMAP_CityStartAmbients");
         for (int k = 0; k < count; ++k)
             if (Open(*m_MapNodeSprites[k]))
                 SetupCityMoths(k);
         break;
     case 4:
-        CallScript(scene, "SCENELANDMAP_SnowStartSnowing");
+        CallScriptFunction(scene, "SCENELANDMAP_SnowStartSnowing");
         break;
     case 5:
-        CallScript(scene, "SCENELANDMAP_StartGardenAmbients");
+        CallScriptFunction(scene, "SCENELANDMAP_StartGardenAmbients");
         break;
     case 6:
-        CallScript(scene, "SCENELANDMAP_SetNumberOfDesertTornados", 0);
+        CallScriptFunction(scene, "SCENELANDMAP_SetNumberOfDesertTornados", 0);
         for (int k = 0; k < count; ++k)
             if (Open(*m_MapNodeSprites[k]))
             {
                 SetupDesertTornado(k);
                 SetupDesertSnakeTails(k);
             }
-        CallScript(scene, "SCENELANDMAP_StartDesertTornados");
-        CallScript(scene, "SCENELANDMAP_DesertStartRockTilt");
+        CallScriptFunction(scene, "SCENELANDMAP_StartDesertTornados");
+        CallScriptFunction(scene, "SCENELANDMAP_DesertStartRockTilt");
         break;
     case 7:
-        CallScript(scene, "SCENELANDMAP_BombWorldStartMineCart");
+        CallScriptFunction(scene, "SCENELANDMAP_BombWorldStartMineCart");
         for (int k = 0; k < count; ++k)
         {
-            if (m_MapNodeSprites[k]->m_NodeState == 0)
+            if (m_MapNodeSprites[k]->m_NodeState == NODE_LOCKED)
                 SetupBombWorldRain(k);
             else if (Open(*m_MapNodeSprites[k]))
                 SetupBombWorldFuse(k);
@@ -184,11 +166,11 @@ void SceneLandMap::StartAmbientAnimations()
         if (ALIEN_FOG_NODE < count)
         {
             const MapNodeSprite& node = *m_MapNodeSprites[ALIEN_FOG_NODE];
-            if (node.m_NodeState == 0)
-                CallScript(scene, "SCENELANDMAP_AlienAddParticle", ALIEN_FOG_PARTICLE, ALIEN_SECTION, ALIEN_FOG_X,
-                           ALIEN_FOG_Y, ALIEN_FOG_NAME);
+            if (node.m_NodeState == NODE_LOCKED)
+                CallScriptFunction(scene, "SCENELANDMAP_AlienAddParticle", ALIEN_FOG_PARTICLE, ALIEN_SECTION,
+                                   ALIEN_FOG_X, ALIEN_FOG_Y, ALIEN_FOG_NAME);
             else if (Open(node))
-                CallScript(scene, "SCENELANDMAP_AlienBlinkLights");
+                CallScriptFunction(scene, "SCENELANDMAP_AlienBlinkLights");
         }
         break;
     default:
@@ -201,7 +183,7 @@ void SceneLandMap::CheckAlienFogOfWar()
     // A fog the ambient start made anew under a boss unlock of this showing fades too.
     if (!m_FogOfWarFadePending)
         return;
-    CallScript(GetName(), "SCENELANDMAP_AlienFadeOutFogOfWar");
+    CallScriptFunction("land map " + GetName(), "SCENELANDMAP_AlienFadeOutFogOfWar");
     m_FogOfWarFadePending = false;
 }
 
@@ -227,41 +209,42 @@ void SceneLandMap::SetupJungleEyes(int index)
         eye->SetVisible(false);
         eye->SetName("JUNGLE_EYES_" + std::to_string(index) + "_" + std::to_string(e));
         overlay->AddChild(eye.get());
-        CallScript(GetName(), "SCENELANDMAP_JungleSetupEyes", index, e, eye.get(),
-                   overlay->GetX() - JUNGLE_EYES_SHIFT_X, overlay->GetY());
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_JungleSetupEyes", index, e, eye.get(),
+                           overlay->GetX() - JUNGLE_EYES_SHIFT_X, overlay->GetY());
     }
 }
 
 void SceneLandMap::SetupCityMoths(int index)
 {
     for (const LandAmbients::Placement& moth : LandAmbients::CityMoths(index))
-        CallScript(GetName(), "SCENELANDMAP_CityAddParticle", moth.x, moth.y, MOTH_PARTICLE, moth.name);
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_CityAddParticle", moth.x, moth.y, MOTH_PARTICLE,
+                           moth.name);
 }
 
 void SceneLandMap::SetupDesertTornado(int index)
 {
     LandAmbients::Placement tornado{0, 0, nullptr};
     if (LandAmbients::DesertTornado(index, tornado))
-        CallScript(GetName(), "SCENELANDMAP_AddDesertTornado", tornado.x, tornado.y);
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_AddDesertTornado", tornado.x, tornado.y);
 }
 
 void SceneLandMap::SetupDesertSnakeTails(int index)
 {
     if (const int tail = LandAmbients::DesertSnakeTail(index))
-        CallScript(GetName(), "SCENELANDMAP_StartDesertSnakeTail", tail);
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_StartDesertSnakeTail", tail);
 }
 
 void SceneLandMap::SetupBombWorldRain(int index)
 {
     LandAmbients::Placement rain{0, 0, nullptr};
     if (LandAmbients::BombWorldRain(index, rain))
-        CallScript(GetName(), "SCENELANDMAP_AddBombWorldRain", rain.x, rain.y, rain.name);
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_AddBombWorldRain", rain.x, rain.y, rain.name);
 }
 
 void SceneLandMap::SetupBombWorldFuse(int index)
 {
     for (const LandAmbients::Placement& fuse : LandAmbients::BombWorldFuses(index))
-        CallScript(GetName(), "SCENELANDMAP_AddBombWorldFuse", fuse.x, fuse.y, fuse.name);
+        CallScriptFunction("land map " + GetName(), "SCENELANDMAP_AddBombWorldFuse", fuse.x, fuse.y, fuse.name);
 }
 
 // ---- The boss figure ----

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "main/AvatarSprite.h"
 #include "main/MapNodeSprite.h"
@@ -19,7 +20,9 @@
 #include "sprite/Button.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -101,24 +104,11 @@ const int BURST_LIBRARIES = 3;
 const int NEXT_BURST_MIN_MS = 500;
 const int NEXT_BURST_END_MS = 1500;
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 // lo .. hi - 1 from the game's generator; lo without one.
 int Draw(int lo, int hi) { return Random::g_Random ? Random::g_Random->GetInt(lo, hi) : lo; }
 
 float DrawFraction() { return Random::g_Random ? Random::g_Random->NextFloat() : 0.0f; }
 
-// Plays a sound of the section once; a missing one says so and stays silent.
-void PlayOnce(const std::string& scene, const char* sound, const char* section)
-{
-    ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> found = resources ? resources->GetSound(sound, section) : nullptr;
-    if (found)
-        found->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; it stays silent\n",
-                                          scene.c_str(), sound, section);
-}
 } // namespace
 
 bool SceneLandMap::BossClickRegion(int land, Rectangle_t<float>& region)
@@ -132,7 +122,7 @@ bool SceneLandMap::BossClickRegion(int land, Rectangle_t<float>& region)
 
 Sprite* SceneLandMap::DescribedSprite(const char* name, const char* use)
 {
-    auto* sprite = dynamic_cast<Sprite*>(GetChild(name, true));
+    auto* sprite = ChildAs<Sprite>(this, name);
     if (!sprite)
         Platform::OutputDebugStringFormat("land map %s: no sprite \"%s\"; %s\n", GetName().c_str(), name, use);
     return sprite;
@@ -191,7 +181,7 @@ void SceneLandMap::DarkenBoss(bool darken, bool animate)
 
 void SceneLandMap::CreateBossClickRegion()
 {
-    auto* button = dynamic_cast<Button*>(GetChild(BOSS_CLICK_REGION, true));
+    auto* button = ChildAs<Button>(this, BOSS_CLICK_REGION);
     // A region held before goes; taken again, the description's own stays.
     if (m_BossClickRegion && m_BossClickRegion.get() != button)
         m_BossClickRegion->SetObsolete(true);
@@ -222,7 +212,7 @@ void SceneLandMap::RunMapCompleteSequence()
                                           GetName().c_str(), m_MapNumber);
         return;
     }
-    if (auto* menu = dynamic_cast<Button*>(GetChild(BUTTON_MAP_MAIN_MENU, true)))
+    if (auto* menu = ChildAs<Button>(this, BUTTON_MAP_MAIN_MENU))
         menu->SetEnabled(false);
     else
         Platform::OutputDebugStringFormat("land map %s: no button \"%s\"; the menu stays open during the finale\n",
@@ -249,6 +239,8 @@ void SceneLandMap::RunMapCompleteSequence()
     Point_t<float> previous = m_MapItemsContainer ? m_MapItemsContainer->GetLocation() : Point_t<float>();
     m_IsMapBusy = true;
     m_IsLandComplete = true;
+    if (TestEventsOn())
+        TestEvent("finale " + GetName());
     std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_SCROLL_ON_COMPLETE);
     if (!group)
     {
@@ -332,10 +324,7 @@ void SceneLandMap::StartFireworks()
         effect->SetLocation(BURST_LEFT + BURST_WIDTH * b, BURST_TOP + BURST_HEIGHT * a);
         effect->Play();
     }
-    std::shared_ptr<Sound> bang = resources ? resources->GetSound(SOUND_FIREWORK, SECTION_FIREWORKS) : nullptr;
-    if (bang)
-        bang->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
+    if (!PlaySoundOnce(SOUND_FIREWORK, SECTION_FIREWORKS, ""))
         ReportMissingOnce(SOUND_FIREWORK, "sound", SECTION_FIREWORKS);
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_FIREWORKS))
         group->Then(Animate::Delay(Draw(NEXT_BURST_MIN_MS, NEXT_BURST_END_MS)))
@@ -424,7 +413,7 @@ void SceneLandMap::ShowAvatarFallingIn()
     AvatarSprite* avatar = m_Avatar.get();
     const Point_t<float> p = avatar->GetNodeAvatarLocation(s);
     avatar->SetLocation(p.x, p.y - FALL_HEIGHT);
-    PlayOnce(GetName(), SOUND_FALL_IN, SECTION_LAND_MAP);
+    PlaySoundOnce(SOUND_FALL_IN, SECTION_LAND_MAP, "land map " + GetName());
     if (std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_FALL))
     {
         std::shared_ptr<Modifier> fall =
@@ -447,7 +436,7 @@ void SceneLandMap::ShowAvatarFallingIn()
 
 void SceneLandMap::SquishAvatar()
 {
-    PlayOnce(GetName(), SOUND_HIT_AFTER_FALL_IN, SECTION_LAND_MAP);
+    PlaySoundOnce(SOUND_HIT_AFTER_FALL_IN, SECTION_LAND_MAP, "land map " + GetName());
     if (m_Avatar)
         m_Avatar->AnimateSquish();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TestEvents.h"
 #include "dialogs/DialogBossDefeat.h"
 #include "dialogs/DialogQuickPlayUnlock.h"
 #include "dialogs/DialogWinRedeemedCostume.h"
@@ -25,6 +26,7 @@
 #include "scenes/TransitionBackground.h"
 #include "sound/SoundNode.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -50,13 +52,31 @@ const char* const DIALOG_COSTUME = "DIALOG_WIN_REDEEMED_COSTUME";
 const char* const DIALOG_BOSS_DEFEAT = "DIALOG_BOSS_DEFEAT";
 const char* const DIALOG_QUICK_PLAY_UNLOCK = "DIALOG_QP_UNLOCK";
 
-const int TYPE_SHOP = 9;
-const int TYPE_CASINO = 10;
 // Only the first land completes its shop and casino on the first visit.
 const int LAND_COMPLETING_VISITS = 1;
 
 // The map follows a walk 30 percent slower than the walk, per waypoint.
 int FollowDuration(int walk) { return static_cast<int>(static_cast<long long>(walk) * 13 / 10); }
+
+// A play scene or boss battle, not the shop or casino.
+bool IsGame(const LandTravel::Launch& launch)
+{
+    return launch.kind == LandTravel::LAUNCH_PLAY || launch.kind == LandTravel::LAUNCH_BOSS;
+}
+
+// What a challenge waits for, in order.
+std::vector<std::string> ChallengeSections(const LandTravel::Launch& launch)
+{
+    std::vector<std::string> sections;
+    if (launch.kind == LandTravel::LAUNCH_BOSS)
+        sections.push_back(SECTION_FIREWORKS);
+    // The land map queued the play scenes' common section when it came up;
+    // the launch clears the queue, which would drop it were it still loading.
+    if (IsGame(launch))
+        sections.push_back(SECTION_PLAY_SCENES);
+    sections.push_back(launch.section);
+    return sections;
+}
 
 int ProfileLand(int fallback)
 {
@@ -118,7 +138,16 @@ void SceneLandMap::OnNodeClicked(MapNodeSprite* node)
                                           GetName().c_str());
         return;
     }
-    switch (LandTravel::DecideClick(TravelGraph(), m_Avatar->GetCurrentNode(), target, m_Avatar->IsMoving(), false))
+    const LandTravel::eClick decision =
+        LandTravel::DecideClick(TravelGraph(), m_Avatar->GetCurrentNode(), target, m_Avatar->IsMoving(), false);
+    if (TestEventsOn())
+    {
+        static const char* const NAMES[] = {"nothing", "launch", "walk", "teleport", "teleport from walk"};
+        const int kind = static_cast<int>(decision);
+        TestEvent("node " + std::to_string(target) + " " +
+                  (kind >= 0 && kind < 5 ? NAMES[kind] : std::to_string(kind)));
+    }
+    switch (decision)
     {
     case LandTravel::CLICK_TELEPORT_FROM_WALK:
         // The walk's destination gets back the check mark the walk was fading.
@@ -162,6 +191,8 @@ void SceneLandMap::MoveAvatarToNode(MapNodeSprite* node)
         return;
     }
     m_IsMapBusy = true;
+    if (TestEventsOn())
+        TestEvent("follows " + GetName());
     const int step = FollowDuration(walk);
     std::shared_ptr<Modifier> last = group;
     for (const Point_t<float>& at : way)
@@ -203,6 +234,8 @@ void SceneLandMap::PlaceAvatarAtNode(MapNodeSprite* node, bool animate, bool tel
     if (group)
     {
         m_IsMapBusy = true;
+        if (TestEventsOn())
+            TestEvent("follows " + GetName());
         std::shared_ptr<Modifier> last = group;
         for (const Point_t<float>& at : way)
             last = last->Then(
@@ -254,7 +287,7 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
     const LandTravel::Launch launch = LandTravel::LaunchOf(type, m_MapNumber);
     if (launch.kind == LandTravel::LAUNCH_NONE)
     {
-        if (type == 8)
+        if (type == NODE_BOSS)
             Platform::OutputDebugStringFormat("land map %s: land %d has no boss battle; the boss node starts nothing\n",
                                               GetName().c_str(), m_MapNumber);
         return;
@@ -263,82 +296,87 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
     if (!SceneLaunch::HasDescription(launch.scene))
         return;
 
-    if (m_MapNumber == LAND_COMPLETING_VISITS && (type == TYPE_SHOP || type == TYPE_CASINO) && node->m_NodeState != 3)
+    if (m_MapNumber == LAND_COMPLETING_VISITS && node->IsShopOrCasino() && node->m_NodeState != NODE_COMPLETED)
     {
-        node->SetNodeState(3);
-        StoreNodeState(index, 3);
+        node->SetNodeState(NODE_COMPLETED);
+        StoreNodeState(index, NODE_COMPLETED);
     }
-    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-    {
-        // The record's number names the node; a number off the land falls back to the node's own place.
-        int current = node->m_MapNodeData.m_NodeNumber - 1;
-        if (current < 0 || current >= static_cast<int>(m_MapNodeSprites.size()))
-        {
-            Platform::OutputDebugStringFormat("land map %s: node %d carries the number %d, not 1 to %d; the avatar "
-                                              "comes back to node %d\n",
-                                              GetName().c_str(), index + 1, node->m_MapNodeData.m_NodeNumber,
-                                              static_cast<int>(m_MapNodeSprites.size()), index + 1);
-            current = index;
-        }
-        player->SetCurrentNode(current);
-    }
-
-    std::vector<std::string> sections;
-    const bool game = launch.kind == LandTravel::LAUNCH_PLAY || launch.kind == LandTravel::LAUNCH_BOSS;
-    if (launch.kind == LandTravel::LAUNCH_BOSS)
-        sections.push_back(SECTION_FIREWORKS);
-    // The land map queued the play scenes' common section when it came up;
-    // the clear below would drop it were it still loading.
-    if (game)
-        sections.push_back(SECTION_PLAY_SCENES);
-    sections.push_back(launch.section);
+    RememberChallengeNode(node, index);
 
     const std::string landSection = GetLandSection();
     const MapNodeData record = node->m_MapNodeData;
     const int land = m_MapNumber;
-    SceneLaunch::Goto(launch.scene, sections, TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
-        SceneManager* manager = g_App->m_SceneManager.get();
-        auto* background = dynamic_cast<TransitionBackground*>(manager ? manager->GetSceneTransition() : nullptr);
-        if (background)
-        {
-            if (game)
-                background->SetBackground(LAND_BACKGROUND, landSection);
-            else
-                background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
-        }
-        else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" makes no background transition; it shows no "
-                                              "picture of the land\n",
-                                              GetName().c_str(), TRANSITION_INTO_CHALLENGE);
-        if (game)
-        {
-            auto* play = dynamic_cast<SceneGameBase*>(next);
-            if (!play)
-            {
-                Platform::OutputDebugStringFormat("land map %s: \"%s\" is no play scene; nothing starts\n",
-                                                  GetName().c_str(), launch.scene);
-                return false;
-            }
-            play->SetPaletteNumber(land);
-            play->SetQuestMode(true);
-            play->SetGameData(record, land);
-            play->SetMode(launch.mode);
-        }
-        else if (launch.kind == LandTravel::LAUNCH_SHOP)
-        {
-            // Leaving the shop comes back to the land.
-            if (auto* shop = dynamic_cast<SceneShop*>(next))
-                shop->m_ReturnToDevMap = 0;
-            else
-                Platform::OutputDebugStringFormat("land map %s: \"%s\" is no shop\n", GetName().c_str(), launch.scene);
-        }
-        else if (auto* casino = dynamic_cast<SceneCasino*>(next))
-            casino->m_FromSceneMap = 0;
-        else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no casino lobby\n", GetName().c_str(),
-                                              launch.scene);
-        return true;
+    SceneLaunch::Goto(launch.scene, ChallengeSections(launch), TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
+        ShowChallengeBackground(IsGame(launch), landSection);
+        return SetUpChallengeScene(next, launch, record, land);
     });
+}
+
+void SceneLandMap::RememberChallengeNode(MapNodeSprite* node, int index)
+{
+    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    if (!player)
+        return;
+    // The record's number names the node; a number off the land falls back to the node's own place.
+    int current = node->m_MapNodeData.m_NodeNumber - 1;
+    if (current < 0 || current >= static_cast<int>(m_MapNodeSprites.size()))
+    {
+        Platform::OutputDebugStringFormat("land map %s: node %d carries the number %d, not 1 to %d; the avatar "
+                                          "comes back to node %d\n",
+                                          GetName().c_str(), index + 1, node->m_MapNodeData.m_NodeNumber,
+                                          static_cast<int>(m_MapNodeSprites.size()), index + 1);
+        current = index;
+    }
+    player->SetCurrentNode(current);
+}
+
+void SceneLandMap::ShowChallengeBackground(bool game, const std::string& landSection)
+{
+    SceneManager* manager = Scenes();
+    auto* background = dynamic_cast<TransitionBackground*>(manager ? manager->GetSceneTransition() : nullptr);
+    if (!background)
+    {
+        Platform::OutputDebugStringFormat("land map %s: \"%s\" makes no background transition; it shows no "
+                                          "picture of the land\n",
+                                          GetName().c_str(), TRANSITION_INTO_CHALLENGE);
+        return;
+    }
+    if (game)
+        background->SetBackground(LAND_BACKGROUND, landSection);
+    else
+        background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
+}
+
+bool SceneLandMap::SetUpChallengeScene(Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
+                                       int land)
+{
+    if (IsGame(launch))
+    {
+        auto* play = dynamic_cast<SceneGameBase*>(next);
+        if (!play)
+        {
+            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no play scene; nothing starts\n",
+                                              GetName().c_str(), launch.scene);
+            return false;
+        }
+        play->SetPaletteNumber(land);
+        play->SetQuestMode(true);
+        play->SetGameData(record, land);
+        play->SetMode(launch.mode);
+    }
+    else if (launch.kind == LandTravel::LAUNCH_SHOP)
+    {
+        // Leaving the shop comes back to the land.
+        if (auto* shop = dynamic_cast<SceneShop*>(next))
+            shop->m_ReturnToDevMap = 0;
+        else
+            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no shop\n", GetName().c_str(), launch.scene);
+    }
+    else if (auto* casino = dynamic_cast<SceneCasino*>(next))
+        casino->m_FromSceneMap = 0;
+    else
+        Platform::OutputDebugStringFormat("land map %s: \"%s\" is no casino lobby\n", GetName().c_str(), launch.scene);
+    return true;
 }
 
 // ---- Notices on return ----

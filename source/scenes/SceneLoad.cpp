@@ -15,8 +15,10 @@
 #include "resources/ResourceManager.h"
 #include "sound/SoundManager.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -56,8 +58,8 @@ void SceneLoad::Setup(const LuaVar&) {}
 
 void SceneLoad::OnInitialize()
 {
-    ResourceManager* resources = g_App->m_ResourceManager.get();
-    SoundManager* sound = g_App->m_SoundManager.get();
+    ResourceManager* resources = Resources();
+    SoundManager* sound = Sounds();
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_GAME, SECTION_MUSIC) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("SceneLoad: no music \"%s\" in section \"%s\"\n", MUSIC_GAME,
@@ -67,12 +69,12 @@ void SceneLoad::OnInitialize()
 
     if (resources)
         resources->RemoveSection(SECTION_SPLASH, false);
-    if (g_App->m_SceneManager)
-        g_App->m_SceneManager->RemoveScene(SCENE_SPLASH);
+    if (SceneManager* scenes = Scenes())
+        scenes->RemoveScene(SCENE_SPLASH);
 
     AddPartners();
 
-    m_ProgressBar = dynamic_cast<Sprite*>(GetChild(PROGRESS_BAR, true));
+    m_ProgressBar = ChildAs<Sprite>(this, PROGRESS_BAR);
     if (m_ProgressBar)
         ClipBar(0.0f);
     else
@@ -106,7 +108,7 @@ void SceneLoad::Tick(int ms)
     if (m_Done)
         return;
     m_Elapsed += ms;
-    ResourceManager* resources = g_App->m_ResourceManager.get();
+    ResourceManager* resources = Resources();
     if (!resources || resources->IsComplete())
     {
         if (m_ProgressBar)
@@ -142,7 +144,7 @@ void SceneLoad::Tick(int ms)
 
 void SceneLoad::GotoSelection()
 {
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    SceneManager* manager = Scenes();
     if (!manager)
         return;
     manager->CreateSceneTransition(TRANSITION_LOADED);

@@ -14,6 +14,7 @@
 #include "sound/SoundManager.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -37,6 +38,8 @@ SceneMap* Map(BaseObject* target)
 
 typedef SceneMap S;
 typedef eGameMode M;
+// A table, one row a line as far as it fits: the formatter would put each value on a line of its own.
+// clang-format off
 const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_BACK", &S::OnBackClick, {"sceneselection"}, NODELAY, "SCENE_SELECTION", PLAIN, M::NONE, 0},
     {"BUTTON_PLAY_CLASSIC", &S::OnPlayClassicClick, {BASE, CLASSIC}, TIP, "SCENE_GAME_CLASSIC", PLAY, M::CLASSIC, 1},
@@ -95,6 +98,7 @@ const SceneMap::Launch SceneMap::LAUNCHES[LAUNCH_COUNT] = {
     {"BUTTON_QUEST_COMPLETE", &S::OnQuestCompleteClick, {"scenequestcomplete", "fireworks"}, NODELAY,
      "SCENE_QUEST_COMPLETE", PLAIN, M::NONE, 0},
 };
+// clang-format on
 
 const char* const SceneMap::BUTTON_COPY_COSTUME = "BUTTON_COPY_COSTUME";
 const char* const SceneMap::DIALOG_COPY_COSTUME = "DIALOG_COPY_COSTUME";
@@ -130,14 +134,13 @@ void SceneMap::OnInitialize()
 
 void SceneMap::OnActivate()
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_MAP, SECTION_MUSIC) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Developer launch: no music \"%s\" in section \"%s\"\n", MUSIC_MAP,
                                           SECTION_MUSIC);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                               MUSIC_MODE);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE);
 }
 
 void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)

@@ -28,7 +28,10 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
+#include "utils/GameData.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -123,8 +126,6 @@ const char* const TITLE_LAYERS[] = {"TOTAL_BET_TITLE", "TOTAL_COINS_TITLE", "FON
                                     "BUTTON_RULES",    "BUTTON_CASINO",     "BUTTON_BET_1",      "BUTTON_BET_2",
                                     "BUTTON_BET_3",    "BUTTON_BET_4"};
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 std::string Num(int n) { return std::to_string(n); }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -190,16 +191,7 @@ void ScenePachinko::OnHide()
     SceneBox2D::OnHide();
 }
 
-void ScenePachinko::OnActivate()
-{
-    GetCasinoFrame().OnActivate();
-    m_Activated = true;
-    if (m_WarningPending)
-    {
-        m_WarningPending = false;
-        GetCasinoFrame().DisplayCasinoWarningDialog();
-    }
-}
+void ScenePachinko::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 // Deactivation comes only when another scene takes over (a dialog over the
 // machine leaves the scene active). Unlike SceneBox2D, which releases its
@@ -208,24 +200,11 @@ void ScenePachinko::OnActivate()
 // shows it.
 void ScenePachinko::OnDeactivate() {}
 
-int ScenePachinko::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int ScenePachinko::Coins() const { return CasinoGameFrame::Coins(); }
 
 void ScenePachinko::ReportMissing(const std::string& what)
 {
     Platform::OutputDebugStringFormat("Pachinko: %s\n", what.c_str());
-}
-
-template <class T>
-T* ScenePachinko::Child(const std::string& name)
-{
-    T* found = dynamic_cast<T*>(GetChild(name, true));
-    if (!found)
-        ReportMissing("the scene has no fitting \"" + name + "\"");
-    return found;
 }
 
 std::shared_ptr<ModifierGroup> ScenePachinko::NamedGroup(const std::string& name)
@@ -244,32 +223,25 @@ void ScenePachinko::OnInitialize()
     m_GameState = STATE_NONE;
     BuildUpScene();
 
-    m_CasinoButton.reset(Child<Button>("BUTTON_CASINO"));
-    m_CoinsLabel.reset(Child<NumberLabel>("FONT_TTL_WINNINGS"));
+    m_CasinoButton.reset(RequireChild<Button>(this, "BUTTON_CASINO", "Pachinko"));
+    m_CoinsLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_WINNINGS", "Pachinko"));
     if (m_CoinsLabel)
         m_CoinsLabel->SetNumber(Coins());
     SetupBetButtons();
-    m_CoinFly.reset(Child<Sprite>("COIN_FLY"));
+    m_CoinFly.reset(RequireChild<Sprite>(this, "COIN_FLY", "Pachinko"));
     SetShown(m_CoinFly.get(), false);
 
-    m_PowerMeterEmpty.reset(Child<Sprite>("POWERMETER_EMPTY"));
-    m_PowerMeterFull.reset(Child<Sprite>("POWERMETER_FULL"));
-    m_LauncherHandle.reset(Child<Sprite>("LAUNCHER_HANDLE"));
-    m_LauncherBall.reset(Child<Sprite>("LAUNCHER_BALL"));
+    m_PowerMeterEmpty.reset(RequireChild<Sprite>(this, "POWERMETER_EMPTY", "Pachinko"));
+    m_PowerMeterFull.reset(RequireChild<Sprite>(this, "POWERMETER_FULL", "Pachinko"));
+    m_LauncherHandle.reset(RequireChild<Sprite>(this, "LAUNCHER_HANDLE", "Pachinko"));
+    m_LauncherBall.reset(RequireChild<Sprite>(this, "LAUNCHER_BALL", "Pachinko"));
     m_LauncherBallRestY = m_LauncherBall ? m_LauncherBall->GetY() : 0.0f;
     m_IsDraggingHandle = m_IsHandleGrabbed = false;
 
-    BasicProperties* properties = g_App ? g_App->m_BasicProperties.get() : nullptr;
-    auto floatValue = [properties](const char* key) {
-        if (!properties)
-            return 0.0f;
-        auto found = properties->m_FloatProperties.find(key);
-        return found == properties->m_FloatProperties.end() ? 0.0f : found->second;
-    };
-    m_PowerMeterMin = floatValue("PACHINKO_POWERMETER_MIN_VALUE");
-    m_PowerMeterMax = floatValue("PACHINKO_POWERMETER_MAX_VALUE");
-    m_SuperBounceMin = floatValue("PACHINKO_SUPERBOUNCE_BUMPER_MIN_VALUE");
-    m_SuperBounceMax = floatValue("PACHINKO_SUPERBOUNCE_BUMPER_MAX_VALUE");
+    m_PowerMeterMin = TuningFloat("PACHINKO_POWERMETER_MIN_VALUE");
+    m_PowerMeterMax = TuningFloat("PACHINKO_POWERMETER_MAX_VALUE");
+    m_SuperBounceMin = TuningFloat("PACHINKO_SUPERBOUNCE_BUMPER_MIN_VALUE");
+    m_SuperBounceMax = TuningFloat("PACHINKO_SUPERBOUNCE_BUMPER_MAX_VALUE");
 
     m_Power = m_PowerMeterMin;
     m_HandleY = m_HandleRestY = m_LauncherHandle ? m_LauncherHandle->GetY() : HANDLE_TOP;
@@ -278,7 +250,7 @@ void ScenePachinko::OnInitialize()
     ApplyPowerRule();
     UpdatePowerMeter();
 
-    m_SheenHeader.reset(Child<Sprite>("SHEEN_HEADER"));
+    m_SheenHeader.reset(RequireChild<Sprite>(this, "SHEEN_HEADER", "Pachinko"));
     for (const char* name : SORRY_ODD)
         SetShown(GetChild(name, true), false);
 
@@ -287,7 +259,7 @@ void ScenePachinko::OnInitialize()
 
     for (int i = 1; i <= HIGHLIGHTS; ++i)
     {
-        m_BucketHighlights[i - 1].reset(dynamic_cast<Sprite*>(GetChild("HIGHLIGHT_BUCKET_" + Num(i), true)));
+        m_BucketHighlights[i - 1].reset(ChildAs<Sprite>(this, "HIGHLIGHT_BUCKET_" + Num(i)));
         SetShown(m_BucketHighlights[i - 1].get(), false);
     }
 
@@ -496,7 +468,7 @@ void ScenePachinko::CreateRevolvingPegs(int order)
     for (int i = 1; i <= 39; ++i)
     {
         const std::string name = "REVOLVING_PEG_" + Num(i);
-        auto* marker = dynamic_cast<RevolvingPegSprite*>(GetChild(name, true));
+        auto* marker = ChildAs<RevolvingPegSprite>(this, name);
         // A marker with a refused value said so as it was read.
         if (!marker || !marker->IsUsable())
             continue;
@@ -812,7 +784,7 @@ void ScenePachinko::OnBallPegCollision(Ball* ball, Body* body, const ContactPoin
     if (!body)
         return;
     const std::string& name = body->GetName();
-    auto* picture = dynamic_cast<Sprite*>(GetChild("SPRITE_" + name, true));
+    auto* picture = ChildAs<Sprite>(this, "SPRITE_" + name);
     if (!Contains(name, "BUMPER_SUPER_BOUNCE_"))
     {
         PlaySoundNode(SOUND_PEG);
@@ -907,49 +879,30 @@ const TZVector<SmartPtr<ParticleEffect>>* ScenePachinko::GetParticlePool(const s
 
 void ScenePachinko::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {
-        {SOUND_LAUNCH, SECTION},
-        {SOUND_PEG, SECTION},
-        {SOUND_BUMPER, SECTION},
-        {SOUND_DEFLECTOR, SECTION},
-        {"SOUND_PACHINKO_WIN", SECTION},
-        {"SOUND_PACHINKO_LOSE", SECTION},
-        {SOUND_ARRIVE, SECTION},
-        {"SOUND_PACHINKO_WALL_HIT", SECTION},
-        {SOUND_GATE_OPEN, SECTION},
-        {SOUND_GATE_CLOSE, SECTION},
-        {SOUND_BUBBLES, SECTION},
-        {SOUND_POPCORN, SECTION},
-        {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
-        {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            ReportMissing(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
-        m_SoundNodes[UTF8String(sound.first)] = SmartPtr<SoundNode>(new SoundNode(resource));
-    }
+    CasinoGameFrame::FillSoundNodes(m_SoundNodes,
+                                    {{SOUND_LAUNCH, SECTION},
+                                     {SOUND_PEG, SECTION},
+                                     {SOUND_BUMPER, SECTION},
+                                     {SOUND_DEFLECTOR, SECTION},
+                                     {"SOUND_PACHINKO_WIN", SECTION},
+                                     {"SOUND_PACHINKO_LOSE", SECTION},
+                                     {SOUND_ARRIVE, SECTION},
+                                     {"SOUND_PACHINKO_WALL_HIT", SECTION},
+                                     {SOUND_GATE_OPEN, SECTION},
+                                     {SOUND_GATE_CLOSE, SECTION},
+                                     {SOUND_BUBBLES, SECTION},
+                                     {SOUND_POPCORN, SECTION},
+                                     {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                    [this](const std::string& what) { ReportMissing(what); });
 }
 
 SoundNode* ScenePachinko::GetSoundNode(const std::string& name) const
 {
-    auto found = m_SoundNodes.find(UTF8String(name));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, name);
 }
 
-void ScenePachinko::PlaySoundNode(UTF8String name)
-{
-    auto found = m_SoundNodes.find(name);
-    if (found == m_SoundNodes.end() || !found->second)
-        return;
-    found->second->StopSample(true);
-    found->second->PlaySample(false);
-}
+void ScenePachinko::PlaySoundNode(UTF8String name) { CasinoGameFrame::RestartSoundNode(m_SoundNodes, name, true); }
 
 // ---- Bets, bucket hits and the game states ----
 
@@ -971,11 +924,7 @@ void ScenePachinko::SetGameState(int state)
         SetupPayoutLabels(false);
         EnableBetButtons(false);
         SetHandleFrame(HANDLE_DISABLED);
-        // Entered during initialisation, the warning waits until the scene is up.
-        if (m_Activated)
-            GetCasinoFrame().DisplayCasinoWarningDialog();
-        else
-            m_WarningPending = true;
+        GetCasinoFrame().WarnWhenActive();
         SetShown(m_LauncherBall.get(), false);
     }
     m_GameState = state;
@@ -985,21 +934,12 @@ void ScenePachinko::SetGameState(int state)
 // the smallest bet would otherwise launch balls that cost and pay nothing.
 int ScenePachinko::GetNextGameState() const { return m_Rules.NextState(Coins()); }
 
-int ScenePachinko::ReadInteger(const std::string& key) const
-{
-    BasicProperties* properties = g_App ? g_App->m_BasicProperties.get() : nullptr;
-    if (!properties)
-        return 0;
-    auto found = properties->m_IntProperties.find(key);
-    return found == properties->m_IntProperties.end() ? 0 : found->second;
-}
-
 void ScenePachinko::ReadBets()
 {
     for (int i = 1; i <= BETS; ++i)
     {
         const std::string key = "PACHINKO_BET_" + Num(i);
-        m_Rules.SetBet(i - 1, ReadInteger(key), key);
+        m_Rules.SetBet(i - 1, TuningInt(key), key);
         m_Bets[i - 1] = m_Rules.GetBet(i - 1);
     }
 }
@@ -1009,7 +949,7 @@ void ScenePachinko::ReadMultipliers()
     for (int n = 1; n <= BUCKETS; ++n)
     {
         const std::string key = "PACHINKO_BUCKET_PAYOUT_MULTIPLIER_" + Num(n);
-        m_Rules.SetMultiplier(n, ReadInteger(key), key);
+        m_Rules.SetMultiplier(n, TuningInt(key), key);
         m_PayoutMultipliers[n - 1] = m_Rules.GetMultiplier(n);
     }
 }
@@ -1037,7 +977,7 @@ void ScenePachinko::SetupBetButtons()
     m_BetButtons.clear();
     for (int k = 1; k <= BETS; ++k)
     {
-        SmartPtr<Switch> button(Child<Switch>("BUTTON_BET_" + Num(k)));
+        SmartPtr<Switch> button(RequireChild<Switch>(this, "BUTTON_BET_" + Num(k), "Pachinko"));
         if (button)
             button->SetEnabled(false);
         m_BetButtons.push_back(button);
@@ -1086,7 +1026,7 @@ void ScenePachinko::SetupPayoutLabels(bool)
 {
     m_PayoutLabels.clear();
     for (int n = 1; n <= BUCKETS; ++n)
-        m_PayoutLabels.push_back(SmartPtr<Label>(dynamic_cast<Label*>(GetChild("LABEL_BUCKET_" + Num(n), true))));
+        m_PayoutLabels.push_back(SmartPtr<Label>(ChildAs<Label>(this, "LABEL_BUCKET_" + Num(n))));
 }
 
 void ScenePachinko::CalculatePayouts(int bet, bool animate)
@@ -1203,7 +1143,7 @@ void ScenePachinko::PlaySmallBucket(int bucket)
         const int k = bucket - HIGHLIGHTS;
         const std::string name = "SmallBucketAnimate" + Num(k);
         Animate::Stop(name);
-        auto* tiki = dynamic_cast<Sprite*>(GetChild("WIN_ANIM_TIKI_BUCKET_" + Num(bucket), true));
+        auto* tiki = ChildAs<Sprite>(this, "WIN_ANIM_TIKI_BUCKET_" + Num(bucket));
         if (!tiki)
             return;
         tiki->SetVisible(true);
@@ -1228,7 +1168,7 @@ void ScenePachinko::OnBallBucketCollision(Ball* ball, Body* body)
     if (bucket == 0)
         return;
     m_LastBucket = body->GetName();
-    Label* label = dynamic_cast<Label*>(GetChild("LABEL_BUCKET_" + Num(bucket), true));
+    Label* label = ChildAs<Label>(this, "LABEL_BUCKET_" + Num(bucket));
     if (bucket <= HIGHLIGHTS)
     {
         if (Sprite* highlight = m_BucketHighlights[bucket - 1].get())
@@ -1264,7 +1204,7 @@ void ScenePachinko::OnBallBucketCollision(Ball* ball, Body* body)
     }
     PlaySoundNode("SOUND_PACHINKO_LOSE");
     const int next = GetNextGameState();
-    auto* sorry = dynamic_cast<Sprite*>(GetChild("SORRY_BUCKET_" + Num(bucket), true));
+    auto* sorry = ChildAs<Sprite>(this, "SORRY_BUCKET_" + Num(bucket));
     Animate::Stop(GROUP_SORRY);
     std::shared_ptr<ModifierGroup> group = NamedGroup(GROUP_SORRY);
     if (!group)
@@ -1349,17 +1289,5 @@ void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
     if (GetCasinoFrame().HandleBackCommand(command))
         return;
     if (command == "BUTTON_RULES")
-    {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::PACHINKO.introIndex);
-        ActivateDialog(rules);
-    }
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
 }

@@ -179,10 +179,7 @@ private:
     std::shared_ptr<TZ2::ModifierGroup> NamedGroup(const std::string& name);
     // Made at the marker's position (x, y given) with angle 0.
     WorldObject* MakeAt(const std::string& name, const std::string& templateId, float x, float y, int order);
-    template <class T>
-    T* Child(const std::string& name);
     void SetHandleFrame(int frame);
-    int ReadInteger(const std::string& key) const;
     void ReadBets();
     void ReadMultipliers();
     void FlashHighlight(TZ2::Sprite* highlight);
@@ -242,7 +239,6 @@ private:
     TZ2::SmartPtr<TZ2::Button> m_CasinoButton;
     std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> m_SoundNodes;
     std::string m_LastBucket;
-    bool m_Activated = false;
     PachinkoRules m_Rules;
     // The coins taken at the last launch, paid on or given back.
     int m_Stake = 0;
@@ -250,5 +246,4 @@ private:
     int m_FlightMs = 0;
     int m_StillMs = 0;
     int m_Recovered = 0;
-    bool m_WarningPending = false;
 };

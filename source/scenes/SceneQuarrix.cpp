@@ -3,6 +3,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/SceneManager.h"
 #include "main/QuarrixApp.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -18,8 +19,8 @@ void SceneQuarrix::Setup(const LuaVar&) {}
 
 void SceneQuarrix::OnHide()
 {
-    if (g_App && g_App->m_SceneManager)
-        g_App->m_SceneManager->RemoveScene(this);
+    if (SceneManager* scenes = Scenes())
+        scenes->RemoveScene(this);
 }
 
 bool SceneQuarrix::HandleCloseMessage()

@@ -16,8 +16,10 @@
 #include "resources/ResourceManager.h"
 #include "script/LuaTableRef.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -77,7 +79,7 @@ void SceneQuestComplete::OnInitialize()
     for (const char* title : {CHILD_CONGRATULATIONS, CHILD_BEAT_GAME, CHILD_PLAYER_NAME})
         if (GameNode* node = Child(title))
             node->SetVisible(false);
-    if (auto* name = dynamic_cast<Label*>(GetChild(CHILD_PLAYER_NAME, true)))
+    if (auto* name = ChildAs<Label>(this, CHILD_PLAYER_NAME))
     {
         QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
         name->SetText(player ? player->GetName() : UTF8String());
@@ -265,7 +267,7 @@ void SceneQuestComplete::StartCredits()
 
 void SceneQuestComplete::MoveToMainMenu()
 {
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->UnloadSection(SECTION_FIREWORKS);
     SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
 }

@@ -7,9 +7,11 @@
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -50,6 +52,8 @@ void ShowNode(GameNode* node, bool visible)
 
 const char* const SceneQuickPlay::BUTTON_BACK = "BUTTON_BACK";
 
+// A table, one row a line as far as it fits: the formatter would put each value on a line of its own.
+// clang-format off
 const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
     {"BUTTON_PLAY_CLASSIC", "LOCK_CLASSIC", "LEVEL_CONSOLE_CLASSIC", "BUTTON_DOWN_CLASSIC_LEVEL",
      "BUTTON_UP_CLASSIC_LEVEL", "LABEL_CLASSIC_LEVEL", "CLASSIC_MODE_DESCRIPTION", eGameMode::CLASSIC,
@@ -84,6 +88,7 @@ const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
      "DOUBLE_CONTINUOUS_MODE_DESCRIPTION", eGameMode::DOUBLE_CONTINUOUS, {"scenegamedoublecontinuous", nullptr},
      nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 std::shared_ptr<Factory> SceneQuickPlay::Factory() { return std::make_shared<NodeFactory<SceneQuickPlay>>(); }
 
@@ -122,7 +127,7 @@ NumberLabel* SceneQuickPlay::Label(int index) const
 {
     if (!MODES[index].label)
         return nullptr;
-    NumberLabel* label = dynamic_cast<NumberLabel*>(GetChild(MODES[index].label, true));
+    NumberLabel* label = ChildAs<NumberLabel>(this, MODES[index].label);
     if (!label)
         ReportMissing(MODES[index].label, "number label");
     return label;
@@ -152,7 +157,7 @@ void SceneQuickPlay::OnShow()
 void SceneQuickPlay::OnActivate()
 {
     SceneQuarrix::OnActivate();
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->WaitingFor(SECTION_SCENE_GAME_BASE, true);
 }
 

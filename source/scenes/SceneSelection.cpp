@@ -16,10 +16,12 @@
 #include "sprite/Button.h"
 #include "sprite/ButtonURL.h"
 #include "sprite/Label.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/DeveloperBuild.h"
 #include "utils/GameData.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -157,15 +159,15 @@ void SceneSelection::OnShow()
 {
     SceneQuarrix::OnShow();
     if (g_IsFirstTime)
-        CallScript(LUA_PREPARE_LOGO);
+        CallScriptFunction("Main menu", LUA_PREPARE_LOGO);
     UpdatePlayerInfo();
 }
 
 void SceneSelection::OnActivate()
 {
     SceneQuarrix::OnActivate();
-    SceneManager* manager = g_App->m_SceneManager.get();
-    ResourceManager* resources = g_App->m_ResourceManager.get();
+    SceneManager* manager = Scenes();
+    ResourceManager* resources = Resources();
     if (g_IsFirstTime)
     {
         if (manager)
@@ -177,9 +179,8 @@ void SceneSelection::OnActivate()
         if (!music)
             Platform::OutputDebugStringFormat("Main menu: no music \"%s\" in section \"%s\"\n", MUSIC_SELECTION,
                                               SECTION_MUSIC);
-        else if (g_App->m_SoundManager)
-            g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                                   MUSIC_MODE);
+        else if (SoundManager* sounds = Sounds())
+            sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE);
         if (resources)
             resources->RemoveSection(SECTION_PRELOADING, true);
     }
@@ -188,10 +189,10 @@ void SceneSelection::OnActivate()
     {
         if (!HasPlayer())
             SetPlayButtonsEnabled(false);
-        CallScript(LUA_DROP_LOGO, !ShowMoreGames() && !ShowPromos());
+        CallScriptFunction("Main menu", LUA_DROP_LOGO, !ShowMoreGames() && !ShowPromos());
         g_IsFirstTime = false;
     }
-    CallScript(LUA_START_AMBIENTS);
+    CallScriptFunction("Main menu", LUA_START_AMBIENTS);
 }
 
 void SceneSelection::OnDeactivate()
@@ -203,7 +204,7 @@ void SceneSelection::OnDeactivate()
 
 void SceneSelection::OnHide()
 {
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->UnloadSection(SECTION_SCENE_SELECTION);
     SceneQuarrix::OnHide();
 }
@@ -235,10 +236,10 @@ void SceneSelection::HandleCommand(const std::string& command, BaseObject*)
 
 void SceneSelection::UpdatePlayerInfo()
 {
-    Label* label = dynamic_cast<Label*>(GetChild(LABEL_PLAYERNAME, true));
+    Label* label = ChildAs<Label>(this, LABEL_PLAYERNAME);
     if (!label)
         return;
-    PlayerManager* players = g_App ? g_App->m_PlayerManager.get() : nullptr;
+    PlayerManager* players = Players();
     std::shared_ptr<AbstractPlayer> player = players ? players->GetCurrentPlayer() : nullptr;
     label->SetText(player ? player->GetName() : UTF8String());
 }
@@ -257,30 +258,8 @@ void SceneSelection::OpenDialog(const std::string& name)
 void SceneSelection::SetPlayButtonsEnabled(bool enabled)
 {
     for (const char* name : {BUTTON_PLAY_QUEST, BUTTON_PLAY_QUICKPLAY})
-        if (Button* button = dynamic_cast<Button*>(GetChild(name, true)))
+        if (Button* button = ChildAs<Button>(this, name))
             button->SetEnabled(enabled);
-}
-
-void SceneSelection::CallScript(const char* function)
-{
-    LuaTableRef ref = g_App->GetLua(function);
-    if (!ref.IsFunction())
-    {
-        Platform::OutputDebugStringFormat("Main menu: the game's scripts define no function %s\n", function);
-        return;
-    }
-    ref();
-}
-
-void SceneSelection::CallScript(const char* function, bool argument)
-{
-    LuaTableRef ref = g_App->GetLua(function);
-    if (!ref.IsFunction())
-    {
-        Platform::OutputDebugStringFormat("Main menu: the game's scripts define no function %s\n", function);
-        return;
-    }
-    ref(argument);
 }
 
 void SceneSelection::OnPlayQuestClick(BaseObject* target, BaseObject*)

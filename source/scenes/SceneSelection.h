@@ -86,6 +86,4 @@ private:
     TZ2::GameNode* Required(const char* name) const;
     void SetPlayButtonsEnabled(bool enabled);
     // Calls the game's script function when the scripts define it.
-    void CallScript(const char* function);
-    void CallScript(const char* function, bool argument);
 };

@@ -25,9 +25,11 @@
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -42,20 +44,7 @@ const char* const SCENE_CLOSET = "SCENE_CLOSET";
 const char* const SECTION_CLOSET = "scenecloset";
 const int BACKPACK_PICTURES = 4;
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 QuarrixPlayer* Player() { return QuarrixPlayer::GetCurrent(); }
-
-// A child of the subtree by name and class; a missing one is named once.
-template <class T>
-T* Find(GameNode& root, const std::string& name)
-{
-    T* child = dynamic_cast<T*>(root.GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("Shop: \"%s\" has no fitting child \"%s\"; what needs it is skipped\n",
-                                          root.GetName().c_str(), name.c_str());
-    return child;
-}
 
 void SetShown(GameNode* node, bool visible)
 {
@@ -83,7 +72,10 @@ bool SceneShop::ItemInfo::IsFreeOfferShown() const { return m_FreeBadge && m_Fre
 
 std::shared_ptr<Factory> SceneShop::Factory() { return std::make_shared<NodeFactory<SceneShop>>(); }
 
-SceneShop::SceneShop() : m_ReturnToDevMap(0), m_ForcedToWardrobe(false), m_SelectedItem(nullptr) {}
+SceneShop::SceneShop()
+    : m_ReturnToDevMap(0), m_ForcedToWardrobe(false), m_SelectedItem(nullptr), m_ItemToConfirm(nullptr)
+{
+}
 
 SceneShop::~SceneShop()
 {
@@ -240,7 +232,8 @@ void SceneShop::UpdatePowerups()
 void SceneShop::PurchaseItem()
 {
     QuarrixPlayer* player = Player();
-    ItemInfo* info = m_SelectedItem;
+    ItemInfo* info = m_ItemToConfirm;
+    m_ItemToConfirm = nullptr;
     if (!player || !info)
         return;
     const int kind = info->m_ItemType;
@@ -264,10 +257,10 @@ void SceneShop::PurchaseItem()
         {
             const std::string next = std::to_string(owned + 1);
             SetShown(info->m_Item.get(), false);
-            info->m_Item.reset(Find<Sprite>(*info->m_Bucket, "ITEM_" + next));
+            info->m_Item.reset(RequireChild<Sprite>(info->m_Bucket.get(), "ITEM_" + next, "Shop"));
             SetShown(info->m_Item.get(), true);
             SetShown(info->m_Preview.get(), false);
-            info->m_Preview.reset(Find<Sprite>(*info->m_Bucket, "PREVIEW_ITEM_" + next));
+            info->m_Preview.reset(RequireChild<Sprite>(info->m_Bucket.get(), "PREVIEW_ITEM_" + next, "Shop"));
             SetShown(info->m_Preview.get(), true);
             info->m_PreviewText = Text(ShopRules::GetDescriptionKey(*player, kind));
             info->m_NameText = Text(ShopRules::GetNameKey(*player, kind));
@@ -406,7 +399,7 @@ void SceneShop::SetupBuckets()
     {
         auto* info = new ItemInfo;
         info->m_ItemType = kind;
-        info->m_Bucket.reset(Find<Switch>(*this, "BUCKET_" + std::to_string(kind)));
+        info->m_Bucket.reset(RequireChild<Switch>(this, "BUCKET_" + std::to_string(kind), "Shop"));
         m_Items.push_back(info);
         Switch* bucket = info->m_Bucket.get();
         if (!bucket)
@@ -415,11 +408,11 @@ void SceneShop::SetupBuckets()
         const int pictures = kind == ShopRules::ITEM_BACKPACK ? BACKPACK_PICTURES : 1;
         for (int j = 1; j <= pictures; ++j)
         {
-            SetShown(Find<Sprite>(*bucket, "ITEM_" + std::to_string(j)), false);
-            SetShown(Find<Sprite>(*bucket, "PREVIEW_ITEM_" + std::to_string(j)), false);
+            SetShown(RequireChild<Sprite>(bucket, "ITEM_" + std::to_string(j), "Shop"), false);
+            SetShown(RequireChild<Sprite>(bucket, "PREVIEW_ITEM_" + std::to_string(j), "Shop"), false);
         }
-        info->m_Availability.reset(Find<Sprite>(*bucket, "ITEM_AVAILABILITY"));
-        info->m_PriceLabel.reset(Find<Label>(*bucket, "FONT_TTL_COINS"));
+        info->m_Availability.reset(RequireChild<Sprite>(bucket, "ITEM_AVAILABILITY", "Shop"));
+        info->m_PriceLabel.reset(RequireChild<Label>(bucket, "FONT_TTL_COINS", "Shop"));
         info->m_Price = GetItemPrice(kind);
         ShowPrice(*info, false);
         info->m_PreviewText = Text(ShopRules::GetDescriptionKey(*player, kind));
@@ -427,18 +420,18 @@ void SceneShop::SetupBuckets()
 
         const std::string picture =
             std::to_string(kind == ShopRules::ITEM_BACKPACK ? ShopRules::GetBackpackPicture(*player) : 1);
-        info->m_Item.reset(Find<Sprite>(*bucket, "ITEM_" + picture));
+        info->m_Item.reset(RequireChild<Sprite>(bucket, "ITEM_" + picture, "Shop"));
         SetShown(info->m_Item.get(), true);
-        info->m_Preview.reset(Find<Sprite>(*bucket, "PREVIEW_ITEM_" + picture));
+        info->m_Preview.reset(RequireChild<Sprite>(bucket, "PREVIEW_ITEM_" + picture, "Shop"));
         SetShown(info->m_Preview.get(), false);
 
         if (ShopRules::IsPowerup(kind))
         {
-            info->m_BuyItem.reset(Find<Sprite>(*this, "ITEM_BUY_" + std::to_string(kind)));
-            info->m_FreeBadge.reset(Find<Sprite>(*bucket, "ITEM_FREE"));
+            info->m_BuyItem.reset(RequireChild<Sprite>(this, "ITEM_BUY_" + std::to_string(kind), "Shop"));
+            info->m_FreeBadge.reset(RequireChild<Sprite>(bucket, "ITEM_FREE", "Shop"));
         }
         if (kind >= ShopRules::ITEM_SUPER_BOMB)
-            info->m_NewBadge.reset(Find<Sprite>(*bucket, "ITEM_NEW"));
+            info->m_NewBadge.reset(RequireChild<Sprite>(bucket, "ITEM_NEW", "Shop"));
         SetShown(info->m_BuyItem.get(), false);
         SetShown(info->m_FreeBadge.get(), false);
         SetShown(info->m_NewBadge.get(), false);
@@ -479,7 +472,7 @@ void SceneShop::SetupMannequin()
     m_Mannequin->SetOutfit(names);
     m_Mannequin->SetPivotPoint(ANCHOR_TOP_LEFT);
     for (const char* name : {"NEW_OUTFIT_BANNER", "WARDROBE_TITLE"})
-        if (GameNode* node = Find<GameNode>(*this, name))
+        if (GameNode* node = RequireChild<GameNode>(this, name, "Shop"))
             GameTree::LinkNodeUnder(this, node);
 }
 
@@ -488,10 +481,10 @@ void SceneShop::ShowLandCostume()
     const QuarrixPlayer* player = Player();
     const int land = player ? player->m_CurrentLand : 0;
     const bool claimed = player && land >= 1 && land <= QuarrixPlayer::LAND_COUNT && player->GetClaimedShopCostume(land);
-    GameNode* banner = Find<GameNode>(*this, "NEW_OUTFIT_BANNER");
+    GameNode* banner = RequireChild<GameNode>(this, "NEW_OUTFIT_BANNER", "Shop");
     SetShown(banner, !claimed);
-    SetShown(Find<GameNode>(*this, "UNCLAIMED_TEXT"), !claimed);
-    SetShown(Find<GameNode>(*this, "CLAIMED_TEXT"), claimed);
+    SetShown(RequireChild<GameNode>(this, "UNCLAIMED_TEXT", "Shop"), !claimed);
+    SetShown(RequireChild<GameNode>(this, "CLAIMED_TEXT", "Shop"), claimed);
     if (banner && banner->IsVisible())
     {
         ResourceManager* resources = Resources();
@@ -510,7 +503,7 @@ void SceneShop::ShowLandCostume()
             GameTree::LinkNodeAfter(banner, rays.get());
         }
     }
-    if (GameNode* flash = Find<GameNode>(*this, "FLASH_TEXT"))
+    if (GameNode* flash = RequireChild<GameNode>(this, "FLASH_TEXT", "Shop"))
     {
         GameTree::LinkNodeUnder(this, flash);
         flash->SetVisible(!claimed);
@@ -521,31 +514,31 @@ void SceneShop::OnInitialize()
 {
     // Without a profile (a data check builds every scene) the shop stays empty.
     const QuarrixPlayer* player = Player();
-    m_TotalCoinsLabel.reset(Find<NumberLabel>(*this, "LABEL_TOTAL_COINS"));
+    m_TotalCoinsLabel.reset(RequireChild<NumberLabel>(this, "LABEL_TOTAL_COINS", "Shop"));
     SetTotalCoins(player ? player->m_Coins : 0);
-    m_TotalSpinsLabel.reset(Find<NumberLabel>(*this, "LABEL_TOTAL_SPINS"));
+    m_TotalSpinsLabel.reset(RequireChild<NumberLabel>(this, "LABEL_TOTAL_SPINS", "Shop"));
     SetTotalSpins(player ? player->m_Tokens : 0);
 
-    m_TooltipLabel.reset(Find<Label>(*this, "LABEL_TOOLTIP_PREVIEW"));
-    m_ItemNameLabel.reset(Find<Label>(*this, "SHOP_ITEM_NAME"));
+    m_TooltipLabel.reset(RequireChild<Label>(this, "LABEL_TOOLTIP_PREVIEW", "Shop"));
+    m_ItemNameLabel.reset(RequireChild<Label>(this, "SHOP_ITEM_NAME", "Shop"));
     for (Label* label : {m_TooltipLabel.get(), m_ItemNameLabel.get()})
         if (label)
             label->SetText(UTF8String());
 
-    if (Label* outfit = Find<Label>(*this, "LAND_OUTFIT_NAME"))
+    if (Label* outfit = RequireChild<Label>(this, "LAND_OUTFIT_NAME", "Shop"))
         outfit->SetText(UTF8String(Text("TEXT_LAND_" + std::to_string(player ? player->m_CurrentLand : 1)) + "\n" +
                                    Text("TEXT_OUTFIT")));
 
-    m_WardrobeArea.reset(Find<Sprite>(*this, "WARDROBE_AREA_BUTTON"));
+    m_WardrobeArea.reset(RequireChild<Sprite>(this, "WARDROBE_AREA_BUTTON", "Shop"));
     m_SelectedItem = nullptr;
     m_EmptyText.clear();
 
-    m_ScramblerTrayOverlay.reset(Find<Sprite>(*this, "TRAY_1_OVERLAY"));
-    m_WarpTrayOverlay.reset(Find<Sprite>(*this, "TRAY_4_OVERLAY"));
+    m_ScramblerTrayOverlay.reset(RequireChild<Sprite>(this, "TRAY_1_OVERLAY", "Shop"));
+    m_WarpTrayOverlay.reset(RequireChild<Sprite>(this, "TRAY_4_OVERLAY", "Shop"));
     for (int slot = 0; slot < ShopRules::TRAY_SLOT_COUNT; ++slot)
     {
-        m_TraySprites[slot].reset(Find<Sprite>(*this, "TRAY_" + std::to_string(slot)));
-        m_TrayCountLabels[slot].reset(Find<Label>(*this, "POWER_UP_TOTAL_" + std::to_string(slot)));
+        m_TraySprites[slot].reset(RequireChild<Sprite>(this, "TRAY_" + std::to_string(slot), "Shop"));
+        m_TrayCountLabels[slot].reset(RequireChild<Label>(this, "POWER_UP_TOTAL_" + std::to_string(slot), "Shop"));
         SetupTrayPowerup(slot);
     }
 
@@ -553,7 +546,7 @@ void SceneShop::OnInitialize()
     SetupMannequin();
     ShowLandCostume();
 
-    m_ForceToWardrobeOverlay.reset(Find<Sprite>(*this, "FORCE_PLAYER_TO_WARDROBE_OVERLAY"));
+    m_ForceToWardrobeOverlay.reset(RequireChild<Sprite>(this, "FORCE_PLAYER_TO_WARDROBE_OVERLAY", "Shop"));
     SetShown(m_ForceToWardrobeOverlay.get(), false);
 }
 
@@ -563,9 +556,8 @@ void SceneShop::OnShow()
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC, SECTION) : nullptr;
     if (!music)
         Platform::OutputDebugStringFormat("Shop: no music \"%s\" in section \"%s\"\n", MUSIC, SECTION);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS,
-                                               MUSIC_MODE_LOOP);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, music, MUSIC_DELAY_MS, MUSIC_MODE_LOOP);
     m_ForcedToWardrobe = false;
 }
 
@@ -579,6 +571,7 @@ void SceneShop::OnHide()
 void SceneShop::RemoveItemInfo()
 {
     m_SelectedItem = nullptr;
+    m_ItemToConfirm = nullptr;
     for (ItemInfo* info : m_Items)
         delete info;
     m_Items.clear();
@@ -586,7 +579,7 @@ void SceneShop::RemoveItemInfo()
 
 void SceneShop::EnableButtons(bool enabled)
 {
-    if (Button* exit = Find<Button>(*this, "BUTTON_EXIT_SHOP"))
+    if (Button* exit = RequireChild<Button>(this, "BUTTON_EXIT_SHOP", "Shop"))
         exit->SetEnabled(enabled);
     for (ItemInfo* info : m_Items)
         if (info->m_Bucket)
@@ -597,7 +590,7 @@ void SceneShop::ForcePlayerToWardrobe()
 {
     m_ForcedToWardrobe = true;
     EnableButtons(false);
-    if (GameNode* title = Find<GameNode>(*this, "WARDROBE_TITLE"))
+    if (GameNode* title = RequireChild<GameNode>(this, "WARDROBE_TITLE", "Shop"))
         GameTree::LinkNodeUnder(this, title);
     Sprite* overlay = m_ForceToWardrobeOverlay.get();
     if (!overlay)
@@ -655,14 +648,7 @@ void SceneShop::LeaveShop()
     });
 }
 
-void SceneShop::PlaySound(const char* name) const
-{
-    ResourceManager* resources = Resources();
-    if (std::shared_ptr<Sound> sound = resources ? resources->GetSound(name, SECTION) : nullptr)
-        sound->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("Shop: no sound \"%s\" in section \"%s\"\n", name, SECTION);
-}
+void SceneShop::PlaySound(const char* name) const { PlaySoundOnce(name, SECTION, "Shop"); }
 
 void SceneShop::OpenConfirmDialog()
 {
@@ -674,6 +660,7 @@ void SceneShop::OpenConfirmDialog()
         return;
     }
     PlaySound(SOUND_SELECT);
+    m_ItemToConfirm = info;
     Dialog* dialog = ConstructDialog(CONFIRM_DIALOG);
     if (!dialog)
     {

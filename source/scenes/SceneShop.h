@@ -156,6 +156,10 @@ private:
     TZ2::SmartPtr<TZ2::Sprite> m_ForceToWardrobeOverlay;
     bool m_ForcedToWardrobe;
     ItemInfo* m_SelectedItem;
+    // The record the confirm dialog was opened for, which its OK buys: the
+    // pointer may have left the bucket, in the same frame as the click, before
+    // the dialog took the input.
+    ItemInfo* m_ItemToConfirm;
     std::string m_EmptyText;
     TZ2::SmartPtr<AvatarSprite> m_Mannequin;
 };

@@ -1,8 +1,10 @@
 #include "scenes/SceneSlots.h"
 
+#include <functional>
 #include <string>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
@@ -20,7 +22,9 @@
 #include "sprite/Button.h"
 #include "sprite/Sprite.h"
 #include "sprite/Switch.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -53,21 +57,44 @@ const int BLING_MS = 1000;
 const float BLING_SCALE = 3.3f;
 const float BLING_ALPHA = 0.85f;
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
-template <class T>
-T* Find(Scene& scene, const std::string& name)
-{
-    T* child = dynamic_cast<T*>(scene.GetChild(name, true));
-    if (!child)
-        Platform::OutputDebugStringFormat("Slot machine: no fitting child \"%s\"\n", name.c_str());
-    return child;
-}
-
 void SetShown(GameNode* node, bool visible)
 {
     if (node)
         node->SetVisible(visible);
+}
+// What KeepOneAffordableChecked tells besides the index it checked.
+const int STILL_CHECKED = -1;
+const int NONE_AFFORDABLE = -2;
+
+// Enables the switches that can be paid and unchecks the others. When none
+// is checked then, the highest enabled one is: its index, NONE_AFFORDABLE
+// when there is none, STILL_CHECKED when one stayed checked.
+int KeepOneAffordableChecked(const TZVector<SmartPtr<Switch>>& buttons, const std::function<bool(int)>& affordable)
+{
+    bool checked = false;
+    for (int k = 0; k < buttons.size(); ++k)
+    {
+        Switch* button = buttons[k].get();
+        if (!button)
+            continue;
+        if (affordable(k))
+            button->SetEnabled(true);
+        else
+        {
+            button->SetChecked(false);
+            button->SetEnabled(false);
+        }
+        checked = checked || button->IsChecked();
+    }
+    if (checked)
+        return STILL_CHECKED;
+    for (int k = buttons.size() - 1; k >= 0; --k)
+        if (buttons[k] && buttons[k]->IsEnabled())
+        {
+            buttons[k]->SetChecked(true);
+            return k;
+        }
+    return NONE_AFFORDABLE;
 }
 } // namespace
 
@@ -141,11 +168,7 @@ void SceneSlots::OnActivate()
     PlayOverlaySheen();
 }
 
-int SceneSlots::Coins() const
-{
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_Coins : 0;
-}
+int SceneSlots::Coins() const { return CasinoGameFrame::Coins(); }
 
 void SceneSlots::OnInitialize()
 {
@@ -154,16 +177,18 @@ void SceneSlots::OnInitialize()
 
     m_WinLines.clear();
     for (int line = 1; line <= LINES; ++line)
-        m_WinLines.push_back(SmartPtr<Sprite>(Find<Sprite>(*this, "LINE" + std::to_string(line) + "_WINLINE")));
-    m_SheenHeader.reset(Find<Sprite>(*this, "SHEEN_HEADER"));
-    m_SheenOverlay.reset(Find<Sprite>(*this, "SHEEN_OVERLAY"));
+        m_WinLines.push_back(
+            SmartPtr<Sprite>(RequireChild<Sprite>(this, "LINE" + std::to_string(line) + "_WINLINE", "Slot machine")));
+    m_SheenHeader.reset(RequireChild<Sprite>(this, "SHEEN_HEADER", "Slot machine"));
+    m_SheenOverlay.reset(RequireChild<Sprite>(this, "SHEEN_OVERLAY", "Slot machine"));
     SetShown(m_SheenOverlay.get(), false);
     m_LastSheen = 0;
     for (int i = 0; i < HIGHLIGHTS; ++i)
-        m_Highlights[i].reset(Find<Sprite>(*this, "HIGHLIGHT_COLOR_BLOCK_" + std::to_string(i + 1)));
+        m_Highlights[i].reset(
+            RequireChild<Sprite>(this, "HIGHLIGHT_COLOR_BLOCK_" + std::to_string(i + 1), "Slot machine"));
     HideAllWinLines();
 
-    GameNode* frameLeft = Find<GameNode>(*this, "BACKGROUND_FRAME_LEFT");
+    GameNode* frameLeft = RequireChild<GameNode>(this, "BACKGROUND_FRAME_LEFT", "Slot machine");
     m_Reels.clear();
     for (int j = 0; j < REELS; ++j)
     {
@@ -193,15 +218,15 @@ void SceneSlots::OnInitialize()
                                           "cannot spin\n",
                                           SlotWheelSprite::ICON_IMAGE, kinds, SlotMachineOutcome::MIN_ICON_KINDS);
 
-    m_SpinButton.reset(Find<Button>(*this, "BTN_SLOTS_SPIN"));
-    m_CoinsLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_COINS"));
+    m_SpinButton.reset(RequireChild<Button>(this, "BTN_SLOTS_SPIN", "Slot machine"));
+    m_CoinsLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_COINS", "Slot machine"));
     m_ShownCoins = Coins();
     if (m_CoinsLabel)
         m_CoinsLabel->SetNumber(m_ShownCoins);
-    m_BetLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_BET"));
-    m_BetBlingLabel.reset(Find<NumberLabel>(*this, "FONT_TTL_BET_BLING"));
+    m_BetLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_BET", "Slot machine"));
+    m_BetBlingLabel.reset(RequireChild<NumberLabel>(this, "FONT_TTL_BET_BLING", "Slot machine"));
     SetShown(m_BetBlingLabel.get(), false);
-    m_WinningsLabel.reset(Find<NumberLabel>(*this, "FONT_WINNINGS"));
+    m_WinningsLabel.reset(RequireChild<NumberLabel>(this, "FONT_WINNINGS", "Slot machine"));
     SetShown(m_WinningsLabel.get(), false);
 
     StoreLinesAndBetButtons();
@@ -238,9 +263,9 @@ void SceneSlots::StoreLinesAndBetButtons()
     m_LineButtons.clear();
     m_BetButtons.clear();
     for (const char* name : LINE_BUTTON_NAMES)
-        m_LineButtons.push_back(SmartPtr<Switch>(Find<Switch>(*this, name)));
+        m_LineButtons.push_back(SmartPtr<Switch>(RequireChild<Switch>(this, name, "Slot machine")));
     for (const char* name : BET_BUTTON_NAMES)
-        m_BetButtons.push_back(SmartPtr<Switch>(Find<Switch>(*this, name)));
+        m_BetButtons.push_back(SmartPtr<Switch>(RequireChild<Switch>(this, name, "Slot machine")));
     DisableAllBetAndLineButtons();
 }
 
@@ -260,30 +285,11 @@ void SceneSlots::InitializeLinesAndBetButtons()
 void SceneSlots::UpdateLineButtons()
 {
     const int coins = Coins();
-    bool checked = false;
-    for (int k = 0; k < m_LineButtons.size(); ++k)
-    {
-        Switch* button = m_LineButtons[k].get();
-        if (!button)
-            continue;
-        if (coins >= k + 1)
-            button->SetEnabled(true);
-        else
-        {
-            button->SetChecked(false);
-            button->SetEnabled(false);
-        }
-        checked = checked || button->IsChecked();
-    }
-    if (checked)
+    const int chosen = KeepOneAffordableChecked(m_LineButtons, [coins](int k) { return coins >= k + 1; });
+    if (chosen >= 0)
+        m_NumLines = chosen + 1;
+    if (chosen != NONE_AFFORDABLE)
         return;
-    for (int k = m_LineButtons.size() - 1; k >= 0; --k)
-        if (m_LineButtons[k] && m_LineButtons[k]->IsEnabled())
-        {
-            m_LineButtons[k]->SetChecked(true);
-            m_NumLines = k + 1;
-            return;
-        }
     m_NumLines = 0;
     EnableSpinButton(false);
     GetCasinoFrame().DisplayCasinoWarningDialog();
@@ -292,30 +298,10 @@ void SceneSlots::UpdateLineButtons()
 void SceneSlots::UpdateBetButtons()
 {
     const int coins = Coins();
-    bool checked = false;
-    for (int b = 0; b < m_BetButtons.size(); ++b)
-    {
-        Switch* button = m_BetButtons[b].get();
-        if (!button)
-            continue;
-        if (m_NumLines > 0 && coins >= m_NumLines * BET_VALUES[b])
-            button->SetEnabled(true);
-        else
-        {
-            button->SetChecked(false);
-            button->SetEnabled(false);
-        }
-        checked = checked || button->IsChecked();
-    }
-    if (checked)
-        return;
-    for (int b = m_BetButtons.size() - 1; b >= 0; --b)
-        if (m_BetButtons[b] && m_BetButtons[b]->IsEnabled())
-        {
-            m_BetButtons[b]->SetChecked(true);
-            m_BetPerLine = BET_VALUES[b];
-            return;
-        }
+    const int chosen = KeepOneAffordableChecked(
+        m_BetButtons, [this, coins](int b) { return m_NumLines > 0 && coins >= m_NumLines * BET_VALUES[b]; });
+    if (chosen >= 0)
+        m_BetPerLine = BET_VALUES[chosen];
 }
 
 void SceneSlots::CalculateTotalBet()
@@ -409,17 +395,7 @@ void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 {
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME_SLOTS);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            Platform::OutputDebugStringFormat("Slot machine: no rules dialog \"%s\"\n", DialogRules::NAME_SLOTS);
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::SLOTS.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME_SLOTS);
         return;
     }
     if (GetCasinoFrame().HandleBackCommand(command))
@@ -477,7 +453,7 @@ void SceneSlots::SetNextBoard(const SlotMachineOutcome::Board board)
 void SceneSlots::Spin()
 {
     EnableSpinButton(false);
-    if (Button* casino = Find<Button>(*this, BTN_CASINO))
+    if (Button* casino = RequireChild<Button>(this, BTN_CASINO, "Slot machine"))
         casino->SetEnabled(false);
     m_SpinBetPerLine = m_BetPerLine;
     m_SpinLines = m_NumLines;
@@ -569,7 +545,7 @@ void SceneSlots::CommunicateWheelDone()
         }
         EndPresentation();
     }
-    if (Button* casino = Find<Button>(*this, BTN_CASINO))
+    if (Button* casino = RequireChild<Button>(this, BTN_CASINO, "Slot machine"))
         casino->SetEnabled(true);
 }
 
@@ -657,6 +633,10 @@ std::shared_ptr<ModifierGroup> SceneSlots::CommunicateLineWin(int lineIndex, int
         wait->Then(Animate::Call(this, std::function<void()>([this, soundKey]() { PlaySoundNode(soundKey); })));
     if (line)
         first->Also(Animate::Visible(line, true));
+    if (TestEventsOn())
+        first->Also(Animate::Call(this, std::function<void()>([lineIndex, code]() {
+            TestEvent("wins line " + std::to_string(lineIndex + 1) + " code " + std::to_string(code));
+        })));
     first->Also(Animate::Call(this, &SceneSlots::PayOutCoins, code));
     first->Also(icons);
     if (line)
@@ -895,33 +875,20 @@ void SceneSlots::StoreWinFrameImages()
 
 void SceneSlots::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {{SOUND_LOOP, SECTION},
-                                                          {SOUND_PAYOUT, SECTION},
-                                                          {SOUND_LINE_WIN, SECTION},
-                                                          {SOUND_JACKPOT, SECTION_GENERIC},
-                                                          {SOUND_LOSE, SECTION}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            Platform::OutputDebugStringFormat("Slot machine: no sound \"%s\" in \"%s\"\n", sound.first,
-                                              sound.second);
-        SmartPtr<SoundNode> node(new SoundNode(resource));
-        // A child, so that it ticks with the scene.
-        AddChild(node.get());
-        m_SoundNodes[UTF8String(sound.first)] = node;
-    }
+    // Children of the scene, so that they tick with it.
+    CasinoGameFrame::FillSoundNodes(
+        m_SoundNodes,
+        {{SOUND_LOOP, SECTION},
+         {SOUND_PAYOUT, SECTION},
+         {SOUND_LINE_WIN, SECTION},
+         {SOUND_JACKPOT, SECTION_GENERIC},
+         {SOUND_LOSE, SECTION}},
+        [](const std::string& what) { Platform::OutputDebugString("Slot machine: " + what + "\n"); }, this);
 }
 
 SoundNode* SceneSlots::GetSoundNode(const std::string& key) const
 {
-    auto found = m_SoundNodes.find(UTF8String(key));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, key);
 }
 
 void SceneSlots::PlaySoundNode(const std::string& key)

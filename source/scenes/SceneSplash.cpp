@@ -1,8 +1,11 @@
 #include "scenes/SceneSplash.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "core/ObjectFactory.h"
+#include "core/TestEvents.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "math/Color.h"
@@ -17,6 +20,7 @@
 #include "sprite/Sprite.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -133,6 +137,11 @@ void SceneSplash::NextStep()
         picture->SetY(std::floor((SCREEN_HEIGHT - picture->GetHeight()) * 0.5f));
         picture->SetAlpha(0.0f);
         chain(Animate::Alpha(picture.get(), 0.0f, 1.0f, m_FadeTime));
+        if (TestEventsOn())
+        {
+            const std::string shown = "shows " + picture->GetName();
+            chain(Animate::Call(this, std::function<void()>([shown] { TestEvent(shown); })));
+        }
         chain(Animate::Delay(m_DisplayTime));
         chain(Animate::Alpha(picture.get(), 1.0f, 0.0f, m_FadeTime));
         chain(Animate::Obsolete(picture.get()));
@@ -151,10 +160,10 @@ void SceneSplash::Tick(int ms)
     if (!m_Done || m_Leaving)
         return;
     // A section the data does not have is not waited for.
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     if (resources && resources->WaitingFor(SECTION_PRELOADING, true))
         return;
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    SceneManager* manager = Scenes();
     if (!manager)
         return;
     m_Leaving = true;

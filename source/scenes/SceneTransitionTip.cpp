@@ -4,6 +4,8 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 #include "io/AbstractProperty.h"
 #include "io/BasicProperties.h"
@@ -66,7 +68,7 @@ void SceneTransitionTip::OnShow()
         previous->SetVisible(true);
 
     const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
-    Sprite* contents = dynamic_cast<Sprite*>(GetChild(CONTENTS, true));
+    Sprite* contents = ChildAs<Sprite>(this, CONTENTS);
     m_Contents = contents;
     if (contents)
     {
@@ -79,7 +81,7 @@ void SceneTransitionTip::OnShow()
         Platform::OutputDebugStringFormat("Tip transition '%s': no sprite \"%s\"; no panel fades in\n",
                                           GetName().c_str(), CONTENTS);
 
-    Label* text = dynamic_cast<Label*>(GetChild(TEXT, true));
+    Label* text = ChildAs<Label>(this, TEXT);
     m_Text = text;
     if (text && g_App && g_App->m_BasicProperties)
         text->SetText(g_App->m_BasicProperties->GetString(ChooseHintKey()));
@@ -87,7 +89,7 @@ void SceneTransitionTip::OnShow()
         Platform::OutputDebugStringFormat("Tip transition '%s': no label \"%s\"; no hint shows\n", GetName().c_str(),
                                           TEXT);
 
-    Label* loading = dynamic_cast<Label*>(GetChild(LOADING, true));
+    Label* loading = ChildAs<Label>(this, LOADING);
     m_Loading = loading;
     if (loading && group)
         group->Then(Animate::TextDots(loading, loading->GetText(), DOTS_PERIOD, DOTS));
@@ -105,7 +107,7 @@ void SceneTransitionTip::Tick(int ms)
     m_TimeLeft -= ms;
     if (m_TimeLeft >= 1)
         return;
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     if (resources && !resources->IsComplete())
         return;
     TransferToNextScene();
@@ -122,7 +124,7 @@ void SceneTransitionTip::TransferToNextScene()
     if (group)
         group->Then(Animate::Alpha(this, 0.0f, FADE_TIME, false))
             ->Then(Animate::Call(this, &SceneTransition::OnLoaded));
-    if (ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr)
+    if (ResourceManager* resources = Resources())
         resources->WaitForLoadingComplete(LOAD_POLL_MS);
     if (previous)
         previous->SetVisible(false);

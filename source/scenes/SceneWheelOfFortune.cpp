@@ -21,7 +21,9 @@
 #include "sprite/Label.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/NumberLabel.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 using namespace WheelRules;
@@ -66,8 +68,6 @@ const OwnedArt OWNED_ART[] = {{KIND_HEAD, "BonusSpinHat", "WinIconBonusSpinHat"}
                               {KIND_FACE, "BonusSpinFace", "WinIconBonusSpinFace"},
                               {KIND_BODY, "BonusSpinBody", "WinIconBonusSpinBody"}};
 const int COIN_SECTIONS[] = {KIND_COINS, KIND_MODE, KIND_COINS_X10, KIND_COINS_X2, KIND_COINS_X5, KIND_JACKPOT};
-
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
 
 QuarrixPlayer* Player() { return QuarrixPlayer::GetCurrent(); }
 
@@ -131,16 +131,7 @@ void SceneWheelOfFortune::OnShow() { GetCasinoFrame().OnShow(); }
 
 void SceneWheelOfFortune::OnHide() { GetCasinoFrame().OnHide(); }
 
-void SceneWheelOfFortune::OnActivate()
-{
-    GetCasinoFrame().OnActivate();
-    m_Activated = true;
-    if (m_WarningPending)
-    {
-        m_WarningPending = false;
-        GetCasinoFrame().DisplayCasinoWarningDialog();
-    }
-}
+void SceneWheelOfFortune::OnActivate() { GetCasinoFrame().OnActivate(); }
 
 void SceneWheelOfFortune::OnDeactivate() {}
 
@@ -154,7 +145,7 @@ std::shared_ptr<ModifierGroup> SceneWheelOfFortune::Group(const std::string& nam
     return GetAnimationGroup() ? GetAnimationGroup()->ThenGroup(name) : nullptr;
 }
 
-Sprite* SceneWheelOfFortune::FindSprite(const std::string& name) { return dynamic_cast<Sprite*>(GetChild(name, true)); }
+Sprite* SceneWheelOfFortune::FindSprite(const std::string& name) { return ChildAs<Sprite>(this, name); }
 
 bool SceneWheelOfFortune::Owned(int kind) const
 {
@@ -181,10 +172,10 @@ void SceneWheelOfFortune::OnInitialize()
     GetCasinoFrame();
     m_GameState = -1;
     QuarrixPlayer* player = Player();
-    m_TotalCoinsLabel.reset(dynamic_cast<NumberLabel*>(GetChild("FONT_TTL_COINS", true)));
+    m_TotalCoinsLabel.reset(ChildAs<NumberLabel>(this, "FONT_TTL_COINS"));
     if (m_TotalCoinsLabel)
         m_TotalCoinsLabel->SetNumber(player ? player->m_Coins : 0);
-    m_WinItemName.reset(dynamic_cast<Label*>(GetChild("WIN_ITEM_NAME", true)));
+    m_WinItemName.reset(ChildAs<Label>(this, "WIN_ITEM_NAME"));
     if (m_WinItemName)
     {
         m_WinItemName->SetVisible(false);
@@ -192,12 +183,12 @@ void SceneWheelOfFortune::OnInitialize()
     }
     m_Wheel.reset(FindSprite("WHEEL_BACK"));
     m_Flapper.reset(FindSprite("FLAPPER"));
-    m_SpinButton = dynamic_cast<Button*>(GetChild("BUTTON_SPIN", true));
-    m_SpinsLeftLabel.reset(dynamic_cast<NumberLabel*>(GetChild("SPINS_LEFT", true)));
+    m_SpinButton = ChildAs<Button>(this, "BUTTON_SPIN");
+    m_SpinsLeftLabel.reset(ChildAs<NumberLabel>(this, "SPINS_LEFT"));
     m_PrizeFrameAnim.reset(FindSprite("PRIZE_FRAME_HighlightAnim"));
     StopPrizeFrameAnim();
     m_SheenHeader.reset(FindSprite("SHEEN_HEADER"));
-    m_CasinoButton.reset(dynamic_cast<Button*>(GetChild("BUTTON_CASINO", true)));
+    m_CasinoButton.reset(ChildAs<Button>(this, "BUTTON_CASINO"));
     for (int k = 1; k <= BLING_COUNT; ++k)
     {
         m_BlingElements[k - 1].reset(FindSprite("BLING_ELEMENT_" + std::to_string(k)));
@@ -261,39 +252,24 @@ void SceneWheelOfFortune::RemoveSectionInfo()
 
 void SceneWheelOfFortune::CreateSoundNodeMap()
 {
-    for (auto& entry : m_SoundNodes)
-        if (entry.second)
-            entry.second->SetObsolete(true);
-    m_SoundNodes.clear();
-    ResourceManager* resources = Resources();
-    const std::pair<const char*, const char*> sounds[] = {{SOUND_SPIN, SECTION},
-                                                          {SOUND_PAYOUT, SECTION},
-                                                          {SOUND_TOTAL, SECTION_DEFAULT},
-                                                          {CasinoGameFrame::SOUND_SHOWER, SECTION},
-                                                          {SOUND_SWITCH, SECTION},
-                                                          {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}};
-    for (const auto& sound : sounds)
-    {
-        std::shared_ptr<Sound> resource = resources ? resources->GetSound(sound.first, sound.second) : nullptr;
-        if (!resource)
-            ReportMissing(std::string("no sound \"") + sound.first + "\" in \"" + sound.second + "\"");
-        m_SoundNodes[UTF8String(sound.first)] = SmartPtr<SoundNode>(new SoundNode(resource));
-    }
+    CasinoGameFrame::FillSoundNodes(m_SoundNodes,
+                                    {{SOUND_SPIN, SECTION},
+                                     {SOUND_PAYOUT, SECTION},
+                                     {SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_SHOWER, SECTION},
+                                     {SOUND_SWITCH, SECTION},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                    [this](const std::string& what) { ReportMissing(what); });
 }
 
 SoundNode* SceneWheelOfFortune::GetSoundNode(const std::string& name) const
 {
-    auto found = m_SoundNodes.find(UTF8String(name));
-    return found == m_SoundNodes.end() ? nullptr : found->second.get();
+    return CasinoGameFrame::FindSoundNode(m_SoundNodes, name);
 }
 
 void SceneWheelOfFortune::PlaySoundNode(const UTF8String& name)
 {
-    auto found = m_SoundNodes.find(name);
-    if (found == m_SoundNodes.end() || !found->second)
-        return;
-    found->second->StopSample(true);
-    found->second->PlaySample(false);
+    CasinoGameFrame::RestartSoundNode(m_SoundNodes, name, true);
 }
 
 // ---- Rules ----
@@ -460,12 +436,7 @@ void SceneWheelOfFortune::SetGameState(int state)
             m_SpinButton->SetEnabled(false);
         if (m_CasinoButton)
             m_CasinoButton->SetEnabled(true);
-        // Entered while the scene is being built: the warning drops in once
-        // the scene is in front.
-        if (m_Activated)
-            GetCasinoFrame().DisplayCasinoWarningDialog();
-        else
-            m_WarningPending = true;
+        GetCasinoFrame().WarnWhenActive();
         break;
     case STATE_READY:
         SetSectionFrames(FRAME_PLAIN);
@@ -870,17 +841,7 @@ void SceneWheelOfFortune::HandleCommand(const std::string& command, BaseObject*)
         return;
     if (command == "BUTTON_RULES")
     {
-        Dialog* built = ConstructDialog(DialogRules::NAME);
-        auto* rules = dynamic_cast<DialogRules*>(built);
-        if (!rules)
-        {
-            ReportMissing(std::string("no rules dialog \"") + DialogRules::NAME + "\"");
-            if (built)
-                RemoveDialog(built);
-            return;
-        }
-        rules->SetRules(CasinoGameFrame::WHEEL.introIndex);
-        ActivateDialog(rules);
+        GetCasinoFrame().ShowRules(DialogRules::NAME);
         return;
     }
     if (command == DialogPrize::CLOSED_COMMAND)

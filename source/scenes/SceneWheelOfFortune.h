@@ -164,6 +164,4 @@ private:
     int m_AttractIndex;
     int m_ShownWinIcon;
     float m_FlapperAngle;
-    bool m_Activated = false;
-    bool m_WarningPending = false;
 };

@@ -21,9 +21,11 @@
 #include "sprite/Button.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
+#include "utils/Children.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -85,8 +87,6 @@ const unsigned MUSIC_MODE = 306;
 const float LAND_VIEW_X[SceneWorldMap::LAND_COUNT] = {0.0f,     0.0f,     0.0f,     -503.0f,
                                                       -1024.0f, -1024.0f, -1024.0f, -1024.0f};
 
-ResourceManager* Resources() { return g_App ? g_App->m_ResourceManager.get() : nullptr; }
-
 bool IsLandIndex(int index) { return index >= 0 && index < SceneWorldMap::LAND_COUNT; }
 
 // The land number in a command: what is left once every "LAUNCH_LAND_" is
@@ -135,13 +135,13 @@ void SceneWorldMap::FindChildren()
         Platform::OutputDebugStringFormat("world map %s: no child \"%s\"; %s\n", GetName().c_str(), child.c_str(),
                                           what);
     };
-    m_MapItemsContainer = dynamic_cast<Sprite*>(GetChild(MAP_ITEMS_CONTAINER, true));
+    m_MapItemsContainer = ChildAs<Sprite>(this, MAP_ITEMS_CONTAINER);
     if (!m_MapItemsContainer)
         missing(MAP_ITEMS_CONTAINER, "nothing scrolls and no avatar shows");
     for (int land = 1; land <= LAND_COUNT; ++land)
     {
         const std::string name = LAND_BUTTON_PREFIX + std::to_string(land);
-        m_LandButtons[land - 1] = dynamic_cast<Button*>(GetChild(name, true));
+        m_LandButtons[land - 1] = ChildAs<Button>(this, name);
         if (!m_LandButtons[land - 1])
             missing(name, "that land cannot be chosen");
     }
@@ -178,7 +178,7 @@ void SceneWorldMap::OnInitialize()
     HideAllScrollButtons();
 
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    if (auto* coins = dynamic_cast<NumberLabel*>(GetChild(COIN_NUM, true)))
+    if (auto* coins = ChildAs<NumberLabel>(this, COIN_NUM))
         coins->SetNumber(player ? player->m_Coins : 0);
     else
         Platform::OutputDebugStringFormat("world map %s: no number label \"%s\"; the coins do not show\n",
@@ -202,21 +202,15 @@ void SceneWorldMap::OnInitialize()
 void SceneWorldMap::OnShow()
 {
     SceneQuarrix::OnShow();
+    PlaySoundOnce(SOUND_STINGER, SECTION_SCENE_WORLD_MAP, "world map " + GetName(), "it shows silently");
     ResourceManager* resources = Resources();
-    std::shared_ptr<Sound> stinger = resources ? resources->GetSound(SOUND_STINGER, SECTION_SCENE_WORLD_MAP) : nullptr;
-    if (stinger)
-        stinger->PlaySample(1.0f, 0.0f, 1.0f, false);
-    else
-        Platform::OutputDebugStringFormat("world map %s: no sound \"%s\" in section \"%s\"; it shows silently\n",
-                                          GetName().c_str(), SOUND_STINGER, SECTION_SCENE_WORLD_MAP);
     std::shared_ptr<SoundStream> loop =
         resources ? resources->GetStream(STREAM_AMBIENT_LOOP, SECTION_SCENE_WORLD_MAP) : nullptr;
     if (!loop)
         Platform::OutputDebugStringFormat("world map %s: no stream \"%s\" in section \"%s\"; the music stays\n",
                                           GetName().c_str(), STREAM_AMBIENT_LOOP, SECTION_SCENE_WORLD_MAP);
-    else if (g_App->m_SoundManager)
-        g_App->m_SoundManager->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop, MUSIC_DELAY_MS,
-                                               MUSIC_MODE);
+    else if (SoundManager* sounds = Sounds())
+        sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop, MUSIC_DELAY_MS, MUSIC_MODE);
     InitializeLandButtons();
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/ShopRules.h"
 
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 
 namespace ShopRules
@@ -27,18 +28,6 @@ const Item ITEMS[LAST_ITEM] = {
     {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"},
     {200, 1, 0, "TEXT_SHOP_SPECIAL_CONTINUOUS_NAME", "TEXT_SHOP_SPECIAL_CONTINUOUS"},
     {200, 1, 0, "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC"},
-};
-
-struct TraySlot
-{
-    int kind;
-    int stockedFrame;
-    int emptyFrame;
-};
-const TraySlot TRAY[TRAY_SLOT_COUNT] = {
-    {ITEM_RAINBOW_BOMB, 96, 164}, {ITEM_SCRAMBLER, 88, 168},      {ITEM_SUPER_BOMB, 80, 162},
-    {ITEM_PUZZLE_HINT, 160, 176}, {ITEM_WARP_BOMB, 138, 166},     {ITEM_ROW_BOMB, 84, 170},
-    {ITEM_HOURGLASS, 82, 174},    {ITEM_ROW_COLUMN_BOMB, 86, 172},
 };
 
 const Item* Find(int kind) { return IsItemKind(kind) ? &ITEMS[kind - 1] : nullptr; }
@@ -126,27 +115,8 @@ bool IsFreeOffer(const QuarrixPlayer& player, int kind)
 
 int* Stock(QuarrixPlayer& player, int kind)
 {
-    switch (kind)
-    {
-    case ITEM_SUPER_BOMB:
-        return &player.m_SuperBombs;
-    case ITEM_RAINBOW_BOMB:
-        return &player.m_RainbowBombs;
-    case ITEM_ROW_BOMB:
-        return &player.m_RowBombs;
-    case ITEM_WARP_BOMB:
-        return &player.m_WarpBombs;
-    case ITEM_ROW_COLUMN_BOMB:
-        return &player.m_RowColumnBombs;
-    case ITEM_SCRAMBLER:
-        return &player.m_ScrambleBombs;
-    case ITEM_HOURGLASS:
-        return &player.m_Hourglasses;
-    case ITEM_PUZZLE_HINT:
-        return &player.m_PuzzleHints;
-    default:
-        return nullptr;
-    }
+    const Powerups::Powerup* powerup = Powerups::OfShopKind(kind);
+    return powerup ? &(player.*powerup->stock) : nullptr;
 }
 
 int GetStock(const QuarrixPlayer& player, int kind)
@@ -157,19 +127,22 @@ int GetStock(const QuarrixPlayer& player, int kind)
 
 int GetTraySlot(int kind)
 {
-    for (int slot = 0; slot < TRAY_SLOT_COUNT; ++slot)
-        if (TRAY[slot].kind == kind)
-            return slot;
-    return -1;
+    const Powerups::Powerup* powerup = Powerups::OfShopKind(kind);
+    return powerup ? powerup->shopSlot : -1;
 }
 
-int GetTrayKind(int slot) { return slot >= 0 && slot < TRAY_SLOT_COUNT ? TRAY[slot].kind : 0; }
+int GetTrayKind(int slot)
+{
+    const Powerups::Powerup* powerup = Powerups::OfShopSlot(slot);
+    return powerup ? powerup->shopKind : 0;
+}
 
 int GetTrayFrame(int slot, bool stocked)
 {
-    if (slot < 0 || slot >= TRAY_SLOT_COUNT)
+    const Powerups::Powerup* powerup = Powerups::OfShopSlot(slot);
+    if (!powerup)
         return -1;
-    return stocked ? TRAY[slot].stockedFrame : TRAY[slot].emptyFrame;
+    return stocked ? powerup->type : powerup->greyFrame;
 }
 
 int GetBackpackPicture(const QuarrixPlayer& player)

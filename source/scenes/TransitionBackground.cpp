@@ -4,6 +4,8 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
+#include "utils/Children.h"
+#include "utils/Services.h"
 #include "window/GameWindow.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
@@ -40,25 +42,18 @@ void TransitionBackground::SetProperties(PropertyNode* node)
     if (!node)
         return;
     SceneTransition::SetProperties(node);
-    if (node->HasProperty(PROP_TIME))
-        m_FadeTime = AbstractProperty::AsInt(node->GetProp(PROP_TIME));
-    if (node->HasProperty(PROP_SHOW_DELAY))
-        m_ShowDelay = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_DELAY));
-    if (node->HasProperty(PROP_SHOW_TIME))
-        m_ShowTime = AbstractProperty::AsInt(node->GetProp(PROP_SHOW_TIME));
+    ReadCoverTiming(node, m_FadeTime, m_ShowDelay, m_ShowTime);
 }
 
 void TransitionBackground::Setup(const LuaVar& table)
 {
     SceneTransition::Setup(table);
-    table.QueryKey(PROP_TIME, m_FadeTime);
-    table.QueryKey(PROP_SHOW_DELAY, m_ShowDelay);
-    table.QueryKey(PROP_SHOW_TIME, m_ShowTime);
+    ReadCoverTiming(table, m_FadeTime, m_ShowDelay, m_ShowTime);
 }
 
 void TransitionBackground::SetBackground(const std::string& image, const std::string& section)
 {
-    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    ResourceManager* resources = Resources();
     m_Background = resources ? resources->GetImage(image, section) : std::shared_ptr<Image>();
     if (!m_Background)
         Platform::OutputDebugStringFormat("Background transition: no image \"%s\" in section \"%s\"; the described "
@@ -69,7 +64,7 @@ void TransitionBackground::SetBackground(const std::string& image, const std::st
 void TransitionBackground::OnActivate()
 {
     SceneTransition::OnActivate();
-    Sprite* background = dynamic_cast<Sprite*>(GetChild(BACKGROUND, true));
+    Sprite* background = ChildAs<Sprite>(this, BACKGROUND);
     if (m_Background)
     {
         if (background)
@@ -78,24 +73,11 @@ void TransitionBackground::OnActivate()
             Platform::OutputDebugStringFormat("Background transition '%s': no sprite \"%s\" for the chosen picture\n",
                                               GetName().c_str(), BACKGROUND);
     }
-
-    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
-    if (group)
-        group->Then(Animate::Alpha(this, 1.0f, m_FadeTime, false))
-            ->Then(Animate::Call(this, &TransitionBackground::OnFadedIn));
-    if (Scene* previous = GetPrevScene())
-        previous->SetVisible(true);
-
-    Label* label = dynamic_cast<Label*>(GetChild(LOADING, true));
-    if (!label)
-        return;
-    m_LoadingLabel = label;
-    if (m_ShowDelay > 0)
-        label->SetAlpha(0.0f);
-    if (group)
-        group->Then(Animate::TextDots(label, label->GetText(), DOTS_PERIOD, DOTS));
-    // Drawn over the picture.
-    GameTree::LinkNodeUnder(this, label);
+    Label* label = ChildAs<Label>(this, LOADING);
+    if (label)
+        m_LoadingLabel = label;
+    StartCovering(
+        m_FadeTime, [this] { OnFadedIn(); }, label, m_ShowDelay, DOTS_PERIOD, DOTS);
 }
 
 void TransitionBackground::OnFadedIn() { m_Phase = BACKGROUND_WAITING; }
@@ -103,18 +85,8 @@ void TransitionBackground::OnFadedIn() { m_Phase = BACKGROUND_WAITING; }
 void TransitionBackground::Tick(int ms)
 {
     SceneTransition::Tick(ms);
-    if (m_Phase == BACKGROUND_FADING_IN)
-        if (Scene* previous = GetPrevScene())
-            previous->SetVisible(true);
-    if (m_Phase != BACKGROUND_WAITING)
-        return;
-
-    SmartPtr<Label> label(GetLoadingLabel());
-    if (TickLoadingWait(ms, label.get(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
-    {
-        m_Phase = BACKGROUND_FADING_OUT;
+    if (TickCovered(m_Phase, ms, GetLoadingLabel(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
         OnFadedInAndLoaded();
-    }
 }
 
 void TransitionBackground::OnFadedInAndLoaded()
@@ -123,16 +95,6 @@ void TransitionBackground::OnFadedInAndLoaded()
     SmartPtr<Scene> previous(GetPrevScene());
     SmartPtr<Scene> next(GetNextScene());
     SceneTransition::ActivateNextScene();
-    const std::shared_ptr<ModifierGroup>& group = GetAnimationGroup();
-    if (group)
-        group->Then(Animate::Alpha(this, 1.0f, 0.0f, m_FadeTime))
-            ->Then(Animate::Call(this, &SceneTransition::OnLoaded));
-    if (previous)
-        previous->SetVisible(false);
-    if (next)
-        next->SetVisible(true);
-    if (Label* label = GetLoadingLabel())
-        if (group)
-            group->Then(Animate::Alpha(label, label->GetColor().a, 0.0f, m_FadeTime));
+    StartUncovering(m_FadeTime, GetLoadingLabel());
 }
 } // namespace TZ2

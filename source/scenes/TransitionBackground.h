@@ -14,9 +14,9 @@ class Image;
 // Where a background transition is.
 enum eBackgroundPhase
 {
-    BACKGROUND_FADING_IN = 0,  // the picture covers the previous scene
-    BACKGROUND_WAITING = 1,    // covered: waiting for loading and for the label's time
-    BACKGROUND_FADING_OUT = 2, // uncovering the next scene; ends with OnLoaded
+    BACKGROUND_FADING_IN = SceneTransition::COVER_COVERING,    // the picture covers the previous scene
+    BACKGROUND_WAITING = SceneTransition::COVER_WAITING,       // covered: waiting for loading and for the label's time
+    BACKGROUND_FADING_OUT = SceneTransition::COVER_UNCOVERING, // uncovering the next scene; ends with OnLoaded
 };
 
 // A screen change behind a full-screen picture, which the caller may choose:

@@ -7,6 +7,7 @@
 #include "io/DataManager.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "utils/Services.h"
 
 using namespace TZ2;
 
@@ -25,10 +26,10 @@ bool HasDescription(const std::string& scene)
 Scene* Goto(const std::string& scene, const std::vector<std::string>& sections, const std::string& transition,
             bool clearProgress, const Prepare& prepare)
 {
-    SceneManager* manager = g_App ? g_App->m_SceneManager.get() : nullptr;
+    SceneManager* manager = Scenes();
     if (!manager || !HasDescription(scene))
         return nullptr;
-    if (ResourceManager* resources = g_App->m_ResourceManager.get())
+    if (ResourceManager* resources = Resources())
     {
         if (clearProgress)
             resources->ClearLoadProgress();

@@ -8,6 +8,7 @@
 
 #include "ArtDescription.h"
 #include "ArtTestSupport.h"
+#include "main/BlockTypes.h"
 
 using namespace ArtTest;
 
@@ -88,19 +89,35 @@ bool SameRow(const Rgba& a, int ay, const Rgba& b, int by)
 
 // The board code shows a block type as the frame of that number and its
 // highlight as the next frame, on 16 by 12 sheets of 32 or 21 pixel frames.
+// Every palette's sheets draw the same frames, among them every type the
+// game's code names, each with its highlight.
 TEST(ArtData, EveryPaletteHasBothBlockSheetsWithEveryBoardType)
 {
-    std::set<int> types = {80, 82, 84, 86, 88, 90, 92, 94, 96, 138, 140, 144, 146, 148, 150, 152, 160, 178};
-    for (int c = 0; c < 40; c += 2)
-    {
-        types.insert(c);       // plain colours
-        types.insert(40 + c);  // colour bombs
-        types.insert(98 + c);  // colour swappers
-    }
-    for (int grey = 162; grey <= 176; grey += 2)
-        types.insert(grey); // the tray's greyed power-ups
+    std::set<int> types = {BLOCK_SUPER_BOMB, BLOCK_HOURGLASS,  BLOCK_ROW_BOMB,    BLOCK_ROW_COLUMN_BOMB,
+                           BLOCK_SCRAMBLE_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_NON_FALLING, BLOCK_TOUGH,
+                           BLOCK_RAINBOW_BOMB, BLOCK_WARP_BOMB, BLOCK_ICICLE,      BLOCK_SLIMED,
+                           BLOCK_ERASER,       BLOCK_BONUS,     BLOCK_LAST_LINE,   BLOCK_HINT,
+                           BLOCK_ICICLE_TIP};
+    // Each plain colour, with its colour bomb and its swapper.
+    for (int colour = 0; colour < BLOCK_COLOR_BOMB; colour += 2)
+        types.insert({colour, BLOCK_COLOR_BOMB + colour, BLOCK_COLOR_SWAP + colour});
 
     const std::map<std::string, Art::Output> outputs = AllOutputs();
+    const auto first = outputs.find("images/game/blocks/block_0.png");
+    ASSERT_NE(first, outputs.end());
+    const std::set<int> frames(first->second.drawn.begin(), first->second.drawn.end());
+    for (int type : types)
+    {
+        EXPECT_EQ(frames.count(type), 1u) << "type " << type;
+        EXPECT_EQ(frames.count(type + 1), 1u) << "highlight of type " << type;
+    }
+    for (int frame : frames)
+    {
+        if (frame % 2 == 0)
+        {
+            EXPECT_EQ(frames.count(frame + 1), 1u) << "highlight of frame " << frame;
+        }
+    }
     for (int palette = 0; palette <= 8; ++palette)
         for (const auto& sheet : {std::make_pair(std::string(""), 32), std::make_pair(std::string("_small"), 21)})
         {
@@ -113,19 +130,19 @@ TEST(ArtData, EveryPaletteHasBothBlockSheetsWithEveryBoardType)
             EXPECT_EQ(out.frameHeight, sheet.second);
             EXPECT_EQ(out.columns, 16);
             EXPECT_EQ(out.rows, 12);
-            const std::set<int> drawn(out.drawn.begin(), out.drawn.end());
-            for (int type : types)
-            {
-                EXPECT_EQ(drawn.count(type), 1u) << "type " << type;
-                EXPECT_EQ(drawn.count(type + 1), 1u) << "highlight of type " << type;
-            }
+            EXPECT_EQ(std::set<int>(out.drawn.begin(), out.drawn.end()), frames) << "the frames of block_0.png";
         }
 
     // Highlighted frames are brighter than their plain frames.
     const Art::Output& sheet = outputs.at("images/game/blocks/block_0.png");
     const Rgba image = ReadRgba(DATA + sheet.path);
-    for (int type : types)
-        EXPECT_GT(Stats(image, sheet, type + 1).luminance, Stats(image, sheet, type).luminance + 0.04) << type;
+    for (int frame : frames)
+    {
+        if (frame % 2 == 0)
+        {
+            EXPECT_GT(Stats(image, sheet, frame + 1).luminance, Stats(image, sheet, frame).luminance + 0.04) << frame;
+        }
+    }
 }
 
 TEST(ArtData, OverlayStripsHoldTheFramesTheBlocksStepThrough)

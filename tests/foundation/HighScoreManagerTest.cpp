@@ -231,3 +231,44 @@ TEST_F(HighScoreManagerTest, CurrentPlayerScoreNeedsNameAndInstallation)
     for (const Case& c : cases)
         EXPECT_EQ(HighScoreEntry(c.uid, c.name, 1, false).IsCurrentPlayerScore(), c.expected) << c.name;
 }
+
+// A score file that cannot be used says so once at load, naming the file, the
+// reason and the copy it is kept as.
+TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
+{
+    const std::string stored = Scrambled(ReadBytes(GoldenPath()));
+    const std::string plain = ReadBytes(GoldenPath());
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut short", stored.substr(0, stored.size() / 2), "cannot be read"},
+        {"empty", "", "is empty"},
+        {"another version", stored, "version \"1.0\", not \"2.0\""},
+        {"no score tables", Scrambled("<?xml version=\"1.0\" ?>\n<properties></properties>\n"),
+         "holds no score tables"},
+    };
+    ASSERT_NE(plain.find("\"1.0\""), std::string::npos) << "the fixture is of version 1.0";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HighScoreManager("quarrix", true, "2.0").GetScoresFileName();
+        WriteBytes(ScoresPath(), c.bytes);
+        HighScoreManager manager("quarrix", true, "2.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string file = ScoresPath();
+        size_t lines = 0;
+        for (size_t at = said.find(file); at != std::string::npos; at = said.find(file, at + 1))
+            lines += said.compare(at + file.size(), 5, ".bak'") != 0;
+        EXPECT_EQ(lines, 1u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("'" + file + ".bak'"), std::string::npos) << said;
+        manager.SaveToDisk();
+        EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
+        std::remove((file + ".bak").c_str());
+    }
+}

@@ -15,6 +15,7 @@
 #include "graphics/FontLayer.h"
 #include "io/PropertyStore.h"
 #include "sprite/LabelStyle.h"
+#include "FuzzSupport.h"
 
 namespace
 {
@@ -40,6 +41,10 @@ std::shared_ptr<TZ2::BitmapFont> MakeFont()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A colour tag for a layer the font lacks says so each time; a run would
+    // write millions of lines.
+    static const bool quiet = (FuzzSupport::InstallQuietPlatform(), true);
+    (void)quiet;
     static const std::shared_ptr<TZ2::BitmapFont> font = MakeFont();
     const TZ2::UTF8String text(std::string(reinterpret_cast<const char*>(data), std::min(size, MAX_TEXT)));
     for (int wrap : {TZ2::WRAP_AUTO_WIDTH, TZ2::WRAP_WORD, TZ2::WRAP_TRUNCATE})

@@ -37,7 +37,7 @@ public:
             below->SetTimeTraveled(arrived->GetTimeTraveled());
             arrived->SetDistanceTraveled(0);
             arrived->SetTimeTraveled(0);
-            MoveBlock(row - 1, column, row, column, 1, 0);
+            MoveBlock(row - 1, column, row, column, ePositionMode::FALL, 0);
             return;
         }
         arrived->SetDistanceTraveled(0);
@@ -273,7 +273,7 @@ TEST_F(BlockSpriteTest, ATwentyRowFallOnTheSmallBoardSpeedsUpByTheTable)
     board->SetGridValue(21, 5, 6);
     board->GetBlockSprite(21, 5)->SetType(6);
     const int start = static_cast<int>(Platform::GetMilliseconds());
-    board->MoveBlock(20, 5, 21, 5, 1, 0);
+    board->MoveBlock(20, 5, 21, 5, ePositionMode::FALL, 0);
     Run(2000, 1);
 
     ASSERT_EQ(board->m_Arrivals.size(), 20u);
@@ -306,10 +306,10 @@ TEST_F(BlockSpriteTest, ANewDestinationStartsWhereTheBlockIsAndKeepsItMoving)
 {
     BlockSprite* block = MakeBlock();
     block->SetType(4);
-    block->SetDestination(100, 0, 100, 2, 0);
+    block->SetDestination(100, 0, 100, ePositionMode::SHIFT, 0);
     Run(50);
     EXPECT_TRUE(Near(block->GetX(), 50)) << block->GetX();
-    block->SetDestination(50, 100, 100, 2, 0);
+    block->SetDestination(50, 100, 100, ePositionMode::SHIFT, 0);
     Run(50);
     EXPECT_TRUE(Near(block->GetX(), 50)) << block->GetX();
     EXPECT_TRUE(Near(block->GetY(), 50)) << block->GetY();
@@ -349,7 +349,7 @@ TEST_F(BlockSpriteTest, DestinationKindsReportTheirEnd)
         block->SetType(6);
         const Point_t<float> from = block->GetLocation();
         const Point_t<float> to(from.x, from.y + 64);
-        block->SetDestination(to.x, to.y, c.time, c.kind, c.delay);
+        block->SetDestination(to.x, to.y, c.time, static_cast<ePositionMode>(c.kind), c.delay);
         Run(c.lasts - 10, 10);
         EXPECT_TRUE(block->IsMoving());
         Run(10, 10);
@@ -375,8 +375,8 @@ TEST_F(BlockSpriteTest, TheDropInOvershootsAndSettlesWithOneSound)
         block->SetLocation(block->GetX(), 0);
     }
     const float y = 300;
-    first->SetDestination(first->GetX(), y, 400, 5, 0);
-    second->SetDestination(second->GetX(), y, 400, 5, 0);
+    first->SetDestination(first->GetX(), y, 400, ePositionMode::DROP_IN, 0);
+    second->SetDestination(second->GetX(), y, 400, ePositionMode::DROP_IN, 0);
 
     const float stops[] = {y + 12, y - 8, y + 4, y - 2, y};
     const int ends[] = {400, 500, 600, 700, 800};
@@ -415,7 +415,7 @@ TEST_F(BlockSpriteTest, EnteringBlocksStartPlayOnlyWhenNotPlayingYet)
         m_Scene->m_ResumeState = READY;
         BlockSprite* block = MakeBlock();
         block->SetType(2);
-        block->SetDestination(0, 10, 20, 4, 0);
+        block->SetDestination(0, 10, 20, ePositionMode::ENTER, 0);
         Run(20);
         EXPECT_EQ(m_Scene->m_State, c.afterState) << static_cast<int>(c.state);
         EXPECT_EQ(m_Scene->m_ResumeState, c.afterResume) << static_cast<int>(c.state);
@@ -692,7 +692,7 @@ TEST_F(BlockSpriteTest, AnimationNamesCarryTheWholeAddressInLowerCaseHex)
     std::snprintf(hex, sizeof(hex), "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(block)));
     EXPECT_EQ(block->AnimationName("::SetDestination"), std::string("BlockSprite") + hex + "::SetDestination");
     block->SetType(2);
-    block->SetDestination(10, 10, 100, 2, 0);
+    block->SetDestination(10, 10, 100, ePositionMode::SHIFT, 0);
     EXPECT_TRUE(Animate::GetGroup(std::string("BlockSprite") + hex + "::SetDestination"));
     // In the current main scene's group.
     EXPECT_TRUE(m_Scene->GetAnimationGroup()->FindGroup(std::string("BlockSprite") + hex + "::SetDestination"));

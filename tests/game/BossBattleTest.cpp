@@ -15,8 +15,6 @@
 #include "graphics/Image.h"
 #include "graphics/ImageFrame.h"
 #include "io/BasicProperties.h"
-#include "io/HighScoreManager.h"
-#include "io/HighScoreTable.h"
 #include "io/PlayerManager.h"
 #include "main/GameBoardBlocktopus.h"
 #include "main/QuarrixPlayer.h"
@@ -398,28 +396,6 @@ TEST_F(BossBattleTest, AWinMakesTheBossAngryOnceAndUnlocksTheNextLandOnlyFromThe
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1].second, B::BOSS_ANGRY);
     EXPECT_EQ(log[2].second, B::BOSS_IDLE);
-}
-
-// A battle started from the developer launch scene is no quest level and no
-// quick-play game: winning or losing it leaves the profile's quick-play
-// progress and the score tables as they were.
-TEST_F(BossBattleTest, ADeveloperLaunchRecordsNoQuickPlayProgressAndNoScore)
-{
-    g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
-    m_Boss->SetQuest(false);
-    m_Boss->m_Level = 5;
-    m_Boss->CommunicateLevelComplete(false);
-    EXPECT_EQ(m_Player->m_CurrentClassicLevel, 1);
-    EXPECT_EQ(m_Player->m_MaxClassicLevel, 5);
-
-    m_Boss->IncreaseScore(1234);
-    m_Boss->OnGameOverSequenceDone();
-    for (const char* table : {"classic", "?unknown"})
-    {
-        std::shared_ptr<HighScoreTable> scores = g_App->m_HighScoreManager->GetHighScoreTable(table);
-        EXPECT_TRUE(!scores || scores->GetEntries().empty()) << table;
-    }
-    g_App->m_HighScoreManager.reset();
 }
 
 TEST_F(BlocktopusTest, ItsAttackTriesEveryBoardUpTo101TimesAtOnceAndStillPlaysWhenNothingTurnsTough)

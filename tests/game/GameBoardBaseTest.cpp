@@ -192,7 +192,7 @@ TEST_F(GameBoardTest, PositionBlockModesTakeTheirDefaultTimes)
         block->SetType(2);
         // The drop-in moves only vertically.
         block->SetLocation(c.mode == 5 ? 160 : 0, 0);
-        board->PositionBlock(block, 5, 5, c.mode, 0, -1);
+        board->PositionBlock(block, 5, 5, static_cast<ePositionMode>(c.mode), 0, -1);
         EXPECT_TRUE(block->IsMoving());
         Run(c.lasts - 5, 5);
         EXPECT_TRUE(block->IsMoving());
@@ -204,10 +204,10 @@ TEST_F(GameBoardTest, PositionBlockModesTakeTheirDefaultTimes)
     // Mode 0 places at once; a given time is used as given, after the delay.
     RecordingBoard* board = MakeBoard<RecordingBoard>();
     BlockSprite* block = board->GetBlockSprite(5, 5);
-    board->PositionBlock(block, 6, 2, 0, 0, -1);
+    board->PositionBlock(block, 6, 2, ePositionMode::PLACE, 0, -1);
     EXPECT_EQ(block->GetLocation(), Point_t<float>(64, 288));
     EXPECT_FALSE(block->IsMoving());
-    board->PositionBlock(block, 6, 4, 2, 30, 20);
+    board->PositionBlock(block, 6, 4, ePositionMode::SHIFT, 30, 20);
     Run(30);
     EXPECT_EQ(block->GetLocation(), Point_t<float>(64, 288));
     Run(20);
@@ -220,13 +220,13 @@ TEST_F(GameBoardTest, ArrivalsReportToTheBoard)
     RecordingBoard* board = MakeBoard<RecordingBoard>();
     BlockSprite* block = board->GetBlockSprite(4, 2);
     block->SetType(2);
-    board->PositionBlock(block, 4, 2, 1, 0, -1);
+    board->PositionBlock(block, 4, 2, ePositionMode::FALL, 0, -1);
     Run(80);
     EXPECT_EQ(board->m_Calls, std::vector<std::string>{"CheckForBlockFall 4 2"});
 
     board->SetScrambling();
     EXPECT_TRUE(board->BlocksMoving());
-    board->PositionBlock(block, 4, 2, 3, 0, -1);
+    board->PositionBlock(block, 4, 2, ePositionMode::SCRAMBLE, 0, -1);
     Run(340);
     EXPECT_TRUE(board->IsScrambling());
     Run(10);
@@ -244,7 +244,7 @@ TEST_F(GameBoardTest, MoveBlockCarriesTheBlockFromCellToCell)
     from->Highlight(true);
     BlockSprite* to = board->GetBlockSprite(2, 3);
 
-    board->MoveBlock(2, 3, 6, 3, 2, 0);
+    board->MoveBlock(2, 3, 6, 3, ePositionMode::SHIFT, 0);
     EXPECT_EQ(board->GetGridValue(2, 3), 44);
     EXPECT_EQ(board->GetGridValue(6, 3), -1);
     EXPECT_FALSE(from->IsVisible());

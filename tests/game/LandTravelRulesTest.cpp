@@ -14,7 +14,7 @@ using namespace LandTravel;
 
 namespace
 {
-const int L = STATE_LOCKED, U = STATE_UNLOCKED, C = STATE_COMPLETED;
+const int L = NODE_LOCKED, U = NODE_UNLOCKED, C = NODE_COMPLETED;
 
 // A small land, links as the connection lines number them (own number first):
 //   1 -> 2 -> 3 -> 4 (unlocked) -> 7 (unlocked, only behind 4)

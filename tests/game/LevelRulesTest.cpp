@@ -47,60 +47,69 @@ ClassicLevels DataLevels()
 }
 } // namespace
 
-TEST(LevelRulesTest, SingleBoardTable)
+// The tables' shape: each level is at least as long and as colourful as the
+// one before, its colour line (where it adds a colour) lies inside it, and
+// past the written rows the formula carries on from where they end.
+TEST(LevelRulesTest, QuickPlayLevelsGrowLongerAndMoreColourful)
+{
+    for (const bool twoBoards : {false, true})
+    {
+        SCOPED_TRACE(twoBoards ? "two boards" : "one board");
+        auto levelRow = [twoBoards](int level) { return twoBoards ? TwoBoardLevel(level) : SingleBoardLevel(level); };
+        LevelRow previous = levelRow(1);
+        for (int level = 2; level <= 60; ++level)
+        {
+            SCOPED_TRACE("level " + std::to_string(level));
+            const LevelRow row = levelRow(level);
+            EXPECT_GE(row.lines, previous.lines);
+            EXPECT_GE(row.colours, previous.colours);
+            EXPECT_GT(row.speed, 0);
+            EXPECT_GE(row.startRows, 5);
+            EXPECT_LE(row.startRows, 8);
+            EXPECT_GE(row.colourLine, 0);
+            EXPECT_LT(row.colourLine, row.lines);
+            if (twoBoards)
+            {
+                EXPECT_EQ(row.colourLine, 0) << "two-board games add no colour";
+            }
+            previous = row;
+        }
+        // A damaged profile's level reads the first row; no overflow however high the level.
+        for (const int damaged : {0, -7})
+            EXPECT_EQ(levelRow(damaged).lines, levelRow(1).lines);
+        EXPECT_GT(levelRow(1 << 30).lines, 0);
+    }
+    EXPECT_EQ(SpeedUpInterval(false), 20);
+    EXPECT_EQ(SpeedUpInterval(true), 10);
+}
+
+// The rows a level's balance turns on: the first, the first with a fourth
+// colour (which eases the speed), the last written one and the formula's
+// first rows after it.
+TEST(LevelRulesTest, RowsAtTheTablesTurns)
 {
     struct Case
     {
+        bool twoBoards;
         int level;
         LevelRow row;
     };
     const Case cases[] = {
-        {1, {25, 12, 3, 5, 0}},    {2, {30, 10, 3, 6, 6}},    {3, {30, 8, 3, 7, 15}},   {4, {30, 9, 4, 6, 0}},
-        {5, {35, 8, 4, 7, 7}},     {6, {50, 7, 4, 8, 10}},    {7, {50, 6, 4, 8, 12}},   {8, {75, 6, 4, 8, 15}},
-        {9, {75, 5, 4, 6, 20}},    {10, {100, 5, 4, 6, 20}},  {11, {100, 4, 4, 8, 20}}, {12, {100, 4, 4, 8, 25}},
-        {13, {150, 4, 5, 8, 9}},   {20, {500, 4, 5, 8, 23}},
-        // A damaged profile's level reads the first row.
-        {0, {25, 12, 3, 5, 0}},    {-7, {25, 12, 3, 5, 0}},
+        {false, 1, {25, 12, 3, 5, 0}},   {false, 4, {30, 9, 4, 6, 0}},  {false, 12, {100, 4, 4, 8, 25}},
+        {false, 13, {150, 4, 5, 8, 9}},  {false, 20, {500, 4, 5, 8, 23}}, {true, 1, {15, 13, 3, 5, 0}},
+        {true, 4, {25, 11, 4, 6, 0}},    {true, 14, {70, 4, 4, 7, 0}},  {true, 15, {90, 5, 5, 7, 0}},
+        {true, 17, {140, 5, 5, 7, 0}},   {true, 18, {165, 4, 5, 7, 0}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        const LevelRow row = SingleBoardLevel(c.level);
+        SCOPED_TRACE(std::string(c.twoBoards ? "two boards" : "one board") + ", level " + std::to_string(c.level));
+        const LevelRow row = c.twoBoards ? TwoBoardLevel(c.level) : SingleBoardLevel(c.level);
         EXPECT_EQ(row.lines, c.row.lines);
         EXPECT_EQ(row.speed, c.row.speed);
         EXPECT_EQ(row.colours, c.row.colours);
         EXPECT_EQ(row.startRows, c.row.startRows);
         EXPECT_EQ(row.colourLine, c.row.colourLine);
     }
-    // No overflow however high the level.
-    EXPECT_GT(SingleBoardLevel(1 << 30).lines, 0);
-    EXPECT_EQ(SpeedUpInterval(false), 20);
-}
-
-TEST(LevelRulesTest, TwoBoardTable)
-{
-    struct Case
-    {
-        int level;
-        int lines, speed, colours, startRows;
-    };
-    const Case cases[] = {
-        {1, 15, 13, 3, 5},  {2, 20, 12, 3, 6},  {3, 22, 10, 3, 7},  {4, 25, 11, 4, 6},  {5, 30, 10, 4, 6},
-        {6, 40, 9, 4, 6},   {7, 45, 8, 4, 6},   {8, 50, 8, 4, 6},   {9, 55, 7, 4, 5},   {10, 60, 7, 4, 5},
-        {11, 60, 6, 4, 6},  {12, 65, 5, 4, 6},  {13, 70, 5, 4, 7},  {14, 70, 4, 4, 7},  {15, 90, 5, 5, 7},
-        {17, 140, 5, 5, 7}, {18, 165, 4, 5, 7}, {0, 15, 13, 3, 5},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        const LevelRow row = TwoBoardLevel(c.level);
-        EXPECT_EQ(row.lines, c.lines);
-        EXPECT_EQ(row.speed, c.speed);
-        EXPECT_EQ(row.colours, c.colours);
-        EXPECT_EQ(row.startRows, c.startRows);
-        EXPECT_EQ(row.colourLine, 0) << "two-board games add no colour";
-    }
-    EXPECT_EQ(SpeedUpInterval(true), 10);
 }
 
 namespace

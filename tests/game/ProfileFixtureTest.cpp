@@ -215,7 +215,7 @@ TEST_F(ProfileFixtureTest, TheAdvancedPlayerLoadsInTheGamesPlayerManager)
     }
     EXPECT_EQ(player->GetCurrentNode(), AVATAR_NODE);
     EXPECT_EQ(types[AVATAR_NODE], TYPE_CLASSIC);
-    EXPECT_EQ(states[AVATAR_NODE], QuarrixPlayer::NODE_UNLOCKED);
+    EXPECT_EQ(states[AVATAR_NODE], NODE_UNLOCKED);
     EXPECT_EQ(types[SHOP_NODE], TYPE_SHOP);
     EXPECT_EQ(types[CASINO_NODE], TYPE_CASINO);
     EXPECT_EQ(types[BOSS_NODE], TYPE_BOSS);
@@ -228,9 +228,9 @@ TEST_F(ProfileFixtureTest, TheAdvancedPlayerLoadsInTheGamesPlayerManager)
             const std::vector<int> next = MapFile::Neighbours(links[from], static_cast<int>(nodes.size()));
             EXPECT_NE(std::find(next.begin(), next.end(), to + 1), next.end()) << to << " is no neighbour of " << from;
             if (step + 1 < path.size())
-                EXPECT_EQ(states[to], QuarrixPlayer::NODE_COMPLETED) << "inner node " << to;
+                EXPECT_EQ(states[to], NODE_COMPLETED) << "inner node " << to;
             else
-                EXPECT_NE(states[to], QuarrixPlayer::NODE_LOCKED) << "end node " << to;
+                EXPECT_NE(states[to], NODE_LOCKED) << "end node " << to;
         }
 }
 

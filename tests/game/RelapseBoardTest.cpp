@@ -394,8 +394,8 @@ TEST_F(RelapseBoardTest, StepFallCarriesTheDirectionBothWays)
     board->Put(9, 0, 2, UP);
     board->Put(9, 1, 4, DOWN);
     board->Put(3, 1, E, UP);  // an emptied cell of the other way does not stop it
-    board->MoveBlock(10, 0, 9, 0, 1, 0);
-    board->MoveBlock(8, 1, 9, 1, 1, 0);
+    board->MoveBlock(10, 0, 9, 0, ePositionMode::FALL, 0);
+    board->MoveBlock(8, 1, 9, 1, ePositionMode::FALL, 0);
     EXPECT_EQ(board->GetFallDirection(10, 0), UP);
     Run(3000);
     EXPECT_EQ(board->Column(0), Col({"14.", "1^", "1."}));

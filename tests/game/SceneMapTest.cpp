@@ -3,10 +3,10 @@
 // play scenes registered under the launch names by the test's own store, so
 // they stand whatever the game's data describes under those names; the
 // sections it waits for are latch sections that finish only when opened.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <memory>
 #include <sstream>
@@ -352,10 +352,22 @@ TEST(LaunchSceneWays, EveryWayInIsListedWithWhatClosesItInAReleaseBuild)
         {"scenes/SceneCasino.cpp", "back only when the launch scene opened the casino"},
         {"scenes/SceneGamePuzzleEditor.cpp", "back from the editor, which only the launch scene opens"},
     };
-    const std::regex name("\\bSCENE_MAP\\b");
+    // The scene's name as a whole word (not "SCENE_MAP_...").
+    auto namesTheScene = [](const std::string& code) {
+        const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        for (size_t at = code.find("SCENE_MAP"); at != std::string::npos; at = code.find("SCENE_MAP", at + 1))
+            if ((at == 0 || !word(code[at - 1])) && (at + 9 == code.size() || !word(code[at + 9])))
+                return true;
+        return false;
+    };
     // The marks that a scene was opened from the launch scene, and the editor's
     // launch: set only there.
-    const std::regex origin("m_ReturnToDevMap = 1|m_FromSceneMap = 1|\"SCENE_GAME_PUZZLE_EDITOR\"");
+    auto marksAnOrigin = [](const std::string& code) {
+        for (const char* mark : {"m_ReturnToDevMap = 1", "m_FromSceneMap = 1", "\"SCENE_GAME_PUZZLE_EDITOR\""})
+            if (code.find(mark) != std::string::npos)
+                return true;
+        return false;
+    };
     std::set<std::string> found;
     std::set<std::string> origins;
     const std::filesystem::path root = TestSupport::SourceDir() + "/source";
@@ -370,9 +382,9 @@ TEST(LaunchSceneWays, EveryWayInIsListedWithWhatClosesItInAReleaseBuild)
         std::stringstream text;
         text << in.rdbuf();
         const std::string code = text.str();
-        if (std::regex_search(code, name))
+        if (namesTheScene(code))
             found.insert(file);
-        if (std::regex_search(code, origin))
+        if (marksAnOrigin(code))
             origins.insert(file);
     }
     for (const std::string& file : found)

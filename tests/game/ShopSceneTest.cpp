@@ -1,7 +1,8 @@
 // The shop built from the game's own description on the real scene manager,
 // and its confirm dialog: the price text, OK and Cancel; the new badges of a
 // land's first visit; the refusal without coins and the free offer; a
-// confirmation for an item no longer buyable; the steering to the wardrobe.
+// confirmation for an item no longer buyable, and OK once the pointer left the
+// bucket; the steering to the wardrobe.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,12 +14,14 @@
 
 #include "dialogs/DialogShopConfirm.h"
 #include "core/ObjectFactory.h"
+#include "input/MouseMessageData.h"
 #include "game/OptionsFixture.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneShop.h"
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 
 using namespace TZ2;
 using namespace GameTest;
@@ -183,11 +186,43 @@ TEST_F(ShopSceneTest, WithoutCoinsOnlyTheFreeOfferOpensTheDialogAndAStaleConfirm
     EXPECT_EQ(rainbow->m_Price, 45);
     EXPECT_TRUE(rainbow->m_Availability->IsVisible()) << "one rainbow bomb is the limit without a backpack";
 
-    // A confirmation that arrives for an item no longer buyable.
+    // A confirmation that arrives after the item stopped being buyable; and
+    // one without an open question.
     player.m_Coins = 100;
+    const int tokens = player.m_Tokens;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Confirm(*shop); }, [&] { Frame(20); }, 50)) << "the dialog closes";
+    shop->SetSelectedItem(shop->GetItem(1));
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    ASSERT_TRUE(Confirm(*shop)) << "a token for 100 coins";
+    player.m_Coins = 60;
+    Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
+    EXPECT_EQ(player.m_Tokens, tokens);
+    EXPECT_EQ(player.m_Coins, 60);
     shop->HandleCommand("PURCHASE_CONFIRMED", nullptr);
     EXPECT_EQ(player.m_RainbowBombs, 1);
-    EXPECT_EQ(player.m_Coins, 100);
+    EXPECT_EQ(player.m_Coins, 60);
+}
+
+// On a busy machine the pointer's next move can come in the frame of the
+// bucket's click, before the dialog takes the input: the shop then sees it
+// leave the bucket. OK still buys what the dialog asked about.
+TEST_F(ShopSceneTest, OkBuysTheItemTheDialogAskedAboutWhereverThePointerWentMeanwhile)
+{
+    QuarrixPlayer& player = Start(3, 500);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    SceneShop::ItemInfo* backpack = shop->GetItem(2);
+    ASSERT_TRUE(backpack && backpack->m_Bucket);
+    const int price = backpack->m_Price;
+    shop->SetSelectedItem(backpack);
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    ASSERT_TRUE(Confirm(*shop));
+    // Off every bucket: nothing is selected any more.
+    shop->OnMouseMoved(MouseMessageData(1000.0f, 10.0f));
+    EXPECT_EQ(shop->GetSelectedItem(), nullptr);
+    Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
+    EXPECT_TRUE(player.HasBackpack(0));
+    EXPECT_EQ(player.m_Coins, 500 - price);
 }
 
 TEST_F(ShopSceneTest, ANewPlayerIsSteeredToTheWardrobeWhichClaimsTheLandsCostumeOnce)

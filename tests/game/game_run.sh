@@ -2,18 +2,21 @@
 # Runs the game as a player starts it, on the X display in DISPLAY, from a copy
 # of its data folder: the splash pictures show one after the other, then the
 # loading scene, whose bar starts empty and grows while a slow section loads,
-# then the main menu; a click on quick play shows the tip transition, then
-# quick play, where the classic level goes up twice and down again, and the
-# classic button starts the play scene at level 1: the board stands in its
+# then the main menu; the settings with the music slider dragged and Cancel,
+# and the credits scrolling; a click on quick play shows the tip transition,
+# then quick play, where the classic level goes up twice and down again, and
+# the classic button starts the play scene at level 1: the board stands in its
 # console with the score, level and lines beside it, and a click on a group of
 # blocks raises the score. Before the level the classic introduction drops
 # in: its switch is ticked and OK starts the level; control+P pauses the game
-# and a click anywhere goes on, and another group raises the score again. After
-# the quit the saved profile hides the classic introduction. The player's
-# profile is written before the start: it has reached classic level 3. The copy
-# also has a branding file with shorter times, two splash pictures of its own,
-# full-screen and one flat colour each, far apart, so that the run can tell on
-# screen which one shows (deep blue, then warm orange), and the slow section: many
+# and a click anywhere goes on, and another group raises the score again. The
+# space bar then fills the board: game over, the score table, the retry, the
+# options menu and the way back to quick play. After the quit the saved
+# profile hides the classic introduction. The player's profile is written
+# before the start: it has reached classic level 3. The copy also has a
+# branding file with other times, two splash pictures of its own, full-screen
+# and one flat colour each, far apart, so that the run can tell on screen
+# which one shows (deep blue, then warm orange), and the slow section: many
 # names of one noise picture of which only a sliver is kept, so that decoding
 # takes long but memory stays small. Every wait is bounded; the screenshots
 # stay in the artefacts folder.
@@ -23,52 +26,14 @@ set -uo pipefail
 
 game=$1
 artefacts=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  # The screenshots taken so far, to see what the player saw.
-  for png in "$work"/*.png; do
-    [ -f "$png" ] && cp "$png" "$artefacts/failed-$(basename "$png")"
-  done
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
-
-mkdir -p "$artefacts" "$work/home" "$work/config" "$work/share" || fail "cannot make the folders"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-# GL drivers keep allocations until exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# Windowed from the start: a first start with the full-screen setting still at
-# its default letter-boxes the picture for the desktop's size.
-mkdir -p "$work/config/quarrix" && cat >"$work/config/quarrix/preferences.xml" <<'XML' || fail "cannot write the preferences"
-<?xml version="1.0" encoding="utf-8" ?>
-<preferences>
-	<string id="fullscreen" value="#bool_false#" />
-	<string id="showmoregames" value="#bool_false#" />
-	<string id="showpromos" value="#bool_false#" />
-</preferences>
-XML
+run_name=game
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/screen.sh"
+windowed_preferences showmoregames "#bool_false#" showpromos "#bool_false#"
 
 # ---- The copy of the game and its data. ----
-copy="$work/game"
-mkdir -p "$copy" && cp "$game" "$copy/quarrix" && cp -r "$(dirname "$game")/data" "$copy/data" ||
-  fail "cannot copy the game"
-data="$copy/data"
-manifest="$data/properties/application.xml"
-
+install_copy "$game"
+# Short splash times: the slow section is still loading when the loading
+# scene comes.
 cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
@@ -128,37 +93,22 @@ ARROW_ON="42 153 142"                 # a level arrow, enabled
 ARROW_OFF="130 130 135"               # and disabled
 HUD_PLATE="27 37 64"                  # the play scene's score plate, below its caption
 CONSOLE="26 34 54"                    # the board's console beside the board
-PANEL="58 62 139"                     # the inside of a dialog's frame
-INTRO_X=224 INTRO_Y=208               # the mode introduction's corner at rest (576 by 352)
-PAUSE_PROBE_X=332 PAUSE_PROBE_Y=372   # inside the pause dialog's frame, beside its texts
-BOARD_X=340 BOARD_Y=23                # the classic board's corner
-SCORE_X=42 SCORE_Y=76 SCORE_BOX=240x40 # the score's number
-PROBE_X=60 PROBE_Y=100                # an empty spot of every screen
-BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
-
-DIALOG_FILL="58 62 139"                # the inside of a dialog's frame
 MENU_RESUME="71 150 74"               # the options menu's resume button
 MENU_BUTTON="51 139 217"              # and its other buttons
+INTRO_X=224 INTRO_Y=208               # the mode introduction's corner at rest (576 by 352)
+PAUSE_PROBE="332 372"                 # inside the pause dialog's frame, beside its texts
+BOARD_X=340 BOARD_Y=23                # the classic board's corner, 12 by 15 cells of 32
+SCORE_BOX=240x40+42+76                # the score's number
+LEVEL_BOX=40x28+154+336               # quick play's classic level number
+PROBE="60 100"                        # an empty spot of every screen
+BAR_LEFT=208 BAR_RIGHT=815 BAR_Y=540  # the bar's row in the loading scene
+GAME_OVER_PROBE="322 280"             # the game-over banner's left end, beside the board
 
-wid=
-origin_x=0
-origin_y=0
-
-. "$(dirname "${BASH_SOURCE[0]}")/../support/pixels.sh"
-
-# Takes screenshots until the colour shows at the window position; the last
-# screenshot stays in <png>.
-wait_for_colour() { # <what> <x> <y> <"r g b"> <png> <seconds>
-  local deadline=$((SECONDS + $6)) seen=
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    if timeout 5 import -window root "$5" 2>/dev/null; then
-      seen=$(pixel_at "$5" "$2" "$3")
-      near "$seen" "$4" && return 0
-    fi
-    sleep 0.1
-  done
-  fail "$1 did not show at $2,$3: saw '$seen', expected '$4'"
+cell_x() { echo $((BOARD_X + 32 * $1 + 8)); }
+cell_y() { echo $((BOARD_Y + 32 * (15 - $1) + 24)); }
+# A block in the column of the row above the feed (1 the lowest), read beside its symbol.
+block_at() { # <png> <column> <row>
+  saturated "$(pixel_at "$1" "$(cell_x "$2")" "$(cell_y "$3")")"
 }
 
 # How many pixels of the bar's row show the bar's colour.
@@ -168,244 +118,162 @@ bar_width() { # <png>
     -format "%[fx:int(mean*w+0.5)]" info:
 }
 
-"$copy/quarrix" >"$work/game.out" 2>"$work/game.err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Quarrix$' | head -n 1)
-[ -n "$wid" ] || fail "no window titled 'Quarrix'"
-eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no window geometry"
-origin_x=$X
-origin_y=$Y
+start_game game
 
 # ---- The splash pictures, one after the other. ----
-wait_for_colour "the first splash picture" $PROBE_X $PROBE_Y "$FIRST_PICTURE" "$work/splash1.png" 20
-cp "$work/splash1.png" "$artefacts/game-splash1.png"
-wait_for_colour "the second splash picture" $PROBE_X $PROBE_Y "$SECOND_PICTURE" "$work/splash2.png" 10
-cp "$work/splash2.png" "$artefacts/game-splash2.png"
+# The game says when a picture has faded in; it then stands for the display
+# time, and the screenshot is of the game stopped at once. The frame on the
+# screen may still be the fade's last step, a few levels darker.
+for n in 1 2; do
+  wait_event "splash picture $n" "shows SPLASH_PICTURE_$n" 60
+  still_shot "$work/splash$n.png" || fail "no screenshot of splash picture $n"
+  keep "$work/splash$n.png" splash$n
+done
+near_levels=16 shows "$work/splash1.png" "$PROBE" "$FIRST_PICTURE" ||
+  fail "the first splash picture shows '$(pixel_at "$work/splash1.png" $PROBE)'"
+near_levels=16 shows "$work/splash2.png" "$PROBE" "$SECOND_PICTURE" ||
+  fail "the second splash picture shows '$(pixel_at "$work/splash2.png" $PROBE)'"
 
 # ---- The loading scene: the bar starts empty and grows. ----
-# From the second splash picture to the end of the loading the game runs in
-# short slices and stands stopped in between, while a screenshot is taken and
-# read: the bar then grows by a slice's worth of loading from one screenshot
-# to the next, however long the screenshots take on a busy machine.
-run_slice() {
-  kill -CONT "$pid" 2>/dev/null && sleep 0.1 && kill -STOP "$pid" 2>/dev/null
-}
-loading_shot() { # <png>: a slice of the game, then a screenshot; false when none came
+# Loading is work, not time: the game runs in short slices and stands stopped
+# in between while a screenshot is taken and read, so the bar grows by a
+# slice's worth of loading from one screenshot to the next, however long the
+# screenshots take on a busy machine.
+loading_shot() { # <png>: a slice of the game, then a screenshot of it stopped
   kill -0 "$pid" 2>/dev/null || fail "the game ended while loading"
-  run_slice
-  timeout 5 import -window root "$1" 2>/dev/null
+  kill -CONT "$pid" && sleep 0.1 && kill -STOP "$pid" 2>/dev/null
+  shot "$1"
 }
+on_loading_scene() { near "$(pixel_at "$1" $PROBE)" "$LOAD_BACKDROP"; }
 first=
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  loading_shot "$work/load1.png" || continue
-  if near "$(pixel_at "$work/load1.png" $PROBE_X $PROBE_Y)" "$LOAD_BACKDROP"; then
-    first=$(bar_width "$work/load1.png")
-    break
-  fi
+deadline=$((SECONDS + 60))
+until [ -n "$first" ] || [ "$SECONDS" -ge "$deadline" ]; do
+  loading_shot "$work/load1.png" && on_loading_scene "$work/load1.png" && first=$(bar_width "$work/load1.png")
 done
-[ -n "$first" ] || { kill -CONT "$pid"; fail "the loading scene did not show at $PROBE_X,$PROBE_Y"; }
-cp "$work/load1.png" "$artefacts/game-load-start.png"
-widths="$first"
-grown=
-deadline=$((SECONDS + 120))
-while [ "$SECONDS" -lt "$deadline" ]; do
+[ -n "$first" ] || fail "the loading scene did not show at $PROBE"
+keep "$work/load1.png" load-start
+widths="$first" grown=
+deadline=$((SECONDS + 180))
+while [ -z "$grown" ] && [ "$SECONDS" -lt "$deadline" ]; do
   loading_shot "$work/load2.png" || continue
-  near "$(pixel_at "$work/load2.png" $PROBE_X $PROBE_Y)" "$LOAD_BACKDROP" || break
+  on_loading_scene "$work/load2.png" || break
   width=$(bar_width "$work/load2.png")
   widths="$widths $width"
-  if [ "$width" -gt $((first + 100)) ] && [ "$width" -lt $((BAR_RIGHT - BAR_LEFT + 1)) ]; then
-    grown=1
-    cp "$work/load2.png" "$artefacts/game-load-growing.png"
-    break
-  fi
+  [ "$width" -gt $((first + 100)) ] && [ "$width" -lt $((BAR_RIGHT - BAR_LEFT + 1)) ] && grown=1
 done
-kill -CONT "$pid" 2>/dev/null
+kill -CONT "$pid"
 [ "$first" -lt 200 ] || fail "the bar did not start empty: $first pixels of it showed at first"
 [ -n "$grown" ] || fail "the bar did not grow while loading: widths $widths"
+keep "$work/load2.png" load-growing
 
-click() { # <x> <y>: a player's click at a window position
-  xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) && sleep 0.2 && xdotool click 1
-  sleep 0.3
-  xdotool mousemove $((origin_x + 1000)) $((origin_y + 10))
-}
-
-# ---- The main menu after the loading; quick play is free once the logo has dropped. ----
-wait_for_colour "the main menu" 400 415 "$QUICKPLAY_BUTTON" "$work/menu.png" 90
-sleep 1
-timeout 5 import -window root "$work/menu.png" || fail "no screenshot of the menu"
-cp "$work/menu.png" "$artefacts/game-menu.png"
+# ---- The main menu after the loading. ----
+wait_event "the main menu" "active SCENE_SELECTION" 180
+wait_for "the main menu drawn" "400 415" "$QUICKPLAY_BUTTON" "$work/menu.png" 30
+keep "$work/menu.png" menu
 
 # ---- Settings: the music slider dragged, then Cancel. ----
-region() { # <png> <WxH+x+y in window coordinates> <out png>
-  local size=${2%%+*} rest=${2#*+}
-  convert "$1" -crop "$size+$((origin_x + ${rest%%+*}))+$((origin_y + ${rest#*+}))" +repage "$3"
-}
-differs() { [ "$(compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1)" != "0" ]; }
-click 382 544
-wait_for_colour "the settings" 270 400 "$DIALOG_FILL" "$work/settings.png" 10
-sleep 0.5
-timeout 5 import -window root "$work/settings.png" || fail "no screenshot of the settings"
-cp "$work/settings.png" "$artefacts/game-settings.png"
+click_button "the settings" 382 544 BUTTON_SETTINGS "dialog DIALOG_SETTINGS"
+wait_for "the settings drawn" "270 400" "$DIALOG_FILL" "$work/settings.png" 10
+keep "$work/settings.png" settings
 region "$work/settings.png" 300x30+444+306 "$work/music0.png"
 # The knob stands at the music volume's end of the groove; drag it to the middle.
-xdotool mousemove $((origin_x + 718)) $((origin_y + 321)) && sleep 0.2 && xdotool mousedown 1 && sleep 0.2
-for x in 690 650 610 580; do xdotool mousemove $((origin_x + x)) $((origin_y + 321)); sleep 0.1; done
-xdotool mouseup 1
-sleep 0.5
-timeout 5 import -window root "$work/settings-dragged.png" || fail "no screenshot of the dragged slider"
-cp "$work/settings-dragged.png" "$artefacts/game-settings-music-dragged.png"
-region "$work/settings-dragged.png" 300x30+444+306 "$work/music1.png"
-differs "$work/music0.png" "$work/music1.png" || fail "the music slider's knob did not move"
-click 632 542
-sleep 1
-timeout 5 import -window root "$work/settings-closed.png" || fail "no screenshot after Cancel"
-near "$(pixel_at "$work/settings-closed.png" 270 400)" "$DIALOG_FILL" && fail "the settings stayed open after Cancel"
+drag "718 321" "690 321" "650 321" "610 321" "580 321"
+wait_region "the music slider's knob after the drag" 300x30+444+306 "$work/music0.png" "$work/settings-dragged.png" 10
+keep "$work/settings-dragged.png" settings-music-dragged
+click_button "Cancel on the settings" 632 542 BUTTON_CANCEL "hidden DIALOG_SETTINGS"
+wait_for "the menu after Cancel" "270 400" "$DIALOG_FILL" "$work/settings-closed.png" 10 not
 
 # ---- The credits scroll; a click closes them early. ----
-click 512 604
-wait_for_colour "the credits" 230 300 "$DIALOG_FILL" "$work/credits1.png" 10
-sleep 2
-timeout 5 import -window root "$work/credits1.png" || fail "no screenshot of the credits"
-cp "$work/credits1.png" "$artefacts/game-credits.png"
-sleep 3
-timeout 5 import -window root "$work/credits2.png" || fail "no screenshot of the scrolled credits"
-cp "$work/credits2.png" "$artefacts/game-credits-scrolled.png"
+click_button "the credits" 512 604 BUTTON_CREDITS "dialog DIALOG_CREDITS"
+wait_for "the credits drawn" "230 300" "$DIALOG_FILL" "$work/credits1.png" 10
+keep "$work/credits1.png" credits
 region "$work/credits1.png" 500x300+262+200 "$work/band1.png"
-region "$work/credits2.png" 500x300+262+200 "$work/band2.png"
-differs "$work/band1.png" "$work/band2.png" || fail "the credits did not scroll"
-click 300 300
-sleep 1
-timeout 5 import -window root "$work/credits-closed.png" || fail "no screenshot after the credits"
-near "$(pixel_at "$work/credits-closed.png" 230 300)" "$DIALOG_FILL" && fail "the credits stayed open after a click"
+wait_region "the credits scrolling" 500x300+262+200 "$work/band1.png" "$work/credits2.png" 20
+keep "$work/credits2.png" credits-scrolled
+click_for "a click on the credits" 300 300 "hidden DIALOG_CREDITS"
+wait_for "the menu after the credits" "230 300" "$DIALOG_FILL" "$work/credits-closed.png" 10 not
 
 # ---- Quick play, behind the tip transition. ----
-click 512 402
-wait_for_colour "the tip transition" 192 434 "$TIP_PANEL" "$work/tip.png" 10
-cp "$work/tip.png" "$artefacts/game-tip-transition.png"
-wait_for_colour "quick play" 60 176 "$CLASSIC_BUTTON" "$work/quickplay.png" 30
-sleep 0.5
-timeout 5 import -window root "$work/quickplay.png" || fail "no screenshot of quick play"
-cp "$work/quickplay.png" "$artefacts/game-quickplay.png"
+click_button "quick play" 512 402 BUTTON_PLAY_QUICKPLAY "active TransitionScene"
+wait_for "the tip transition" "192 434" "$TIP_PANEL" "$work/tip.png" 20
+keep "$work/tip.png" tip-transition
+wait_event "quick play after the tip" "active SCENE_QUICKPLAY" 60
+wait_for "quick play drawn" "60 176" "$CLASSIC_BUTTON" "$work/quickplay.png" 20
+keep "$work/quickplay.png" quickplay
 near "$(pixel_at "$work/quickplay.png" 52 360)" "$ARROW_OFF" || fail "classic's down arrow is not off at level 1"
-convert "$work/quickplay.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level1.png"
+region "$work/quickplay.png" $LEVEL_BOX "$work/level1.png"
 
 # ---- Classic up twice and down again, then the classic button: level 1. ----
-click 214 350
-click 214 350
-sleep 0.5
-timeout 5 import -window root "$work/level3.png" || fail "no screenshot of quick play at level 3"
-cp "$work/level3.png" "$artefacts/game-quickplay-level3.png"
-near "$(pixel_at "$work/level3.png" 52 360)" "$ARROW_ON" || fail "classic's down arrow is not on after two steps up"
-convert "$work/level3.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/level3crop.png"
-[ "$(compare -metric AE "$work/level1.png" "$work/level3crop.png" null: 2>&1)" != "0" ] ||
-  fail "the classic level shows the same number after two steps up"
-click 66 350
-click 66 350
+click_button "classic one level up" 214 350 BUTTON_UP_CLASSIC_LEVEL "enabled BUTTON_DOWN_CLASSIC_LEVEL"
+click_button "classic two levels up" 214 350 BUTTON_UP_CLASSIC_LEVEL "disabled BUTTON_UP_CLASSIC_LEVEL"
+wait_region "classic's level number at 3" $LEVEL_BOX "$work/level1.png" "$work/level3.png" 10
+keep "$work/level3.png" quickplay-level3
+wait_for "classic's down arrow on at level 3" "52 360" "$ARROW_ON" "$work/level3.png" 10
+click_button "classic one level down" 66 350 BUTTON_DOWN_CLASSIC_LEVEL "enabled BUTTON_UP_CLASSIC_LEVEL"
+click_button "classic two levels down" 66 350 BUTTON_DOWN_CLASSIC_LEVEL "disabled BUTTON_DOWN_CLASSIC_LEVEL"
 # The number stands on the panel over the moving starfield: it is the same
 # number when no pixel differs by more than a tenth (another number differs in
-# a hundred pixels or so). A slow build may draw it late.
-back=
-deadline=$((SECONDS + 10))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 0.5
-  timeout 5 import -window root "$work/back1.png" 2>/dev/null || continue
-  convert "$work/back1.png" -crop "40x28+$((origin_x + 154))+$((origin_y + 336))" +repage "$work/back1crop.png"
-  [ "$(compare -metric AE -fuzz 10% "$work/level1.png" "$work/back1crop.png" null: 2>&1)" = "0" ] && { back=1; break; }
-done
-[ -n "$back" ] || fail "the classic level is not back at 1 after two steps down"
+# a hundred pixels or so).
+region_fuzz=10 wait_region "classic's level number back at 1" $LEVEL_BOX "$work/level1.png" "$work/back1.png" 10 same
 
 # ---- The classic introduction drops in over the play scene. ----
+# The motion comes from the game: from above the window down to its place.
 panel_top() { # <png>: the first window row that shows a dialog's inside in the column left of the intro's icon
   convert "$1" -crop "1x768+$((origin_x + INTRO_X + 20))+$origin_y" +repage -depth 8 txt:- |
-    awk -v r="${PANEL% * *}" -v g="$(echo "$PANEL" | cut -d' ' -f2)" -v b="${PANEL##* }" -F'[^0-9]+' '
+    awk -v r="${DIALOG_FILL% * *}" -v g="$(echo "$DIALOG_FILL" | cut -d' ' -f2)" -v b="${DIALOG_FILL##* }" -F'[^0-9]+' '
       NR > 1 { d = ($3 - r) ^ 2 + ($4 - g) ^ 2 + ($5 - b) ^ 2; if (d <= 75) { print $2; exit } }'
 }
-click 140 162
-# Screenshots as fast as they come until the panel has shown for a while; its
-# top row at rest is known only afterwards.
-shots=0 first_seen=
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  timeout 5 import -window root "$work/intro$shots.png" 2>/dev/null || continue
-  top=$(panel_top "$work/intro$shots.png")
-  shots=$((shots + 1))
-  if [ -n "$top" ] && [ -z "$first_seen" ]; then
-    first_seen=$SECONDS
-  fi
-  [ -n "$first_seen" ] && [ $((SECONDS - first_seen)) -ge 2 ] && break
-done
-[ -n "$first_seen" ] || fail "the classic introduction did not show"
-rest_top=$(panel_top "$work/intro$((shots - 1)).png")
+click_button "classic" 140 162 BUTTON_PLAY_CLASSIC "drops DIALOG_MODE_INTRO from -?[0-9]+ to $INTRO_Y" 60
+read -r _ _ _ from _ to <<<"$last_event"
+[ "$from" -lt 0 ] || fail "the classic introduction starts inside the window, at row $from"
+wait_event "the classic introduction at rest" "rests DIALOG_MODE_INTRO at $INTRO_Y" 20
+shot "$work/intro.png" || fail "no screenshot of the introduction"
+rest_top=$(panel_top "$work/intro.png")
 [ -n "$rest_top" ] && [ "$rest_top" -ge "$INTRO_Y" ] && [ "$rest_top" -le $((INTRO_Y + 40)) ] ||
-  fail "the introduction does not rest at its place: its inside starts at row '$rest_top'"
-cp "$work/intro$((shots - 1)).png" "$artefacts/game-mode-intro.png"
-moving=
-for i in $(seq 0 $((shots - 2))); do
-  top=$(panel_top "$work/intro$i.png")
-  if [ -n "$top" ] && [ "$top" -ne "$rest_top" ]; then
-    moving=$i
-    break
-  fi
-done
-if [ -n "$moving" ]; then
-  cp "$work/intro$moving.png" "$artefacts/game-mode-intro-dropping.png"
-else
-  echo "note: no screenshot came while the introduction was moving (one every $((2000 / shots)) ms or so)"
-fi
+  fail "the introduction does not show at its place: its inside starts at row '$rest_top'"
+keep "$work/intro.png" mode-intro
 
 # ---- Its switch hides it from now on; OK starts the level. ----
 switch_x=$((INTRO_X + 136 + 18)) switch_y=$((INTRO_Y + 226 + 18))
-convert "$work/intro$((shots - 1)).png" -crop "20x20+$((origin_x + switch_x - 10))+$((origin_y + switch_y - 10))" +repage \
-  "$work/switch0.png"
-click $switch_x $switch_y
-timeout 5 import -window root "$work/ticked.png" || fail "no screenshot of the ticked switch"
-cp "$work/ticked.png" "$artefacts/game-mode-intro-ticked.png"
-convert "$work/ticked.png" -crop "20x20+$((origin_x + switch_x - 10))+$((origin_y + switch_y - 10))" +repage \
-  "$work/switch1.png"
-[ "$(compare -metric AE "$work/switch0.png" "$work/switch1.png" null: 2>&1)" != "0" ] ||
-  fail "the hide switch looks the same after the click"
-click $((INTRO_X + 288)) $((INTRO_Y + 278 + 24))
+SWITCH_BOX=20x20+$((switch_x - 10))+$((switch_y - 10))
+region "$work/intro.png" $SWITCH_BOX "$work/switch0.png"
+click_for "the hide switch" $switch_x $switch_y "checked SWITCH_HIDE_INTRO"
+wait_region "the hide switch ticked" $SWITCH_BOX "$work/switch0.png" "$work/ticked.png" 10
+keep "$work/ticked.png" mode-intro-ticked
+click_button "OK on the introduction" $((INTRO_X + 288)) $((INTRO_Y + 302)) BUTTON_OK "hidden DIALOG_MODE_INTRO"
 
 # ---- The play scene: the board in its console at (340, 23), the HUD beside it. ----
-wait_for_colour "the play scene's score plate" 40 100 "$HUD_PLATE" "$work/play.png" 30
-# The starting rows come in from below: wait until the lowest row above the
-# feed holds a block in its first column (a saturated colour, read beside the
-# block's symbol).
-cell_x() { echo $((BOARD_X + 32 * $1 + 8)); }
-cell_y() { echo $((BOARD_Y + 32 * (15 - $1) + 24)); }
-saturated() { # <"r g b">: a block's colour, not the console's
-  local c=($1) max min
-  max=$(printf '%s\n' "${c[@]}" | sort -n | tail -n 1)
-  min=$(printf '%s\n' "${c[@]}" | sort -n | head -n 1)
-  [ $((max - min)) -ge 80 ]
-}
-deadline=$((SECONDS + 20))
-entered=
-while [ "$SECONDS" -lt "$deadline" ]; do
-  timeout 5 import -window root "$work/play.png" 2>/dev/null || continue
-  if saturated "$(pixel_at "$work/play.png" "$(cell_x 0)" "$(cell_y 1)")"; then
-    entered=1
-    break
-  fi
-  sleep 0.3
-done
-[ -n "$entered" ] || fail "no block came into the board's lowest row at $(cell_x 0),$(cell_y 1)"
-sleep 1.5
-timeout 5 import -window root "$work/play.png" || fail "no screenshot of the play scene"
-cp "$work/play.png" "$artefacts/game-play-classic.png"
+# Play begins once the starting rows have come in from below.
+wait_event "play after the introduction" "state SCENE_GAME_CLASSIC playing" 30
+wait_for "the play scene's score plate" "40 100" "$HUD_PLATE" "$work/play.png" 30
+block_at "$work/play.png" 0 1 && block_at "$work/play.png" 11 1 ||
+  fail "the board's lowest row at $BOARD_X,$BOARD_Y is not full of blocks"
+keep "$work/play.png" play-classic
 near "$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))" "$CONSOLE" ||
   fail "no console just left of the board: saw '$(pixel_at "$work/play.png" $((BOARD_X - 8)) $((BOARD_Y + 200)))'"
-saturated "$(pixel_at "$work/play.png" "$(cell_x 11)" "$(cell_y 1)")" ||
-  fail "no block in the lowest row's last column: the board does not stand at $BOARD_X,$BOARD_Y"
 
 # ---- A click on a group raises the score. ----
-score_by_click() { # on a fresh screenshot of the board
-  timeout 5 import -window root "$work/play.png" || fail "no screenshot of the board"
+# The feed pushes the stack up a row every few seconds: the board is aimed at
+# on a screenshot of the game stopped, and the click is made before it goes
+# on, so that at most the push of the frame it stopped in comes between. The
+# cell chosen survives that push. A click while the blocks move, though, is
+# ignored by the rules of a click: when the push was under way as the game
+# stopped, the click scores nothing and a fresh look is taken (three at most).
+score_a_group() { # <what>
+  local try
+  for try in 1 2 3; do
+    aim_and_click "$1" && return 0
+    note "$1: the click on column $column, row $row from the top scored nothing: the blocks moved (try $try)"
+  done
+  fail "$1: three clicks on a group scored nothing"
+}
+aim_and_click() { # <what>
+  kill -STOP "$pid"
+  shot "$work/board.png" || { kill -CONT "$pid"; fail "no screenshot of the board"; }
   # Each cell's mean colour, 12 columns by 15 rows from the top; a cell that
   # shares its colour with two neighbours lies in a group of three or more.
-  convert "$work/play.png" -crop "384x480+$((origin_x + BOARD_X))+$((origin_y + BOARD_Y))" +repage \
-    -scale '12x15!' -depth 8 txt:- >"$work/cells.txt" || fail "cannot read the board's cells"
+  convert "$work/board.png" -crop "384x480+$((origin_x + BOARD_X))+$((origin_y + BOARD_Y))" +repage \
+    -scale '12x15!' -depth 8 txt:- >"$work/cells.txt" || { kill -CONT "$pid"; fail "cannot read the board's cells"; }
   target=$(awk -F'[,: ()]+' '
     NR > 1 { c[$1, $2] = $4 " " $5 " " $6 }
     function same(a, b,   x, y, i) {
@@ -420,131 +288,85 @@ score_by_click() { # on a fresh screenshot of the board
       return same(c[k, r], c[k - 1, r]) + same(c[k, r], c[k + 1, r]) + same(c[k, r], c[k, r - 1]) + same(c[k, r], c[k, r + 1]) >= 2
     }
     END {
-      # Best a cell whose neighbour below shares its colour: a push between
-      # the screenshot and the click lifts that neighbour, of the same
-      # group, under the pointer.
+      # Best a cell whose neighbour below shares its colour: a push lifts
+      # that neighbour, of the same group, under the pointer.
       for (r = 13; r >= 0; r--) for (k = 0; k < 12; k++)
         if (grouped(k, r) && same(c[k, r], c[k, r + 1])) { print k, r; exit }
       for (r = 14; r >= 0; r--) for (k = 0; k < 12; k++)
         if (grouped(k, r)) { print k, r; exit }
     }' "$work/cells.txt")
-  [ -n "$target" ] || fail "no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"
+  [ -n "$target" ] || { kill -CONT "$pid"; fail "$1: no group of three blocks on the board: $(tr '\n' ';' <"$work/cells.txt")"; }
   read -r column row <<<"$target"
-  convert "$work/play.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score0.png"
-  click $((BOARD_X + 32 * column + 16)) $((BOARD_Y + 32 * row + 16))
-  raised=
-  deadline=$((SECONDS + 10))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    timeout 5 import -window root "$work/scored.png" 2>/dev/null || continue
-    convert "$work/scored.png" -crop "$SCORE_BOX+$((origin_x + SCORE_X))+$((origin_y + SCORE_Y))" +repage "$work/score1.png"
-    if [ "$(compare -metric AE "$work/score0.png" "$work/score1.png" null: 2>&1)" != "0" ]; then
-      raised=1
-      break
-    fi
-    sleep 0.2
-  done
+  region "$work/board.png" $SCORE_BOX "$work/score0.png"
+  focus
+  timeout 10 xdotool mousemove --window "$wid" $((BOARD_X + 32 * column + 16)) $((BOARD_Y + 32 * row + 16)) click 1 ||
+    { kill -CONT "$pid"; fail "cannot click on the board"; }
+  kill -CONT "$pid"
+  move_away
+  within 10 score_changed
 }
-# The feed pushes the stack up a row every few seconds. The cell chosen
-# survives one push; should more come between the screenshot and the click on
-# a busy machine, a click that scored nothing is tried again on a fresh
-# screenshot.
-score_a_group() {
-  for attempt in 1 2 3; do
-    score_by_click
-    [ -n "$raised" ] && return
-    echo "note: the click on column $column, row $row from the top scored nothing (attempt $attempt)" >&2
-  done
-  fail "the score did not change after a click on the group at column $column, row $row from the top"
+score_changed() {
+  shot "$work/scored.png" && region "$work/scored.png" $SCORE_BOX "$work/score1.png" &&
+    ! same_picture "$work/score0.png" "$work/score1.png"
 }
-score_a_group
-sleep 1
-timeout 5 import -window root "$work/scored.png" && cp "$work/scored.png" "$artefacts/game-play-classic-scored.png"
+score_a_group "the first group"
+keep "$work/scored.png" play-classic-scored
 
 # ---- Control+P pauses; a click anywhere goes on, and play goes on. ----
-xdotool key ctrl+p
-sleep 1.2
-timeout 5 import -window root "$work/pause.png" || fail "no screenshot of the pause"
-cp "$work/pause.png" "$artefacts/game-pause.png"
-near "$(pixel_at "$work/pause.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" ||
-  fail "no pause dialog after control+P: saw '$(pixel_at "$work/pause.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)'"
-click 60 700
-sleep 1
-timeout 5 import -window root "$work/play.png" || fail "no screenshot after the pause"
-near "$(pixel_at "$work/play.png" $PAUSE_PROBE_X $PAUSE_PROBE_Y)" "$PANEL" && fail "the pause dialog stays after a click"
-score_a_group
-timeout 5 import -window root "$work/resumed.png" && cp "$work/resumed.png" "$artefacts/game-play-after-pause.png"
+mark
+key ctrl+p
+wait_dialog "the pause after control+P" DIALOG_PAUSE 20
+wait_for "the pause drawn" "$PAUSE_PROBE" "$DIALOG_FILL" "$work/pause.png" 10
+keep "$work/pause.png" pause
+click_for "a click on the pause" 60 700 "hidden DIALOG_PAUSE"
+wait_for "the pause gone" "$PAUSE_PROBE" "$DIALOG_FILL" "$work/play.png" 10 not
+score_a_group "a group after the pause"
+keep "$work/scored.png" play-after-pause
 
 # ---- The space bar pushes rows up until the board is full: game over, the
 # score table with the new score, then the retry, which plays the level again. ----
-GAME_OVER_PROBE_X=322 GAME_OVER_PROBE_Y=280   # the game-over banner's left end, beside the board
-reddish() { # <"r g b">: the banner's deep red
-  local c=($1)
-  [ "${c[0]}" -gt $((c[1] + 40)) ] && [ "${c[0]}" -gt $((c[2] + 30)) ]
-}
 over=
 for press in $(seq 1 80); do
-  xdotool key space
+  key space
   sleep 0.15
-  if [ $((press % 4)) -eq 0 ]; then
-    timeout 5 import -window root "$work/filling.png" 2>/dev/null || continue
-    if reddish "$(pixel_at "$work/filling.png" $GAME_OVER_PROBE_X $GAME_OVER_PROBE_Y)"; then
-      over=1
-      break
-    fi
+  if [ $((press % 4)) -eq 0 ] && reddish "$(screen_colour "$GAME_OVER_PROBE")"; then
+    over=1
+    break
   fi
 done
-[ -n "$over" ] || fail "no game-over banner after 80 presses of space: saw '$(pixel_at "$work/filling.png" $GAME_OVER_PROBE_X $GAME_OVER_PROBE_Y)'"
-cp "$work/filling.png" "$artefacts/game-over.png"
-wait_for_colour "the score table after the game over" 175 300 "$DIALOG_FILL" "$work/scores.png" 20
-sleep 1
-timeout 5 import -window root "$work/scores.png" && cp "$work/scores.png" "$artefacts/game-over-scores.png"
-click 752 614
-wait_for_colour "the retry question" 240 300 "$DIALOG_FILL" "$work/retry.png" 10
-sleep 0.5
-timeout 5 import -window root "$work/retry.png" && cp "$work/retry.png" "$artefacts/game-over-retry.png"
-click 418 472
-sleep 2
-timeout 5 import -window root "$work/replay.png" || fail "no screenshot of the replayed level"
-cp "$work/replay.png" "$artefacts/game-over-replayed.png"
-near "$(pixel_at "$work/replay.png" 240 300)" "$DIALOG_FILL" && fail "the retry question stays after RETRY"
-saturated "$(pixel_at "$work/replay.png" "$(cell_x 11)" "$(cell_y 1)")" ||
-  fail "no block in the lowest row after RETRY: the level did not start again"
+[ -n "$over" ] || fail "no game-over banner after 80 presses of space: saw '$(screen_colour "$GAME_OVER_PROBE")'"
+shot "$work/over.png" && keep "$work/over.png" over
+wait_dialog "the score table after the game over" DIALOG_HIGHSCORES 30
+wait_for "the score table drawn" "175 300" "$DIALOG_FILL" "$work/scores.png" 10
+keep "$work/scores.png" over-scores
+click_button "OK on the score table" 752 614 BUTTON_OK "dialog DIALOG_RETRY"
+wait_for "the retry question drawn" "240 300" "$DIALOG_FILL" "$work/retry.png" 10
+keep "$work/retry.png" over-retry
+click_button "retry" 418 472 BUTTON_RETRY "hidden DIALOG_RETRY"
+# The level again: the full board gone, the starting rows coming in.
+replayed() { shot "$work/replay.png" && ! block_at "$work/replay.png" 0 15 && block_at "$work/replay.png" 11 1; }
+wait_until "the level played again after retry" 30 replayed
+keep "$work/replay.png" over-replayed
 
 # ---- The options menu: resume and the five buttons of quick play; leaving asks. ----
-click 162 552
-wait_for_colour "the options menu" 412 284 "$MENU_RESUME" "$work/options.png" 10
-sleep 0.5
-timeout 5 import -window root "$work/options.png" || fail "no screenshot of the options menu"
-cp "$work/options.png" "$artefacts/game-options-menu.png"
+click_button "the options menu" 162 552 BUTTON_MENU "dialog DIALOG_MENU"
+wait_for "the options menu drawn" "412 284" "$MENU_RESUME" "$work/options.png" 10
+keep "$work/options.png" options-menu
 for slot in 150 200 250 300 350; do
   near "$(pixel_at "$work/options.png" 412 $((184 + slot)))" "$MENU_BUTTON" ||
     fail "no menu button at 412,$((184 + slot)): saw '$(pixel_at "$work/options.png" 412 $((184 + slot)))'"
 done
-click 512 484
-wait_for_colour "the exit-level question" 300 300 "$DIALOG_FILL" "$work/exit.png" 10
-sleep 0.3
-timeout 5 import -window root "$work/exit.png" && cp "$work/exit.png" "$artefacts/game-options-exit-question.png"
-click 412 440
-wait_for_colour "quick play after leaving the level" 60 176 "$CLASSIC_BUTTON" "$work/left.png" 30
-sleep 0.5
-timeout 5 import -window root "$work/left.png" && cp "$work/left.png" "$artefacts/game-options-left-to-quickplay.png"
+click_button "quick play in the options" 512 484 BUTTON_QUICKPLAY "dialog DIALOG_EXIT_LEVEL"
+wait_for "the exit-level question drawn" "300 300" "$DIALOG_FILL" "$work/exit.png" 10
+keep "$work/exit.png" options-exit-question
+click_button "exit the level" 412 440 BUTTON_EXIT "active SCENE_QUICKPLAY" 60
+wait_for "quick play after leaving the level" "60 176" "$CLASSIC_BUTTON" "$work/left.png" 20
+keep "$work/left.png" options-left-to-quickplay
 
-# SIGTERM is the player's request to quit: the game asks first, and yes ends it.
-kill -TERM "$pid"
-sleep 1.5
-timeout 5 import -window root "$work/quit.png" && cp "$work/quit.png" "$artefacts/game-quit-question.png"
-click 412 425
-timeout 15 tail --pid="$pid" -f /dev/null || fail "the game did not end after SIGTERM and yes"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit_game game
+check_output game
 "$(dirname "$game")/tools/scramble" --restore "$players/players.plrs" ||
   fail "cannot read back the saved player list"
 grep -q 'HideModeIntroDialog1="1"' "$players/players.plrs" ||
   fail "the saved profile does not hide the classic introduction: $(grep -o '<HideModeIntroDialogs[^>]*>' "$players/players.plrs")"
-pattern='Type not found|stack traceback|Lua error|no image|no resource section|Gave up waiting|builds no|no sound|no music|no sprite|ERROR|AddressSanitizer|runtime error'
-if grep -E "$pattern" "$work/game.out" "$work/game.err"; then
-  fail "the output reports an error"
-fi
-echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, settings with the music slider dragged and Cancel, the credits scrolling, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, the classic introduction dropped in and hidden, a group clicked for points, a pause and a click on, another group, the options menu, leaving the level for quick play, quit."
+echo "The game ran: splash pictures, the loading bar growing (widths $widths), the menu, settings with the music slider dragged and Cancel, the credits scrolling, the tip, quick play, classic at 3 and back at 1, the classic board at $BOARD_X,$BOARD_Y, the classic introduction dropped in from row $from to $to and hidden, a group clicked for points, a pause and a click on, another group, game over, the scores, retry, the options menu, leaving the level for quick play, quit."

@@ -29,6 +29,12 @@ void UseTestEnvironment()
     setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL drops a press that it handles within 10 ms of handling the window's
+    // focus, taking it for the click that focused the window; on a busy
+    // machine a program handles both at once however far apart they came.
+    // No test's click focuses a window: SDL lets every press through, here
+    // and in the programs the tests start.
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
 }
 
 // Under scripts/test, CTest hands each display test an X server of its own as

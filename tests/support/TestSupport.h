@@ -28,6 +28,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // The engine's scrambling of saved files; it is its own inverse.
 std::string Scrambled(std::string bytes);
 
+// What a shell command prints, or "" when it fails.
+std::string CommandOutput(const std::string& command);
+
 // The headless back end installed by the test main.
 TZ2::Platform::HeadlessPlatform& Headless();
 

@@ -1,6 +1,6 @@
 #include "Box2D/Pachinko/PachinkoRules.h"
 
-#include <cstdio>
+#include "platform/Platform.h"
 
 namespace
 {
@@ -8,7 +8,7 @@ int NotNegative(int value, const std::string& key, const char* what)
 {
     if (value >= 0)
         return value;
-    std::fprintf(stderr, "Pachinko: %s \"%s\" is %d; 0 is used\n", what, key.c_str(), value);
+    TZ2::Platform::OutputDebugStringFormat("Pachinko: %s \"%s\" is %d; 0 is used\n", what, key.c_str(), value);
     return 0;
 }
 } // namespace

@@ -19,6 +19,7 @@
 
 #include "window/GameWindowSDL.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 
 extern char** environ;
 
@@ -128,21 +129,15 @@ public:
     // The exit status, or -1 when the process did not end in time.
     int WaitForExit(int timeoutMs = WAIT_MS)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline)
+        int status = 0;
+        m_Exited = TestSupport::WaitForMs([&] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; },
+                                          [this] { ReadMore(10); }, timeoutMs);
+        if (!m_Exited)
+            return -1;
+        while (ReadMore(10))
         {
-            ReadMore(10);
-            int status = 0;
-            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
-            {
-                m_Exited = true;
-                while (ReadMore(10))
-                {
-                }
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
         }
-        return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     // Every message line after the read position, the position left alone.
@@ -220,13 +215,13 @@ protected:
         return shell;
     }
 
-    // xdotool on the program's window, focused and on top first. SDL takes a
-    // press that comes within 10 ms of the focus for the click that focused
-    // the window and drops it; xdotool's next command can come that soon.
+    // xdotool on the program's window, focused and on top first. The test
+    // main lets SDL take a press right after the focus (the program inherits
+    // its environment).
     void Xdo(const std::string& commands)
     {
         const std::string line = "timeout 20 xdotool search --sync --limit 1 --name '^" + m_Title +
-                                 "$' windowraise %1 windowfocus --sync %1 sleep 0.05 " + commands;
+                                 "$' windowraise %1 windowfocus --sync %1 " + commands;
         ASSERT_EQ(std::system(line.c_str()), 0) << line;
     }
 

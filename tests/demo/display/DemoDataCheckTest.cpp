@@ -1,9 +1,7 @@
 // Checks the demo's assembled data folder with the demo's own application: a
 // load error there is otherwise silent, or shows only as a missing picture.
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -221,24 +219,14 @@ TEST(DemoDataScripts, EveryLuaFileOfTheDataFolderCompiles)
 
 namespace
 {
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
 // Replaces the first occurrence of `from` in the file; false when there is none.
 bool Replace(const fs::path& file, const std::string& from, const std::string& to)
 {
-    std::string text = ReadText(file);
+    std::string text = TestSupport::ReadBytes(file);
     const size_t at = text.find(from);
     if (at == std::string::npos)
         return false;
-    WriteText(file, text.replace(at, from.size(), to));
+    TestSupport::WriteBytes(file, text.replace(at, from.size(), to));
     return true;
 }
 
@@ -280,8 +268,8 @@ TEST_F(DemoDataCheck, ABrokenCopyNamesTheFileTheValueAndWhy)
          {}},
         {"a cut Ogg stream",
          [](const fs::path& root) {
-             const std::string ogg = ReadText(root / "music/loop.ogg");
-             WriteText(root / "music/loop.ogg", ogg.substr(0, ogg.size() * 2 / 3));
+             const std::string ogg = TestSupport::ReadBytes(root / "music/loop.ogg");
+             TestSupport::WriteBytes(root / "music/loop.ogg", ogg.substr(0, ogg.size() * 2 / 3));
              return AddMusic(root, false);
          },
          {"music/loop.ogg", "cut short"}},

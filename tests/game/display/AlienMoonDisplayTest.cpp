@@ -5,13 +5,11 @@
 // darkness with its hole under a pointer xdotool moved, read back from the
 // window); a seeded player clicking the biggest group wins through the
 // victory to the level complete dialog; a player who only pushes rows with
-// the space bar reaches the score table and the retry dialog. Pictures are
+// the space bar reaches the retry dialog, no score table. Pictures are
 // kept in build/tests/artefacts/.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -109,59 +107,16 @@ TEST_F(AlienMoonDisplay, TheMoonStartsFromTheLaunchScreenAndItsDarknessHasAHoleU
     // The pointer over the first board's middle, moved by xdotool.
     const Point_t<float> middle = boss->GetBoards()[0]->GetScreenCoordinatesFromRowColumn(7, 6, true);
     const int px = static_cast<int>(middle.x), py = static_cast<int>(middle.y);
-    MoveTo(px, py);
-    // The X server may pass the motion on late when the machine is busy, and a
-    // pause dialog opened because another suite's window took the focus
-    // swallows it. So the wait is in wall time with a frame only every 100 ms
-    // (which also ends such a pause), well inside the darkness's five seconds,
-    // and the move is repeated.
-    const auto holeUnderThePointer = [&] {
-        bool holeLit = false;
-        for (int attempt = 0; attempt < 3 && !holeLit; ++attempt)
-        {
-            if (attempt > 0)
-            {
-                Frame(false);
-                MoveTo(px + 8, py + 8);
-                MoveTo(px, py);
-            }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-            auto nextFrame = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-            while (!(holeLit = DarknessAlpha(boss, px, py) == 0) && std::chrono::steady_clock::now() < until)
-            {
-                while (Platform::DispatchOneSystemEvent())
-                {
-                }
-                if (std::chrono::steady_clock::now() >= nextFrame)
-                {
-                    Frame(false);
-                    nextFrame += std::chrono::milliseconds(100);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        return holeLit;
-    };
-    const bool holeLit = holeUnderThePointer();
-    ASSERT_TRUE(holeLit) << "the hole follows the pointer; the pointer: "
-                         << Capture("xdotool getmouselocation --shell | tr '\\n' ' '") << "the window " << m_Window
-                         << ", dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size() << ", state "
-                         << static_cast<int>(boss->GetState()) << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
-                         << boss->IsVisible() << ", the game's pointer " << Cursor() << ", focused "
-                         << g_App->m_GameWindow->IsFocused();
+    ASSERT_TRUE(m_Input.MoveTo(px, py));
+    // The hole follows the pointer within frames, well inside the darkness's five seconds.
+    ASSERT_TRUE(FramesUntil([&] { return DarknessAlpha(boss, px, py) == 0; }, 50, false))
+        << "the hole follows the pointer; dark " << boss->IsDark() << ", dialogs " << boss->GetDialogs().size()
+        << ", state " << static_cast<int>(boss->GetState()) << ", input " << boss->IsInputListenerActive() << boss->HandlesInput()
+        << boss->IsVisible() << ", the game's pointer " << Cursor() << ", focused "
+        << g_App->m_GameWindow->IsFocused();
     for (int i = 0; i < 10; ++i)
         Frame();
-    // When another suite's window takes the focus, the game moves its pointer
-    // to where the screen's pointer is, which on a shared display is not this
-    // window's point; the pointer is brought back before the picture.
-    bool drawnWithTheHole = DarknessAlpha(boss, px, py) == 0;
-    for (int attempt = 0; attempt < 3 && !drawnWithTheHole; ++attempt)
-    {
-        ASSERT_TRUE(holeUnderThePointer()) << "the hole comes back under the pointer";
-        Frame();
-        drawnWithTheHole = DarknessAlpha(boss, px, py) == 0;
-    }
-    ASSERT_TRUE(drawnWithTheHole) << "the frame drawn with the hole under the pointer";
+    ASSERT_EQ(DarknessAlpha(boss, px, py), 0) << "the frames drawn with the hole under the pointer";
     ASSERT_TRUE(boss->IsDark());
     // In memory: the mask's clear middle under the pointer, the whole darkness far away.
     const int far = DarknessAlpha(boss, 900, 700);

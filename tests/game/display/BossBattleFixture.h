@@ -6,13 +6,10 @@
 // player clicking the biggest groups, or one who only pushes rows. Pictures
 // are kept in build/tests/artefacts/.
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -20,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
-#include "dialogs/DialogHighScore.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/Capture.h"
 #include "game/display/KeptShot.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
@@ -189,59 +184,10 @@ protected:
             DrawTree(m_Driver, Color(0xFF000000u));
     }
 
+    // Frames until the condition holds, at most the frames given; true when it did.
     bool FramesUntil(const std::function<bool()>& condition, int frames, bool draw = true)
     {
-        for (int i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            Frame(draw);
-        }
-        return condition();
-    }
-
-    // Frames on the manual clock while waiting in wall time: the pointer's
-    // events come when the X server sends them.
-    bool WaitFor(const std::function<bool()>& condition, int wallMs)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Frame();
-        }
-        return true;
-    }
-
-    void Xdotool(const std::string& what)
-    {
-        ASSERT_FALSE(m_Window.empty());
-        const std::string command = "xdotool windowraise " + m_Window + " " + what;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    // The window is focused too: the game takes pointer moves only in a
-    // focused window, and another suite's window on the display may have it.
-    void MoveTo(int x, int y)
-    {
-        Xdotool("windowfocus " + m_Window + " mousemove --window " + m_Window + " " + std::to_string(x) + " " +
-                std::to_string(y));
-    }
-
-    void Click(Sprite* sprite)
-    {
-        const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
-        Xdotool("mousemove --window " + m_Window + " " + std::to_string(static_cast<int>(at.x)) + " " +
-                std::to_string(static_cast<int>(at.y)) + " sleep 0.1 click 1");
-    }
-
-    void FindWindow()
-    {
-        const std::string window = Capture("xdotool search --name '^" + s_Title + "$' | head -n 1");
-        ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
-        m_Window = window.substr(0, window.find('\n'));
+        return TestSupport::WaitFor(condition, [this, draw] { Frame(draw); }, frames);
     }
 
     // The picture as the window shows it, also kept among the test artefacts.
@@ -263,7 +209,7 @@ protected:
     }
 
     // The launch screen's button clicked by xdotool, the intro confirmed the
-    // same way; a click another window took is made again.
+    // same way once it has dropped in.
     template <class Boss>
     Boss* LaunchByClicks(const Battle& battle)
     {
@@ -273,38 +219,32 @@ protected:
         if (!map)
             return nullptr;
         m_Manager->GotoScene(map);
-        EXPECT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == map; }, 50));
-        FindWindow();
-        if (::testing::Test::HasFatalFailure())
+        EXPECT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == map && map->IsActive(); }, 50));
+        EXPECT_TRUE(UseWindowInput());
+        if (::testing::Test::HasFailure())
             return nullptr;
         auto* button = dynamic_cast<Button*>(map->GetChild(battle.button, true));
         EXPECT_TRUE(button) << battle.button;
         if (!button)
             return nullptr;
+        EXPECT_TRUE(ClickOn(button));
+        // Through the transition's fade to black and back.
         Boss* boss = nullptr;
-        for (int attempt = 0; attempt < 3 && !boss; ++attempt)
-        {
-            Click(button);
-            FramesUntil([&] { return dynamic_cast<Boss*>(m_Manager->GetCurrentScene()) != nullptr; }, 150);
-            boss = dynamic_cast<Boss*>(m_Manager->GetCurrentScene());
-        }
-        EXPECT_TRUE(boss) << "the battle starts";
+        EXPECT_TRUE(FramesUntil([&] { return (boss = dynamic_cast<Boss*>(m_Manager->GetCurrentScene())) != nullptr; },
+                                500))
+            << "the battle starts";
         if (!boss)
             return nullptr;
         m_Boss = boss;
         m_Battles.push_back(boss);
         EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 100));
+        // It drops in for 650 ms; its OK is clicked where it rests.
         FramesUntil([] { return false; }, 50);
         Dialog* intro = boss->GetDialog("DIALOG_BOSS_INTRO");
-        auto* ok = intro ? dynamic_cast<Sprite*>(intro->GetChild("BUTTON_OK", true)) : nullptr;
-        EXPECT_TRUE(ok);
-        for (int attempt = 0; ok && attempt < 3 && boss->GetDialog("DIALOG_BOSS_INTRO"); ++attempt)
-        {
-            Click(ok);
-            FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100);
-        }
-        EXPECT_FALSE(boss->GetDialog("DIALOG_BOSS_INTRO")) << "confirmed";
-        // Under load the level's start sequence takes longer than its clock says.
+        GameNode* ok = intro ? intro->GetChild("BUTTON_OK", true) : nullptr;
+        EXPECT_TRUE(ok && ClickOn(ok));
+        EXPECT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_BOSS_INTRO") == nullptr; }, 100)) << "confirmed";
+        // The level's start sequence: the blocks come in before play.
         EXPECT_TRUE(FramesUntil([&] { return boss->GetState() == eGameState::PLAYING; }, 1500))
             << "state " << static_cast<int>(boss->GetState());
         return boss;
@@ -372,8 +312,9 @@ protected:
         Keep(Shot(), Picture(battle, "level-complete"));
     }
 
-    // Rows pushed with the space bar until the game is over; the score table,
-    // kept as a picture, then the retry dialog under a gloating boss.
+    // Rows pushed with the space bar until the game is over; a battle outside
+    // the quest records no score, so the retry dialog follows at once, under
+    // a gloating boss, kept as a picture.
     void LoseByPushingRows(SceneGameBossBase* boss, const Battle& battle)
     {
         g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
@@ -384,17 +325,14 @@ protected:
             Frame(frame % 25 == 0);
         }
         ASSERT_EQ(boss->GetState(), eGameState::GAME_OVER);
-        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_HIGHSCORES") != nullptr; }, 500, false));
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_RETRY") != nullptr; }, 500, false));
+        EXPECT_FALSE(boss->GetDialog("DIALOG_HIGHSCORES")) << "no score table";
         FramesUntil([] { return false; }, 50);
-        Keep(Shot(), Picture(battle, "score-table"));
-        boss->RemoveDialog("DIALOG_HIGHSCORES");
-        boss->HandleCommand(DialogHighScore::COMMAND_CLOSED, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_RETRY") != nullptr; }, 200));
+        Keep(Shot(), Picture(battle, "retry"));
         EXPECT_EQ(boss->GetCurrentBossAnimationState(), SceneGameBossBase::BOSS_HAPPY);
     }
 
     inline static std::string s_Title;
-    std::string m_Window;
     SceneGameBase* m_Boss = nullptr;
     int m_Elapsed = 0;
 };

@@ -78,8 +78,8 @@ protected:
         profile.m_MaxUnlockedLand = LAND;
         profile.m_Coins = 1000;
         for (int node = 0; node < NODE; ++node)
-            profile.SetMapNodeState(LAND, node, QuarrixPlayer::NODE_COMPLETED, false);
-        profile.SetMapNodeState(LAND, NODE, QuarrixPlayer::NODE_UNLOCKED, false);
+            profile.SetMapNodeState(LAND, node, NODE_COMPLETED, false);
+        profile.SetMapNodeState(LAND, NODE, NODE_UNLOCKED, false);
         profile.SetCurrentNode(NODE);
     }
 
@@ -150,7 +150,7 @@ TEST_F(BossQuestTest, AWinPaysUnlocksTheNextLandShowsTheVictoryAndReturnsWithThe
     ASSERT_TRUE(RunUntil([&] { return boss->GetChild("OTJ_BACKGROUND", true) != nullptr; }, 20000))
         << "the victory starts";
     EXPECT_EQ(Profile().m_Coins, 1000 + REWARD);
-    EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_COMPLETED);
+    EXPECT_EQ(NodeState(), NODE_COMPLETED);
     EXPECT_FALSE(boss->GetDialog("DIALOG_COMPLETE_B")) << "not before the rain";
     ASSERT_TRUE(RunUntil([&] { return boss->GetDialog("DIALOG_COMPLETE_B") != nullptr; }, 20000));
     auto* panel = dynamic_cast<DialogLevelComplete*>(boss->GetDialog("DIALOG_COMPLETE_B"));
@@ -183,7 +183,7 @@ TEST_F(BossQuestTest, ALossKeepsTheBossGloatingAndItsUnlockReturnsWithTheBossDef
         Frame(20);
         ASSERT_EQ(boss->GetCurrentBossAnimationState(), SceneGameBossBase::BOSS_HAPPY) << t;
     }
-    EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_UNLOCKED);
+    EXPECT_EQ(NodeState(), NODE_UNLOCKED);
 
     auto* retry = dynamic_cast<DialogRetry*>(boss->GetDialog("DIALOG_QUEST_RETRY"));
     ASSERT_TRUE(retry);
@@ -191,7 +191,7 @@ TEST_F(BossQuestTest, ALossKeepsTheBossGloatingAndItsUnlockReturnsWithTheBossDef
     Frame();
     EXPECT_EQ(boss->m_Codes, std::vector<int>{2});
     EXPECT_EQ(Profile().m_Coins, 1000 - 5 * REWARD);
-    EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_COMPLETED);
+    EXPECT_EQ(NodeState(), NODE_COMPLETED);
     EXPECT_EQ(Profile().m_MaxUnlockedLand, LAND + 1);
     EXPECT_TRUE(FireworksLoaded());
 }

@@ -4,13 +4,10 @@
 // face, step the body, and pick colour 12 in the colour dialog; "DONE" goes
 // back to land 1 (a stand-in map that keeps its number) with the new look in
 // the profile. Screenshots of both looks go to the test artefacts.
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +15,6 @@
 #include "dialogs/DialogChangeAvatarColor.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
-#include "game/display/Capture.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/DataManager.h"
@@ -92,56 +88,26 @@ protected:
         DrawTree(m_Driver, Color(0xFF000000u));
     }
 
-    // Frames for a while of wall time.
+    // Frames for so much game time.
     void Run(int ms)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end)
-        {
+        for (int t = 0; t < ms; t += 20)
             Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
 
-    // Clicks the window at (x, y) until done() holds, raising it first; a
-    // click another suite's window swallowed is made again.
-    bool ClickUntil(int x, int y, const std::function<bool()>& done)
+    ::testing::AssertionResult ClickAt(int x, int y) { return m_Input.Click(x, y); }
+
+    // Frames until done() holds, at most the frames given.
+    bool Until(const std::function<bool()>& done, int frames = 150)
     {
-        if (m_Window.empty())
-        {
-            const std::string found = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-            m_Window = found.substr(0, found.find('\n'));
-        }
-        if (m_Window.empty())
-            return false;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (std::system(("xdotool windowraise " + m_Window + " windowfocus " + m_Window + " mousemove --window " +
-                             m_Window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1")
-                                .c_str()) != 0)
-                return false;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (std::chrono::steady_clock::now() < end)
-            {
-                Frame();
-                if (done())
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        return false;
+        return TestSupport::WaitFor(done, [this] { Frame(); }, frames);
     }
 
     static std::pair<int, int> Centre(GameNode* node)
     {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        if (!sprite)
-            return {-1, -1};
-        return {static_cast<int>(sprite->GetScreenX() + sprite->GetWidth() / 2),
-                static_cast<int>(sprite->GetScreenY() + sprite->GetHeight() / 2)};
+        const Point_t<int> at = WindowInputFixture::Centre(node);
+        return {at.x, at.y};
     }
-
-    std::string m_Window;
 };
 } // namespace
 
@@ -158,6 +124,7 @@ TEST_F(ClosetDisplay, APlayerDressesTheFigurePicksColourTwelveAndGoesBackToLandO
     m_Manager->GotoScene(closet);
     Run(900);
     ASSERT_EQ(m_Manager->GetCurrentScene(), closet);
+    ASSERT_TRUE(UseWindowInput());
     ExpandableButtonSprite* head = closet->GetPicker(0);
     ExpandableButtonSprite* face = closet->GetPicker(1);
     ASSERT_TRUE(head && face && closet->GetPicker(2));
@@ -174,7 +141,8 @@ TEST_F(ClosetDisplay, APlayerDressesTheFigurePicksColourTwelveAndGoesBackToLandO
 
     // The face bar opens the face picker and closes the head one.
     const auto bar = Centre(face->GetBar());
-    ASSERT_TRUE(ClickUntil(bar.first - 100, bar.second, [&] { return face->IsExpanded(); }))
+    ASSERT_TRUE(ClickAt(bar.first - 100, bar.second));
+    ASSERT_TRUE(Until([&] { return face->IsExpanded(); }))
         << "the click on the face bar was lost";
     Run(900);
     EXPECT_FALSE(head->IsExpanded());
@@ -183,33 +151,36 @@ TEST_F(ClosetDisplay, APlayerDressesTheFigurePicksColourTwelveAndGoesBackToLandO
     AvatarSprite* avatar = closet->GetAvatar();
     int h = -1, f = -1, b = -1;
     const auto icon = Centre(face->GetOutfitIcons()[2].get());
-    ASSERT_TRUE(ClickUntil(icon.first, icon.second, [&] {
+    ASSERT_TRUE(ClickAt(icon.first, icon.second));
+    ASSERT_TRUE(Until([&] {
         avatar->GetOutfitIndexes(h, f, b);
         return f == 2;
     })) << "the click on face 2 was lost";
 
     // The body's step button: the only owned body outfit.
     const auto step = Centre(closet->GetChild("BUTTON_BODY_UP", true));
-    ASSERT_TRUE(ClickUntil(step.first, step.second, [&] {
+    ASSERT_TRUE(ClickAt(step.first, step.second));
+    ASSERT_TRUE(Until([&] {
         avatar->GetOutfitIndexes(h, f, b);
         return b == 1;
     })) << "the click on the body step was lost";
 
     // The colour dialog, colour 12, OK.
     const auto colour = Centre(closet->GetChild("BUTTON_COLOR", true));
-    ASSERT_TRUE(ClickUntil(colour.first, colour.second,
-                           [&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) != nullptr; }));
-    Run(700);
+    ASSERT_TRUE(ClickAt(colour.first, colour.second));
+    ASSERT_TRUE(Until([&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) != nullptr; }));
     auto* dialog = dynamic_cast<DialogChangeAvatarColor*>(closet->GetDialog(DialogChangeAvatarColor::NAME));
     ASSERT_TRUE(dialog);
+    // It takes clicks once it has faded in.
+    ASSERT_TRUE(Until([&] { return dialog->IsInputListenerActive(); }));
     const auto twelve = Centre(dialog->GetColorSwitch(12));
-    ASSERT_TRUE(ClickUntil(twelve.first, twelve.second,
-                           [&] { return dialog->GetAvatar() && dialog->GetAvatar()->GetColorIndex() == 12; }));
+    ASSERT_TRUE(ClickAt(twelve.first, twelve.second));
+    ASSERT_TRUE(Until([&] { return dialog->GetAvatar() && dialog->GetAvatar()->GetColorIndex() == 12; }));
     Run(200);
     Shot().Save("closet-colour-dialog");
     const auto ok = Centre(dialog->GetChild("BUTTON_OK", true));
-    ASSERT_TRUE(ClickUntil(ok.first, ok.second,
-                           [&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) == nullptr; }));
+    ASSERT_TRUE(ClickAt(ok.first, ok.second));
+    ASSERT_TRUE(Until([&] { return closet->GetDialog(DialogChangeAvatarColor::NAME) == nullptr; }));
     EXPECT_EQ(avatar->GetColorIndex(), 12);
     Run(300);
     Shot().Save("closet-new-look");
@@ -217,13 +188,12 @@ TEST_F(ClosetDisplay, APlayerDressesTheFigurePicksColourTwelveAndGoesBackToLandO
     // Done: back to land 1, the look stored in the profile.
     const auto done = Centre(closet->GetChild("BUTTON_DONE", true));
     ClosetDisplayLandMap* map = nullptr;
-    ASSERT_TRUE(ClickUntil(done.first, done.second, [&] {
+    ASSERT_TRUE(ClickAt(done.first, done.second));
+    ASSERT_TRUE(Until([&] {
         map = dynamic_cast<ClosetDisplayLandMap*>(m_Manager->GetScene("SCENE_LAND_1"));
         return map != nullptr;
     }));
-    for (int i = 0; i < 200 && m_Manager->GetCurrentScene() != map; ++i)
-        Frame();
-    EXPECT_EQ(m_Manager->GetCurrentScene(), map);
+    EXPECT_TRUE(Until([&] { return m_Manager->GetCurrentScene() == map; }, 200));
     EXPECT_EQ(map->m_Land, 1);
     m_Profile->GetAvatarOutfitIndexes(h, f, b);
     EXPECT_EQ(h, 0);

@@ -5,13 +5,11 @@
 // the puzzle editor paints, tests and edits a puzzle, names it and steps its
 // palette, and goes back. Screenshots stay in the artefacts folder.
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,17 +106,10 @@ protected:
         DrawTree(m_Driver, Color(0xFF000000u));
     }
 
-    // Frames in real time until the condition holds; true when it did.
+    // Frames until the condition holds, at most the frames given; true when it did.
     bool Until(const std::function<bool()>& condition, int frames = 150)
     {
-        for (int i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Frame();
-        }
-        return condition();
+        return TestSupport::WaitFor(condition, [this] { Frame(); }, frames);
     }
 
     // The launch screen, shown, with xdotool's handle on the window.
@@ -131,55 +122,20 @@ protected:
         if (!map)
             return nullptr;
         m_Manager->GotoScene(map);
-        for (int i = 0; i < 5; ++i)
-            Frame();
-        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-        EXPECT_FALSE(window.empty()) << "xdotool finds the suite's window";
-        m_Window = window.substr(0, window.find('\n'));
+        EXPECT_TRUE(Until([&] { return map->IsActive(); }));
+        EXPECT_TRUE(UseWindowInput());
         return map;
     }
 
-    // xdotool actions on the raised window, then frames for their events.
-    void Xdo(const std::string& actions)
+    // Frames for the input's effects to show.
+    void Settle()
     {
-        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window + " " + actions;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
         for (int i = 0; i < 10; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             Frame();
-        }
-    }
-    std::string MoveTo(float x, float y)
-    {
-        return "mousemove --window " + m_Window + " " + std::to_string(static_cast<int>(x)) + " " +
-               std::to_string(static_cast<int>(y)) + " sleep 0.05 ";
-    }
-    void ClickAt(float x, float y) { Xdo(MoveTo(x, y) + "click 1"); }
-    void ClickOn(GameNode* node)
-    {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        ASSERT_TRUE(sprite);
-        const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
-        ClickAt(at.x, at.y);
-    }
-    // Clicks until the condition holds: another suite's window may lie over
-    // ours just when a click comes.
-    bool ClickUntil(GameNode* node, const std::function<bool()>& condition)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            ClickOn(node);
-            if (Until(condition, 50))
-                return true;
-        }
-        return false;
     }
 
     // The shot in the test output and among the kept artefacts.
     static void Keep(const Shot& shot, const std::string& name) { KeepShot(shot, name, false, "developer-modes"); }
-
-    std::string m_Window;
 };
 
 // ---- Tiny board ----
@@ -192,7 +148,8 @@ TEST_F(DeveloperModesDisplay, TheTinyBoardStandsWholeOnTheScreen)
     SceneMap* map = StartAtLaunchScreen();
     ASSERT_TRUE(map);
     SceneGameBase* game = nullptr;
-    ASSERT_TRUE(ClickUntil(map->GetChild("BUTTON_PLAY_TINY", true), [&] {
+    ASSERT_TRUE(ClickOn(map->GetChild("BUTTON_PLAY_TINY", true)));
+    ASSERT_TRUE(Until([&] {
         game = dynamic_cast<SceneGameBase*>(m_Manager->GetCurrentScene());
         return game != nullptr;
     })) << "the click did not start the tiny mode";
@@ -233,7 +190,8 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     SceneMap* map = StartAtLaunchScreen();
     ASSERT_TRUE(map);
     SceneGamePuzzleEditor* editor = nullptr;
-    ASSERT_TRUE(ClickUntil(map->GetChild("BUTTON_PLAY_PUZZLE_EDITOR", true), [&] {
+    ASSERT_TRUE(ClickOn(map->GetChild("BUTTON_PLAY_PUZZLE_EDITOR", true)));
+    ASSERT_TRUE(Until([&] {
         editor = dynamic_cast<SceneGamePuzzleEditor*>(m_Manager->GetCurrentScene());
         return editor != nullptr;
     })) << "the click did not start the editor";
@@ -245,18 +203,20 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     auto cell = [&](int row, int column) { return board->GetScreenCoordinatesFromRowColumn(row, column, true); };
     auto paintDrag = [&](const std::vector<std::pair<int, int>>& cells) {
         Point_t<float> at = cell(cells.front().first, cells.front().second);
-        std::string actions = MoveTo(at.x, at.y) + "mousedown 1 sleep 0.05 ";
+        ASSERT_TRUE(m_Input.Press(static_cast<int>(at.x), static_cast<int>(at.y)));
         for (size_t i = 1; i < cells.size(); ++i)
         {
             at = cell(cells[i].first, cells[i].second);
-            actions += MoveTo(at.x, at.y);
+            ASSERT_TRUE(m_Input.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y)));
         }
-        Xdo(actions + "mouseup 1");
+        ASSERT_TRUE(m_Input.Release());
+        Settle();
     };
     const auto& palette = editor->GetBlockTypeButtons();
 
     // Colour 2 from the palette: one cell clicked, then a drag over three.
-    ASSERT_TRUE(ClickUntil(palette[1].get(), [&] { return board->GetSelectedBlockType() == 2; }));
+    ASSERT_TRUE(ClickOn(palette[1].get()));
+    ASSERT_TRUE(Until([&] { return board->GetSelectedBlockType() == 2; }));
     EXPECT_TRUE(palette[1]->IsHighlighted());
     EXPECT_FALSE(palette[0]->IsHighlighted());
     paintDrag({{0, 0}});
@@ -264,16 +224,18 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(board->GetGridValue(0, column), 2) << column;
     // Colour 0 over them, dragged.
-    ASSERT_TRUE(ClickUntil(palette[0].get(), [&] { return board->GetSelectedBlockType() == 0; }));
+    ASSERT_TRUE(ClickOn(palette[0].get()));
+    ASSERT_TRUE(Until([&] { return board->GetSelectedBlockType() == 0; }));
     paintDrag({{1, 0}, {1, 1}, {1, 2}});
     EXPECT_EQ(board->GetGridValue(1, 2), 0);
 
     // I, then colour 4 painted twice on one cell in insert mode: the column
     // is pushed up from it.
-    Xdo("key i");
+    ASSERT_TRUE(m_Input.Key("i"));
     ASSERT_TRUE(Until([&] { return board->IsInsertMode(); }, 20)) << "I turns insert mode on";
     EXPECT_TRUE(editor->GetChild("INSERT_ICON", true)->IsVisible());
-    ASSERT_TRUE(ClickUntil(palette[2].get(), [&] { return board->GetSelectedBlockType() == 4; }));
+    ASSERT_TRUE(ClickOn(palette[2].get()));
+    ASSERT_TRUE(Until([&] { return board->GetSelectedBlockType() == 4; }));
     paintDrag({{0, 6}});
     paintDrag({{0, 6}});
     EXPECT_EQ(board->GetGridValue(0, 6), 4);
@@ -285,22 +247,21 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     Keep(Shot(), "developer-puzzle-editor-painted");
 
     // The test: the row of four colour 2 blocks is taken away.
-    ASSERT_TRUE(ClickUntil(editor->GetChild("BUTTON_PUZZLEEDITOR_TEST", true),
-                           [&] { return editor->GetEditorMode() == SceneGamePuzzleEditor::MODE_TEST; }));
+    ASSERT_TRUE(ClickOn(editor->GetChild("BUTTON_PUZZLEEDITOR_TEST", true)));
+    ASSERT_TRUE(Until([&] { return editor->GetEditorMode() == SceneGamePuzzleEditor::MODE_TEST; }));
     EXPECT_FALSE(palette[0]->IsVisible());
     const Point_t<float> group = cell(0, 3);
-    Xdo(MoveTo(group.x, group.y) + "sleep 0.2");
-    for (int i = 0; i < 10; ++i)
-        Frame();
-    Xdo(MoveTo(group.x, group.y) + "click 1");
+    ASSERT_TRUE(m_Input.MoveTo(static_cast<int>(group.x), static_cast<int>(group.y)));
+    Settle();
+    ASSERT_TRUE(m_Input.Click(static_cast<int>(group.x), static_cast<int>(group.y)));
     ASSERT_TRUE(Until([&] { return board->GetGridValue(0, 3) == BLOCK_EMPTY; }, 100)) << "the group went";
     for (int i = 0; i < 60; ++i)
         Frame();
     Keep(Shot(), "developer-puzzle-editor-test");
 
     // Editing again: the painted grid is back as it was.
-    ASSERT_TRUE(ClickUntil(editor->GetChild("BUTTON_PUZZLEEDITOR_EDIT", true),
-                           [&] { return editor->GetEditorMode() == SceneGamePuzzleEditor::MODE_EDIT; }));
+    ASSERT_TRUE(ClickOn(editor->GetChild("BUTTON_PUZZLEEDITOR_EDIT", true)));
+    ASSERT_TRUE(Until([&] { return editor->GetEditorMode() == SceneGamePuzzleEditor::MODE_EDIT; }));
     std::vector<int> back;
     for (int r = 0; r < board->GetRows(); ++r)
         for (int c = 0; c < board->GetColumns(); ++c)
@@ -309,14 +270,15 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     EXPECT_TRUE(editor->GetChild("INSERT_ICON", true)->IsVisible()) << "insert mode was left on";
 
     // The name, typed with blanks around it and confirmed with Return.
-    ASSERT_TRUE(ClickUntil(editor->GetChild("BUTTON_PUZZLE_NAME", true),
-                           [&] { return editor->GetDialog("DIALOG_PUZZLENAME") != nullptr; }));
+    ASSERT_TRUE(ClickOn(editor->GetChild("BUTTON_PUZZLE_NAME", true)));
+    ASSERT_TRUE(Until([&] { return editor->GetDialog("DIALOG_PUZZLENAME") != nullptr; }));
     auto* dialog = dynamic_cast<DialogPuzzleNameInput*>(editor->GetDialog("DIALOG_PUZZLENAME"));
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(Until([&] { return dialog->IsInputListenerActive(); }, 100)) << "the dialog faded in";
-    Xdo("type --delay 30 '  Cave  '");
+    ASSERT_TRUE(m_Input.Type("  Cave  "));
+    Settle();
     Keep(Shot(), "developer-puzzle-editor-name-dialog");
-    Xdo("key Return");
+    ASSERT_TRUE(m_Input.Key("Return"));
     ASSERT_TRUE(Until([&] { return editor->GetDialog("DIALOG_PUZZLENAME") == nullptr; }, 100))
         << "Return closed the dialog";
     EXPECT_EQ(editor->GetPuzzleName(), UTF8String("Cave"));
@@ -328,15 +290,15 @@ TEST_F(DeveloperModesDisplay, ThePuzzleEditorPaintsTestsNamesAndGoesBack)
     auto* number = dynamic_cast<Label*>(editor->GetChild("LABEL_PALETTE_NUMBER", true));
     ASSERT_TRUE(number);
     EXPECT_EQ(number->GetText(), UTF8String("0"));
-    Xdo("key p");
+    ASSERT_TRUE(m_Input.Key("p"));
     EXPECT_TRUE(Until([&] { return number->GetText() == UTF8String("1"); }, 20));
     for (int i = 0; i < 5; ++i)
         Frame();
     Keep(Shot(), "developer-puzzle-editor-named");
 
     // Back to the launch screen.
-    ASSERT_TRUE(ClickUntil(editor->GetChild("BUTTON_BACK_TO_MENU", true),
-                           [&] { return dynamic_cast<SceneMap*>(m_Manager->GetCurrentScene()) != nullptr; }))
+    ASSERT_TRUE(ClickOn(editor->GetChild("BUTTON_BACK_TO_MENU", true)));
+    ASSERT_TRUE(Until([&] { return dynamic_cast<SceneMap*>(m_Manager->GetCurrentScene()) != nullptr; }))
         << "the launch screen is back";
 }
 } // namespace

@@ -9,7 +9,6 @@
 #include "framework/Application.h"
 #include "main/QuarrixApp.h"
 #include "game/BoardFixture.h"
-#include "game/display/Capture.h"
 #include "main/GameBoardBase.h"
 #include "particles/ParticleManager.h"
 #include "resources/ResourceFont.h"

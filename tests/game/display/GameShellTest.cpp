@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/display/Capture.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 
 extern char** environ;
 
@@ -79,18 +79,12 @@ public:
     // The exit status, or -1 when the process did not end in time.
     int WaitForExit(int timeoutMs = WAIT_MS)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            int status = 0;
-            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
-            {
-                m_Exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        int status = 0;
+        m_Exited = TestSupport::WaitForMs([&] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, timeoutMs);
+        if (!m_Exited)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     std::string Stderr() const
@@ -107,7 +101,6 @@ private:
     std::string m_Stderr;
 };
 
-// A command's standard output, or "" when it failed.
 class GameShell : public ::testing::Test
 {
 protected:
@@ -126,9 +119,9 @@ TEST_F(GameShell, AWindowOpensAndTerminationSavesAndEndsCleanly)
     GameProcess game(QUARRIX_GAME, m_Home);
     ASSERT_TRUE(game.Started());
     const std::string geometry =
-        Capture("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
+        TestSupport::CommandOutput("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
     // Full screen is the first start's setting: the window covers the display.
-    std::istringstream display(Capture("xdotool getdisplaygeometry"));
+    std::istringstream display(TestSupport::CommandOutput("xdotool getdisplaygeometry"));
     int displayWidth = 0;
     int displayHeight = 0;
     display >> displayWidth >> displayHeight;

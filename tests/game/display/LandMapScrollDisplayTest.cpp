@@ -40,35 +40,26 @@ protected:
         return button && button->IsVisible();
     }
 
-    // The mouse over the edge until the button shows; a move another window
-    // swallowed is made again, from the middle.
-    bool HoverUntilShown(int x, int y, const char* button)
+    // The mouse over the edge shows the button there within some frames (or,
+    // at the land's end, it does not show).
+    bool HoverShows(int x, int y, const char* button)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            MoveTo(512, 384);
-            WaitFor([&] { return !Shows(button); }, 1000);
-            MoveTo(x, y);
-            if (WaitFor([&] { return Shows(button); }, 3000))
-                return true;
-        }
-        return false;
+        EXPECT_TRUE(m_Input.MoveTo(512, 384));
+        EXPECT_TRUE(FramesUntil([&] { return !Shows(button); }, 50)) << button << " hides off the edge";
+        EXPECT_TRUE(m_Input.MoveTo(x, y));
+        return FramesUntil([&] { return Shows(button); }, 50);
     }
 
-    // The button clicked until the map moves, then the scroll's 1500 ms on the clock.
+    // The button clicked, the map moving, then the scroll's 1500 ms on the clock.
     bool ClickAndSettle(const char* name, float targetX)
     {
         auto* button = dynamic_cast<Button*>(m_Map->GetChild(name, true));
         if (!button)
             return false;
-        for (int attempt = 0; attempt < 3 && !m_Map->IsMapBusy(); ++attempt)
-        {
-            Click(button);
-            WaitFor([&] { return m_Map->IsMapBusy(); }, 3000);
-        }
-        if (!m_Map->IsMapBusy())
+        EXPECT_TRUE(ClickOn(button));
+        if (!FramesUntil([&] { return m_Map->IsMapBusy(); }, 50))
             return false;
-        return WaitFor([&] { return !m_Map->IsMapBusy(); }, 20000) && m_Map->GetMapItemsContainer()->GetX() == targetX;
+        return FramesUntil([&] { return !m_Map->IsMapBusy(); }, 500) && m_Map->GetMapItemsContainer()->GetX() == targetX;
     }
 
     SceneLandMap* m_Map = nullptr;
@@ -93,11 +84,10 @@ TEST_F(LandMapScrollDisplay, TheRightEdgeShowsTheButtonAndAClickScrollsOneScreen
     ASSERT_TRUE(container);
     ASSERT_EQ(container->GetX(), 0.0f);
     EXPECT_EQ(m_Map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(0, 0)));
-    FindWindow();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(UseWindowInput());
 
     // Near the right edge, in the middle band: the button shows; no left one at x 0.
-    ASSERT_TRUE(HoverUntilShown(1015, 384, "MAP_SCROLL_RIGHT")) << "the right scroll button never showed";
+    ASSERT_TRUE(HoverShows(1015, 384, "MAP_SCROLL_RIGHT")) << "the right scroll button never showed";
     EXPECT_FALSE(Shows("MAP_SCROLL_LEFT") || Shows("MAP_SCROLL_UP") || Shows("MAP_SCROLL_DOWN"));
     Keep(Shot(), "game-land-1-scroll-button");
 
@@ -120,11 +110,11 @@ TEST_F(LandMapScrollDisplay, TheRightEdgeShowsTheButtonAndAClickScrollsOneScreen
     }
 
     // On to the partial third screen; there the right edge shows nothing.
-    ASSERT_TRUE(HoverUntilShown(1015, 300, "MAP_SCROLL_RIGHT"));
+    ASSERT_TRUE(HoverShows(1015, 300, "MAP_SCROLL_RIGHT"));
     ASSERT_TRUE(ClickAndSettle("MAP_SCROLL_RIGHT", -1724.0f)) << "x " << container->GetX();
     EXPECT_EQ(m_Map->GetCurrentMapMatrixCoordinate(), (Point_t<int>(1, 0)));
-    EXPECT_FALSE(HoverUntilShown(1015, 384, "MAP_SCROLL_RIGHT")) << "the land ends at x -1724";
-    ASSERT_TRUE(HoverUntilShown(5, 384, "MAP_SCROLL_LEFT"));
+    EXPECT_FALSE(HoverShows(1015, 384, "MAP_SCROLL_RIGHT")) << "the land ends at x -1724";
+    ASSERT_TRUE(HoverShows(5, 384, "MAP_SCROLL_LEFT"));
     Keep(Shot(), "game-land-1-scrolled-to-the-end");
     ASSERT_TRUE(ClickAndSettle("MAP_SCROLL_LEFT", -1024.0f)) << "x " << container->GetX();
 }

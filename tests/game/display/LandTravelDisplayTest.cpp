@@ -48,19 +48,10 @@ protected:
         g_App->m_DataManager->Reload();
     }
 
-    // xdotool's click on the node until the condition holds; a click another
-    // window took is made again.
-    bool ClickNodeUntil(MapNodeSprite* node, const std::function<bool()>& condition)
+    // xdotool's click on the node.
+    ::testing::AssertionResult ClickNode(MapNodeSprite* node)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            Xdotool("windowfocus " + m_Window + " mousemove --window " + m_Window + " " +
-                    std::to_string(static_cast<int>(node->GetScreenX())) + " " +
-                    std::to_string(static_cast<int>(node->GetScreenY())) + " sleep 0.1 click 1");
-            if (WaitFor(condition, 3000))
-                return true;
-        }
-        return false;
+        return m_Input.Click(static_cast<int>(node->GetScreenX()), static_cast<int>(node->GetScreenY()));
     }
 };
 } // namespace
@@ -88,11 +79,11 @@ TEST_F(LandTravelDisplay, AClickWalksToTheStartsNeighbourAndASecondOneOpensItsCl
     ASSERT_EQ(avatar->GetCurrentNode(), 0);
     MapNodeSprite* neighbour = map->GetMapNodeSprites()[1].get();
     ASSERT_EQ(neighbour->m_NodeState, 1);
-    FindWindow();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(UseWindowInput());
 
     const float startX = avatar->GetX();
-    ASSERT_TRUE(ClickNodeUntil(neighbour, [&] { return avatar->IsMoving(); })) << "the click starts no walk";
+    ASSERT_TRUE(ClickNode(neighbour));
+    ASSERT_TRUE(FramesUntil([&] { return avatar->IsMoving(); }, 50)) << "the click starts no walk";
     // Half-way there, on the clock.
     const int walk = AvatarSprite::WalkDuration(*avatar->GetPath(0, 1), false);
     for (int t = 0; t < walk / 2; t += 20)
@@ -100,17 +91,18 @@ TEST_F(LandTravelDisplay, AClickWalksToTheStartsNeighbourAndASecondOneOpensItsCl
     EXPECT_TRUE(avatar->IsMoving());
     EXPECT_GT(avatar->GetX(), startX + 20.0f) << "on its way";
     Keep(Shot(), "land-1-walk");
-    ASSERT_TRUE(WaitFor([&] { return !avatar->IsMoving() && !map->IsMapBusy(); }, 20000));
+    ASSERT_TRUE(FramesUntil([&] { return !avatar->IsMoving() && !map->IsMapBusy(); }, 500));
     EXPECT_EQ(avatar->GetCurrentNode(), 1);
     EXPECT_EQ(m_Profile->GetCurrentNode(), 1);
     EXPECT_TRUE(neighbour->m_ClickToPlay->IsVisible()) << "its caption invites the click";
     Keep(Shot(), "land-1-arrived");
 
     SceneGameBase* game = nullptr;
-    ASSERT_TRUE(ClickNodeUntil(neighbour, [&] {
+    ASSERT_TRUE(ClickNode(neighbour));
+    ASSERT_TRUE(FramesUntil([&] {
         game = dynamic_cast<SceneGameBase*>(m_Manager->GetCurrentScene());
         return game != nullptr;
-    })) << "the second click opens no level";
+    }, 500)) << "the second click opens no level";
     EXPECT_EQ(game->GetName(), "SCENE_GAME_CLASSIC");
     EXPECT_TRUE(game->IsQuestMode());
     EXPECT_EQ(game->GetPalette(), 1);

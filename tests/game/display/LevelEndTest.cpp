@@ -90,8 +90,8 @@ protected:
         profile.m_CurrentLand = LAND;
         profile.m_MaxUnlockedLand = LAND;
         profile.m_Coins = 100;
-        profile.SetMapNodeState(LAND, 0, QuarrixPlayer::NODE_COMPLETED, false);
-        profile.SetMapNodeState(LAND, NODE, QuarrixPlayer::NODE_UNLOCKED, false);
+        profile.SetMapNodeState(LAND, 0, NODE_COMPLETED, false);
+        profile.SetMapNodeState(LAND, NODE, NODE_UNLOCKED, false);
         profile.SetMapNodeSecondaryState(LAND, 0, 0);
         profile.SetMapNodeSecondaryState(LAND, NODE, 1);
         profile.SetCurrentNode(NODE);
@@ -179,7 +179,7 @@ TEST_F(LevelEndTest, AWonQuestLevelPaysOutInOrderAndReturnsWithItsNotice)
         SCOPED_TRACE(c.what);
         Profile().m_Coins = 100;
         Profile().m_Tokens = 0;
-        Profile().SetMapNodeState(LAND, NODE, QuarrixPlayer::NODE_UNLOCKED, false);
+        Profile().SetMapNodeState(LAND, NODE, NODE_UNLOCKED, false);
         Profile().SetMapNodeSecondaryState(LAND, NODE, 1);
         // Modes only ever unlock; the cases run in the order that keeps this true.
         EXPECT_EQ(Profile().IsQuickPlayModeUnlocked(1), c.relapseUnlocked);
@@ -190,11 +190,11 @@ TEST_F(LevelEndTest, AWonQuestLevelPaysOutInOrderAndReturnsWithItsNotice)
         scene->CommunicateLevelComplete(false);
         scene->SetBonusGoal(c.bonusType, c.achieved);
         EXPECT_EQ(scene->GetState(), eGameState::LEVEL_COMPLETE);
-        EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_UNLOCKED) << "nothing is written before the fill ends";
+        EXPECT_EQ(NodeState(), NODE_UNLOCKED) << "nothing is written before the fill ends";
 
         ASSERT_TRUE(RunUntil([&] { return Open(scene, c.dialog) != nullptr; }, 20000)) << c.dialog;
         EXPECT_EQ(Profile().m_Coins, 104 + REWARD);
-        EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_COMPLETED);
+        EXPECT_EQ(NodeState(), NODE_COMPLETED);
         EXPECT_EQ(NodeBonusState(), c.bonusState);
         EXPECT_EQ(Profile().m_Tokens, c.tokens);
         EXPECT_FALSE(Profile().HasCostume(2 * LAND - 1)) << "the pieces come when the panel closes";
@@ -231,7 +231,7 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
 
     ASSERT_TRUE(RunUntil([&] { return Open(scene, "DIALOG_QUEST_RETRY") != nullptr; }, 20000));
     EXPECT_FALSE(Open(scene, "DIALOG_HIGHSCORES")) << "the quest keeps no score table";
-    EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_UNLOCKED);
+    EXPECT_EQ(NodeState(), NODE_UNLOCKED);
     auto* retry = Open<DialogRetry>(scene, "DIALOG_QUEST_RETRY");
     ASSERT_TRUE(retry);
     // 100 coins do not buy a level of 25 × 5.
@@ -267,7 +267,7 @@ TEST_F(LevelEndTest, UnlockingPaysFiveTimesTheRewardAndMarksTheNodeCompleted)
         SCOPED_TRACE(c.what);
         Profile().m_Coins = 200;
         Profile().m_MaxUnlockedLand = c.maxLandBefore;
-        Profile().SetMapNodeState(LAND, NODE, QuarrixPlayer::NODE_UNLOCKED, false);
+        Profile().SetMapNodeState(LAND, NODE, NODE_UNLOCKED, false);
         Profile().SetMapNodeSecondaryState(LAND, NODE, 1);
         Plays().clear();
         LevelEndScene* scene = Play("SCENE_GAME_CLASSIC", true, 0, 1, c.nodeType);
@@ -276,7 +276,7 @@ TEST_F(LevelEndTest, UnlockingPaysFiveTimesTheRewardAndMarksTheNodeCompleted)
         scene->HandleCommand("UNLOCK_LEVEL", nullptr);
         EXPECT_EQ(Profile().m_Coins, 200 - 5 * REWARD);
         EXPECT_EQ(SoundPlays("SOUND_CASINOGENERIC_TOTALBLOSSOM", "default"), 1);
-        EXPECT_EQ(NodeState(), QuarrixPlayer::NODE_COMPLETED);
+        EXPECT_EQ(NodeState(), NODE_COMPLETED);
         EXPECT_EQ(NodeBonusState(), c.bonusState);
         EXPECT_EQ(Profile().m_MaxUnlockedLand, c.maxLandAfter);
         EXPECT_EQ(scene->m_Codes, std::vector<int>{c.code});

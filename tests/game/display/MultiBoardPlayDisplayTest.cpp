@@ -7,13 +7,10 @@
 // starts the puzzle, where the hint plays the first stored move and undo
 // brings the start back. Screenshots stay in the build's test output.
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +52,10 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
   <FadeBlackTransition id="TRANSITION_TIP_NODELAY" wait="false" />
 </Node></root>
 )";
+
+// Frames from a launch button's click to play: the transition's fade to black
+// and back, and the level's start with its blocks coming in.
+const int PLAY_START_FRAMES = 1000;
 
 // The game's classes, stores and resource lists on the suite's window, a
 // current profile with every introduction hidden, and the platform's events
@@ -101,9 +102,7 @@ protected:
         for (const char* section : {"default", "scenemap", "scenequickplay", "scenegamebase", "scenegameclassic",
                                     "scenegamepuzzle", "scenegamedoubleclassic"})
             Load(section);
-        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-        ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
-        m_Window = window.substr(0, window.find('\n'));
+        ASSERT_TRUE(UseWindowInput());
     }
 
     // The platform's pending events, then a frame with the scene switch and a drawing.
@@ -118,43 +117,22 @@ protected:
     }
 
     // Frames until the condition holds, at most the frames given; true when it held.
-    bool FramesUntil(const std::function<bool()>& condition, int frames)
+    bool FramesUntil(const std::function<bool()>& condition, int frames = 150)
     {
-        for (int i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
-        return condition();
+        return TestSupport::WaitFor(condition, [this] { Frame(); }, frames);
     }
 
-    // A player's click at the window point, the window raised first, since
-    // other suites' windows may lie over it; then frames until the condition.
-    bool ClickUntil(float x, float y, const std::function<bool()>& condition, int frames = 150)
+    ::testing::AssertionResult ClickAt(float x, float y)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const std::string command = "xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
-                                        std::to_string(static_cast<int>(x)) + " " +
-                                        std::to_string(static_cast<int>(y)) + " sleep 0.1 click 1";
-            if (std::system(command.c_str()) != 0)
-                return false;
-            if (FramesUntil(condition, frames))
-                return true;
-        }
-        return false;
+        return m_Input.Click(static_cast<int>(x), static_cast<int>(y));
     }
 
-    bool ClickButtonUntil(GameNode* root, const std::string& name, const std::function<bool()>& condition)
+    ::testing::AssertionResult ClickButton(GameNode* root, const std::string& name)
     {
-        auto* button = dynamic_cast<Sprite*>(root->GetChild(name, true));
-        EXPECT_TRUE(button) << name;
+        GameNode* button = root->GetChild(name, true);
         if (!button)
-            return false;
-        return ClickUntil(button->GetScreenX() + button->GetWidth() / 2, button->GetScreenY() + button->GetHeight() / 2,
-                          condition);
+            return ::testing::AssertionFailure() << "no " << name;
+        return ClickOn(button);
     }
 
     template <class T = SceneGameBase>
@@ -184,8 +162,6 @@ protected:
 
     // The window's picture, kept with the other end-to-end screenshots.
     static void Keep(const std::string& name) { KeepShot(Shot(), name, false, "multiboard"); }
-
-    std::string m_Window;
 };
 
 TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhichPlaysItsBoard)
@@ -193,10 +169,11 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsClassicAgainstTheComputerWhic
     if (HasFatalFailure())
         return;
     Goto("SCENE_MAP");
-    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_CLASSIC_VS", [&] {
+    ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_CLASSIC_VS"));
+    ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
         return game && game->GetState() == eGameState::PLAYING;
-    })) << "the click did not start classic against the computer";
+    }, PLAY_START_FRAMES)) << "the click did not start classic against the computer";
     SceneGameBase* game = Current();
     ASSERT_EQ(game->GetMode(), eGameMode::CLASSIC_VS_COMPUTER);
     QuarrixAI* ai = game->GetComputerOpponent();
@@ -218,10 +195,11 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
         return;
     m_Profile->SetQuickPlayModeUnlockStatus(4, true);
     Goto("SCENE_QUICKPLAY");
-    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_DOUBLECLASSIC", [&] {
+    ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_DOUBLECLASSIC"));
+    ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
         return game && game->GetState() == eGameState::PLAYING;
-    })) << "the click did not start double classic";
+    }, PLAY_START_FRAMES)) << "the click did not start double classic";
     SceneGameBase* game = Current();
     ASSERT_EQ(game->GetMode(), eGameMode::DOUBLE_CLASSIC);
     ASSERT_EQ(game->GetBoards().size(), 2u);
@@ -234,9 +212,12 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
         ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }, 200));
         Point_t<int> cell;
         ASSERT_GT(board->FindBiggestGroup(cell), 2) << "board " << i << " has a group";
+        // A block that still moves takes no click.
+        ASSERT_TRUE(FramesUntil([&] { return !board->IsMoving(cell.y, cell.x); }, 200));
         const Point_t<float> at = board->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true);
         const int score = game->GetScore();
-        EXPECT_TRUE(ClickUntil(at.x, at.y, [&] { return game->GetScore() > score; })) << "board " << i;
+        EXPECT_TRUE(ClickAt(at.x, at.y));
+        EXPECT_TRUE(FramesUntil([&] { return game->GetScore() > score; })) << "board " << i;
     }
     for (int i = 0; i < 10; ++i)
         Frame();
@@ -249,16 +230,9 @@ TEST_F(MultiBoardPlayDisplay, QuickPlayDoubleClassicSharesOneScoreAndTheSpaceBar
     const Point_t<float> over = right->GetScreenCoordinatesFromRowColumn(12, 6, true);
     const int leftTop = Blocks(left);
     const int rightTop = Blocks(right);
-    bool pushed = false;
-    for (int attempt = 0; attempt < 3 && !pushed; ++attempt)
-    {
-        ASSERT_EQ(std::system(("xdotool windowraise " + m_Window + " mousemove --window " + m_Window + " " +
-                               std::to_string(static_cast<int>(over.x)) + " " + std::to_string(static_cast<int>(over.y)) +
-                               " sleep 0.1 windowfocus --sync " + m_Window + " key space")
-                                  .c_str()),
-                  0);
-        pushed = FramesUntil([&] { return Blocks(right) > rightTop; }, 50);
-    }
+    ASSERT_TRUE(m_Input.MoveTo(static_cast<int>(over.x), static_cast<int>(over.y)));
+    ASSERT_TRUE(m_Input.Key("space"));
+    const bool pushed = FramesUntil([&] { return Blocks(right) > rightTop; }, 50);
     EXPECT_TRUE(pushed) << "the right board's feed row came up";
     EXPECT_EQ(Blocks(left), leftTop) << "the left board stays";
     Keep("multiboard-double-space");
@@ -270,10 +244,11 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
         return;
     m_Profile->m_PuzzleHints = 3;
     Goto("SCENE_MAP");
-    ASSERT_TRUE(ClickButtonUntil(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE", [&] {
+    ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE"));
+    ASSERT_TRUE(FramesUntil([&] {
         SceneGameBase* game = Current();
         return game && game->GetState() == eGameState::PLAYING;
-    })) << "the click did not start the puzzle";
+    }, PLAY_START_FRAMES)) << "the click did not start the puzzle";
     auto* game = Current<SceneGamePuzzle>();
     ASSERT_TRUE(game);
     auto* board = dynamic_cast<GameBoardPuzzle*>(game->GetBoards()[0].get());
@@ -283,7 +258,8 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     Keep("multiboard-puzzle-start");
 
     // The hint plays the first stored move.
-    ASSERT_TRUE(ClickButtonUntil(game, "BUTTON_PUZZLE_HINT", [&] { return board->GetHintIndex() >= 1; }))
+    ASSERT_TRUE(ClickButton(game, "BUTTON_PUZZLE_HINT"));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetHintIndex() >= 1; }))
         << "the hint did not start";
     EXPECT_EQ(m_Profile->m_PuzzleHints, 2);
     EXPECT_TRUE(FramesUntil([&] { return Blocks(board) < start; }, 200));
@@ -292,17 +268,27 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     // Once the demonstration is over, a move of the player's own, then undo.
     ASSERT_TRUE(FramesUntil([&] { return !board->IsShowingHint() && !board->IsHintPending() && !board->BlocksMoving(); },
                             3000));
-    ASSERT_TRUE(FramesUntil([&] { return Blocks(board) == start && game->GetState() == eGameState::PLAYING; },
-                            300));
+    // A click while blocks move, or on a block that still moves, is ignored
+    // (the rules of a click): the undone demonstration's blocks have come
+    // back, and the one clicked stands still; it settles a while after the
+    // board as a whole.
     const GameBoardPuzzle::Move first = board->GetSolution().front();
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return Blocks(board) == start && game->GetState() == eGameState::PLAYING &&
+                   !board->BlocksMoving() && !board->IsMoving(first.row, first.column);
+        },
+        300));
     const Point_t<float> at = board->GetScreenCoordinatesFromRowColumn(first.row, first.column, true);
-    ASSERT_TRUE(ClickUntil(at.x, at.y, [&] { return Blocks(board) < start; })) << "the player's move";
+    ASSERT_TRUE(ClickAt(at.x, at.y));
+    ASSERT_TRUE(FramesUntil([&] { return Blocks(board) < start; })) << "the player's move";
     ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }, 200));
     auto* undo = dynamic_cast<Button*>(game->GetChild("BUTTON_PUZZLE_UNDO", true));
     ASSERT_TRUE(undo);
     EXPECT_TRUE(undo->IsEnabled());
     Keep("multiboard-puzzle-moved");
-    EXPECT_TRUE(ClickButtonUntil(game, "BUTTON_PUZZLE_UNDO", [&] { return Blocks(board) == start; }))
+    EXPECT_TRUE(ClickButton(game, "BUTTON_PUZZLE_UNDO"));
+    EXPECT_TRUE(FramesUntil([&] { return Blocks(board) == start; }))
         << "undo brought the start back";
     for (int i = 0; i < 20; ++i)
         Frame();

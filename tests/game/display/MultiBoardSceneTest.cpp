@@ -513,7 +513,7 @@ protected:
         profile.m_MaxUnlockedLand = LAND;
         for (int node = 0; node <= NODE; ++node)
         {
-            profile.SetMapNodeState(LAND, node, QuarrixPlayer::NODE_UNLOCKED, false);
+            profile.SetMapNodeState(LAND, node, NODE_UNLOCKED, false);
             profile.SetMapNodeSecondaryState(LAND, node, node == NODE ? 1 : 0);
         }
         profile.SetCurrentNode(NODE);

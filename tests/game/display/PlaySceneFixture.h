@@ -23,6 +23,7 @@
 #include "dialogs/DialogPause.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Dialog.h"
+#include "support/Wait.h"
 
 namespace PlayTest
 {
@@ -230,13 +231,7 @@ protected:
     // Frames of 20 ms until the condition holds or the time has passed; true when it held.
     bool RunUntil(const std::function<bool()>& condition, int limitMs)
     {
-        for (int t = 0; t <= limitMs; t += 20)
-        {
-            if (condition())
-                return true;
-            Frame(20);
-        }
-        return condition();
+        return TestSupport::WaitFor(condition, [this] { Frame(20); }, limitMs / 20 + 1);
     }
 
     std::shared_ptr<QuarrixPlayer> m_Profile;

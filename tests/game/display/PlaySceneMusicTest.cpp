@@ -47,15 +47,11 @@ protected:
     // the test's application does not run it as a frame task.
     bool Play(const std::function<bool()>& until, int limitMs)
     {
-        for (int t = 0; t <= limitMs; t += 20)
-        {
-            if (until())
-                return true;
+        return TestSupport::WaitFor(until, [this] {
             AudioTest::MixFrames(GetAudioMixer(), 882);
             g_App->m_SoundManager->OnUpdate(20);
             Frame(20);
-        }
-        return until();
+        }, limitMs / 20 + 1);
     }
 
     static int PlaysOf(const char* key)

@@ -3,13 +3,10 @@
 // picked up from the tray, carried under the pointer, fired on the board, and
 // a second one put back by a click on another slot.
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -84,50 +81,13 @@ protected:
         DrawTree(m_Driver, Color(0xFF000000u));
     }
 
-    // Frames of about 20 ms each until the condition holds; true when it did.
+    // Frames until the condition holds, at most the frames given; true when it did.
     bool FramesUntil(const std::function<bool()>& condition, int frames = 250)
     {
-        for (int i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Frame();
-        }
-        return condition();
+        return TestSupport::WaitFor(condition, [this] { Frame(); }, frames);
     }
 
-    // xdotool on the suite's window: the pointer to the point, and a click there when asked.
-    // Other suites open windows on the same screen meanwhile, so ours is raised
-    // first, and focused: the game takes pointer moves only in a focused window.
-    void Pointer(int x, int y, bool click)
-    {
-        ASSERT_FALSE(m_Window.empty());
-        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
-                                    " mousemove --window " + m_Window + " " +
-                                    std::to_string(x) + " " +
-                                    std::to_string(y) + (click ? " sleep 0.1 click 1" : "");
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    // A click that a pause (another window took the focus) or a busy X
-    // server swallowed is made again.
-    bool ClickUntil(int x, int y, const std::function<bool()>& condition)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            Pointer(x, y, true);
-            if (FramesUntil(condition, 100))
-                return true;
-        }
-        return false;
-    }
-
-    static Point_t<int> Centre(Sprite* sprite)
-    {
-        const Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
-        return Point_t<int>(static_cast<int>(at.x), static_cast<int>(at.y));
-    }
+    ::testing::AssertionResult ClickAt(int x, int y) { return m_Input.Click(x, y); }
 
     // The scene's held block: its own block child, not on any board.
     static BlockSprite* Held(SceneGameBase* scene)
@@ -138,7 +98,6 @@ protected:
         return nullptr;
     }
 
-    std::string m_Window;
     SceneGameBase* m_Scene = nullptr;
 };
 } // namespace
@@ -156,18 +115,13 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     scene->SetQuestMode(true);
     scene->SetGameData(MapNodeData(), 1);
     scene->SetMode(eGameMode::CLASSIC);
-    const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
-    m_Window = window.substr(0, window.find('\n'));
-    std::system(("xdotool windowraise " + m_Window + " windowfocus " + m_Window).c_str());
+    ASSERT_TRUE(UseWindowInput());
     m_Scene = scene;
     m_Manager->GotoScene(scene);
     ASSERT_TRUE(FramesUntil([&] { return m_Manager->GetCurrentScene() == scene; }));
     if (!FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 100))
         scene->StartGame(1);
     ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
-
-    ASSERT_EQ(std::system(("xdotool windowraise " + m_Window).c_str()), 0);
 
     auto* superBomb = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_SUPERBOMB", true));
     auto* rainbow = dynamic_cast<PowerupTraySprite*>(scene->GetChild("TRAY_RAINBOWBOMB", true));
@@ -176,25 +130,14 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
 
     // Picked up: the count drops to 1 and the block rides under the pointer.
     const Point_t<int> slot = Centre(superBomb);
-    ASSERT_TRUE(ClickUntil(slot.x, slot.y, [&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
+    ASSERT_TRUE(ClickAt(slot.x, slot.y));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     BlockSprite* held = Held(scene);
     ASSERT_TRUE(held);
-    // A move another window took is made again; the X server may bring it
-    // late on a busy machine, so each try waits in wall time.
-    bool followed = false;
-    for (int attempt = 0; attempt < 3 && !followed; ++attempt)
-    {
-        Pointer(560, 260, false);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-        while (!(followed = held->GetX() == 537.0f && held->GetY() == 237.0f) &&
-               std::chrono::steady_clock::now() < until)
-        {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    ASSERT_TRUE(m_Input.MoveTo(560, 260));
+    const bool followed = FramesUntil([&] { return held->GetX() == 537.0f && held->GetY() == 237.0f; }, 50);
     EXPECT_TRUE(followed) << held->GetX() << "," << held->GetY();
     EXPECT_TRUE(held->IsVisible());
     for (int i = 0; i < 3; ++i)
@@ -219,19 +162,23 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
             if (board->GetGridValue(row, column) >= 0)
                 cell = board->GetScreenCoordinatesFromRowColumn(row, column, true);
     ASSERT_GE(cell.x, 0.0f) << "a block on the board";
-    ASSERT_TRUE(ClickUntil(static_cast<int>(cell.x), static_cast<int>(cell.y),
-                           [&] { return scene->GetPowerupTrayClickedType() == -1; }))
+    // A click while blocks move is ignored.
+    ASSERT_TRUE(FramesUntil([&] { return !board->BlocksMoving(); }));
+    ASSERT_TRUE(ClickAt(static_cast<int>(cell.x), static_cast<int>(cell.y)));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; }))
         << "fired";
     EXPECT_FALSE(held->IsVisible());
     EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
 
     // Picked up again, and put back by a click on the next slot.
     ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
-    ASSERT_TRUE(ClickUntil(slot.x, slot.y, [&] { return scene->GetPowerupTrayClickedType() == 80; }))
+    ASSERT_TRUE(ClickAt(slot.x, slot.y));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; }))
         << "the second pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 0);
     const Point_t<int> next = Centre(rainbow);
-    ASSERT_TRUE(ClickUntil(next.x, next.y, [&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
+    ASSERT_TRUE(ClickAt(next.x, next.y));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
     EXPECT_EQ(m_Profile->m_SuperBombs, 1);
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
     EXPECT_EQ(m_Profile->m_RainbowBombs, 1) << "the second slot took no click";

@@ -232,54 +232,43 @@ TEST_F(PuzzleEditorSceneTest, ItEntersEditingAnEmptyPuzzleWithThePaletteOnItsGri
 TEST_F(PuzzleEditorSceneTest, EachModeShowsAndEnablesItsOwnChildren)
 {
     ASSERT_TRUE(EnterEditor());
-    // Shown, and enabled (1), disabled (0) or not a button (-1), in each mode.
-    struct Row
-    {
-        const char* child;
-        bool editShown;
-        int editEnabled;
-        bool testShown;
-        int testEnabled;
-    };
-    const Row rows[] = {
-        {"CONSOLE_LINES_LEFT", false, -1, true, -1},
-        {"CONSOLE_LEVEL", false, -1, false, -1},
-        {"CONSOLE_SCORE", false, -1, true, -1},
-        {"BUTTON_PUZZLE_UNDO", false, -1, true, 0},
-        {"BUTTON_PUZZLE_HINT", false, -1, true, 0},  // no stored solution yet
-        {"BUTTON_MENU", false, -1, true, 1},
-        {"BUTTON_PAUSE", false, -1, true, 1},
-        {"BUTTON_PUZZLEEDITOR_EDIT", false, -1, true, 1},
-        {"BUTTON_PUZZLEEDITOR_NEW", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_LOAD", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_SAVE", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_UNDO", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_REDO", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_TEST", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_CLEAR", true, 1, false, -1},
-        {"BUTTON_PUZZLEEDITOR_FILL", true, 1, false, -1},
-        {"INSERT_ICON", false, -1, false, -1},
-        {"SCORE_NUM", false, -1, true, -1},
-        {"LINES_LEFT_NUM", false, -1, true, -1},
-        {"LEVEL_NUM", false, -1, false, -1},
-    };
+    // The editor's tools, shown and usable only while editing.
+    const char* const editing[] = {"BUTTON_PUZZLEEDITOR_NEW",  "BUTTON_PUZZLEEDITOR_LOAD", "BUTTON_PUZZLEEDITOR_SAVE",
+                                   "BUTTON_PUZZLEEDITOR_UNDO", "BUTTON_PUZZLEEDITOR_REDO", "BUTTON_PUZZLEEDITOR_TEST",
+                                   "BUTTON_PUZZLEEDITOR_CLEAR", "BUTTON_PUZZLEEDITOR_FILL"};
+    // A test's play, shown only in a test: its buttons usable, its undo not
+    // before a move and its hint not without a stored solution.
+    const char* const playButtons[] = {"BUTTON_MENU", "BUTTON_PAUSE", "BUTTON_PUZZLEEDITOR_EDIT"};
+    const char* const playIdle[] = {"BUTTON_PUZZLE_UNDO", "BUTTON_PUZZLE_HINT"};
+    const char* const playShown[] = {"CONSOLE_LINES_LEFT", "LINES_LEFT_NUM", "CONSOLE_SCORE", "SCORE_NUM"};
+    // A puzzle has no level; insert mode is off.
+    const char* const never[] = {"CONSOLE_LEVEL", "LEVEL_NUM", "INSERT_ICON"};
+
     auto check = [&](bool test) {
-        for (const Row& row : rows)
-        {
-            SCOPED_TRACE(std::string(row.child) + (test ? " in test mode" : " in edit mode"));
-            GameNode* node = Child(row.child);
+        const std::string mode = test ? " in test mode" : " in edit mode";
+        auto expect = [&](const char* child, bool shown, int enabled) {
+            SCOPED_TRACE(child + mode);
+            GameNode* node = Child(child);
             ASSERT_TRUE(node);
-            EXPECT_EQ(node->IsVisible(), test ? row.testShown : row.editShown);
-            const int enabled = test ? row.testEnabled : row.editEnabled;
-            if (enabled >= 0)
-            {
-                auto* button = dynamic_cast<Button*>(node);
-                ASSERT_TRUE(button);
-                EXPECT_EQ(button->IsEnabled(), enabled == 1);
-            }
-        }
+            EXPECT_EQ(node->IsVisible(), shown);
+            if (enabled < 0)
+                return;
+            auto* button = dynamic_cast<Button*>(node);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->IsEnabled(), enabled == 1);
+        };
+        for (const char* child : editing)
+            expect(child, !test, test ? -1 : 1);
+        for (const char* child : playButtons)
+            expect(child, test, test ? 1 : -1);
+        for (const char* child : playIdle)
+            expect(child, test, test ? 0 : -1);
+        for (const char* child : playShown)
+            expect(child, test, -1);
+        for (const char* child : never)
+            expect(child, false, -1);
         for (const auto& button : m_Editor->GetBlockTypeButtons())
-            EXPECT_EQ(button->IsVisible(), !test);
+            EXPECT_EQ(button->IsVisible(), !test) << "a palette button" << mode;
     };
     check(false);
 

@@ -41,6 +41,7 @@
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -98,14 +99,7 @@ protected:
     // Frames on the real clock until the condition holds, at most WAIT_MS.
     static bool WaitUntil(const std::function<bool()>& done, uint32_t limit = WAIT_MS)
     {
-        const uint32_t start = Platform::GetMilliseconds();
-        while (!done())
-        {
-            if (Platform::GetMilliseconds() - start > limit)
-                return false;
-            g_App->m_TaskManager->Update();
-        }
-        return true;
+        return TestSupport::WaitForMs(done, [] { g_App->m_TaskManager->Update(); }, static_cast<int>(limit));
     }
 
     static void Frames(uint32_t ms)

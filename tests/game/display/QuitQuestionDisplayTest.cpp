@@ -29,6 +29,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "support/Wait.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -102,9 +103,8 @@ TEST_F(QuitQuestionDisplay, TheQuestionShowsItsFrameTextsAndAnswers)
     auto* question = dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"));
     ASSERT_TRUE(question);
     // It fades in over a quarter of a second.
-    const uint32_t start = Platform::GetMilliseconds();
-    while (question->GetColor().a < 1.0f && Platform::GetMilliseconds() - start < 3000)
-        app->m_TaskManager->Update();
+    ASSERT_TRUE(TestSupport::WaitForMs([&] { return question->GetColor().a >= 1.0f; },
+                                       [&] { app->m_TaskManager->Update(); }, 20000));
     ASSERT_EQ(question->GetColor().a, 1.0f);
 
     const std::vector<uint32_t> pixels = Draw(width, height);

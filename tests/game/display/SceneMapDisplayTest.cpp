@@ -5,13 +5,11 @@
 // describes after the game's, so it stands whatever the game's data describes.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +45,6 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 </Node></root>
 )";
 
-// A command's standard output, or "" when it failed.
 // The game's classes, its stores and both resource lists on the suite's
 // window, renderer and message bus; the platform's events go to the game's view.
 class LaunchDataFixture : public WindowInputFixture
@@ -128,33 +125,15 @@ TEST_F(SceneMapDisplay, TheButtonsShowAndAClickOnClassicStartsItAtLevelOne)
     }
 
     // A player's click on classic, through the window.
-    const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "xdotool finds the suite's window";
-    auto* classic = dynamic_cast<Button*>(map->GetChild("BUTTON_PLAY_CLASSIC", true));
-    const int cx = static_cast<int>(classic->GetScreenX() + classic->GetWidth() / 2);
-    const int cy = static_cast<int>(classic->GetScreenY() + classic->GetHeight() / 2);
-    const std::string id = window.substr(0, window.find('\n'));
-    // Display tests of other suites open windows on the same screen at the
-    // same time; one may lie over ours just when the click comes, so a
-    // click that started nothing is tried again with the window raised.
+    ASSERT_TRUE(UseWindowInput());
+    ASSERT_TRUE(ClickOn(map->GetChild("BUTTON_PLAY_CLASSIC", true)));
     RecordingPlayScene* game = nullptr;
-    for (int attempt = 0; attempt < 3 && !game; ++attempt)
-    {
-        ASSERT_EQ(std::system(("xdotool windowraise " + id + " mousemove --window " + id + " " + std::to_string(cx) +
-                               " " + std::to_string(cy) + " sleep 0.1 click 1")
-                                  .c_str()),
-                  0);
-        for (int i = 0; i < 150 && !game; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Frame();
-            game = dynamic_cast<RecordingPlayScene*>(m_Manager->GetScene("SCENE_GAME_CLASSIC"));
-        }
-    }
+    TestSupport::WaitFor(
+        [&] { return (game = dynamic_cast<RecordingPlayScene*>(m_Manager->GetScene("SCENE_GAME_CLASSIC"))) != nullptr; },
+        [this] { Frame(); }, 150);
     ASSERT_TRUE(game) << "the click did not start classic";
     EXPECT_EQ(game->Calls(), std::vector<std::string>{"SetMode 0"});
     EXPECT_EQ(game->m_Level, 1);
-    for (int i = 0; i < 200 && m_Manager->GetCurrentScene() != game; ++i)
-        Frame();
-    EXPECT_EQ(m_Manager->GetCurrentScene(), game) << "the play scene is shown after the transition";
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_Manager->GetCurrentScene() == game; }, [this] { Frame(); }, 200))
+        << "the play scene is shown after the transition";
 }

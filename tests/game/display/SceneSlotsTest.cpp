@@ -28,6 +28,7 @@
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
 #include "support/TestSupport.h"
+#include "support/Wait.h"
 #include "utils/NumberLabel.h"
 
 using namespace TZ2;
@@ -116,13 +117,7 @@ protected:
     // Frames until the condition holds; false at the limit.
     bool Until(const std::function<bool()>& done, int limitMs = 15000)
     {
-        for (int t = 0; t <= limitMs; t += 20)
-        {
-            if (done())
-                return true;
-            Frame(20);
-        }
-        return done();
+        return TestSupport::WaitFor(done, [this] { Frame(20); }, limitMs / 20 + 1);
     }
 
     template <class T>

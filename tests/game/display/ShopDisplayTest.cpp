@@ -4,12 +4,10 @@
 // land 1 takes the free scrambler (the confirm dialog shows the free text),
 // buys a backpack, is refused the exit and steered to the wardrobe, and the
 // profile holds what was bought. Screenshots stay in the artefacts folder.
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -105,52 +103,25 @@ protected:
         DrawTree(m_Driver, Color(0xFF000000u));
     }
 
-    // Frames in real time until the condition holds; true when it did.
+    // Frames until the condition holds, at most the frames given; true when it did.
     bool Until(const std::function<bool()>& condition, int frames = 150)
     {
-        for (int i = 0; i < frames; ++i)
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Frame();
-        }
-        return condition();
+        return TestSupport::WaitFor(condition, [this] { Frame(); }, frames);
     }
 
-    void Xdo(const std::string& actions)
+    // A move onto the node first (the shop selects on movement), then the click.
+    ::testing::AssertionResult Pick(GameNode* node)
     {
-        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window + " " + actions;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        for (int i = 0; i < 10; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Frame();
-        }
+        const Point_t<int> at = Centre(node);
+        if (::testing::AssertionResult moved = m_Input.MoveTo(at.x - 3, at.y); !moved)
+            return moved;
+        return ClickOn(node);
     }
-    std::string MoveTo(float x, float y)
+
+    // A dialog that fades in takes clicks once the fade is over.
+    bool TakesInput(Dialog* dialog)
     {
-        return "mousemove --window " + m_Window + " " + std::to_string(static_cast<int>(x)) + " " +
-               std::to_string(static_cast<int>(y)) + " sleep 0.05 ";
-    }
-    Point_t<float> Centre(GameNode* node)
-    {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        EXPECT_TRUE(sprite);
-        return sprite ? sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2) : Point_t<float>();
-    }
-    // A move onto the node first (the shop selects on movement), then the click;
-    // repeated when another suite's window took it.
-    bool ClickUntil(GameNode* node, const std::function<bool()>& condition)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const Point_t<float> at = Centre(node);
-            Xdo(MoveTo(at.x - 3, at.y) + MoveTo(at.x, at.y) + "click 1");
-            if (Until(condition, 50))
-                return true;
-        }
-        return false;
+        return dialog && Until([dialog] { return dialog->IsInputListenerActive(); });
     }
 
     QuarrixPlayer& NewPlayer(int coins)
@@ -172,13 +143,12 @@ protected:
         if (!map)
             return nullptr;
         m_Manager->GotoScene(map);
-        for (int i = 0; i < 5; ++i)
-            Frame();
-        const std::string window = Capture(std::string("xdotool search --name '^") + TITLE + "$' | head -n 1");
-        EXPECT_FALSE(window.empty()) << "xdotool finds the suite's window";
-        m_Window = window.substr(0, window.find('\n'));
+        EXPECT_TRUE(Until([&] { return map->IsActive(); }));
+        EXPECT_TRUE(UseWindowInput());
+        EXPECT_TRUE(ClickOn(map->GetChild("BUTTON_PLAY_SHOP", true)));
         SceneShop* shop = nullptr;
-        EXPECT_TRUE(ClickUntil(map->GetChild("BUTTON_PLAY_SHOP", true), [&] {
+        // Through the tip transition's fade.
+        EXPECT_TRUE(Until([&] {
             shop = dynamic_cast<SceneShop*>(m_Manager->GetCurrentScene());
             return shop != nullptr;
         })) << "the launch screen's shop button did not open the shop";
@@ -191,8 +161,6 @@ protected:
     {
         return dynamic_cast<DialogShopConfirm*>(shop.GetDialog(DialogShopConfirm::NAME));
     }
-
-    std::string m_Window;
 };
 } // namespace
 
@@ -213,16 +181,17 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     ASSERT_TRUE(scrambler && scrambler->m_FreeBadge);
     EXPECT_TRUE(scrambler->m_FreeBadge->IsVisible());
     EXPECT_EQ(scrambler->m_Price, 0);
-    ASSERT_TRUE(ClickUntil(scrambler->m_Bucket.get(), [&] { return Confirm(*shop) != nullptr; }))
+    ASSERT_TRUE(Pick(scrambler->m_Bucket.get()));
+    ASSERT_TRUE(Until([&] { return Confirm(*shop) != nullptr; }))
         << "the scrambler's bucket did not open the confirm dialog";
     DialogShopConfirm* dialog = Confirm(*shop);
     Label* message = dynamic_cast<Label*>(dialog->GetChild("MESSAGE", true));
     ASSERT_TRUE(message);
     EXPECT_EQ(std::string(message->GetText()), "Take it for free?");
-    for (int i = 0; i < 20; ++i)
-        Frame();
+    ASSERT_TRUE(TakesInput(dialog)) << "the confirm dialog fades in";
     KeepShot(Shot(), "shop-confirm-free");
-    ASSERT_TRUE(ClickUntil(dialog->GetChild("BUTTON_OK", true), [&] { return player.m_ScrambleBombs == 1; }));
+    ASSERT_TRUE(Pick(dialog->GetChild("BUTTON_OK", true)));
+    ASSERT_TRUE(Until([&] { return player.m_ScrambleBombs == 1; })) << "OK took the scrambler";
     EXPECT_TRUE(player.GetBoughtFreeShopItem(0));
     EXPECT_EQ(player.m_Coins, 150);
     EXPECT_FALSE(scrambler->m_FreeBadge->IsVisible());
@@ -231,11 +200,15 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     // A backpack for 100 coins.
     SceneShop::ItemInfo* backpack = shop->GetItem(2);
     ASSERT_TRUE(backpack && backpack->m_Bucket);
-    ASSERT_TRUE(ClickUntil(backpack->m_Bucket.get(), [&] { return Confirm(*shop) != nullptr; }));
+    ASSERT_TRUE(Until([&] { return Confirm(*shop) == nullptr; })) << "the first confirm dialog went";
+    ASSERT_TRUE(Pick(backpack->m_Bucket.get()));
+    ASSERT_TRUE(Until([&] { return Confirm(*shop) != nullptr; })) << "the backpack's bucket opened no confirm dialog";
     message = dynamic_cast<Label*>(Confirm(*shop)->GetChild("MESSAGE", true));
     ASSERT_TRUE(message);
     EXPECT_EQ(std::string(message->GetText()), "Buy it for 100 coins?");
-    ASSERT_TRUE(ClickUntil(Confirm(*shop)->GetChild("BUTTON_OK", true), [&] { return player.HasBackpack(0); }));
+    ASSERT_TRUE(TakesInput(Confirm(*shop))) << "the confirm dialog fades in";
+    ASSERT_TRUE(Pick(Confirm(*shop)->GetChild("BUTTON_OK", true)));
+    ASSERT_TRUE(Until([&] { return player.HasBackpack(0); })) << "OK bought the backpack";
     EXPECT_EQ(player.m_Coins, 50);
     EXPECT_EQ(backpack->m_Price, 200);
     // The scrambler, at its limit of one, is buyable again with the backpack.
@@ -248,7 +221,8 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     KeepShot(Shot(), "shop-bought");
 
     // The exit is refused until the wardrobe was visited.
-    ASSERT_TRUE(ClickUntil(shop->GetChild("BUTTON_EXIT_SHOP", true), [&] { return shop->IsForcedToWardrobe(); }));
+    ASSERT_TRUE(Pick(shop->GetChild("BUTTON_EXIT_SHOP", true)));
+    ASSERT_TRUE(Until([&] { return shop->IsForcedToWardrobe(); })) << "the exit steers to the wardrobe";
     for (int i = 0; i < 20; ++i)
         Frame();
     EXPECT_TRUE(shop->GetChild("FORCE_PLAYER_TO_WARDROBE_OVERLAY", true)->IsVisible());
@@ -258,7 +232,8 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     EXPECT_EQ(Confirm(*shop), nullptr) << "the buckets are closed while steering";
 
     // The mannequin's area leads to the wardrobe and claims land 1's costume.
-    ASSERT_TRUE(ClickUntil(shop->GetChild("WARDROBE_AREA_BUTTON", true), [&] {
+    ASSERT_TRUE(Pick(shop->GetChild("WARDROBE_AREA_BUTTON", true)));
+    ASSERT_TRUE(Until([&] {
         Scene* current = m_Manager->GetCurrentScene();
         return current && current->GetName() == "SCENE_CLOSET";
     })) << "the mannequin's area did not lead to the wardrobe";

@@ -33,6 +33,7 @@
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBossBase.h"
 #include "sprite/Sprite.h"
+#include "support/Wait.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -93,18 +94,17 @@ protected:
         g_App->m_SceneManager->AddScene(name, m_Scene);
         g_App->m_SceneManager->GotoScene(name);
         // Until the scene is in front on its own, not under a transition.
-        const uint32_t start = Platform::GetMilliseconds();
-        while (g_App->m_SceneManager->GetCurrentScene() != m_Scene.get() &&
-               Platform::GetMilliseconds() - start < 20000)
-            g_App->m_TaskManager->Update();
+        TestSupport::WaitForMs([&] { return g_App->m_SceneManager->GetCurrentScene() == m_Scene.get(); },
+                               [] { g_App->m_TaskManager->Update(); }, 20000);
         ASSERT_EQ(g_App->m_SceneManager->GetCurrentScene(), m_Scene.get()) << name << " is not in front";
         Frames(200);
     }
 
     void Load(const char* section)
     {
-        for (int i = 0; i < 10000 && g_App->m_ResourceManager->WaitingFor(section, true); ++i)
-            Frames(1);
+        EXPECT_TRUE(TestSupport::WaitForMs([&] { return !g_App->m_ResourceManager->WaitingFor(section, true); },
+                                           [] { g_App->m_TaskManager->Update(); }, 60000))
+            << section;
     }
 
     // Frames on the real clock for about ms.

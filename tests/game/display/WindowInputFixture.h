@@ -12,10 +12,13 @@
 #include "main/QuarrixPlayer.h"
 #include "message/iMessageListener.h"
 #include "platform/Platform.h"
+#include "sprite/Sprite.h"
+#include "support/WindowInput.h"
 
 // The game's data on the suite's window as the game's own: its bus and an
-// input handler over the test's tree, so that xdotool's clicks and moves reach
-// the scenes as a player's would. A suite with a player keeps it in m_Profile.
+// input handler over the test's tree, so that xdotool's clicks and moves
+// (m_Input) reach the scenes as a player's would. A suite with a player keeps
+// it in m_Profile.
 class WindowInputFixture : public GameDataBoardFixture
 {
 protected:
@@ -69,6 +72,32 @@ protected:
         return listeners;
     }
 
+    // The suite's window for m_Input; a test failure without one.
+    ::testing::AssertionResult UseWindowInput()
+    {
+        if (!SuiteWindow::s_Window)
+            return ::testing::AssertionFailure() << "no suite window";
+        return m_Input.Find(SuiteWindow::s_Window->GetTitle());
+    }
+
+    // The middle of the node (a sprite) on the window.
+    static TZ2::Point_t<int> Centre(TZ2::GameNode* node)
+    {
+        auto* sprite = dynamic_cast<TZ2::Sprite*>(node);
+        if (!sprite)
+            return TZ2::Point_t<int>(-1, -1);
+        const TZ2::Point_t<float> at = sprite->ToGlobal(sprite->GetWidth() / 2, sprite->GetHeight() / 2);
+        return TZ2::Point_t<int>(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    // A player's click in the middle of the node.
+    ::testing::AssertionResult ClickOn(TZ2::GameNode* node)
+    {
+        if (!dynamic_cast<TZ2::Sprite*>(node))
+            return ::testing::AssertionFailure() << "no sprite to click on";
+        const TZ2::Point_t<int> at = Centre(node);
+        return m_Input.Click(at.x, at.y);
+    }
+
     // Loads the section here; no loader thread runs.
     void Load(const char* section)
     {
@@ -78,4 +107,5 @@ protected:
 
     std::shared_ptr<TZ2::InputHandler> m_Handler;
     std::shared_ptr<QuarrixPlayer> m_Profile;
+    TestSupport::WindowInput m_Input;
 };

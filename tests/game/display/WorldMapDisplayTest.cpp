@@ -3,8 +3,8 @@
 // map drawn with the avatar on the jungle; a click on the land under the
 // avatar opens the jungle's map, where a click on the start's neighbour
 // walks the avatar there and a second one opens its classic level. Every
-// wait is bounded and on the real clock; the pictures stay in
-// build/tests/artefacts/.
+// wait is bounded and on the real clock, which is the game's here; the
+// pictures stay in build/tests/artefacts/.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,6 @@
 #include "framework/GameView.h"
 #include "framework/Scene.h"
 #include "framework/SceneManager.h"
-#include "game/display/Capture.h"
 #include "game/display/GameOnItsData.h"
 #include "game/display/GameTreePicture.h"
 #include "io/PlayerManager.h"
@@ -37,6 +36,7 @@
 #include "scenes/SceneWorldMap.h"
 #include "sprite/Button.h"
 #include "support/TestSupport.h"
+#include "support/WindowInput.h"
 #include "window/GameWindow.h"
 
 using namespace TZ2;
@@ -80,9 +80,7 @@ protected:
         ASSERT_TRUE(WaitUntil(
             [] { return Current() && Current()->GetName() == "SCENE_SELECTION" && Current()->IsActive(); }, 60000))
             << "the main menu comes after the start-up screens";
-        const std::string window = Capture("xdotool search --name '^" + m_Title + "$' | head -n 1");
-        ASSERT_FALSE(window.empty()) << "xdotool finds the game's window";
-        m_Window = window.substr(0, window.find('\n'));
+        ASSERT_TRUE(m_Input.Find(m_Title));
     }
 
     void TearDown() override
@@ -103,69 +101,39 @@ protected:
     // condition holds, at most limit ms.
     static bool WaitUntil(const std::function<bool()>& done, uint32_t limit = WAIT_MS)
     {
-        const uint32_t start = Platform::GetMilliseconds();
-        while (!done())
-        {
-            if (Platform::GetMilliseconds() - start > limit)
-                return false;
+        return TestSupport::WaitForMs(done, [] {
             while (Platform::DispatchOneSystemEvent())
             {
             }
             g_App->m_TaskManager->Update();
-        }
-        return true;
+        }, static_cast<int>(limit));
     }
 
     static void Frames(uint32_t ms) { WaitUntil([] { return false; }, ms); }
 
-    // A click in the middle of the button by xdotool, the window raised and
-    // focused first; made again when another window took it.
-    bool ClickUntil(Button* button, const std::function<bool()>& done)
+    // A click in the middle of the button, or at a point, by xdotool.
+    ::testing::AssertionResult ClickOn(Button* button)
     {
-        return ClickUntil(button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2), done);
+        return ClickOn(button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2));
+    }
+    ::testing::AssertionResult ClickOn(const Point_t<float>& at)
+    {
+        return m_Input.Click(static_cast<int>(at.x), static_cast<int>(at.y));
     }
 
-    bool ClickUntil(const Point_t<float>& at, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
-                                        " mousemove --window " + m_Window + " " +
-                                        std::to_string(static_cast<int>(at.x)) + " " +
-                                        std::to_string(static_cast<int>(at.y)) + " sleep 0.1 click 1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
-            if (WaitUntil(done, 3000))
-                return true;
-        }
-        return false;
-    }
-
-    // The pointer moved there by xdotool, the window raised and focused first.
-    void MoveTo(int x, int y)
-    {
-        const std::string command = "xdotool windowraise " + m_Window + " windowfocus " + m_Window +
-                                    " mousemove --window " + m_Window + " " + std::to_string(x) + " " +
-                                    std::to_string(y);
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    // The mouse at the edge until the scroll button shows there, then the
-    // button clicked until the map moves and the scroll waited for.
+    // The mouse at the edge shows the scroll button there, whose click
+    // scrolls the map; then the scroll is waited for.
     bool ScrollBy(SceneWorldMap* world, int edgeX, const char* name)
     {
         auto* button = dynamic_cast<Button*>(world->GetChild(name, true));
         if (!button)
             return false;
-        bool shown = false;
-        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-        {
-            MoveTo(512, 384);
-            WaitUntil([&] { return !button->IsVisible(); }, 1000);
-            MoveTo(edgeX, 384);
-            shown = WaitUntil([&] { return button->IsVisible(); }, 3000);
-        }
-        return shown && ClickUntil(button, [&] { return world->IsScrolling(); }) &&
-               WaitUntil([&] { return !world->IsScrolling(); });
+        EXPECT_TRUE(m_Input.MoveTo(512, 384));
+        EXPECT_TRUE(WaitUntil([&] { return !button->IsVisible(); })) << name << " hides off the edge";
+        EXPECT_TRUE(m_Input.MoveTo(edgeX, 384));
+        EXPECT_TRUE(WaitUntil([&] { return button->IsVisible(); })) << name << " shows at the edge";
+        EXPECT_TRUE(ClickOn(button));
+        return WaitUntil([&] { return world->IsScrolling(); }) && WaitUntil([&] { return !world->IsScrolling(); });
     }
 
     std::vector<uint32_t> Draw(const std::string& picture)
@@ -175,7 +143,7 @@ protected:
 
     std::shared_ptr<QuarrixPlayer> m_Player;
     std::string m_Title;
-    std::string m_Window;
+    TestSupport::WindowInput m_Input;
     fs::path m_PreviousFolder;
 };
 
@@ -200,7 +168,8 @@ TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapWhoseLandOpensItsMapWhereA
     auto* quest = dynamic_cast<Button*>(Current()->GetChild("BUTTON_PLAY_QUEST", true));
     ASSERT_TRUE(quest);
     ASSERT_TRUE(WaitUntil([&] { return quest->IsEnabled(); })) << "the menu's intro lets the buttons go";
-    ASSERT_TRUE(ClickUntil(quest, [] { return Current() && Current()->GetName() != "SCENE_SELECTION"; }))
+    ASSERT_TRUE(ClickOn(quest));
+    ASSERT_TRUE(WaitUntil([] { return Current() && Current()->GetName() != "SCENE_SELECTION"; }))
         << "the quest button leaves the menu";
     SceneWorldMap* world = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
@@ -234,7 +203,8 @@ TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapWhoseLandOpensItsMapWhereA
     ASSERT_TRUE(ScrollBy(world, 8, "MAP_SCROLL_LEFT")) << "and the left edge back";
     EXPECT_EQ(world->GetMapItemsContainer()->GetX(), 0.0f);
 
-    ASSERT_TRUE(ClickUntil(jungle, [] {
+    ASSERT_TRUE(ClickOn(jungle));
+    ASSERT_TRUE(WaitUntil([] {
         return g_App->m_SceneManager->GetNextScene() || (Current() && Current()->GetName() != "SCENE_WORLD_MAP");
     }))
         << "the land under the avatar opens";
@@ -264,7 +234,8 @@ TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapWhoseLandOpensItsMapWhereA
     // Where the node shows now: the map follows the avatar.
     auto onScreen = [&] { return Point_t<float>(neighbour->GetScreenX(), neighbour->GetScreenY()); };
     const float startX = avatar->GetX();
-    ASSERT_TRUE(ClickUntil(onScreen(), [&] { return avatar->IsMoving(); })) << "the click starts no walk";
+    ASSERT_TRUE(ClickOn(onScreen()));
+    ASSERT_TRUE(WaitUntil([&] { return avatar->IsMoving(); })) << "the click starts no walk";
     Frames(static_cast<uint32_t>(AvatarSprite::WalkDuration(*avatar->GetPath(0, 1), false) / 2));
     EXPECT_TRUE(avatar->IsMoving());
     EXPECT_GT(avatar->GetX(), startX + 20.0f) << "on its way";
@@ -274,7 +245,8 @@ TEST_F(WorldMapDisplay, TheQuestButtonShowsTheWorldMapWhoseLandOpensItsMapWhereA
     EXPECT_EQ(m_Player->GetCurrentNode(), 1);
 
     SceneGameBase* game = nullptr;
-    ASSERT_TRUE(ClickUntil(onScreen(), [] {
+    ASSERT_TRUE(ClickOn(onScreen()));
+    ASSERT_TRUE(WaitUntil([] {
         return g_App->m_SceneManager->GetNextScene() || (Current() && Current()->GetName() != "SCENE_LAND_1");
     })) << "the second click opens no level";
     ASSERT_TRUE(WaitUntil([&] {

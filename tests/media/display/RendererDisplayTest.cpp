@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "graphics/VertexBuffer.h"
 #include "media/display/RenderFixture.h"
 #include "platform/Platform.h"
+#include "support/WindowInput.h"
 
 using namespace TZ2;
 
@@ -23,19 +22,6 @@ const uint32_t OPAQUE_BLUE = 0xFF0000FF;
 const uint32_t OPAQUE_YELLOW = 0xFFFFFF00;
 const uint32_t OPAQUE_WHITE = 0xFFFFFFFF;
 const Color BLUE(1, 0, 0, 1);
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
 
 Rgba Unpack(uint32_t argb)
 {
@@ -53,16 +39,9 @@ TEST_F(RenderFixture, WindowOpensAtTheCentreWithTheClientSize)
         GTEST_SKIP() << "the position is checked on the 1280x1024 Xvfb screen";
     EXPECT_EQ(bounds.x, 128);
     EXPECT_EQ(bounds.y, 117);
-    // The window manager-less server may list the window a moment after it is
-    // made, more so when other display tests share it: look again for a while.
-    std::string found;
-    for (int attempt = 0; attempt < 40 && found.empty(); ++attempt)
-    {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        found = RunCommand("xdotool search --name 'Quarrix test' 2>/dev/null");
-    }
-    EXPECT_FALSE(found.empty()) << "xdotool finds no window of that title";
+    // The window manager-less server may list the window a moment after it is made.
+    TestSupport::WindowInput input;
+    EXPECT_TRUE(input.Find("Quarrix test"));
 }
 
 TEST_F(RenderFixture, ClearTriangleAndLineSlices)

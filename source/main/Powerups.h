@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+class QuarrixPlayer;
+
+// The power-ups: the block types a click, the tray or the shop treats as more
+// than a block. One row per power-up says where it shows up and what it looks
+// and sounds like; what it does is the board's (GameBoardPowerups.cpp) and,
+// from the tray, the play scene's (SceneGameBaseTray.cpp). A new power-up is a
+// row here, its block type in BlockTypes.h, and its behaviour there.
+namespace Powerups
+{
+// What a power-up marks on the board from the clicked cell.
+enum ePattern
+{
+    PATTERN_GROUP,      // the group of its own value, as a plain block
+    PATTERN_NONE,       // nothing: the click does not act on it
+    PATTERN_SELF,       // the clicked cell only
+    PATTERN_COLOUR,     // every cell of its colour
+    PATTERN_RAINBOW,    // every cell of the clicked cell's colour
+    PATTERN_SWAP,       // every cell of its colour, and itself
+    PATTERN_SUPER_BOMB, // the super bomb's disc
+    PATTERN_WARP_BOMB,  // the warp bomb's disc
+    PATTERN_ROW,        // its row
+    PATTERN_ROW_COLUMN, // its row and its column
+};
+
+struct Powerup
+{
+    // Block types first to end - 1: the colour bombs and swappers take one per colour.
+    int type;
+    int end;
+    // A click on it counts as a power-up (the no-power-up goal fails).
+    bool counts = false;
+    // Hover keeps it lit when it stands alone.
+    bool litAlone = false;
+    ePattern pattern = PATTERN_GROUP;
+    // The sound node that sounds as it is used; null: none of its own.
+    const char* sound = nullptr;
+    // The particle effect of its explosion (section "scenegamebase"); null: none.
+    const char* effect = nullptr;
+    // The play scene's tray: the slot (0..7) and its node; -1 outside the tray.
+    int traySlot = -1;
+    const char* trayNode = nullptr;
+    // Placed from the tray on a board; otherwise used at once.
+    bool placed = false;
+    // The profile's stock, the shop's item kind (a ShopRules::eItemKind) and
+    // the shop's tray slot (0..7); none outside the shop.
+    int QuarrixPlayer::*stock = nullptr;
+    int shopKind = 0;
+    int shopSlot = -1;
+    // The grey frame of an empty tray slot; -1 without a slot.
+    int greyFrame = -1;
+};
+
+const std::vector<Powerup>& All();
+// The row of a block type; null for a type that is no power-up.
+const Powerup* Find(int type);
+// The row of a play-scene tray slot, of a shop item kind and of a shop tray slot; null for none.
+const Powerup* OfTraySlot(int slot);
+const Powerup* OfShopKind(int kind);
+const Powerup* OfShopSlot(int slot);
+// The sound and effect of a type; null when it has none.
+const char* Sound(int type);
+const char* Effect(int type);
+} // namespace Powerups
