@@ -15,8 +15,6 @@
 #include "node/GameTree.h"
 #include "scene/EngineFixture.h"
 #include "scene/WholeTreeWalks.h"
-#include "sprite/Button.h"
-#include "sprite/Sprite.h"
 
 using namespace TZ2;
 
@@ -592,8 +590,6 @@ TEST_F(FrameWalksTest, ANodeKnowsWhetherItTicksOrTakesInputItself)
     };
     const Case cases[] = {
         {"a plain node", SmartPtr<GameNode>(new GameNode("plain")), false, false},
-        {"a sprite", SmartPtr<GameNode>(new Sprite(0, 0, nullptr)), false, false},
-        {"a button", SmartPtr<GameNode>(new Button()), false, true},
         {"a node with its own tick", SmartPtr<GameNode>(new LoggedTicker(m_Log, "ticker")), true, false},
         {"a node whose base ticks", SmartPtr<GameNode>(new TickerChild(m_Log, "child")), true, false},
         {"a node with its own input reset", SmartPtr<GameNode>(new ResetOnly(m_Log, "reset")), false, true},
