@@ -172,6 +172,19 @@ void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms, Walk& walk)
         else
             walk.passed.push_back({child, false});
     }
+    // A child unlinked meanwhile may go with the slice's reference to it:
+    // what was passed over is counted first, while it still exists.
+    if (!walk.passed.empty())
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            if (!walk.children[i]->GetParent())
+            {
+                walk.BeforeTreeChange();
+                break;
+            }
+        }
+    }
     walk.children.resize(first);
     // The children as they are after their updates.
     bool tickerBelow = false;
