@@ -10,12 +10,34 @@
 using namespace TZ2;
 
 // The frame's walks leave out subtrees where no node ticks or takes input
-// itself; the engine's own node kinds must say so truthfully.
+// itself: a node must say so truthfully, whatever its kind.
 class NodeOwnWorkTest : public SpriteFixture
 {
 };
 
-TEST_F(NodeOwnWorkTest, EngineNodesSayWhetherTheyTickOrTakeInput)
+namespace
+{
+struct OwnTick : GameNode
+{
+    OwnTick() : GameNode("ticker") {}
+    void Tick(int) override {}
+};
+struct InheritedTick : OwnTick
+{
+};
+struct ResetOnly : GameNode
+{
+    ResetOnly() : GameNode("reset") {}
+    void ResetInputState() override {}
+};
+struct HandlesOnly : GameNode
+{
+    HandlesOnly() : GameNode("handles") {}
+    bool HandlesInput() const override { return true; }
+};
+} // namespace
+
+TEST_F(NodeOwnWorkTest, ANodeSaysWhetherItTicksOrTakesInputItself)
 {
     struct Case
     {
@@ -25,6 +47,11 @@ TEST_F(NodeOwnWorkTest, EngineNodesSayWhetherTheyTickOrTakeInput)
         bool takesInput;
     };
     const Case cases[] = {
+        {"a plain node", SmartPtr<GameNode>(new GameNode("plain")), false, false},
+        {"a node with its own tick", SmartPtr<GameNode>(new OwnTick()), true, false},
+        {"a node whose base ticks", SmartPtr<GameNode>(new InheritedTick()), true, false},
+        {"a node with its own input reset", SmartPtr<GameNode>(new ResetOnly()), false, true},
+        {"a node that handles input", SmartPtr<GameNode>(new HandlesOnly()), false, true},
         {"a sprite", MakeSprite(0, 0, 10, 10), false, false},
         {"a button", SmartPtr<GameNode>(new Button(0, 0, MakeImage(1, 10, 10))), false, true},
         {"a text field", SmartPtr<GameNode>(new LabelInput()), true, true},
@@ -36,8 +63,16 @@ TEST_F(NodeOwnWorkTest, EngineNodesSayWhetherTheyTickOrTakeInput)
         EXPECT_EQ(c.node->TicksItself(), c.ticks) << c.what;
         EXPECT_EQ(c.node->TakesInputItself(), c.takesInput) << c.what;
 #else
+        // Without the compiler's help every node counts as doing both.
         EXPECT_TRUE(c.node->TicksItself()) << c.what;
         EXPECT_TRUE(c.node->TakesInputItself()) << c.what;
 #endif
     }
+
+    SmartPtr<Sprite> scripted = MakeSprite();
+    Expose("scripted", scripted.get());
+    ASSERT_TRUE(Run("scripted:doOften(function() end)"));
+    EXPECT_TRUE(scripted->TicksItself()) << "a per-frame function ticks";
+    ASSERT_TRUE(Run("scripted:doOften(nil)"));
+    EXPECT_FALSE(scripted->TicksItself()) << "nor once it is taken away";
 }
