@@ -65,7 +65,7 @@ public:
     // Told before the tree's links or a node's suspended or obsolete flag
     // change, while registered: a walk that has put off accounting for
     // parts of the tree it passed (see TaskTickUpdate) settles them first,
-    // while they are as it passed them.
+    // while they are as it passed them. Main thread only, as the tree is.
     class iChangeWatcher
     {
     public:
