@@ -3,9 +3,7 @@
 #include "Box2D/PhysicsUnits.h"
 #include "Box2D/WorldDefaults.h"
 
-Ball::Ball(const std::string& name) : Body(name)
-{
-}
+Ball::Ball(const std::string& name) : Body(name) {}
 
 Ball::~Ball() = default;
 
@@ -37,15 +35,9 @@ void Ball::SetLocation(float x, float y)
     }
 }
 
-void Ball::SetX(float x)
-{
-    Sprite::SetX(x);
-}
+void Ball::SetX(float x) { Sprite::SetX(x); }
 
-void Ball::SetY(float y)
-{
-    Sprite::SetY(y);
-}
+void Ball::SetY(float y) { Sprite::SetY(y); }
 
 void Ball::SetVisible(bool visible)
 {

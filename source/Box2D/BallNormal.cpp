@@ -5,10 +5,7 @@
 #include "resources/ResourceManager.h"
 #include "utils/Services.h"
 
-BallNormal::BallNormal(const std::string& name) : Ball(name)
-{
-    m_BallType = 1;
-}
+BallNormal::BallNormal(const std::string& name) : Ball(name) { m_BallType = 1; }
 
 void BallNormal::InitWorld(World* world, TZ2::AbstractProperty* description)
 {

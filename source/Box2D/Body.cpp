@@ -15,10 +15,7 @@ using TZ2::Platform::OutputDebugString;
 
 namespace
 {
-bool Contains(const std::string& name, const char* part)
-{
-    return name.find(part) != std::string::npos;
-}
+bool Contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 // Later markers win over earlier ones.
 std::string KindOf(const std::string& name)
@@ -121,10 +118,7 @@ private:
     std::string& m_Fault;
 };
 
-std::string Number(float value)
-{
-    return TZ2::Utils::ToString(static_cast<double>(value), -1, true);
-}
+std::string Number(float value) { return TZ2::Utils::ToString(static_cast<double>(value), -1, true); }
 
 TZ2::eAnchorPoint AnchorOf(const std::string& text)
 {
@@ -444,9 +438,7 @@ bool OutlineSize(const std::vector<TZ2::PolygonF>& outlines, float& width, float
 }
 } // namespace
 
-Body::Body(const std::string& name) : WorldObject(name), m_Kind(KindOf(name))
-{
-}
+Body::Body(const std::string& name) : WorldObject(name), m_Kind(KindOf(name)) {}
 
 Body::~Body()
 {
@@ -467,30 +459,15 @@ Body::~Body()
                       "': released inside a step's callbacks; its Box2D body stays until the world goes\n");
 }
 
-bool Body::IsDynamic() const
-{
-    return m_Body && m_Body->GetType() == b2_dynamicBody;
-}
+bool Body::IsDynamic() const { return m_Body && m_Body->GetType() == b2_dynamicBody; }
 
-bool Body::IsStatic() const
-{
-    return m_Body && m_Body->GetType() == b2_staticBody;
-}
+bool Body::IsStatic() const { return m_Body && m_Body->GetType() == b2_staticBody; }
 
-bool Body::IsSleeping() const
-{
-    return m_Body && !m_Body->IsAwake();
-}
+bool Body::IsSleeping() const { return m_Body && !m_Body->IsAwake(); }
 
-bool Body::IsFrozen() const
-{
-    return m_Body && m_Frozen;
-}
+bool Body::IsFrozen() const { return m_Body && m_Frozen; }
 
-bool Body::IsBullet() const
-{
-    return m_Body && m_Body->IsBullet();
-}
+bool Body::IsBullet() const { return m_Body && m_Body->IsBullet(); }
 
 void Body::PutToSleep()
 {
@@ -498,30 +475,15 @@ void Body::PutToSleep()
         m_Body->SetAwake(false);
 }
 
-float Body::GetMass() const
-{
-    return m_Body ? m_Body->GetMass() : 0.0f;
-}
+float Body::GetMass() const { return m_Body ? m_Body->GetMass() : 0.0f; }
 
-float Body::GetAngle() const
-{
-    return m_Body ? m_Body->GetAngle() : 0.0f;
-}
+float Body::GetAngle() const { return m_Body ? m_Body->GetAngle() : 0.0f; }
 
-b2Vec2 Body::GetPosition() const
-{
-    return m_Body ? m_Body->GetPosition() : b2Vec2(0.0f, 0.0f);
-}
+b2Vec2 Body::GetPosition() const { return m_Body ? m_Body->GetPosition() : b2Vec2(0.0f, 0.0f); }
 
-b2Vec2 Body::GetLinearVelocity() const
-{
-    return m_Body ? m_Body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
-}
+b2Vec2 Body::GetLinearVelocity() const { return m_Body ? m_Body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f); }
 
-float Body::GetAngularVelocity() const
-{
-    return m_Body ? m_Body->GetAngularVelocity() : 0.0f;
-}
+float Body::GetAngularVelocity() const { return m_Body ? m_Body->GetAngularVelocity() : 0.0f; }
 
 int Body::NumShapes() const
 {
@@ -580,10 +542,7 @@ void Body::SetXForm(float x, float y, float angle)
     SetXForm(angle);
 }
 
-void Body::SetRotation(float radians)
-{
-    SetXForm(radians);
-}
+void Body::SetRotation(float radians) { SetXForm(radians); }
 
 void Body::SetRotateAround(float x, float y, float a, float b, float c, bool flag)
 {
@@ -747,10 +706,7 @@ bool Body::IsInside(float x, float y)
     return false;
 }
 
-void Body::SetObsolete(bool obsolete)
-{
-    Sprite::SetObsolete(obsolete);
-}
+void Body::SetObsolete(bool obsolete) { Sprite::SetObsolete(obsolete); }
 
 void Body::KillBox2D()
 {

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-RevolvingPeg::RevolvingPeg(const std::string& name) : Body(name)
-{
-}
+RevolvingPeg::RevolvingPeg(const std::string& name) : Body(name) {}
 
 RevolvingPeg::~RevolvingPeg() = default;
 

@@ -75,18 +75,11 @@ SceneBox2D::~SceneBox2D()
     m_World.reset();
 }
 
-void SceneBox2D::SetProperties(TZ2::PropertyNode* node)
-{
-    SceneQuarrix::SetProperties(node);
-}
+void SceneBox2D::SetProperties(TZ2::PropertyNode* node) { SceneQuarrix::SetProperties(node); }
 
-void SceneBox2D::Setup(const TZ2::LuaVar&)
-{
-}
+void SceneBox2D::Setup(const TZ2::LuaVar&) {}
 
-void SceneBox2D::OnShow()
-{
-}
+void SceneBox2D::OnShow() {}
 
 void SceneBox2D::OnHide()
 {
@@ -102,14 +95,9 @@ void SceneBox2D::OnInitialize()
                           "\"; the world is linked under the scene itself\n");
 }
 
-void SceneBox2D::OnDeactivate()
-{
-    m_World.reset();
-}
+void SceneBox2D::OnDeactivate() { m_World.reset(); }
 
-void SceneBox2D::Step(float)
-{
-}
+void SceneBox2D::Step(float) {}
 
 void SceneBox2D::LoadWorldDefaults()
 {
@@ -227,8 +215,8 @@ WorldObject* SceneBox2D::CreateObject(std::string templateId, float x, float y)
     return Held(m_WorldLoader->ConstructWorldTemplate(name, std::move(templateId), x, y), name);
 }
 
-WorldObject* SceneBox2D::CreateObject(const std::string& name, std::string templateId, float x, float y,
-                                      float angle, int order)
+WorldObject* SceneBox2D::CreateObject(const std::string& name, std::string templateId, float x, float y, float angle,
+                                      int order)
 {
     if (!m_WorldLoader)
         return Held(TZ2::SmartPtr<WorldObject>(), name);

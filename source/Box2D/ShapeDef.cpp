@@ -101,9 +101,7 @@ float SummedArea(const b2PolygonShape& polygon)
 }
 } // namespace
 
-ShapeDef::ShapeDef(b2Shape::Type type) : m_Type(type)
-{
-}
+ShapeDef::ShapeDef(b2Shape::Type type) : m_Type(type) {}
 
 std::shared_ptr<ShapeDef> ShapeDef::MakeCircle(const b2Vec2& centre, float radius)
 {

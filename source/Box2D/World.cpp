@@ -251,10 +251,7 @@ const std::vector<Body*>& World::Ordered()
     return m_Ordered;
 }
 
-bool World::HasBody(const std::string& name) const
-{
-    return m_Bodies.find(name) != m_Bodies.end();
-}
+bool World::HasBody(const std::string& name) const { return m_Bodies.find(name) != m_Bodies.end(); }
 
 bool World::HasBody(Body* body) const
 {
@@ -283,10 +280,7 @@ Body* World::GetBody(const std::string& name) const
     return found->second;
 }
 
-int World::GetBalls(std::vector<Body*>& out) const
-{
-    return GetClass<Ball>(out);
-}
+int World::GetBalls(std::vector<Body*>& out) const { return GetClass<Ball>(out); }
 
 int World::NumBalls() const
 {
@@ -368,10 +362,7 @@ void World::Kill()
     m_Collisions.reset();
 }
 
-void World::JointListener::SayGoodbye(b2Joint* joint)
-{
-    Body::ForgetJoint(joint);
-}
+void World::JointListener::SayGoodbye(b2Joint* joint) { Body::ForgetJoint(joint); }
 
 int ClampAngle(int value, const TZ2::TZVector<int>& list)
 {

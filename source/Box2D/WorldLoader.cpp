@@ -84,25 +84,13 @@ void WorldLoader::AddFile(TZ2::TZVector<std::string>& list, const std::string& f
     list.push_back(path);
 }
 
-void WorldLoader::AddGeometry(const std::string& file)
-{
-    AddFile(m_GeometryFiles, file);
-}
+void WorldLoader::AddGeometry(const std::string& file) { AddFile(m_GeometryFiles, file); }
 
-void WorldLoader::AddDefaults(const std::string& file)
-{
-    AddFile(m_DefaultsFiles, file);
-}
+void WorldLoader::AddDefaults(const std::string& file) { AddFile(m_DefaultsFiles, file); }
 
-void WorldLoader::AddTemplates(const std::string& file)
-{
-    AddFile(m_TemplatesFiles, file);
-}
+void WorldLoader::AddTemplates(const std::string& file) { AddFile(m_TemplatesFiles, file); }
 
-void WorldLoader::AddPaths(const std::string& file)
-{
-    AddFile(m_PathsFiles, file);
-}
+void WorldLoader::AddPaths(const std::string& file) { AddFile(m_PathsFiles, file); }
 
 std::shared_ptr<TZ2::PropertyNode> WorldLoader::RootNode(const char* kind) const
 {
@@ -144,20 +132,11 @@ void WorldLoader::Load()
     }
 }
 
-void WorldLoader::LoadTemplates()
-{
-    Merge("templates", m_TemplatesFiles);
-}
+void WorldLoader::LoadTemplates() { Merge("templates", m_TemplatesFiles); }
 
-void WorldLoader::LoadDefaults()
-{
-    Merge("defaults", m_DefaultsFiles);
-}
+void WorldLoader::LoadDefaults() { Merge("defaults", m_DefaultsFiles); }
 
-void WorldLoader::LoadGeometry()
-{
-    Merge("geometry", m_GeometryFiles);
-}
+void WorldLoader::LoadGeometry() { Merge("geometry", m_GeometryFiles); }
 
 void WorldLoader::Merge(const char* kind, const TZ2::TZVector<std::string>& files)
 {
@@ -298,8 +277,8 @@ TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldObject(const std::string& 
     return object;
 }
 
-TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId,
-                                                               float x, float y, float angle, int order)
+TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
+                                                               float y, float angle, int order)
 {
     const std::shared_ptr<TZ2::PropertyNode> geometry = RootNode("geometry");
     if (!geometry)
@@ -322,8 +301,8 @@ TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string
     return object;
 }
 
-TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId,
-                                                               float x, float y, float angle)
+TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
+                                                               float y, float angle)
 {
     int highest = -1;
     if (const std::shared_ptr<TZ2::PropertyNode> geometry = RootNode("geometry"))
@@ -334,8 +313,8 @@ TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string
     return ConstructWorldTemplate(name, std::move(templateId), x, y, angle, order);
 }
 
-TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId,
-                                                               float x, float y)
+TZ2::SmartPtr<WorldObject> WorldLoader::ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
+                                                               float y)
 {
     return ConstructWorldTemplate(name, std::move(templateId), x, y, 0.0f);
 }

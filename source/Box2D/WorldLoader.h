@@ -36,7 +36,7 @@ class WorldLoader : public TZ2::BaseObject
 {
 public:
     typedef TZ2::SmartPtr<WorldObject> (*CreateFunction)(const std::string& name, World* world,
-                                                          TZ2::AbstractProperty* description);
+                                                         TZ2::AbstractProperty* description);
 
     explicit WorldLoader(TZ2::SmartPtr<World> world);
     ~WorldLoader() override;
@@ -68,10 +68,10 @@ public:
     // Places an object at run time (pixels, radians) and keeps its entry in
     // the merged geometry. Without an order: 10 more than the highest order
     // there (9 when there is none). Null, with a line, before Load.
-    TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
-                                                      float y, float angle, int order);
-    TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
-                                                      float y, float angle);
+    TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId, float x, float y,
+                                                      float angle, int order);
+    TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId, float x, float y,
+                                                      float angle);
     TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId, float x,
                                                       float y);
     TZ2::SmartPtr<WorldObject> ConstructWorldTemplate(const std::string& name, std::string templateId);

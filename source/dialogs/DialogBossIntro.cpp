@@ -29,8 +29,7 @@ void DialogBossIntro::SetDisplay()
 {
     const std::string land = std::to_string(m_Land);
     LandNotice::Show(LandNotice::FindLabel(*this, DIALOG_NAME, "HEADER"), DIALOG_NAME, "TEXT_BOSS_LAND_" + land);
-    LandNotice::Show(LandNotice::FindLabel(*this, DIALOG_NAME, "MESSAGE"), DIALOG_NAME,
-                     "TEXT_BOSS_INTRO_LAND_" + land);
+    LandNotice::Show(LandNotice::FindLabel(*this, DIALOG_NAME, "MESSAGE"), DIALOG_NAME, "TEXT_BOSS_INTRO_LAND_" + land);
 }
 
 void DialogBossIntro::HandleCommand(const std::string& command, BaseObject*)

@@ -14,8 +14,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const CHILD_AVATAR_GUIDE = "AVATAR_GUIDE";
-const char* const CHILD_AVATAR_PANEL = "AVATAR_PANEL";
 const char* const CHILD_AVATAR_CODE = "AVATAR_CODE";
 const char* const COMMAND_OK = "BUTTON_OK";
 const char* const COMMAND_COPY = "BUTTON_COPY_COSTUME";
@@ -82,18 +80,7 @@ void DialogCopyCostume::OnShow()
     LoadAvatarOutfitInfo();
 }
 
-void DialogCopyCostume::PlaceAvatar()
-{
-    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
-    GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
-    if (!guide || !panel)
-    {
-        Platform::OutputDebugStringFormat("DialogCopyCostume '%s': no \"%s\" or \"%s\"; no avatar shows\n",
-                                          GetName().c_str(), CHILD_AVATAR_GUIDE, CHILD_AVATAR_PANEL);
-        return;
-    }
-    m_Avatar->StandOnGuide(*guide, *panel);
-}
+void DialogCopyCostume::PlaceAvatar() { m_Avatar->StandOnDialogGuide(*this, "DialogCopyCostume"); }
 
 void DialogCopyCostume::LoadAvatarOutfitInfo()
 {

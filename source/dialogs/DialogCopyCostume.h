@@ -21,8 +21,8 @@ public:
     // The code of an avatar: head, face and body outfit codes and the colour
     // (1..16), joined by colons, e.g. "0_0_1:0_0_2:0_0_3:1". The names are the
     // profile's outfit names in slot order.
-    static std::string AvatarCode(const TZ2::UTF8String& head, const TZ2::UTF8String& face,
-                                  const TZ2::UTF8String& body, int color);
+    static std::string AvatarCode(const TZ2::UTF8String& head, const TZ2::UTF8String& face, const TZ2::UTF8String& body,
+                                  int color);
 
     DialogCopyCostume();
     // Releases the preview before the base.

@@ -56,8 +56,8 @@ float DialogCredits::ReadNumber(PropertyNode* node, const char* key, float fallb
     const float value = AbstractProperty::AsFloat(node->GetProp(key));
     if (!(value >= 0.0f))
     {
-        Platform::OutputDebugStringFormat("DialogCredits '%s': \"%s\" is %g, below 0; %g is used\n",
-                                          GetName().c_str(), key, value, fallback);
+        Platform::OutputDebugStringFormat("DialogCredits '%s': \"%s\" is %g, below 0; %g is used\n", GetName().c_str(),
+                                          key, value, fallback);
         return fallback;
     }
     return value;
@@ -72,8 +72,7 @@ void DialogCredits::SetProperties(PropertyNode* node)
         Platform::OutputDebugStringFormat("DialogCredits '%s': no label \"%s\"\n", GetName().c_str(), CHILD_VERSION);
     CreateLines();
     if (!BindComponent(CHILD_BUTTON_OK, this, &DialogCredits::OnOkClick))
-        Platform::OutputDebugStringFormat("DialogCredits '%s': no button \"%s\"\n", GetName().c_str(),
-                                          CHILD_BUTTON_OK);
+        Platform::OutputDebugStringFormat("DialogCredits '%s': no button \"%s\"\n", GetName().c_str(), CHILD_BUTTON_OK);
 
     m_ClipTop = ReadNumber(node, PROP_CLIPY, 0.0f);
     m_ClipHeight = ReadNumber(node, PROP_CLIPHEIGHT, GetHeight());
@@ -131,8 +130,8 @@ void DialogCredits::CreateLines()
             if (!text)
                 continue;
             Label* style = s == 0 ? titleStyle : nameStyle;
-            SmartPtr<Label> line(new Label(style->GetFont(), start->GetX(), start->GetY(), 0.0f, 0.0f,
-                                           WRAP_AUTO_WIDTH));
+            SmartPtr<Label> line(
+                new Label(style->GetFont(), start->GetX(), start->GetY(), 0.0f, 0.0f, WRAP_AUTO_WIDTH));
             line->SetAnchorPoint(start->GetAnchorPoint());
             line->SetAlignH(start->GetAlignH());
             // Only the colours the template was given: a layer without one
@@ -174,8 +173,9 @@ void DialogCredits::OnShow()
         return;
     }
     std::shared_ptr<ModifierGroup> hide = scene->ThenGroup(GROUP_HIDE_WHEN_DONE);
-    hide->Then(Animate::Delay(2 * m_Delay + m_ScrollDuration))
-        ->Then(Animate::Call(this, std::function<void()>([this] { CreateStandardHideAnimation(); })));
+    hide->Then(Animate::Delay(2 * m_Delay + m_ScrollDuration))->Then(Animate::Call(this, std::function<void()>([this] {
+                                                                                       CreateStandardHideAnimation();
+                                                                                   })));
     m_HideWhenDone = hide;
 
     const float distance = GetScrollDistance();

@@ -49,7 +49,7 @@ const char* ColumnKey(const GameModes::Mode& mode)
 }
 
 const char* const COLUMN_NAMES[DialogHighScore::COLUMN_COUNT] = {"LABEL_PLACE", "LABEL_NAME", "LABEL_SCORE",
-                                                                  "LABEL_LEVEL"};
+                                                                 "LABEL_LEVEL"};
 const char* const PROTOTYPE_PANEL = "panel";
 const char* const PROP_Y = "y";
 const char* const TEXT_UPDATING = "CTEXT_HIGHSCORES_UPDATING";
@@ -91,8 +91,7 @@ std::shared_ptr<Factory> DialogHighScore::Factory() { return std::make_shared<No
 DialogHighScore::DialogHighScore()
     : m_ShowOnline(false), m_AfterGame(false), m_GameMode(eGameMode::CLASSIC), m_HighlightLatest(false),
       m_GlobalView(false), m_RequestModeIndex(-1), m_RequestOffset(-1), m_ModeIndex(0), m_ShareOffered(false),
-      m_OnlineTotal(0),
-      m_LocalCount(0), m_ScrollOffset(0), m_OnlineHandled(false)
+      m_OnlineTotal(0), m_LocalCount(0), m_ScrollOffset(0), m_OnlineHandled(false)
 {
 }
 
@@ -133,8 +132,8 @@ void DialogHighScore::SetProperties(PropertyNode* node)
     std::shared_ptr<PropertyNode> panel = node ? node->GetNode(PROTOTYPE_PANEL) : nullptr;
     ObjectFactory* factory = g_App ? g_App->m_ObjectFactory.get() : nullptr;
     if (!panel || !factory)
-        Platform::OutputDebugStringFormat("DialogHighScore '%s': no row prototype \"%s\"; no rows\n",
-                                          GetName().c_str(), PROTOTYPE_PANEL);
+        Platform::OutputDebugStringFormat("DialogHighScore '%s': no row prototype \"%s\"; no rows\n", GetName().c_str(),
+                                          PROTOTYPE_PANEL);
     else
     {
         float y = panel->HasProperty(PROP_Y) ? AbstractProperty::AsFloat(panel->GetProp(PROP_Y)) : 0.0f;
@@ -197,8 +196,7 @@ void DialogHighScore::OnShow()
     else if (GameNode* frame = GetChild("GLOBAL_BUTTONHOME", true))
         frame->SetVisible(false);
     else
-        Platform::OutputDebugStringFormat("DialogHighScore '%s': no child \"GLOBAL_BUTTONHOME\"\n",
-                                          GetName().c_str());
+        Platform::OutputDebugStringFormat("DialogHighScore '%s': no child \"GLOBAL_BUTTONHOME\"\n", GetName().c_str());
     UpdateMode();
     UpdateOnlineInfo();
     if (m_AfterGame && !m_GlobalView)
@@ -434,8 +432,8 @@ void DialogHighScore::ApplyHighlightAnimation(int row)
     StopHighlight();
     if (!g_App || !g_App->m_AnimTree || row < 0 || row >= ROW_COUNT)
         return;
-    m_Highlight = std::make_shared<ModifierBlink>(PULSE_LOW, PULSE_HIGH, PULSE_FADE_MS, PULSE_FADE_MS,
-                                                  PULSE_HOLD_HIGH_MS, 0, 0);
+    m_Highlight =
+        std::make_shared<ModifierBlink>(PULSE_LOW, PULSE_HIGH, PULSE_FADE_MS, PULSE_FADE_MS, PULSE_HOLD_HIGH_MS, 0, 0);
     for (SmartPtr<Label>& cell : m_Rows[row])
         if (cell)
             m_Highlight->AddClient(SmartPtr<Sprite>(cell.get()));

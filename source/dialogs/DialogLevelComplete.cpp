@@ -48,8 +48,8 @@ const char* const COIN_SOUND_SECTION = "default";
 const int HIDDEN_GOAL = 9;
 // Hint keys by bonus goal type, from type 1; a digit 1 or 2 follows.
 const char* const HINT_PREFIXES[] = {
-    "TEXT_BONUS_HINTS_SCORE",    "TEXT_BONUS_HINTS_TIME",      "TEXT_BONUS_HINTS_ALLCLEAR",
-    "TEXT_BONUS_HINTS_ACCURACY", "TEXT_BONUS_HINTS_BIGGROUP",  "TEXT_BONUS_HINTS_BELOWLINE",
+    "TEXT_BONUS_HINTS_SCORE",      "TEXT_BONUS_HINTS_TIME",     "TEXT_BONUS_HINTS_ALLCLEAR",
+    "TEXT_BONUS_HINTS_ACCURACY",   "TEXT_BONUS_HINTS_BIGGROUP", "TEXT_BONUS_HINTS_BELOWLINE",
     "TEXT_BONUS_HINTS_NOPOWERUPS", "TEXT_BONUS_HINTS_GENIUS",
 };
 const int HINT_TYPES = static_cast<int>(sizeof(HINT_PREFIXES) / sizeof(HINT_PREFIXES[0]));
@@ -90,10 +90,7 @@ const char* const DialogLevelComplete::COMMAND_CONTINUE = "CONTINUE";
 const char* const DialogLevelComplete::COMMAND_CLOSED = "LEVEL_COMPLETE_DIALOG_CLOSED";
 const char* const DialogLevelComplete::ANIMATION = "FadeInSprite";
 
-std::shared_ptr<Factory> DialogLevelComplete::Factory()
-{
-    return std::make_shared<NodeFactory<DialogLevelComplete>>();
-}
+std::shared_ptr<Factory> DialogLevelComplete::Factory() { return std::make_shared<NodeFactory<DialogLevelComplete>>(); }
 
 DialogLevelComplete::DialogLevelComplete()
     : m_StartScore(0), m_FinalScore(0), m_CoinsEarned(-1), m_BonusGoalType(-1), m_BonusGoalAchieved(false),

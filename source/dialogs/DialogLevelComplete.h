@@ -71,7 +71,7 @@ public:
     int m_CoinsEarned;
     int m_BonusGoalType;
     bool m_BonusGoalAchieved;
-    float m_Accuracy;  // percent
+    float m_Accuracy; // percent
 
 private:
     TZ2::GameNode* Child(const char* name) const;
@@ -82,8 +82,8 @@ private:
     void SetShown(const char* name, bool shown) const;
     void PlayRollSound(const char* name, const char* section) const;
     // Counts from value to target with show, a sound per step, then done.
-    void RollUp(int value, int target, void (DialogLevelComplete::*show)(int), const char* sound,
-                const char* section, const std::function<void()>& done);
+    void RollUp(int value, int target, void (DialogLevelComplete::*show)(int), const char* sound, const char* section,
+                const std::function<void()>& done);
 
     bool m_Animating;
     bool m_Closed;

@@ -71,15 +71,14 @@ void DialogMenu::SetProperties(PropertyNode* node)
     if (!BindComponent(BUTTON_RESUME, this, &DialogMenu::OnResumeClick))
         Platform::OutputDebugStringFormat("DialogMenu '%s': no button \"%s\"\n", GetName().c_str(), BUTTON_RESUME);
     const std::pair<const char*, SmartPtr<Button>*> buttons[] = {
-        {BUTTON_HOWTOPLAY, &m_HowToPlay},   {BUTTON_SETTINGS, &m_Settings},   {BUTTON_WORLD_MAP, &m_WorldMap},
-        {BUTTON_LAND_MAP, &m_LandMap},      {BUTTON_QUICKPLAY, &m_QuickPlay}, {BUTTON_HIGHSCORES, &m_HighScores},
-        {BUTTON_MAIN_MENU, &m_MainMenu},    {BUTTON_WARDROBE, &m_Wardrobe}};
+        {BUTTON_HOWTOPLAY, &m_HowToPlay}, {BUTTON_SETTINGS, &m_Settings},   {BUTTON_WORLD_MAP, &m_WorldMap},
+        {BUTTON_LAND_MAP, &m_LandMap},    {BUTTON_QUICKPLAY, &m_QuickPlay}, {BUTTON_HIGHSCORES, &m_HighScores},
+        {BUTTON_MAIN_MENU, &m_MainMenu},  {BUTTON_WARDROBE, &m_Wardrobe}};
     for (const auto& button : buttons)
     {
         *button.second = ChildAs<Button>(this, button.first);
         if (!*button.second)
-            Platform::OutputDebugStringFormat("DialogMenu '%s': no button \"%s\"\n", GetName().c_str(),
-                                              button.first);
+            Platform::OutputDebugStringFormat("DialogMenu '%s': no button \"%s\"\n", GetName().c_str(), button.first);
     }
 }
 
@@ -172,9 +171,9 @@ void DialogMenu::HandleCommand(const std::string& command, BaseObject*)
         // not freeze under a hidden menu.
         SmartPtr<DialogMenu> keep(this);
         const Button* pending = m_PendingButton.get();
-        const bool leaves = pending && (pending == m_WorldMap.get() || pending == m_LandMap.get() ||
-                                        pending == m_QuickPlay.get() || pending == m_MainMenu.get() ||
-                                        pending == m_Wardrobe.get());
+        const bool leaves =
+            pending && (pending == m_WorldMap.get() || pending == m_LandMap.get() || pending == m_QuickPlay.get() ||
+                        pending == m_MainMenu.get() || pending == m_Wardrobe.get());
         if (!leaves)
             return;
         SetVisible(false);
@@ -316,16 +315,15 @@ void DialogMenu::MoveToLandMap()
         return;
     }
     const std::string section = static_cast<std::string>(g_vLandMapResourceSectionNames[land - 1]);
-    SceneLaunch::Goto(SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY, true,
-                      [land](Scene* next) {
-                          if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
-                              map->SetMapNumber(land);
-                          else
-                              Platform::OutputDebugStringFormat(
-                                  "DialogMenu: \"%s%d\" takes no land number; it shows as it is\n", SCENE_LAND_PREFIX,
-                                  land);
-                          return true;
-                      });
+    SceneLaunch::Goto(
+        SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
+            if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
+                map->SetMapNumber(land);
+            else
+                Platform::OutputDebugStringFormat("DialogMenu: \"%s%d\" takes no land number; it shows as it is\n",
+                                                  SCENE_LAND_PREFIX, land);
+            return true;
+        });
 }
 
 bool DialogMenu::IsQuestPlayScene(Scene* scene) const

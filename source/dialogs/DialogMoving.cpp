@@ -59,8 +59,7 @@ void DialogMoving::DropIn()
         // What a script checks of the motion: where it starts and where it comes to rest.
         TestEvent("drops " + GetName() + " from " + Utils::ToString(static_cast<int>(top)) + " to " +
                   Utils::ToString(static_cast<int>(y)));
-        last->Then(Animate::Call(this, [this] {
-            TestEvent("rests " + GetName() + " at " + Utils::ToString(static_cast<int>(GetY())));
-        }));
+        last->Then(Animate::Call(
+            this, [this] { TestEvent("rests " + GetName() + " at " + Utils::ToString(static_cast<int>(GetY()))); }));
     }
 }

@@ -30,8 +30,6 @@ const char* const CHILD_ADD = "BUTTON_ADD";
 const char* const CHILD_REMOVE = "BUTTON_REMOVE";
 const char* const CHILD_OK = "BUTTON_OK";
 const char* const CHILD_BORDER = "BORDER";
-const char* const CHILD_AVATAR_GUIDE = "AVATAR_GUIDE";
-const char* const CHILD_AVATAR_PANEL = "AVATAR_PANEL";
 const char* const DIALOG_NEWPLAYER = "DIALOG_NEWPLAYER";
 const char* const TEXT_REMOVE = "CTEXT_REMOVE_PLAYER";
 const char* const TEXT_REMOVE_HEADER = "CTEXT_REMOVE_PLAYER_HEADER";
@@ -137,17 +135,8 @@ void DialogPlayerSelect::OnShow()
 
 void DialogPlayerSelect::PlaceAvatar()
 {
-    if (!m_Avatar)
-        return;
-    auto* guide = ChildAs<Sprite>(this, CHILD_AVATAR_GUIDE);
-    GameNode* panel = GetChild(CHILD_AVATAR_PANEL, true);
-    if (!guide || !panel)
-    {
-        Platform::OutputDebugStringFormat("DialogPlayerSelect '%s': no \"%s\" or \"%s\"; no avatar shows\n",
-                                          GetName().c_str(), CHILD_AVATAR_GUIDE, CHILD_AVATAR_PANEL);
-        return;
-    }
-    m_Avatar->StandOnGuide(*guide, *panel);
+    if (m_Avatar)
+        m_Avatar->StandOnDialogGuide(*this, "DialogPlayerSelect");
 }
 
 void DialogPlayerSelect::LoadAvatarOutfitInfo()

@@ -12,8 +12,7 @@ using namespace TZ2;
 
 namespace
 {
-const char* const MODE_CHILDREN[] = {"UNLOCK_MODE", "DOUBLE_CONTINOUS", "MODE_ICONS_BG", "HEADER_MODE",
-                                     "MESSAGE_MODE"};
+const char* const MODE_CHILDREN[] = {"UNLOCK_MODE", "DOUBLE_CONTINOUS", "MODE_ICONS_BG", "HEADER_MODE", "MESSAGE_MODE"};
 const char* const OUTFIT_CHILDREN[] = {"AVATAR_PANEL", "HEADER", "MESSAGE"};
 const char* const CHILD_GUIDE = "AVATAR_GUIDE";
 const char* const CHILD_PANEL = "AVATAR_PANEL";

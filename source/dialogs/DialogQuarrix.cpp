@@ -129,10 +129,7 @@ void DialogQuarrix::OnShowAnimationFinished(BaseObject* target, BaseObject*)
     }
 }
 
-void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender)
-{
-    CloseDialog_Callback(target, sender);
-}
+void DialogQuarrix::QuarrixAction(BaseObject* target, BaseObject* sender) { CloseDialog_Callback(target, sender); }
 
 void DialogQuarrix::PlaySound(const char* name) const
 {

@@ -56,8 +56,7 @@ void DialogRedeemCodes::SetProperties(PropertyNode* node)
         ok && (!m_Input || m_Input->GetInputText().empty()))
         ok->SetEnabled(false);
     if (!BindComponent(CHILD_CLOSE, this, &DialogQuarrix::CreateStandardHideAnimation))
-        Platform::OutputDebugStringFormat("DialogRedeemCodes '%s': no button \"%s\"\n", GetName().c_str(),
-                                          CHILD_CLOSE);
+        Platform::OutputDebugStringFormat("DialogRedeemCodes '%s': no button \"%s\"\n", GetName().c_str(), CHILD_CLOSE);
     m_Accepted = RequireChild<Label>(this, "CODE_ACCEPTED", "DialogRedeemCodes");
     m_Incorrect = RequireChild<Label>(this, "CODE_INCORRECT", "DialogRedeemCodes");
     m_AlreadyEntered = RequireChild<Label>(this, "CODE_ALREADYENTERED", "DialogRedeemCodes");
@@ -203,8 +202,8 @@ void DialogRedeemCodes::OnOkPromoCodeClick()
                 m_Input->ChangeInputText(UTF8String(), true);
             FlashOnText(m_Accepted.get());
             Scene* scene = MainScene();
-            auto* costume = dynamic_cast<DialogWinRedeemedCostume*>(scene ? scene->ConstructDialog(DIALOG_COSTUME)
-                                                                          : nullptr);
+            auto* costume =
+                dynamic_cast<DialogWinRedeemedCostume*>(scene ? scene->ConstructDialog(DIALOG_COSTUME) : nullptr);
             SetCheckMarks();
             if (costume)
             {

@@ -42,8 +42,8 @@ void DialogRetry::SetUnlockCoins(int price, bool offered)
     auto* message = ChildAs<Label>(this, MESSAGE);
     auto* unlock = ChildAs<Button>(this, BUTTON_UNLOCK);
     if (!message || !unlock)
-        Platform::OutputDebugStringFormat("%s: the description lacks \"%s\" or \"%s\"\n", m_DialogName.c_str(),
-                                          MESSAGE, BUTTON_UNLOCK);
+        Platform::OutputDebugStringFormat("%s: the description lacks \"%s\" or \"%s\"\n", m_DialogName.c_str(), MESSAGE,
+                                          BUTTON_UNLOCK);
     const QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int coins = player ? player->m_Coins : 0;
     if (!offered)

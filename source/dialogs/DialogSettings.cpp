@@ -149,8 +149,8 @@ int DialogSettings::SliderSampleNumber(float value, float maximum)
 
 void DialogSettings::PlaySliderSample()
 {
-    const std::string name = SOUND_SLIDER_PREFIX + std::to_string(SliderSampleNumber(
-                                                       m_SoundSlider->GetValue(), m_SoundSlider->GetMaxValue()));
+    const std::string name = SOUND_SLIDER_PREFIX + std::to_string(SliderSampleNumber(m_SoundSlider->GetValue(),
+                                                                                     m_SoundSlider->GetMaxValue()));
     PlaySoundOnce(name, SECTION_DEFAULT, "DialogSettings", "nothing plays");
 }
 

@@ -47,9 +47,9 @@ void DialogWinCode::SetDisplay()
     const bool links = ShowMoreGames();
     const bool mobile = m_Type == 0;
     ShowMessage(GetChild("MESSAGE", true), mobile,
-         links ? "TEXT_CODE_MOBILE_MESSAGE" : "TEXT_CODE_MOBILE_NOLINK_MESSAGE");
+                links ? "TEXT_CODE_MOBILE_MESSAGE" : "TEXT_CODE_MOBILE_NOLINK_MESSAGE");
     ShowMessage(GetChild("MESSAGE_FACEBOOK", true), !mobile,
-         links ? "TEXT_CODE_FACEBOOK_MESSAGE" : "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE");
+                links ? "TEXT_CODE_FACEBOOK_MESSAGE" : "TEXT_CODE_FACEBOOK_NOLINK_MESSAGE");
 }
 
 void DialogWinCode::HandleCommand(const std::string& command, BaseObject*)

@@ -193,6 +193,21 @@ void AvatarSprite::StandOnGuide(const Sprite& guide, GameNode& parent)
     SetVisible(true);
 }
 
+void AvatarSprite::StandOnDialogGuide(GameNode& dialog, const char* kind)
+{
+    static const char* const GUIDE = "AVATAR_GUIDE";
+    static const char* const PANEL = "AVATAR_PANEL";
+    auto* guide = ChildAs<Sprite>(&dialog, GUIDE);
+    GameNode* panel = dialog.GetChild(PANEL, true);
+    if (!guide || !panel)
+    {
+        Platform::OutputDebugStringFormat("%s '%s': no \"%s\" or \"%s\"; no avatar shows\n", kind,
+                                          dialog.GetName().c_str(), GUIDE, PANEL);
+        return;
+    }
+    StandOnGuide(*guide, *panel);
+}
+
 void AvatarSprite::StandAtPanelGuide(const Sprite& guide, const GameNode& panel)
 {
     SetScaleX(guide.GetScaleX());
@@ -339,7 +354,10 @@ SmartPtr<Sprite>& AvatarSprite::Piece(int slot)
     return slot == SLOT_HEAD ? m_HeadPiece : slot == SLOT_FACE ? m_FacePiece : m_BodyPiece;
 }
 
-int& AvatarSprite::IndexOf(int slot) { return slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex; }
+int& AvatarSprite::IndexOf(int slot)
+{
+    return slot == SLOT_HEAD ? m_HeadIndex : slot == SLOT_FACE ? m_FaceIndex : m_BodyIndex;
+}
 
 Sprite* AvatarSprite::RetrieveOutfit(int slot, int index)
 {
@@ -586,8 +604,8 @@ SmartPtr<Sprite> AvatarSprite::JoinMap(Sprite* container, GameNode* placeholder,
         if (placeholder && placeholder->GetParent() == container)
             GameTree::LinkNodeAfter(placeholder, this);
         else
-            Platform::OutputDebugStringFormat("%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n",
-                                              map.c_str());
+            Platform::OutputDebugStringFormat(
+                "%s: no avatar placeholder in the map; the avatar is drawn over everything on it\n", map.c_str());
     }
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> picture = resources ? resources->GetImage(SHADOW, SHADOW_SECTION) : nullptr;

@@ -100,6 +100,9 @@ public:
     // guide's place (the figure keeps its top-left anchor, which its pieces
     // are placed from); linked as the parent's last child and shown.
     void StandOnGuide(const TZ2::Sprite& guide, TZ2::GameNode& parent);
+    // The same on a dialog's own "AVATAR_GUIDE" in its "AVATAR_PANEL"; a
+    // dialog that lacks either is named on stderr and shows no figure.
+    void StandOnDialogGuide(TZ2::GameNode& dialog, const char* kind);
     // A mannequin's place in a prize panel: the guide's scale, at the guide's
     // place within the panel, wherever the figure is linked.
     void StandAtPanelGuide(const TZ2::Sprite& guide, const TZ2::GameNode& panel);

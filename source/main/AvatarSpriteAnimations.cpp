@@ -90,13 +90,15 @@ void AvatarSprite::DanceBeat(int phase)
     if (!group)
         return;
     const float s = m_Scale;
-    auto squashed = [&] { return Animate::Scale(this, s, s, DANCE_X * s, DANCE_Y * s, DANCE_HOP_MS, DISTRIBUTION_EASE_IN_OUT); };
+    auto squashed = [&] {
+        return Animate::Scale(this, s, s, DANCE_X * s, DANCE_Y * s, DANCE_HOP_MS, DISTRIBUTION_EASE_IN_OUT);
+    };
     auto up = [&](eDistribution easing) { return Animate::Motion(this, 0.0f, -DANCE_HOP, DANCE_HOP_MS, true, easing); };
     auto down = [&] { return Animate::Motion(this, 0.0f, DANCE_HOP, DANCE_HOP_MS, true, DISTRIBUTION_EASE_IN); };
     if (phase == 0)
     {
-        auto turn =
-            group->Then(Animate::Rotation(this, -DANCE_ANGLE, DANCE_BEAT_MS, false, Distributor(DISTRIBUTION_EASE_OUT)));
+        auto turn = group->Then(
+            Animate::Rotation(this, -DANCE_ANGLE, DANCE_BEAT_MS, false, Distributor(DISTRIBUTION_EASE_OUT)));
         auto fall = turn->Also(up(DISTRIBUTION_EASE_OUT))->Then(down());
         fall->Also(squashed())->Then(Animate::Call(this, &AvatarSprite::AnimateDance, 1));
         return;
@@ -120,7 +122,8 @@ void AvatarSprite::AnimateSquish()
         return;
     auto press = group->Then(Animate::Scale(this, s, s, 1.11f * s, 0.88f * s, 200, DISTRIBUTION_EASE_OUT));
     press->Also(Animate::MotionY(this, y, y + 6.0f, 200, DISTRIBUTION_LINEAR));
-    auto spring = press->Then(Animate::Scale(this, 1.1f * s, 0.9f * s, 0.99f * s, 1.02f * s, 100, DISTRIBUTION_EASE_IN_OUT));
+    auto spring =
+        press->Then(Animate::Scale(this, 1.1f * s, 0.9f * s, 0.99f * s, 1.02f * s, 100, DISTRIBUTION_EASE_IN_OUT));
     spring->Also(Animate::MotionY(this, y + 6.0f, y - 3.0f, 100, DISTRIBUTION_LINEAR));
     auto settle = spring->Then(Animate::Scale(this, 0.99f * s, 1.02f * s, s, s, 100, DISTRIBUTION_EASE_IN_OUT));
     settle->Also(Animate::MotionY(this, y - 3.0f, y, 100, DISTRIBUTION_LINEAR));

@@ -187,7 +187,8 @@ int AvatarSprite::Move(int a, int b)
     const int left = m_CurrentNode;
     ShowNodeClickToPlay(left, false);
     if (std::shared_ptr<ModifierGroup> group = Group(GROUP_CHECK_AFTER_MOVING))
-        group->Then(Animate::Delay(CHECK_IN_AFTER_MS))->Then(Animate::Call(this, &AvatarSprite::FadeInCompletedMarker, left));
+        group->Then(Animate::Delay(CHECK_IN_AFTER_MS))
+            ->Then(Animate::Call(this, &AvatarSprite::FadeInCompletedMarker, left));
 
     const int duration = WalkDuration(*path, m_OnWorldMap);
 
@@ -196,8 +197,8 @@ int AvatarSprite::Move(int a, int b)
     std::shared_ptr<Modifier> last = walk;
     if (m_Shadow)
     {
-        auto shadow = std::make_shared<ModifierLocationPartialPolygonicPath>(ConvertPolygonForShadow(path), duration,
-                                                                            1, DISTRIBUTION_EASE_IN_OUT, 0);
+        auto shadow = std::make_shared<ModifierLocationPartialPolygonicPath>(ConvertPolygonForShadow(path), duration, 1,
+                                                                             DISTRIBUTION_EASE_IN_OUT, 0);
         shadow->SetClient(m_Shadow.get());
         last = shadow;
     }

@@ -11,10 +11,7 @@ const float COVER_HIT_THRESHOLD = 0.05f;
 
 std::shared_ptr<TZ2::Factory> BlockCover::Factory() { return std::make_shared<TZ2::NodeFactory<BlockCover>>(); }
 
-BlockCover::BlockCover() : Button(0.0f, 0.0f, nullptr, nullptr, nullptr)
-{
-    SetHitMaskThreshold(COVER_HIT_THRESHOLD);
-}
+BlockCover::BlockCover() : Button(0.0f, 0.0f, nullptr, nullptr, nullptr) { SetHitMaskThreshold(COVER_HIT_THRESHOLD); }
 
 BlockCover::~BlockCover() = default;
 

@@ -118,10 +118,7 @@ BlockSprite::BlockSprite(int palette, GameBoardBase* board) : m_ParentGameBoard(
 // Steps bound to the block or its parts are cancelled by the animation tree when they go.
 BlockSprite::~BlockSprite() = default;
 
-std::string BlockSprite::AnimationName(const char* suffix) const
-{
-    return "BlockSprite" + IdentityOf(this) + suffix;
-}
+std::string BlockSprite::AnimationName(const char* suffix) const { return "BlockSprite" + IdentityOf(this) + suffix; }
 
 std::string BlockSprite::FuseAnimationName() const { return "AnimateFuse" + IdentityOf(this); }
 
@@ -424,8 +421,7 @@ void BlockSprite::Shake(bool on)
 
 void BlockSprite::MoveShakeContainer()
 {
-    iRandomSource& random =
-        m_ParentGameBoard ? m_ParentGameBoard->GetRandomSource() : GlobalRandomSource::Instance();
+    iRandomSource& random = m_ParentGameBoard ? m_ParentGameBoard->GetRandomSource() : GlobalRandomSource::Instance();
     const float x = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
     const float y = random.GetInt(0, 2) == 1 ? -SHAKE_OFFSET : SHAKE_OFFSET;
     m_Container->SetLocation(x, y);

@@ -19,4 +19,3 @@ bool IsAPowerup(int type)
     const Powerups::Powerup* powerup = Powerups::Find(type);
     return powerup && powerup->counts;
 }
-

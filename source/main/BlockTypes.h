@@ -6,7 +6,7 @@
 enum eBlockType : int
 {
     BLOCK_EMPTY = -1,
-    BLOCK_COLOR_BOMB = 40,  // + colour, up to 79
+    BLOCK_COLOR_BOMB = 40, // + colour, up to 79
     BLOCK_SUPER_BOMB = 80,
     BLOCK_HOURGLASS = 82,
     BLOCK_ROW_BOMB = 84,
@@ -16,7 +16,7 @@ enum eBlockType : int
     BLOCK_NON_FALLING = 92,
     BLOCK_TOUGH = 94,
     BLOCK_RAINBOW_BOMB = 96,
-    BLOCK_COLOR_SWAP = 98,  // + colour, up to 137
+    BLOCK_COLOR_SWAP = 98, // + colour, up to 137
     BLOCK_WARP_BOMB = 138,
     BLOCK_ICICLE = 140,
     BLOCK_SLIMED = 146,

@@ -127,8 +127,7 @@ TZ2::Point_t<float> BoardGeometry::CellPosition(int row, int column, bool centre
     return p;
 }
 
-TZ2::Point_t<float> BoardGeometry::LocalCellPosition(int rows, int row, int column, float blockWidth,
-                                                     float blockHeight)
+TZ2::Point_t<float> BoardGeometry::LocalCellPosition(int rows, int row, int column, float blockWidth, float blockHeight)
 {
     return TZ2::Point_t<float>(column * blockWidth, (rows - row - 1) * blockHeight);
 }

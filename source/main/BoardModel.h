@@ -125,7 +125,7 @@ struct BoardGeometry
 {
     int rows = 0;
     int columns = 0;
-    float originX = 0.0f;  // the container's top-left corner on screen
+    float originX = 0.0f; // the container's top-left corner on screen
     float originY = 0.0f;
     float blockWidth = 0.0f;
     float blockHeight = 0.0f;
@@ -136,6 +136,5 @@ struct BoardGeometry
     // The top-left corner of a cell on screen, or its centre.
     TZ2::Point_t<float> CellPosition(int row, int column, bool centre) const;
     // The top-left corner of a cell inside the container, unscaled.
-    static TZ2::Point_t<float> LocalCellPosition(int rows, int row, int column, float blockWidth,
-                                                 float blockHeight);
+    static TZ2::Point_t<float> LocalCellPosition(int rows, int row, int column, float blockWidth, float blockHeight);
 };

@@ -20,8 +20,7 @@ struct Field
 // Marks the group of the colour that contains the cell. Empty cells are
 // walked through (upward, and along the bottom row) but never stay marked;
 // slimed cells stop the walk.
-void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column,
-                  int colour);
+void MarkToRemove(iGridAccess& grid, const iCellStates& cells, const Field& field, int row, int column, int colour);
 // The same walk with its one rule as a choice: cells where stops is true
 // stop it, and without intoEmptyAbove it enters a cell above only when the
 // colour matches.

@@ -49,8 +49,7 @@ std::shared_ptr<Factory> ExpandableButtonSprite::Factory()
     return std::make_shared<NodeFactory<ExpandableButtonSprite>>();
 }
 
-ExpandableButtonSprite::ExpandableButtonSprite()
-    : m_ExpandGroup(Animate::Container("ExpandableButtonSprite::Expand"))
+ExpandableButtonSprite::ExpandableButtonSprite() : m_ExpandGroup(Animate::Container("ExpandableButtonSprite::Expand"))
 {
     if (g_App && g_App->m_AnimTree)
         g_App->m_AnimTree->Then(m_ExpandGroup);

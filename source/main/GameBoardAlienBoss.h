@@ -9,7 +9,7 @@
 class GameBoardAlienBoss : public GameBoardClassic
 {
 public:
-    static const char* const GROUP_MULTIPLY;  // "MultiplySlime"
+    static const char* const GROUP_MULTIPLY; // "MultiplySlime"
     static const char* const KEY_MULTIPLY_BASE_TIME;
     static const char* const KEY_MULTIPLY_ADDITIONAL_DELTA;
     // The wait after a step in which no slime could spread.

@@ -297,10 +297,7 @@ bool GameBoardBase::IsMoving(int row, int column) const
 
 float GameBoardBase::GetBlockWidth() const { return m_BlockSprites.empty() ? 0.0f : m_BlockSprites[0]->GetWidth(); }
 
-float GameBoardBase::GetBlockHeight() const
-{
-    return m_BlockSprites.empty() ? 0.0f : m_BlockSprites[0]->GetHeight();
-}
+float GameBoardBase::GetBlockHeight() const { return m_BlockSprites.empty() ? 0.0f : m_BlockSprites[0]->GetHeight(); }
 
 BoardGeometry GameBoardBase::Geometry() const
 {
@@ -466,8 +463,8 @@ void GameBoardBase::CheckForPowerupBonus(int, int) {}
 
 namespace
 {
-const int HEART_BEAT_TIME = 36;  // ms
-const uint32_t QUICK_CLICK_TIME = 499;  // ms
+const int HEART_BEAT_TIME = 36;        // ms
+const uint32_t QUICK_CLICK_TIME = 499; // ms
 const int SECONDARY_BELOW_ROW = 6;
 const int GROUP_SEARCH_PICKS = 1000;
 
@@ -1013,7 +1010,6 @@ bool GameBoardBase::AllBlocksGone()
 // ---- Feed heartbeat ----
 
 std::string GameBoardBase::GetHeartBeatName() const { return "GameBoardBase::HeartBeat" + IdentityOf(this); }
-
 
 bool GameBoardBase::IsHeartBeatPending() const
 {

@@ -24,7 +24,7 @@ class MouseMessageData;
 class Modifier;
 class ModifierGroup;
 class ModifierRepeat;
-}
+} // namespace TZ2
 class BlockCover;
 class BlockSprite;
 

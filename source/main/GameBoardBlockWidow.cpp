@@ -137,8 +137,8 @@ void GameBoardBlockWidow::ShowWeb(Point_t<int> place)
     if (image)
         web->SetImage(image);
     else
-        Platform::OutputDebugStringFormat("Block widow board: no image \"%s\" in section \"%s\"; the web is not drawn\n",
-                                          IMAGE_SPIDER_WEB, SECTION);
+        Platform::OutputDebugStringFormat(
+            "Block widow board: no image \"%s\" in section \"%s\"; the web is not drawn\n", IMAGE_SPIDER_WEB, SECTION);
     web->SetAnchorPoint(ANCHOR_TOP_LEFT);
     web->SetLocation(corner->GetX(), corner->GetY());
     web->SetVisible(true);

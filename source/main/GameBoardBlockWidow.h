@@ -28,10 +28,10 @@ public:
     static constexpr int WEB_FADE_IN_MS = 150;
     static constexpr int WEB_FADE_OUT_MS = 300;
     // The main scene's group of the web timers; the battle's pause leaves it running.
-    static const char* const GROUP_WEBS;            // "AnimatingBlockWidowAttack"
-    static const char* const IMAGE_SPIDER_WEB;      // "IMAGE_SPIDER_WEB"
-    static const char* const SECTION;               // "scenegameblockwidowboss"
-    static const char* const KEY_WEB_DURATION;      // "BLOCKWIDOW_WEB_DURATION"
+    static const char* const GROUP_WEBS;       // "AnimatingBlockWidowAttack"
+    static const char* const IMAGE_SPIDER_WEB; // "IMAGE_SPIDER_WEB"
+    static const char* const SECTION;          // "scenegameblockwidowboss"
+    static const char* const KEY_WEB_DURATION; // "BLOCKWIDOW_WEB_DURATION"
 
     GameBoardBlockWidow();
     ~GameBoardBlockWidow() override;
@@ -60,8 +60,7 @@ public:
     // left one; a patch without blocks is drawn again (at most rows x columns
     // times in a row), one that overlaps a web restarts the count, and the
     // 101st overlap ends the search. On success the nine cell marks are 1.
-    static bool FindWebPlace(BoardModel& model, int top, int bottom, iRandomSource& random,
-                             TZ2::Point_t<int>& place);
+    static bool FindWebPlace(BoardModel& model, int top, int bottom, iRandomSource& random, TZ2::Point_t<int>& place);
 
 private:
     // Oldest first.

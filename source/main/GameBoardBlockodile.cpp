@@ -137,9 +137,8 @@ void GameBoardBlockodile::StartRise(BlockSprite* real, float x, float y, int typ
     }
     const float distance = -static_cast<float>(rows) * temp->GetHeight();
     group->Then(Animate::MotionY(temp.get(), distance, RISE_MS, true, DISTRIBUTION_EASE_OUT))
-        ->Then(Animate::Call(temp.get(), [this, block = temp.get()]() {
-            OnTempVisualBlockDoneSpiking(SmartPtr<BlockSprite>(block));
-        }));
+        ->Then(Animate::Call(
+            temp.get(), [this, block = temp.get()]() { OnTempVisualBlockDoneSpiking(SmartPtr<BlockSprite>(block)); }));
 }
 
 void GameBoardBlockodile::OnTempVisualBlockDoneSpiking(SmartPtr<BlockSprite> temp)

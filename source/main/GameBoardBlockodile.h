@@ -16,8 +16,8 @@ public:
     static const char* const KEY_MIDDLE_SPIKE_HEIGHT;
     static const char* const KEY_SIDE_SPIKE_HEIGHT;
     // Animation groups of the rise, in the current main scene.
-    static const char* const GROUP_EXISTING_BLOCK;  // "SpikingColumnExistingBlock"
-    static const char* const GROUP_NEW_BLOCK;       // "SpikingColumnNewBlock"
+    static const char* const GROUP_EXISTING_BLOCK; // "SpikingColumnExistingBlock"
+    static const char* const GROUP_NEW_BLOCK;      // "SpikingColumnNewBlock"
     static constexpr int RISE_MS = 200;
 
     GameBoardBlockodile();

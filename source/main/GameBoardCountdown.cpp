@@ -85,10 +85,7 @@ void GameBoardCountdown::SetLevelParameters()
 
 bool GameBoardCountdown::NextLine() { return true; }
 
-std::string GameBoardCountdown::GetHeartBeatName() const
-{
-    return "GameBoardCountdown::HeartBeat" + IdentityOf(this);
-}
+std::string GameBoardCountdown::GetHeartBeatName() const { return "GameBoardCountdown::HeartBeat" + IdentityOf(this); }
 
 bool GameBoardCountdown::TopRowEmpty()
 {

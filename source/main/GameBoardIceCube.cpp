@@ -55,7 +55,8 @@ void GameBoardIceCube::Initialize(int palette) { GameBoardClassic::Initialize(pa
 
 int GameBoardIceCube::FreezeSomeBlocks()
 {
-    const int freezes = IceCubeRules::CountFreezes(TuningInt(KEY_NUM_BLOCKS), TuningInt(KEY_NUM_BLOCKS_DELTA), *m_Random);
+    const int freezes =
+        IceCubeRules::CountFreezes(TuningInt(KEY_NUM_BLOCKS), TuningInt(KEY_NUM_BLOCKS_DELTA), *m_Random);
     int top, bottom;
     GetTopAndBottomRow(top, bottom);
     // The burst is the boss's own; outside a boss battle there is none.

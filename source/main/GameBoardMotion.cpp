@@ -13,7 +13,7 @@ using namespace TZ2;
 
 namespace
 {
-const int MOVE_TIME_PER_CELL = 70;  // ms per row or column of a drop or a slide
+const int MOVE_TIME_PER_CELL = 70; // ms per row or column of a drop or a slide
 const char* const FALL_ANIMATION = "AnimateBlockFalling";
 const char* const SHIFT_ANIMATION = "AnimateBlockShifting";
 const char* const SOUND_BLOCK_DROPPED = "SOUND_BLOCK_DROPPED";

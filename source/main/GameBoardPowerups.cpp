@@ -23,14 +23,14 @@ using namespace TZ2;
 
 namespace
 {
-const int HOURGLASS_TIME = 7000;      // ms the feed is held
-const int SCRAMBLE_RETRY_TIME = 75;   // ms between tries while blocks move
-const int SCRAMBLE_TRIES = 5;         // partners drawn per cell
-const int SHAKE_STEP_TIME = 35;       // ms
+const int HOURGLASS_TIME = 7000;    // ms the feed is held
+const int SCRAMBLE_RETRY_TIME = 75; // ms between tries while blocks move
+const int SCRAMBLE_TRIES = 5;       // partners drawn per cell
+const int SHAKE_STEP_TIME = 35;     // ms
 const int SUPER_BOMB_SHAKE_STEPS = 20;
 const int COLOR_BOMB_SHAKE_STEPS = 10;
 const int TOUGH_BLOCK_PICKS = 499;
-const int TOUGH_BLOCK_COINS_MIN = 3;  // coins in [3, 6)
+const int TOUGH_BLOCK_COINS_MIN = 3; // coins in [3, 6)
 const int TOUGH_BLOCK_COINS_END = 6;
 
 const char* const SHAKE_ANIMATION = "GameBoardBase::ShakeBoard";

@@ -311,7 +311,8 @@ void GameBoardPuzzle::PlinxAllBlocksOnGameOver()
     m_ParentScene->AddBoardFinishing();
     std::shared_ptr<ModifierGroup> group = Animate::Animation("WaitingToFadeOutGameOverInPuzzleMode");
     if (group)
-        group->Then(Animate::Delay(END_SEQUENCE_WAIT))->Then(Animate::Call(m_ParentScene, &SceneGameBase::HideGameOver));
+        group->Then(Animate::Delay(END_SEQUENCE_WAIT))
+            ->Then(Animate::Call(m_ParentScene, &SceneGameBase::HideGameOver));
 }
 
 void GameBoardPuzzle::FillInEmptySpacesOnLevelComplete(bool)

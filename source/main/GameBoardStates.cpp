@@ -18,7 +18,7 @@ using namespace TZ2;
 
 namespace
 {
-const int ENTERING_SOUND_GAP = 220;  // ms per starting row
+const int ENTERING_SOUND_GAP = 220; // ms per starting row
 const int PLINX_ROW_GAP = 200;
 const int PLINX_END_WAIT = 1000;
 const int PLINX_FADE_TIME = 250;

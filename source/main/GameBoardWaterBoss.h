@@ -27,16 +27,16 @@ public:
     static constexpr float STEAM_Y = 10.0f;
     static constexpr int RAIN_COLUMN = 6;
 
-    static const char* const SECTION;                 // "scenegamewaterboss"
-    static const char* const IMAGE_WATER_TOP_ANIM;    // "IMAGE_WATER_TOP_ANIM"
-    static const char* const IMAGE_WATER_DEPTH;       // "IMAGE_WATER_DEPTH"
-    static const char* const SOUND_BOMB_FIZZLE;       // "SOUND_BOMB_FIZZLE"
-    static const char* const SOUND_STEAM;             // "SOUND_STEAM"
-    static const char* const PARTICLE_ATTACK_STEAM;   // "PARTICLE_ATTACK_STEAM"
-    static const char* const KEY_LAVA_PROBABILITY;    // "LAVA_BLOCK_PROBABILITY"
-    static const char* const GROUP_RAISE;             // "RaiseWater"
-    static const char* const GROUP_LOWER;             // "LowerWater"
-    static const char* const GROUP_SURFACE;           // "AnimateWaterLoop"
+    static const char* const SECTION;               // "scenegamewaterboss"
+    static const char* const IMAGE_WATER_TOP_ANIM;  // "IMAGE_WATER_TOP_ANIM"
+    static const char* const IMAGE_WATER_DEPTH;     // "IMAGE_WATER_DEPTH"
+    static const char* const SOUND_BOMB_FIZZLE;     // "SOUND_BOMB_FIZZLE"
+    static const char* const SOUND_STEAM;           // "SOUND_STEAM"
+    static const char* const PARTICLE_ATTACK_STEAM; // "PARTICLE_ATTACK_STEAM"
+    static const char* const KEY_LAVA_PROBABILITY;  // "LAVA_BLOCK_PROBABILITY"
+    static const char* const GROUP_RAISE;           // "RaiseWater"
+    static const char* const GROUP_LOWER;           // "LowerWater"
+    static const char* const GROUP_SURFACE;         // "AnimateWaterLoop"
 
     GameBoardWaterBoss();
     ~GameBoardWaterBoss() override;

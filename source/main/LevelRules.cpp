@@ -12,9 +12,8 @@ namespace
 {
 // Levels 1 to 12 of a single board; later levels follow a formula.
 const LevelRow SINGLE_BOARD[] = {
-    {25, 12, 3, 5, 0},  {30, 10, 3, 6, 6},  {30, 8, 3, 7, 15},  {30, 9, 4, 6, 0},
-    {35, 8, 4, 7, 7},   {50, 7, 4, 8, 10},  {50, 6, 4, 8, 12},  {75, 6, 4, 8, 15},
-    {75, 5, 4, 6, 20},  {100, 5, 4, 6, 20}, {100, 4, 4, 8, 20}, {100, 4, 4, 8, 25},
+    {25, 12, 3, 5, 0}, {30, 10, 3, 6, 6}, {30, 8, 3, 7, 15}, {30, 9, 4, 6, 0},   {35, 8, 4, 7, 7},   {50, 7, 4, 8, 10},
+    {50, 6, 4, 8, 12}, {75, 6, 4, 8, 15}, {75, 5, 4, 6, 20}, {100, 5, 4, 6, 20}, {100, 4, 4, 8, 20}, {100, 4, 4, 8, 25},
 };
 // Levels 1 to 14 of a two-board game.
 const LevelRow TWO_BOARDS[] = {
@@ -24,11 +23,11 @@ const LevelRow TWO_BOARDS[] = {
 };
 const int SINGLE_ROWS = static_cast<int>(sizeof(SINGLE_BOARD) / sizeof(SINGLE_BOARD[0]));
 const int TWO_BOARD_ROWS = static_cast<int>(sizeof(TWO_BOARDS) / sizeof(TWO_BOARDS[0]));
-const int MAX_COLOURS_ADDED = 5;  // a colour is added only up to 6 in all
+const int MAX_COLOURS_ADDED = 5; // a colour is added only up to 6 in all
 const int ALMOST_COMPLETE_LINES = 3;
 const int COLOUR_REDRAWS = 101;
-const int POWERUP_GAP = 11;       // plain blocks before a quick-play power-up may come
-const int POWERUP_CERTAIN = 100;  // beyond this many a due power-up comes for certain
+const int POWERUP_GAP = 11;      // plain blocks before a quick-play power-up may come
+const int POWERUP_CERTAIN = 100; // beyond this many a due power-up comes for certain
 const int QUEST_DRAW = 10000;
 
 // a × level + b without overflow for any level a profile may hold.
@@ -223,8 +222,8 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
     // The rarest power-up sets when misses start to count; a super bomb the
     // level does not set counts as 1000.
     int rarest = f.superBomb >= 1 && f.superBomb <= 999 ? f.superBomb : 1000;
-    for (int frequency : {f.colourBomb, f.rowBomb, f.rowColumnBomb, f.hourglass, f.gravityBomb, f.scramble,
-                          f.warpBomb, f.colourSwap})
+    for (int frequency :
+         {f.colourBomb, f.rowBomb, f.rowColumnBomb, f.hourglass, f.gravityBomb, f.scramble, f.warpBomb, f.colourSwap})
         if (frequency > 0)
             rarest = std::min(rarest, frequency);
     if (c.blocksSincePowerup > 1000 - rarest)

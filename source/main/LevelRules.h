@@ -42,7 +42,7 @@ struct Progress
 // What one counted line changed.
 struct Step
 {
-    bool almostComplete = false;  // "SOUND_LEVEL_ALMOST_COMPLETE" is due
+    bool almostComplete = false; // "SOUND_LEVEL_ALMOST_COMPLETE" is due
     bool colourAdded = false;
 };
 

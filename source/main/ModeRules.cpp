@@ -9,13 +9,13 @@ namespace ModeRules
 {
 namespace
 {
-const int POWERUP_GAP = 12;  // plain blocks before a power-up may come
+const int POWERUP_GAP = 12; // plain blocks before a power-up may come
 const int MIN_SPEED = 2;
 const int CONTINUOUS_STEP = 5;
 const int COUNTDOWN_DRAW = 7225;
 const int COUNTDOWN_STEP = 15;
 const int COUNTDOWN_BLOCKS_PER_STEP = 85;
-const int COUNTDOWN_COLOUR_BOMB_ROWS = 5;  // rows pushed before colour bombs come
+const int COUNTDOWN_COLOUR_BOMB_ROWS = 5; // rows pushed before colour bombs come
 const int RARE_DRAW = 300;
 const int SCRAMBLE_DRAW = 350;
 const int SCRAMBLE_DRAW_TWO_BOARDS = 400;
@@ -67,9 +67,8 @@ int ContinuousPowerup(iRandomSource& random, int level, int speed, int n, bool t
     const int k = 3 * speed + 110;
     // A speed from outside quick play could make k² overflow the draw's bound.
     const int draw = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(k) * k, 1, INT_MAX));
-    const int64_t chance = (1 - static_cast<int64_t>(state.powerupsFed) + state.blocksFed / std::max(k, 1)) *
-                               CONTINUOUS_STEP +
-                           k;
+    const int64_t chance =
+        (1 - static_cast<int64_t>(state.powerupsFed) + state.blocksFed / std::max(k, 1)) * CONTINUOUS_STEP + k;
     const bool due = random.GetInt(0, draw) < chance;
     if (due)
     {

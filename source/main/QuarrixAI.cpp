@@ -66,9 +66,8 @@ bool OpponentRules::BiggestGroup(const std::vector<iOpponentBoard*>& boards, int
 bool OpponentRules::BiggestGroupInTallestColumn(const std::vector<iOpponentBoard*>& boards, int& board,
                                                 Point_t<int>& cell)
 {
-    return LastBoardWithGroup(boards, board, cell, [](iOpponentBoard& b, Point_t<int>& c) {
-        return b.FindBiggestGroupInTallestColumn(c);
-    });
+    return LastBoardWithGroup(boards, board, cell,
+                              [](iOpponentBoard& b, Point_t<int>& c) { return b.FindBiggestGroupInTallestColumn(c); });
 }
 
 bool OpponentRules::RandomGroup(const std::vector<iOpponentBoard*>& boards, iRandomSource& random, int& board,
@@ -135,8 +134,7 @@ QuarrixAI::QuarrixAI() : m_Random(&GlobalRandomSource::Instance()) {}
 
 QuarrixAI::~QuarrixAI() = default;
 
-void QuarrixAI::SetParameters(int movementTime, int movementRange, int decisionTime, int decisionRange,
-                              int strategy)
+void QuarrixAI::SetParameters(int movementTime, int movementRange, int decisionTime, int decisionRange, int strategy)
 {
     m_MovementTime = movementTime;
     m_MovementRange = movementRange;
@@ -161,10 +159,7 @@ void QuarrixAI::AssignOpponentBoards(const std::vector<std::shared_ptr<iOpponent
 
 void QuarrixAI::SetCursor(Sprite* cursor) { m_Cursor = cursor; }
 
-void QuarrixAI::SetRandomSource(iRandomSource* random)
-{
-    m_Random = random ? random : &GlobalRandomSource::Instance();
-}
+void QuarrixAI::SetRandomSource(iRandomSource* random) { m_Random = random ? random : &GlobalRandomSource::Instance(); }
 
 std::vector<iOpponentBoard*> QuarrixAI::BoardViews() const
 {
@@ -213,7 +208,8 @@ void QuarrixAI::MakeMove(int board, Point_t<int> cell)
 {
     if (!m_Running || board < 0 || board >= static_cast<int>(m_Boards.size()))
         return;
-    const Point_t<float> point = m_Boards[static_cast<size_t>(board)]->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true);
+    const Point_t<float> point =
+        m_Boards[static_cast<size_t>(board)]->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true);
     std::shared_ptr<ModifierGroup> group = Animate::Animation(MAKE_MOVE_NAME);
     if (!group)
     {

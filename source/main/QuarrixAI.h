@@ -79,8 +79,8 @@ Move Decide(const std::vector<iOpponentBoard*>& boards, int strategy, iRandomSou
 class QuarrixAI : public TZ2::GameNode
 {
 public:
-    static const char* const MAKE_MOVE_NAME;  // "QuarrixAI::MakeMove"
-    static const char* const WAIT_NAME;       // "QuarrixAI::WaitAndDetermineAgain(No Moves)"
+    static const char* const MAKE_MOVE_NAME; // "QuarrixAI::MakeMove"
+    static const char* const WAIT_NAME;      // "QuarrixAI::WaitAndDetermineAgain(No Moves)"
     static constexpr int CLICK_DELAY_MS = 200;
     static constexpr int WAIT_MS = 1000;
 

@@ -110,7 +110,7 @@ const int MINIMUM_FRAME_MS = 20;
 
 const char* const LAND_MAP_SECTIONS[] = {
     "scenelandjungle", "scenelandunderwater", "scenelandcity", "scenelandsnow",
-    "scenelandgarden", "scenelanddesert",     "scenelandbomb",   "scenelandalien",
+    "scenelandgarden", "scenelanddesert",     "scenelandbomb", "scenelandalien",
 };
 
 const char* const STARTUP_SCRIPTS[] = {

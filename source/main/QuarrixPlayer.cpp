@@ -61,8 +61,8 @@ void Clamp(int& field, int low, int high, const char* key)
     if (field >= low && field <= high)
         return;
     int clamped = std::min(std::max(field, low), high);
-    Platform::OutputDebugStringFormat("QuarrixPlayer: saved %s %d is outside %d..%d; using %d\n", key, field, low,
-                                      high, clamped);
+    Platform::OutputDebugStringFormat("QuarrixPlayer: saved %s %d is outside %d..%d; using %d\n", key, field, low, high,
+                                      clamped);
     field = clamped;
 }
 } // namespace
@@ -214,9 +214,12 @@ std::vector<QuarrixPlayer::BoolField> QuarrixPlayer::SingleFlags()
 {
     // HasPlayedSlots lasts for one run and is not among them.
     return {
-        {"SeenShopOpen", &m_SeenShopOpen},         {"SeenArcadeOpen", &m_SeenArcadeOpen},
-        {"SeenOpeningStory", &m_SeenOpeningStory}, {"BeenToWardrobe", &m_BeenToWardrobe},
-        {"SeenArcadeIntroLand2", &m_SeenArcadeIntroLand2}, {"SeenArcadeIntroLand3", &m_SeenArcadeIntroLand3},
+        {"SeenShopOpen", &m_SeenShopOpen},
+        {"SeenArcadeOpen", &m_SeenArcadeOpen},
+        {"SeenOpeningStory", &m_SeenOpeningStory},
+        {"BeenToWardrobe", &m_BeenToWardrobe},
+        {"SeenArcadeIntroLand2", &m_SeenArcadeIntroLand2},
+        {"SeenArcadeIntroLand3", &m_SeenArcadeIntroLand3},
     };
 }
 
@@ -467,10 +470,7 @@ void QuarrixPlayer::GetAvatarOutfitIndexes(int& head, int& face, int& body) cons
 
 void QuarrixPlayer::SetHasCostume(int costume) { SetFlag(m_Costumes, COSTUME_COUNT, costume, true, "SetHasCostume"); }
 
-bool QuarrixPlayer::HasCostume(int costume) const
-{
-    return GetFlag(m_Costumes, COSTUME_COUNT, costume, "HasCostume");
-}
+bool QuarrixPlayer::HasCostume(int costume) const { return GetFlag(m_Costumes, COSTUME_COUNT, costume, "HasCostume"); }
 
 void QuarrixPlayer::SetClassicLevel(bool max, int level) { (max ? m_MaxClassicLevel : m_CurrentClassicLevel) = level; }
 
@@ -498,10 +498,7 @@ void QuarrixPlayer::SetDoubleStrategyLevel(bool max, int level)
 
 void QuarrixPlayer::SetHasBackpack(int index) { SetFlag(m_Backpacks, BACKPACK_COUNT, index, true, "SetHasBackpack"); }
 
-bool QuarrixPlayer::HasBackpack(int index) const
-{
-    return GetFlag(m_Backpacks, BACKPACK_COUNT, index, "HasBackpack");
-}
+bool QuarrixPlayer::HasBackpack(int index) const { return GetFlag(m_Backpacks, BACKPACK_COUNT, index, "HasBackpack"); }
 
 void QuarrixPlayer::SetSeenShopNewPowerups(int index)
 {

@@ -37,10 +37,10 @@ public:
     // What a loaded profile may hold; a saved number outside is clamped. The
     // highest level keeps the biggest group bonus of the largest board within
     // an int.
-    static const int MAX_LEVEL = 500;         // quick-play levels, from 1
-    static const int MAX_COINS = 999999999;   // coins and tokens, from 0
-    static const int MAX_STOCK = 999;         // each power-up, from 0
-    static const int MAX_MAP_NODES = 100;     // nodes of a land; -1 for none
+    static const int MAX_LEVEL = 500;       // quick-play levels, from 1
+    static const int MAX_COINS = 999999999; // coins and tokens, from 0
+    static const int MAX_STOCK = 999;       // each power-up, from 0
+    static const int MAX_MAP_NODES = 100;   // nodes of a land; -1 for none
 
     // Outfit name list entries.
     enum eAvatarSlot

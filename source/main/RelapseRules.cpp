@@ -8,8 +8,8 @@ namespace RelapseRules
 {
 namespace
 {
-const int POWERUP_GAP = 11;       // plain blocks before a power-up may come
-const int POWERUP_CERTAIN = 100;  // beyond this many a due power-up comes for certain
+const int POWERUP_GAP = 11;      // plain blocks before a power-up may come
+const int POWERUP_CERTAIN = 100; // beyond this many a due power-up comes for certain
 const int TOUGH_LEVEL_LIMIT = 110;
 
 // r(n) = 0 for a positive bound.
@@ -192,8 +192,9 @@ int Powerup(iRandomSource& random, int level, int speed, bool twoBoards, const L
     if (!due)
     {
         if (level >= k.toughBlock)
-            return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level) ? static_cast<int>(BLOCK_TOUGH)
-                                                                                           : -1;
+            return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level)
+                       ? static_cast<int>(BLOCK_TOUGH)
+                       : -1;
         if (level >= k.hourglass && b > 3 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
             return BLOCK_HOURGLASS;
         return -1;

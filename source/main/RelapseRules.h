@@ -116,8 +116,7 @@ struct Fall
     bool downward = true;
     bool operator==(const Fall& other) const
     {
-        return row == other.row && column == other.column && distance == other.distance &&
-               downward == other.downward;
+        return row == other.row && column == other.column && distance == other.distance && downward == other.downward;
     }
 };
 

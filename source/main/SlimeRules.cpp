@@ -11,8 +11,8 @@ bool CanSlime(iGridAccess& grid, const iCellStates& cells, int row, int column)
            !cells.IsMoving(row, column);
 }
 
-bool PickFirstSlime(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field,
-                    iRandomSource& random, Cell& target)
+bool PickFirstSlime(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field, iRandomSource& random,
+                    Cell& target)
 {
     if (field.top <= field.bottom || field.columns <= 0)
         return false;
@@ -30,8 +30,8 @@ bool PickFirstSlime(iGridAccess& grid, const iCellStates& cells, const BoardRule
     return false;
 }
 
-bool PickNeighbour(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field,
-                   iRandomSource& random, const Cell& from, Cell& target, int& direction)
+bool PickNeighbour(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field, iRandomSource& random,
+                   const Cell& from, Cell& target, int& direction)
 {
     direction = random.GetInt(0, 4);
     Cell to = from;

@@ -33,20 +33,20 @@ bool CanSlime(iGridAccess& grid, const iCellStates& cells, int row, int column);
 
 // The cell a first slime lands on: rows bottom to top - 1, any column; false
 // when no pick finds one in time.
-bool PickFirstSlime(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field,
-                    iRandomSource& random, Cell& target);
+bool PickFirstSlime(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field, iRandomSource& random,
+                    Cell& target);
 
 // One spread from the slimed cell in one drawn direction; false when the
 // direction leads off the field or to a cell slime may not take.
-bool PickNeighbour(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field,
-                   iRandomSource& random, const Cell& from, Cell& target, int& direction);
+bool PickNeighbour(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field, iRandomSource& random,
+                   const Cell& from, Cell& target, int& direction);
 
 // The outcome of one multiply step over the slimed cells, in the board's order.
 enum class Step
 {
-    NONE_SLIMED,  // no slime left: no further step
-    SPREAD,       // target and direction tell where
-    BLOCKED,      // every try failed: the next step comes after the retry time
+    NONE_SLIMED, // no slime left: no further step
+    SPREAD,      // target and direction tell where
+    BLOCKED,     // every try failed: the next step comes after the retry time
 };
 Step MultiplyStep(iGridAccess& grid, const iCellStates& cells, const BoardRules::Field& field, iRandomSource& random,
                   const std::vector<Cell>& slimed, Cell& target, int& direction);

@@ -192,10 +192,7 @@ int SlotMachineOutcome::RollForLineWin(int draw) const
     return -1;
 }
 
-bool SlotMachineOutcome::RollForScatterWin()
-{
-    return m_Random.GetInt(0, 10000) < m_ScatterThreshold;
-}
+bool SlotMachineOutcome::RollForScatterWin() { return m_Random.GetInt(0, 10000) < m_ScatterThreshold; }
 
 // ---- Layout ----
 
@@ -299,10 +296,7 @@ int SlotMachineOutcome::GetIconToUseInWin(int code, TZVector<int>& usedIcons)
     return icon;
 }
 
-bool SlotMachineOutcome::ColumnContains(const Board board, int reel, int icon)
-{
-    return ReelHolds(board, reel, icon);
-}
+bool SlotMachineOutcome::ColumnContains(const Board board, int reel, int icon) { return ReelHolds(board, reel, icon); }
 
 bool SlotMachineOutcome::TryToResolveConflict(Board board, int row, int reel, int icon)
 {

@@ -6,8 +6,8 @@ namespace StrategyRules
 {
 namespace
 {
-const int POWERUP_GAP = 11;      // plain blocks before a power-up may come
-const int POWERUP_CERTAIN = 90;  // beyond this many a due power-up comes for certain
+const int POWERUP_GAP = 11;     // plain blocks before a power-up may come
+const int POWERUP_CERTAIN = 90; // beyond this many a due power-up comes for certain
 const int TOUGH_LEVEL_LIMIT = 110;
 
 // r(n) = 0 for a positive bound.

@@ -15,10 +15,10 @@ namespace
 {
 const int JACKPOTS[LANDS] = {100, 200, 500, 800, 1000, 1200, 1500, 2000};
 // Amount and its frame in the amount strip.
-const int AMOUNT_FRAMES[][2] = {{10, 1},    {20, 2},    {25, 3},    {40, 4},    {50, 5},    {60, 6},   {75, 7},
-                                {80, 8},    {100, 9},   {120, 10},  {125, 11},  {200, 12},  {250, 13}, {300, 14},
-                                {375, 15},  {400, 16},  {500, 17},  {600, 18},  {750, 19},  {1000, 20}, {2000, 21},
-                                {150, 22},  {800, 23},  {1200, 24}, {1500, 25}};
+const int AMOUNT_FRAMES[][2] = {{10, 1},   {20, 2},   {25, 3},    {40, 4},   {50, 5},   {60, 6},    {75, 7},
+                                {80, 8},   {100, 9},  {120, 10},  {125, 11}, {200, 12}, {250, 13},  {300, 14},
+                                {375, 15}, {400, 16}, {500, 17},  {600, 18}, {750, 19}, {1000, 20}, {2000, 21},
+                                {150, 22}, {800, 23}, {1200, 24}, {1500, 25}};
 // A weight becomes as many entries of the draw list: larger ones are taken as this.
 const int MAX_WEIGHT = 10000;
 const char* const WEIGHT_KEY = "WHEELOFFORTUNE_PROBABILITY_";
@@ -240,9 +240,8 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     {
         grant.powerup = kind;
         grant.itemName = name;
-        int* stocks[] = {&player.m_RainbowBombs, &player.m_SuperBombs, &player.m_RowColumnBombs,
-                         &player.m_Hourglasses,  &player.m_WarpBombs,  &player.m_RowBombs,
-                         &player.m_ScrambleBombs};
+        int* stocks[] = {&player.m_RainbowBombs, &player.m_SuperBombs, &player.m_RowColumnBombs, &player.m_Hourglasses,
+                         &player.m_WarpBombs,    &player.m_RowBombs,   &player.m_ScrambleBombs};
         const int kinds[] = {KIND_RAINBOW, KIND_SUPER, KIND_ROW_COLUMN, KIND_HOURGLASS,
                              KIND_WARP,    KIND_ROW,   KIND_SCRAMBLER};
         for (int i = 0; i < 7; ++i)

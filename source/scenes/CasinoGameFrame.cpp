@@ -40,12 +40,11 @@ const int SHOWER_DELAYS[] = {1,    150,  250,  300,  350,  450,  500,  600,  750
                              2450, 2500, 2550, 2600, 2650, 2700, 2750, 2850, 2900, 2950};
 
 // Hi-lo's pieces that stay in front of the coins, in the order they are re-added.
-const char* const HILO_FRONT[] = {"FOREGROUND_PIECE_01", "FOREGROUND_PIECE_02", "FOREGROUND_PIECE_03",
-                                  "FOREGROUND_PIECE_04", "FOREGROUND_PIECE_05", "FOREGROUND_PIECE_06",
-                                  "FOREGROUND_PIECE_07", "FOREGROUND_PIECE_08", "SHEEN_CLUB2",
-                                  "SHEEN_SPADE1",        "SHEEN_SPADE2",        "SHEEN_CLUB1",
-                                  "SHEEN_HEART2",        "SHEEN_HEART1",        "SHEEN_DIAMOND2",
-                                  "SHEEN_DIAMOND1",      "SHEEN_HEADER"};
+const char* const HILO_FRONT[] = {
+    "FOREGROUND_PIECE_01", "FOREGROUND_PIECE_02", "FOREGROUND_PIECE_03", "FOREGROUND_PIECE_04", "FOREGROUND_PIECE_05",
+    "FOREGROUND_PIECE_06", "FOREGROUND_PIECE_07", "FOREGROUND_PIECE_08", "SHEEN_CLUB2",         "SHEEN_SPADE1",
+    "SHEEN_SPADE2",        "SHEEN_CLUB1",         "SHEEN_HEART2",        "SHEEN_HEART1",        "SHEEN_DIAMOND2",
+    "SHEEN_DIAMOND1",      "SHEEN_HEADER"};
 const int WHEEL_BLING_COUNT = 35;
 const float QUARTER_TURN = 1.57079633f;
 const char* const TOP_CHILD = "SHEEN_HEADER";
@@ -212,8 +211,7 @@ void CasinoGameFrame::AnimateFallingCoin(int delay)
                       "\"; no coin falls");
         return;
     }
-    std::shared_ptr<ParticleLibrary> library =
-        resources->GetParticleLibrary(PARTICLE_COIN, SECTION_CASINO_GENERIC);
+    std::shared_ptr<ParticleLibrary> library = resources->GetParticleLibrary(PARTICLE_COIN, SECTION_CASINO_GENERIC);
     if (!library)
         ReportMissing(std::string("no particles \"") + PARTICLE_COIN + "\" in section \"" + SECTION_CASINO_GENERIC +
                       "\"; coins fall without sparkle");
@@ -371,10 +369,10 @@ void CasinoGameFrame::ShowerWithCoins()
         ReportMissing("no animation group of its own; no shower");
         return;
     }
-    std::shared_ptr<Modifier> sound = group->Then(Animate::Delay(SHOWER_DELAY_MS))
-                                          ->Then(Animate::Call(&m_Scene, std::function<void()>([this]() {
-                                              PlayFallingCoinSound();
-                                          })));
+    std::shared_ptr<Modifier> sound =
+        group->Then(Animate::Delay(SHOWER_DELAY_MS))->Then(Animate::Call(&m_Scene, std::function<void()>([this]() {
+            PlayFallingCoinSound();
+        })));
     std::shared_ptr<Modifier> first;
     for (int delay : SHOWER_DELAYS)
     {

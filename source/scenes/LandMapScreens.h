@@ -60,7 +60,7 @@ int UpTarget(float y);
 // The scroll button the mouse at (mx, my), in screen coordinates, is near.
 enum eZone
 {
-    ZONE_NONE = 0,  // between an edge zone and the inner area
+    ZONE_NONE = 0, // between an edge zone and the inner area
     ZONE_LEFT = 1,
     ZONE_RIGHT = 2,
     ZONE_UP = 3,

@@ -60,8 +60,8 @@ enum eLaunchKind
 struct Launch
 {
     eLaunchKind kind = LAUNCH_NONE;
-    const char* scene = nullptr;   // the description to build
-    const char* section = nullptr; // the section it needs
+    const char* scene = nullptr;      // the description to build
+    const char* section = nullptr;    // the section it needs
     eGameMode mode = eGameMode::NONE; // the play scene's mode; none for the shop and casino
 };
 
@@ -76,9 +76,9 @@ Launch BossOf(int land);
 enum eNotice
 {
     NOTICE_NONE = 0,
-    NOTICE_COSTUME = 1,      // "DIALOG_WIN_REDEEMED_COSTUME"
-    NOTICE_BOSS_DEFEAT = 2,  // the map at the start's view, then "DIALOG_BOSS_DEFEAT"
-    NOTICE_QUICK_PLAY = 3,   // "DIALOG_QP_UNLOCK" for a mode
+    NOTICE_COSTUME = 1,     // "DIALOG_WIN_REDEEMED_COSTUME"
+    NOTICE_BOSS_DEFEAT = 2, // the map at the start's view, then "DIALOG_BOSS_DEFEAT"
+    NOTICE_QUICK_PLAY = 3,  // "DIALOG_QP_UNLOCK" for a mode
 };
 
 struct Notice

@@ -94,7 +94,8 @@ std::vector<Tokens> ParseMapData(const char* bytes, size_t count, const std::str
         if (quote != std::string::npos)
         {
             const size_t close = line.find('"', quote + 1);
-            title = UTF8String(line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1));
+            title =
+                UTF8String(line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1));
         }
         Tokens tokens = Split(numbers, ' ');
         const int node = static_cast<int>(nodes.size()) + 1;

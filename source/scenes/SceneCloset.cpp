@@ -43,7 +43,7 @@ struct StepCommand
 };
 
 const StepCommand STEPS[] = {
-    {"CHANGE_HEAD_DOWN", 0, false}, {"CHANGE_HEAD_UP", 0, true},  {"CHANGE_FACE_DOWN", 1, false},
+    {"CHANGE_HEAD_DOWN", 0, false}, {"CHANGE_HEAD_UP", 0, true},    {"CHANGE_FACE_DOWN", 1, false},
     {"CHANGE_FACE_UP", 1, true},    {"CHANGE_BODY_DOWN", 2, false}, {"CHANGE_BODY_UP", 2, true},
 };
 } // namespace
@@ -201,8 +201,7 @@ void SceneCloset::OnExpandableButtonClicked(bool expanding, int durationMs, floa
         if (!group && m_ExpandGroup)
             group = m_ExpandGroup->ThenGroup(GROUP_MOVING);
         if (group)
-            group->Then(
-                Animate::Motion(each, 0.0f, moves[j].offset, moves[j].durationMs, true, DISTRIBUTION_EASE_OUT));
+            group->Then(Animate::Motion(each, 0.0f, moves[j].offset, moves[j].durationMs, true, DISTRIBUTION_EASE_OUT));
         else
             each->SetY(each->GetY() + moves[j].offset);
     }
@@ -275,12 +274,11 @@ void SceneCloset::Done()
         resources->ClearLoadProgress();
     const std::string& back = m_ReturnSceneName;
     if (back == SCENE_SELECTION)
-        SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY, false,
-                          [](Scene* next) {
-                              if (auto* menu = dynamic_cast<SceneSelection*>(next))
-                                  menu->m_ShowExtrasOnInitialize = true;
-                              return true;
-                          });
+        SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY, false, [](Scene* next) {
+            if (auto* menu = dynamic_cast<SceneSelection*>(next))
+                menu->m_ShowExtrasOnInitialize = true;
+            return true;
+        });
     else if (back == SCENE_SHOP)
         SceneLaunch::Goto(SCENE_SHOP, {"sceneshop"}, TRANSITION_TIP_NODELAY, false);
     else if (back.find(LAND_PREFIX) != std::string::npos)

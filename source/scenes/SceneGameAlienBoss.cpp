@@ -31,10 +31,7 @@ const char* const SceneGameAlienBoss::OPPONENT_KEYS[5] = {
     "ALIEN_AI_MOVEMENT_TIME", "ALIEN_AI_MOVEMENT_ADDITIONAL_DELTA", "ALIEN_AI_DECISION_TIME",
     "ALIEN_AI_DECISION_ADDITIONAL_DELTA", "ALIEN_AI_STRATEGY_LEVEL"};
 
-std::shared_ptr<Factory> SceneGameAlienBoss::Factory()
-{
-    return std::make_shared<NodeFactory<SceneGameAlienBoss>>();
-}
+std::shared_ptr<Factory> SceneGameAlienBoss::Factory() { return std::make_shared<NodeFactory<SceneGameAlienBoss>>(); }
 
 SceneGameAlienBoss::SceneGameAlienBoss() = default;
 

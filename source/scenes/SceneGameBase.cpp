@@ -475,8 +475,8 @@ GameBoardBase* SceneGameBase::AddBoard(GameBoardBase* board, float scale, float 
         GameTree::LinkNodeAfter(placeholder, board);
     else
     {
-        Platform::OutputDebugStringFormat("Play scene \"%s\": the description has no child \"%s\"\n",
-                                          GetName().c_str(), GAMEBOARD_Z_PLACEHOLDER);
+        Platform::OutputDebugStringFormat("Play scene \"%s\": the description has no child \"%s\"\n", GetName().c_str(),
+                                          GAMEBOARD_Z_PLACEHOLDER);
         AddChild(board);
     }
     board->SetScale(scale);
@@ -888,10 +888,7 @@ Dialog* SceneGameBase::OpenDialog(const std::string& name)
     return dialog;
 }
 
-bool SceneGameBase::WindowHasFocus() const
-{
-    return g_App && g_App->m_GameWindow && g_App->m_GameWindow->IsFocused();
-}
+bool SceneGameBase::WindowHasFocus() const { return g_App && g_App->m_GameWindow && g_App->m_GameWindow->IsFocused(); }
 
 // ---- Boards and board-wide operations ----
 

@@ -52,20 +52,20 @@ struct MapNodeData
     const int* Integer(int k) const;
 
     TZ2::UTF8String m_Title;
-    int m_NodeNumber;     // counted from 1 within the land
-    int m_X;              // position on the land map, in pixels
+    int m_NodeNumber; // counted from 1 within the land
+    int m_X;          // position on the land map, in pixels
     int m_Y;
-    int m_Type;           // an eMapNodeType
-    int m_AestheticMode;  // the play scene's block look
-    int m_Lines;          // -1: the board's default
+    int m_Type;          // an eMapNodeType
+    int m_AestheticMode; // the play scene's block look
+    int m_Lines;         // -1: the board's default
     int m_Speed;
     int m_Colors;
     int m_StartRows;
-    int m_Hidden;         // 1: not shown on the map
-    int m_Secret;         // 1: not shown either, and its bonus goal is hidden
+    int m_Hidden; // 1: not shown on the map
+    int m_Secret; // 1: not shown either, and its bonus goal is hidden
     int m_Reserved11;
     int m_CoinReward;
-    int m_SecondaryObjectiveType;  // bonus goal kind, 0 none
+    int m_SecondaryObjectiveType; // bonus goal kind, 0 none
     int m_SecondaryObjectiveGoal;
     int m_Reserved15;
     // Power-up draw weights.
@@ -397,7 +397,7 @@ protected:
     bool m_DialogOpen = false;
     bool m_FocusLostRequest = false;
     uint32_t m_LastSpaceBarTime = 0;
-    float m_Accuracy = 0.0f;  // percent
+    float m_Accuracy = 0.0f; // percent
     bool m_SecondaryObjectiveCompleted = false;
     bool m_SecondaryObjectiveFailed = false;
     bool m_QuestMode = false;
@@ -428,7 +428,7 @@ protected:
     int m_PaletteNumber = 0;
     bool m_GameOver = false;
     int m_AllClearCount = 0;
-    int m_SecondaryTimeLeft = 0;  // ms
+    int m_SecondaryTimeLeft = 0; // ms
     int m_HeldTrayType = -1;
     int m_FinishingBoards = 0;
     int m_LevelCoins = 0;

@@ -48,7 +48,10 @@ std::string Grouped(int value)
                                  Utils::GetDigitGroupingSymbol("CTEXT_DIGIT_GROUPING_SYMBOL"));
 }
 
-std::string TimeText(int ms) { return Utils::LongToTimeStr(ms > 0 ? static_cast<unsigned long>(ms) : 0ul, true, false); }
+std::string TimeText(int ms)
+{
+    return Utils::LongToTimeStr(ms > 0 ? static_cast<unsigned long>(ms) : 0ul, true, false);
+}
 } // namespace
 
 int SceneGameBase::GetSecondaryObjective() { return m_SecondaryObjective; }
@@ -203,7 +206,8 @@ void SceneGameBase::CheckSecondaryObjectiveAllClear()
     if (m_SecondaryObjective != 3)
         return;
     if (m_AllClearCount < m_SecondaryObjectiveGoal)
-        SetSecondaryText(Marked("TEXT_HUD_SECONDARY_ALLCLEAR", Utils::ToString(m_SecondaryObjectiveGoal - m_AllClearCount)));
+        SetSecondaryText(
+            Marked("TEXT_HUD_SECONDARY_ALLCLEAR", Utils::ToString(m_SecondaryObjectiveGoal - m_AllClearCount)));
     else
     {
         SetSecondaryObjectiveCompleted();

@@ -177,8 +177,9 @@ void SceneGameBase::HideGameOver()
         return;
     }
     auto* banner = ChildAs<Sprite>(this, "GAME_OVER");
-    std::shared_ptr<Modifier> fade = banner ? std::shared_ptr<Modifier>(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false))
-                                            : std::shared_ptr<Modifier>(Animate::Delay(GAME_OVER_FADE_MS));
+    std::shared_ptr<Modifier> fade =
+        banner ? std::shared_ptr<Modifier>(Animate::Alpha(banner, 0.0f, GAME_OVER_FADE_MS, false))
+               : std::shared_ptr<Modifier>(Animate::Delay(GAME_OVER_FADE_MS));
     group->Then(fade)->Then(Animate::Call(this, &SceneGameBase::OnGameOverSequenceDone));
 }
 
@@ -425,8 +426,9 @@ void SceneGameBase::SetHighScores(bool askToShare)
         }
         if (shares)
         {
-            if (std::shared_ptr<OnlineHighscoreSubmit> submit = scores->SubmitScore(
-                    Text(SUBMIT_URL_KEY), static_cast<int>(m_GameMode), m_Level, *entry, SUBMIT_ACTION, false, SUBMIT_TIMEOUT_MS))
+            if (std::shared_ptr<OnlineHighscoreSubmit> submit =
+                    scores->SubmitScore(Text(SUBMIT_URL_KEY), static_cast<int>(m_GameMode), m_Level, *entry,
+                                        SUBMIT_ACTION, false, SUBMIT_TIMEOUT_MS))
                 submit->Start();
             Platform::Sleep(SUBMIT_PAUSE_MS);
         }

@@ -49,7 +49,6 @@ const Ambient UNDERWATER_AMBIENTS[] = {
     {"PARTICLE_AMBIENT_BUBBLE_3", 967.0f, 759.0f},
 };
 
-
 // The current player's land, 0 without a player.
 int CurrentLand()
 {

@@ -20,7 +20,7 @@ public:
     static const char* const KEY_AI_DECISION_ADDITIONAL_DELTA;
     static const char* const KEY_AI_STRATEGY_LEVEL;
     // The attack's retry while the player's board is busy.
-    static const char* const GROUP_RETRY_ATTACK;  // "RetryBossAttack"
+    static const char* const GROUP_RETRY_ATTACK; // "RetryBossAttack"
     static constexpr int RETRY_MS = 80;
     // The opponent's board colour: ARGB.
     static constexpr uint32_t AI_BOARD_COLOUR = 0xFF00B000u;

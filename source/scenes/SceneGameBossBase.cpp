@@ -83,7 +83,7 @@ const char* const SceneGameBossBase::BOSS_SPRITE_NAMES[BOSS_STATE_COUNT] = {"Bos
 const char* const SceneGameBossBase::BOSS_ANIMATION_NAMES[BOSS_STATE_COUNT] = {
     "BossIdleAnimation", "BossPreAttackAnimation", "BossAttackAnimation", "BossHappyAnimation", "BossAngryAnimation"};
 const char* const SceneGameBossBase::BOSS_SECTION_NAMES[LAND_COUNT] = {
-    "scenegameblockodileboss", "scenegameblocktopusboss", "scenegamecityboss", "scenegameabombinablesnowmanboss",
+    "scenegameblockodileboss", "scenegameblocktopusboss", "scenegamecityboss",  "scenegameabombinablesnowmanboss",
     "scenegameblockwidowboss", "scenegamemoonboss",       "scenegamewaterboss", "scenegamealienboss"};
 
 SceneGameBossBase::SceneGameBossBase() : m_Random(&GlobalRandomSource::Instance())
@@ -118,8 +118,8 @@ void SceneGameBossBase::OnInitialize()
     SceneGameBase::OnInitialize();
     GameNode* definer = FindChild(ZORDER_DEFINER);
     if (!definer)
-        Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no child \"%s\"\n",
-                                          GetName().c_str(), ZORDER_DEFINER);
+        Platform::OutputDebugStringFormat("Boss scene \"%s\": the description has no child \"%s\"\n", GetName().c_str(),
+                                          ZORDER_DEFINER);
     for (int state : LINK_ORDER)
     {
         auto* sprite = ChildAs<Sprite>(this, BOSS_SPRITE_NAMES[state]);
@@ -269,8 +269,8 @@ void SceneGameBossBase::StartNextBossAnimation(int passes)
                                   ANIMATION_LOOP);
         };
         if (state == BOSS_ATTACK)
-            last = group->Then(Animate::Call(this, &SceneGameBossBase::ShowParticleAndDoAttack))
-                       ->Then(frames(0, passes));
+            last =
+                group->Then(Animate::Call(this, &SceneGameBossBase::ShowParticleAndDoAttack))->Then(frames(0, passes));
         else
             last = group->Then(frames(0, passes));
         if (state == BOSS_PRE_ATTACK)
@@ -312,9 +312,9 @@ void SceneGameBossBase::ShowParticleAndDoAttack()
     if (!group)
         return;
     group->Then(Animate::Delay(m_AttackParticleDelay))->Then(Animate::Call(this, std::function<void()>([this] {
-        ShowBossAttackParticle();
-        DoBossAttack();
-    })));
+                                                                               ShowBossAttackParticle();
+                                                                               DoBossAttack();
+                                                                           })));
 }
 
 void SceneGameBossBase::ShowBossAttackParticle()
@@ -382,8 +382,8 @@ void SceneGameBossBase::SetGameplayBackgroundImage()
     if (land < 1 || land > static_cast<int>(g_vLandMapResourceSectionNames.size()))
     {
         if (land != -1)
-            Platform::OutputDebugStringFormat(
-                "Boss scene: the current land %d has no section; no boss background\n", land);
+            Platform::OutputDebugStringFormat("Boss scene: the current land %d has no section; no boss background\n",
+                                              land);
         return;
     }
     const std::string section(g_vLandMapResourceSectionNames[land - 1]);

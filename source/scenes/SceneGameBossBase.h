@@ -51,11 +51,11 @@ public:
     static constexpr int VICTORY_START_DELAY_MS = 200;
 
     // Names of the animation groups the base runs.
-    static const char* const GROUP_ATTACK_TIMER;         // "BossAttack"
-    static const char* const GROUP_MOON_ATTACK;          // "MoonAttack"
-    static const char* const GROUP_ATTACK_SEQUENCE;      // "SceneGameBossBase::ShowParticleAndDoAttack"
-    static const char* const GROUP_FADE_OUT;             // "SceneGameBossBase::FadeOutGameElements"
-    static const char* const GROUP_LEVEL_COMPLETE_DONE;  // "SceneGameBossBase::OnLevelCompleteSequenceDone"
+    static const char* const GROUP_ATTACK_TIMER;        // "BossAttack"
+    static const char* const GROUP_MOON_ATTACK;         // "MoonAttack"
+    static const char* const GROUP_ATTACK_SEQUENCE;     // "SceneGameBossBase::ShowParticleAndDoAttack"
+    static const char* const GROUP_FADE_OUT;            // "SceneGameBossBase::FadeOutGameElements"
+    static const char* const GROUP_LEVEL_COMPLETE_DONE; // "SceneGameBossBase::OnLevelCompleteSequenceDone"
     // Sprite and animation group of each boss state.
     static const char* const BOSS_SPRITE_NAMES[BOSS_STATE_COUNT];
     static const char* const BOSS_ANIMATION_NAMES[BOSS_STATE_COUNT];

@@ -66,11 +66,11 @@ struct Star
 };
 
 const Star STARS[] = {
-    {45, 36, 0.8f, 0.75f, 140},   {68, 179, 0.7f, 0.25f, 250},  {143, 149, 0.6f, 0.5f, 150},
-    {176, 72, 0.7f, 0.8f, 170},   {311, 286, 0.8f, 0.5f, 100},  {412, 73, 0.5f, 1.0f, 160},
-    {381, 315, 0.5f, 0.25f, 80},  {726, 202, 0.7f, 0.75f, 150}, {761, 240, 0.75f, 0.25f, 100},
-    {762, 90, 0.8f, 1.0f, 170},   {904, 55, 0.5f, 0.5f, 100},   {933, 29, 0.7f, 0.8f, 150},
-    {887, 299, 1.0f, 0.5f, 170},  {962, 158, 0.6f, 0.5f, 170},  {1012, 137, 0.8f, 0.5f, 150},
+    {45, 36, 0.8f, 0.75f, 140},  {68, 179, 0.7f, 0.25f, 250},  {143, 149, 0.6f, 0.5f, 150},
+    {176, 72, 0.7f, 0.8f, 170},  {311, 286, 0.8f, 0.5f, 100},  {412, 73, 0.5f, 1.0f, 160},
+    {381, 315, 0.5f, 0.25f, 80}, {726, 202, 0.7f, 0.75f, 150}, {761, 240, 0.75f, 0.25f, 100},
+    {762, 90, 0.8f, 1.0f, 170},  {904, 55, 0.5f, 0.5f, 100},   {933, 29, 0.7f, 0.8f, 150},
+    {887, 299, 1.0f, 0.5f, 170}, {962, 158, 0.6f, 0.5f, 170},  {1012, 137, 0.8f, 0.5f, 150},
 };
 const int STAR_FIRST_FRAME = 9;
 // A star turns once in this many of its frame times.
@@ -159,20 +159,23 @@ void SceneGameBossBase::StartOdeToJoy()
     };
     std::shared_ptr<ModifierGroup> sequence = Animate::Animation(GROUP_SEQUENCE);
     std::shared_ptr<Modifier> last = sequence->Then(Animate::Alpha(backdrop.get(), 0.0f, 1.0f, 1500));
-    last = last->Then(step(avatar, avatar ? Animate::Motion(avatar, 250, -300, 1, false, DISTRIBUTION_LINEAR) : nullptr, 1));
+    last = last->Then(
+        step(avatar, avatar ? Animate::Motion(avatar, 250, -300, 1, false, DISTRIBUTION_LINEAR) : nullptr, 1));
     last = last->Then(Animate::Call(this, &SceneGameBossBase::ScaleDownAvatar));
     std::shared_ptr<Modifier> relinks =
         last->Then(step(avatar, avatar ? Animate::Relink(avatar, LINK_AFTER, backdrop.get(), true) : nullptr, 0));
     if (boss)
         relinks->Also(Animate::Relink(boss, LINK_AFTER, backdrop.get(), true));
     last = relinks->Then(
-        step(avatar, avatar ? Animate::Motion(avatar, 250, 450, 800, false, DISTRIBUTION_BOUNCE_BACK_EASE_OUT) : nullptr,
-             800));
+        step(avatar,
+             avatar ? Animate::Motion(avatar, 250, 450, 800, false, DISTRIBUTION_BOUNCE_BACK_EASE_OUT) : nullptr, 800));
     last = last->Then(Animate::Call(this, [] { PlaySample(SOUND_AVATAR_LANDS, SECTION_LAND_MAP); }));
     last = last->Then(Animate::MotionY(this, 8.0f, 50, false, DISTRIBUTION_LINEAR));
     last = last->Then(Animate::MotionY(this, 0.0f, 50, false, DISTRIBUTION_LINEAR));
-    last = last->Then(step(boss, boss ? Animate::MotionY(boss, bossY, 400, false, DISTRIBUTION_BOUNCE_BACK) : nullptr, 400));
-    last = last->Then(Animate::Call(this, [this] { PlaySample(SOUND_BOSS_DROPIN, static_cast<std::string>(GetResourceSectionName())); }));
+    last = last->Then(
+        step(boss, boss ? Animate::MotionY(boss, bossY, 400, false, DISTRIBUTION_BOUNCE_BACK) : nullptr, 400));
+    last = last->Then(Animate::Call(
+        this, [this] { PlaySample(SOUND_BOSS_DROPIN, static_cast<std::string>(GetResourceSectionName())); }));
     last = last->Then(Animate::MotionY(this, 15.0f, 60, false, DISTRIBUTION_LINEAR));
     last = last->Then(Animate::MotionY(this, 0.0f, 60, false, DISTRIBUTION_LINEAR));
     last = last->Then(Animate::Delay(100));
@@ -212,8 +215,9 @@ void SceneGameBossBase::OTJ_BlockSpinRain()
     std::shared_ptr<ParticleLibrary> trailLibrary =
         resources ? resources->GetParticleLibrary(BLOCK_TRAIL, SECTION_SCENE_GAME_BASE) : nullptr;
     if (!trailLibrary)
-        Platform::OutputDebugStringFormat("Boss victory: no particles \"%s\" in section \"%s\"; blocks leave no trail\n",
-                                          BLOCK_TRAIL, SECTION_SCENE_GAME_BASE);
+        Platform::OutputDebugStringFormat(
+            "Boss victory: no particles \"%s\" in section \"%s\"; blocks leave no trail\n", BLOCK_TRAIL,
+            SECTION_SCENE_GAME_BASE);
     std::shared_ptr<Image> blockImages[2] = {VictoryImage(BLOCK_SPIN[0]), VictoryImage(BLOCK_SPIN[1])};
 
     for (int i = 0; i < BLOCK_COUNT; ++i)

@@ -15,7 +15,10 @@ const int LIGHT_SHAKE = 40;
 const char* const SceneGameIceCubeBoss::KEY_ATTACK_BASE_TIME = "ICECUBE_ATTACK_BASE_TIME";
 const char* const SceneGameIceCubeBoss::KEY_ATTACK_ADDITIONAL_DELTA = "ICECUBE_ATTACK_ADDITIONAL_DELTA";
 
-std::shared_ptr<Factory> SceneGameIceCubeBoss::Factory() { return std::make_shared<NodeFactory<SceneGameIceCubeBoss>>(); }
+std::shared_ptr<Factory> SceneGameIceCubeBoss::Factory()
+{
+    return std::make_shared<NodeFactory<SceneGameIceCubeBoss>>();
+}
 
 SceneGameIceCubeBoss::SceneGameIceCubeBoss() = default;
 

@@ -202,8 +202,8 @@ void SceneGameMoonBoss::MoveFlashlight(float x, float y)
         iw = std::min(left + w, static_cast<int>(SCREEN_WIDTH)) - ix;
         ih = std::min(top + h, static_cast<int>(SCREEN_HEIGHT)) - iy;
         if (iw > 0 && ih > 0)
-            ImageUtils::CopyMinColorChannel(*m_maskFlashlight, COLOR_CHANNEL_ALPHA, ix - left, iy - top, iw, ih,
-                                            *dest, ix, iy);
+            ImageUtils::CopyMinColorChannel(*m_maskFlashlight, COLOR_CHANNEL_ALPHA, ix - left, iy - top, iw, ih, *dest,
+                                            ix, iy);
         else
             iw = ih = 0;
     }

@@ -33,7 +33,7 @@ const char* const GENIUS_TEXT = "TEXT_HUD_SECONDARY_GENIUS";
 UTF8String GeniusText(const std::string& mark)
 {
     UTF8String text(g_App && g_App->m_BasicProperties ? g_App->m_BasicProperties->GetString(GENIUS_TEXT)
-                                                         : std::string());
+                                                      : std::string());
     text.Replace("#", mark, true);
     return text;
 }

@@ -85,19 +85,19 @@ SceneGamePuzzleEditor::PaletteSlot SceneGamePuzzleEditor::GetPaletteSlot(int ind
     if (index >= 0 && index < 40)
         return PaletteSlot{2 * index, index % 4, index / 4};
     static const PaletteSlot SPECIALS[] = {
-        {BLOCK_NON_FALLING, 0, 10},
-        {BLOCK_SUPER_BOMB, 1, 10},
-        {BLOCK_TOUGH, 2, 10},
-        {GameBoardPuzzleEditor::ERASER, 3, 10},
-        {BLOCK_ROW_BOMB, 0, 11},
-        {BLOCK_ROW_COLUMN_BOMB, 1, 11},
+        {BLOCK_NON_FALLING, 0, 10}, {BLOCK_SUPER_BOMB, 1, 10},
+        {BLOCK_TOUGH, 2, 10},       {GameBoardPuzzleEditor::ERASER, 3, 10},
+        {BLOCK_ROW_BOMB, 0, 11},    {BLOCK_ROW_COLUMN_BOMB, 1, 11},
     };
     if (index >= 40 && index < BLOCK_TYPE_BUTTON_COUNT)
         return SPECIALS[index - 40];
     return PaletteSlot{-1, 0, 0};
 }
 
-std::shared_ptr<Factory> SceneGamePuzzleEditor::Factory() { return std::make_shared<NodeFactory<SceneGamePuzzleEditor>>(); }
+std::shared_ptr<Factory> SceneGamePuzzleEditor::Factory()
+{
+    return std::make_shared<NodeFactory<SceneGamePuzzleEditor>>();
+}
 
 SceneGamePuzzleEditor::SceneGamePuzzleEditor() = default;
 

@@ -13,7 +13,7 @@ public:
     static const char* const KEY_ATTACK_BASE_TIME;
     static const char* const KEY_ATTACK_ADDITIONAL_DELTA;
     // The group the attack's steps run in; the battle's pause leaves it running.
-    static const char* const GROUP_ATTACK;  // "SceneGameWaterBoss::DoBossAttack"
+    static const char* const GROUP_ATTACK; // "SceneGameWaterBoss::DoBossAttack"
     // The water rises this long after the attack's shake and rain.
     static constexpr int RISE_DELAY_MS = 500;
 

@@ -33,9 +33,9 @@ namespace
 const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SECTION_DEFAULT = "default";
 const char* const SUIT_BASES[4] = {"CARDBASE_CLUBS", "CARDBASE_SPADES", "CARDBASE_HEARTS", "CARDBASE_DIAMONDS"};
-const char* const SHEEN_NAMES[SceneHiLo::SHEENS] = {"SHEEN_HEADER",  "SHEEN_CLUB1",  "SHEEN_CLUB2",
-                                                    "SHEEN_SPADE1",  "SHEEN_SPADE2", "SHEEN_HEART1",
-                                                    "SHEEN_HEART2",  "SHEEN_DIAMOND1", "SHEEN_DIAMOND2"};
+const char* const SHEEN_NAMES[SceneHiLo::SHEENS] = {"SHEEN_HEADER", "SHEEN_CLUB1",    "SHEEN_CLUB2",
+                                                    "SHEEN_SPADE1", "SHEEN_SPADE2",   "SHEEN_HEART1",
+                                                    "SHEEN_HEART2", "SHEEN_DIAMOND1", "SHEEN_DIAMOND2"};
 const char* const SOUND_CORRECT = "SOUND_HILO_CORRECT_GUESS";
 const char* const SOUND_INCORRECT = "SOUND_HILO_INCORRECT_GUESS";
 const char* const SOUND_WIN = "SOUND_HILO_WIN";
@@ -111,8 +111,9 @@ std::shared_ptr<Factory> SceneHiLo::Factory() { return std::make_shared<NodeFact
 
 SceneHiLo::SceneHiLo()
     : m_PlayButton(nullptr), m_HigherButton(nullptr), m_LowerButton(nullptr), m_DeckPosition(0), m_CurrentPile(0),
-      m_PlayerChoice(0), m_TotalBet(0), m_SelectedBet(0), m_PileCards{}, m_Bets{}, m_Payouts{},
-      m_PayoutMultipliers{}, m_PayoutRoundingInfo{}, m_GameState(-1)
+      m_PlayerChoice(0), m_TotalBet(0),
+      m_SelectedBet(0), m_PileCards{}, m_Bets{}, m_Payouts{}, m_PayoutMultipliers{}, m_PayoutRoundingInfo{},
+      m_GameState(-1)
 {
     for (int& card : m_PileCards)
         card = -1;
@@ -343,9 +344,9 @@ void SceneHiLo::SetupBasePiles()
 void SceneHiLo::HideBasePiles()
 {
     for (BasePileInfo* pile : m_BasePiles)
-        for (Sprite* sprite : {pile->m_WinText.get(), pile->m_WinReveal.get(), pile->m_LoseText.get(),
-                               pile->m_LoseReveal.get(), pile->m_PushText.get(), pile->m_PushReveal.get(),
-                               pile->m_CardSheen.get()})
+        for (Sprite* sprite :
+             {pile->m_WinText.get(), pile->m_WinReveal.get(), pile->m_LoseText.get(), pile->m_LoseReveal.get(),
+              pile->m_PushText.get(), pile->m_PushReveal.get(), pile->m_CardSheen.get()})
             SetShown(sprite, false);
 }
 
@@ -855,12 +856,13 @@ void SceneHiLo::CelebrateWin()
     if (!group)
         return;
     std::shared_ptr<Modifier> sound =
-        group->Then(Animate::Delay(CELEBRATE_WAIT_MS))
-            ->Then(Animate::Call(this, std::function<void()>([this]() { GetCasinoFrame().PlayFallingCoinSound(); })));
+        group->Then(Animate::Delay(CELEBRATE_WAIT_MS))->Then(Animate::Call(this, std::function<void()>([this]() {
+                                                                               GetCasinoFrame().PlayFallingCoinSound();
+                                                                           })));
     std::shared_ptr<Modifier> coins = sound->Then(Animate::Call(this, std::function<void()>([this]() {
-        for (int delay : SHOWER_DELAYS)
-            GetCasinoFrame().AnimateFallingCoin(delay);
-    })));
+                                                                    for (int delay : SHOWER_DELAYS)
+                                                                        GetCasinoFrame().AnimateFallingCoin(delay);
+                                                                })));
     coins->Then(Animate::Delay(CELEBRATE_FOLD_MS))
         ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(STATE_FOLD)));
 }
@@ -873,9 +875,8 @@ void SceneHiLo::PlayRandomWinSheens(int minRepeats, int maxRepeats)
     std::shared_ptr<ModifierGroup> group = Group("RandomWinSheens");
     if (!group || !Random::g_Random)
         return;
-    std::shared_ptr<Modifier> first =
-        group->Then(Animate::Call(this, &SceneHiLo::PlaySheen, order[0], FIRST_SHEEN_DELAY_MS,
-                                  Random::g_Random->GetInt(minRepeats, maxRepeats)));
+    std::shared_ptr<Modifier> first = group->Then(Animate::Call(
+        this, &SceneHiLo::PlaySheen, order[0], FIRST_SHEEN_DELAY_MS, Random::g_Random->GetInt(minRepeats, maxRepeats)));
     for (int position = 8; position >= 1; --position)
         first->Also(Animate::Call(this, &SceneHiLo::PlaySheen, order[position], SHEEN_DELAYS[8 - position],
                                   Random::g_Random->GetInt(minRepeats, maxRepeats)));
@@ -887,7 +888,8 @@ void SceneHiLo::PlaySheen(int index, int delay, int repeats)
     std::shared_ptr<ModifierGroup> group = Animate::Animation("PlaySheen");
     if (!sheen || !group)
         return;
-    group->Then(Animate::Delay(delay))->Then(Animate::Frame(sheen, SHEEN_FRAME_MS, repeats, FRAME_FORWARD, ANIMATION_LOOP));
+    group->Then(Animate::Delay(delay))
+        ->Then(Animate::Frame(sheen, SHEEN_FRAME_MS, repeats, FRAME_FORWARD, ANIMATION_LOOP));
 }
 
 // ---- Folding ----

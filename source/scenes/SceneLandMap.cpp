@@ -67,8 +67,7 @@ std::shared_ptr<Factory> SceneLandMap::Factory() { return std::make_shared<NodeF
 
 SceneLandMap::SceneLandMap()
     : m_OpenedFromWorldMap(false), m_MapNumber(-1), m_IsMapBusy(false), m_IsLandComplete(false),
-      m_InformationalDialogCode(0), m_ScreenMatrix(), m_CurrentMapMatrixCoordinate(0, 0),
-      m_FogOfWarFadePending(false)
+      m_InformationalDialogCode(0), m_ScreenMatrix(), m_CurrentMapMatrixCoordinate(0, 0), m_FogOfWarFadePending(false)
 {
 }
 
@@ -111,7 +110,7 @@ void SceneLandMap::OnInitialize()
     m_BossAngry = ChildAs<Sprite>(this, BOSS_ANGRY);
     if (!m_MapItemsContainer)
         Platform::OutputDebugStringFormat("land map %s: no sprite \"%s\"; nothing scrolls and no avatar shows\n",
-                     GetName().c_str(), MAP_ITEMS_CONTAINER);
+                                          GetName().c_str(), MAP_ITEMS_CONTAINER);
 
     if (ReadMapDataFile() && ReadAdjacencyData())
     {
@@ -142,8 +141,8 @@ void SceneLandMap::OnInitialize()
     if (auto* coins = ChildAs<NumberLabel>(this, COIN_NUM))
         coins->SetNumber(player ? player->m_Coins : 0);
     else
-        Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n", GetName().c_str(),
-                     COIN_NUM);
+        Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n",
+                                          GetName().c_str(), COIN_NUM);
 }
 
 void SceneLandMap::LoadAvatarOutfit()
@@ -171,8 +170,8 @@ void SceneLandMap::OnShow()
     std::shared_ptr<SoundStream> loop =
         resources && !section.empty() ? resources->GetStream(STREAM_AMBIENT_LOOP, section) : nullptr;
     if (!loop)
-        Platform::OutputDebugStringFormat("land map %s: no stream \"%s\" in section \"%s\"; the music stays\n", GetName().c_str(),
-                     STREAM_AMBIENT_LOOP, section.c_str());
+        Platform::OutputDebugStringFormat("land map %s: no stream \"%s\" in section \"%s\"; the music stays\n",
+                                          GetName().c_str(), STREAM_AMBIENT_LOOP, section.c_str());
     else if (SoundManager* sounds = Sounds())
         sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, MUSIC_VOLUME, MUSIC_FADE_IN_MS, loop, MUSIC_DELAY_MS, MUSIC_MODE);
 
@@ -237,8 +236,8 @@ bool SceneLandMap::OnMouseMoved(const MouseMessageData& data)
         return false;
     if (m_BossMapNode)
     {
-        const bool over =
-            (m_BossClickRegion && m_BossClickRegion->IsInside(data.x, data.y)) || m_BossMapNode->IsInside(data.x, data.y);
+        const bool over = (m_BossClickRegion && m_BossClickRegion->IsInside(data.x, data.y)) ||
+                          m_BossMapNode->IsInside(data.x, data.y);
         if (m_BossMapNode->ShowingTitle() && !over)
             m_BossMapNode->ShowMapNodeTitle(false);
         else if (!m_BossMapNode->ShowingTitle() && over)
@@ -276,7 +275,8 @@ void SceneLandMap::HandleCommand(const std::string& command, BaseObject*)
         Dialog* menu = ConstructDialog(DIALOG_MENU);
         if (!menu)
         {
-            Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"\n", GetName().c_str(), DIALOG_MENU);
+            Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"\n", GetName().c_str(),
+                                              DIALOG_MENU);
             return;
         }
         if (auto* context = dynamic_cast<iMenuContext*>(menu))
@@ -318,16 +318,17 @@ bool SceneLandMap::ReadMapDataFile()
     m_MapNodeLines.clear();
     if (GetLandSection().empty())
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d is not 1 to %d; the land has no nodes\n", GetName().c_str(),
-                     m_MapNumber, static_cast<int>(g_vLandMapResourceSectionNames.size()));
+        Platform::OutputDebugStringFormat("land map %s: land %d is not 1 to %d; the land has no nodes\n",
+                                          GetName().c_str(), m_MapNumber,
+                                          static_cast<int>(g_vLandMapResourceSectionNames.size()));
         return false;
     }
     const std::string name = MapFile::DataFileName(m_MapNumber);
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        Platform::OutputDebugStringFormat("land map %s: no map data file %s; the land has no nodes\n", GetName().c_str(),
-                     name.c_str());
+        Platform::OutputDebugStringFormat("land map %s: no map data file %s; the land has no nodes\n",
+                                          GetName().c_str(), name.c_str());
         return false;
     }
     m_MapNodeLines = MapFile::ParseMapData(bytes.data(), bytes.size(), name);
@@ -340,8 +341,8 @@ bool SceneLandMap::ReadAdjacencyData()
     std::string bytes;
     if (!MapFile::Load(name, bytes))
     {
-        Platform::OutputDebugStringFormat("land map %s: no connection file %s; the land has no nodes\n", GetName().c_str(),
-                     name.c_str());
+        Platform::OutputDebugStringFormat("land map %s: no connection file %s; the land has no nodes\n",
+                                          GetName().c_str(), name.c_str());
         return false;
     }
     for (MapFile::Tokens& line : MapFile::ParseConnections(bytes.data(), bytes.size(), name))
@@ -359,7 +360,6 @@ int SceneLandMap::GetMapNodeSpriteIndex(MapNodeSprite* node) const
     return -1;
 }
 
-
 // ---- Sounds ----
 
 void SceneLandMap::CreateSoundNodeMap()
@@ -374,7 +374,7 @@ void SceneLandMap::CreateSoundNodeMap()
             resources && !sound.second.empty() ? resources->GetSound(sound.first, sound.second) : nullptr;
         if (!found)
             Platform::OutputDebugStringFormat("land map %s: no sound \"%s\" in section \"%s\"; it stays silent\n",
-                         GetName().c_str(), sound.first, sound.second.c_str());
+                                              GetName().c_str(), sound.first, sound.second.c_str());
         m_SoundNodeMap[sound.first] = new SoundNode(found);
     }
 }
@@ -389,8 +389,9 @@ void SceneLandMap::DisplayLandIntroDialog()
     Dialog* intro = ConstructDialog(DIALOG_LAND_INTRO);
     if (!intro)
     {
-        Platform::OutputDebugStringFormat("land map %s: the data has no dialog \"%s\"; the land starts without its intro\n",
-                     GetName().c_str(), DIALOG_LAND_INTRO);
+        Platform::OutputDebugStringFormat(
+            "land map %s: the data has no dialog \"%s\"; the land starts without its intro\n", GetName().c_str(),
+            DIALOG_LAND_INTRO);
         return;
     }
     // The dialog tells the story of the land it is given.

@@ -150,7 +150,10 @@ public:
     // The node's covers: gone at once, or faded out.
     void HideSpotTransitionOverlays(int index);
     void FadeOutSpotTransitionOverlays(int index);
-    const std::vector<TZ2::SmartPtr<TZ2::Sprite>>& GetSpotTransitionOverlays() const { return m_SpotTransitionOverlays; }
+    const std::vector<TZ2::SmartPtr<TZ2::Sprite>>& GetSpotTransitionOverlays() const
+    {
+        return m_SpotTransitionOverlays;
+    }
     const std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::Sprite>>& GetAmbientSpotTransitionOverlays() const
     {
         return m_AmbientSpotTransitionOverlays;

@@ -192,8 +192,8 @@ void SceneLandMap::SetupJungleEyes(int index)
     const int eyes = LandAmbients::JungleEyeCount(index);
     if (eyes == 0)
         return;
-    Sprite* overlay = index < static_cast<int>(m_SpotTransitionOverlays.size()) ? m_SpotTransitionOverlays[index].get()
-                                                                                 : nullptr;
+    Sprite* overlay =
+        index < static_cast<int>(m_SpotTransitionOverlays.size()) ? m_SpotTransitionOverlays[index].get() : nullptr;
     // The eyes live and go with the node's cover; a node without one has no eyes.
     if (!overlay)
         return;

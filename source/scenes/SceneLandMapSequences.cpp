@@ -256,8 +256,8 @@ void SceneLandMap::RunMapCompleteSequence()
         // 7 ms for every whole pixel of the leg.
         const float distance = Math::CalcDistance(previous.x, previous.y, next.x, next.y);
         const int duration = SCROLL_MS_PER_PIXEL * static_cast<int>(distance);
-        chain = chain->Then(Animate::Motion(m_MapItemsContainer.get(), previous.x, previous.y, next.x, next.y,
-                                            duration, DISTRIBUTION_EASE_IN_OUT));
+        chain = chain->Then(Animate::Motion(m_MapItemsContainer.get(), previous.x, previous.y, next.x, next.y, duration,
+                                            DISTRIBUTION_EASE_IN_OUT));
         previous = next;
     }
     chain->Then(Animate::Call(this, &SceneLandMap::OnMapCompleteScrollingDone));
@@ -284,8 +284,8 @@ void SceneLandMap::AvatarGrowAndExit()
     if (!group || !m_Avatar)
         return;
     AvatarSprite* avatar = m_Avatar.get();
-    std::shared_ptr<Modifier> grow = group->Then(
-        Animate::Scale(avatar, LARGE_AVATAR_SCALE, GROWN_AVATAR_SCALE, GROW_MS, DISTRIBUTION_EASE_IN_OUT));
+    std::shared_ptr<Modifier> grow =
+        group->Then(Animate::Scale(avatar, LARGE_AVATAR_SCALE, GROWN_AVATAR_SCALE, GROW_MS, DISTRIBUTION_EASE_IN_OUT));
     grow->Also(Animate::Motion(avatar, x, y, GROW_MS, false, DISTRIBUTION_EASE_IN_OUT))
         ->Then(Animate::MotionY(avatar, y - RISE, RISE_MS, false, DISTRIBUTION_EASE_IN))
         ->Then(Animate::Call(this, &SceneLandMap::StopFireworks))

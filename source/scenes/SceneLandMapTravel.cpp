@@ -186,8 +186,9 @@ void SceneLandMap::MoveAvatarToNode(MapNodeSprite* node)
     std::shared_ptr<ModifierGroup> group = SceneGroup(GROUP_FOLLOW_AVATAR);
     if (!group)
     {
-        Platform::OutputDebugStringFormat("land map %s: no animation group \"%s\"; the map does not follow the avatar\n",
-                                          GetName().c_str(), GROUP_FOLLOW_AVATAR);
+        Platform::OutputDebugStringFormat(
+            "land map %s: no animation group \"%s\"; the map does not follow the avatar\n", GetName().c_str(),
+            GROUP_FOLLOW_AVATAR);
         return;
     }
     m_IsMapBusy = true;
@@ -196,7 +197,8 @@ void SceneLandMap::MoveAvatarToNode(MapNodeSprite* node)
     const int step = FollowDuration(walk);
     std::shared_ptr<Modifier> last = group;
     for (const Point_t<float>& at : way)
-        last = last->Then(Animate::Motion(m_MapItemsContainer.get(), at.x, at.y, step, false, DISTRIBUTION_EASE_IN_OUT));
+        last =
+            last->Then(Animate::Motion(m_MapItemsContainer.get(), at.x, at.y, step, false, DISTRIBUTION_EASE_IN_OUT));
     last->Then(Animate::Call(this, &SceneLandMap::OnScrollingDone));
 }
 
@@ -469,8 +471,9 @@ void SceneLandMap::TransitionBackToWorldMapUnlockingNextLand()
             world->m_UnlockingNextLand = true;
         }
         else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no world map; the next land is not opened there\n",
-                                              name.c_str(), SCENE_WORLD_MAP);
+            Platform::OutputDebugStringFormat(
+                "land map %s: \"%s\" is no world map; the next land is not opened there\n", name.c_str(),
+                SCENE_WORLD_MAP);
         if (g_App)
             g_App->SaveData();
         return true;

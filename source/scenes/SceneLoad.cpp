@@ -34,7 +34,8 @@ const char* const SceneLoad::PROP_MINIMUM_TIME = "minimumtime";
 
 std::shared_ptr<Factory> SceneLoad::Factory() { return std::make_shared<NodeFactory<SceneLoad>>(); }
 
-SceneLoad::SceneLoad() : m_Elapsed(0), m_MinimumTime(MINIMUM_TIME), m_Done(false), m_FirstProgress(-1.0f), m_BusyCursor(BUSY_CURSOR)
+SceneLoad::SceneLoad()
+    : m_Elapsed(0), m_MinimumTime(MINIMUM_TIME), m_Done(false), m_FirstProgress(-1.0f), m_BusyCursor(BUSY_CURSOR)
 {
     m_BusyCursor.SetUser(this);
 }
@@ -50,8 +51,8 @@ void SceneLoad::SetProperties(PropertyNode* node)
     if (time >= 0)
         m_MinimumTime = time;
     else
-        Platform::OutputDebugStringFormat("SceneLoad '%s': \"%s\" is %d, below 0; %d ms instead\n",
-                                          GetName().c_str(), PROP_MINIMUM_TIME, time, m_MinimumTime);
+        Platform::OutputDebugStringFormat("SceneLoad '%s': \"%s\" is %d, below 0; %d ms instead\n", GetName().c_str(),
+                                          PROP_MINIMUM_TIME, time, m_MinimumTime);
 }
 
 void SceneLoad::Setup(const LuaVar&) {}
@@ -62,8 +63,7 @@ void SceneLoad::OnInitialize()
     SoundManager* sound = Sounds();
     std::shared_ptr<SoundStream> music = resources ? resources->GetStream(MUSIC_GAME, SECTION_MUSIC) : nullptr;
     if (!music)
-        Platform::OutputDebugStringFormat("SceneLoad: no music \"%s\" in section \"%s\"\n", MUSIC_GAME,
-                                          SECTION_MUSIC);
+        Platform::OutputDebugStringFormat("SceneLoad: no music \"%s\" in section \"%s\"\n", MUSIC_GAME, SECTION_MUSIC);
     else if (sound)
         sound->PlayStream(music, false, MUSIC_MODE);
 
@@ -98,8 +98,7 @@ void SceneLoad::ClipBar(float fraction)
 {
     fraction = std::min(std::max(fraction, 0.0f), 1.0f);
     m_ProgressBar->SetClipRect(Rectangle_t<float>(m_ProgressBar->GetLeft(), m_ProgressBar->GetTop(),
-                                                  m_ProgressBar->GetWidth() * fraction,
-                                                  m_ProgressBar->GetHeight()));
+                                                  m_ProgressBar->GetWidth() * fraction, m_ProgressBar->GetHeight()));
 }
 
 void SceneLoad::Tick(int ms)

@@ -11,7 +11,7 @@ namespace TZ2
 {
 class BaseObject;
 class Scene;
-}
+} // namespace TZ2
 
 // The developer's launch screen: one button per part of the game that it
 // starts directly, without playing the quest up to it: every game mode at a

@@ -117,11 +117,16 @@ const char* const SORRY_ODD[] = {"SORRY_BUCKET_1", "SORRY_BUCKET_3",  "SORRY_BUC
                                  "SORRY_BUCKET_9", "SORRY_BUCKET_11", "SORRY_BUCKET_13"};
 
 // The top layers; two names come twice and the later place counts.
-const char* const TOP_LAYERS[] = {
-    "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_2", "TOP_LAYER_SUNFLOWER_SPINBAR_1", "TOP_LAYER_STUD_TEETER_1",
-    "TOP_LAYER_STUD_TEETER_2",            "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_2", "TOP_LAYER_SUNFLOWER_SPINBAR_1",
-    "TOP_LAYER_FLOWER_SPINBAR_5",         "TOP_LAYER_FLOWER_SPINBAR_FLOWER_4", "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_3",
-    "TOP_LAYER_SUNFLOWER_SPINBAR_2"};
+const char* const TOP_LAYERS[] = {"TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_2",
+                                  "TOP_LAYER_SUNFLOWER_SPINBAR_1",
+                                  "TOP_LAYER_STUD_TEETER_1",
+                                  "TOP_LAYER_STUD_TEETER_2",
+                                  "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_2",
+                                  "TOP_LAYER_SUNFLOWER_SPINBAR_1",
+                                  "TOP_LAYER_FLOWER_SPINBAR_5",
+                                  "TOP_LAYER_FLOWER_SPINBAR_FLOWER_4",
+                                  "TOP_LAYER_SUNFLOWER_SPINBAR_RIGHT_3",
+                                  "TOP_LAYER_SUNFLOWER_SPINBAR_2"};
 const char* const TITLE_LAYERS[] = {"TOTAL_BET_TITLE", "TOTAL_COINS_TITLE", "FONT_TTL_WINNINGS", "TITLE_PACHINKO",
                                     "BUTTON_RULES",    "BUTTON_CASINO",     "BUTTON_BET_1",      "BUTTON_BET_2",
                                     "BUTTON_BET_3",    "BUTTON_BET_4"};
@@ -321,8 +326,7 @@ void ScenePachinko::BuildUpScene()
     CreateBottomBucketWalls(10000);
 }
 
-WorldObject* ScenePachinko::MakeAt(const std::string& name, const std::string& templateId, float x, float y,
-                                   int order)
+WorldObject* ScenePachinko::MakeAt(const std::string& name, const std::string& templateId, float x, float y, int order)
 {
     return CreateObject(name, templateId, x, y, 0.0f, order);
 }
@@ -390,9 +394,9 @@ void ScenePachinko::CreateBuckets(int order)
             GameNode* side = GetChild("BUCKET_SMALL_COLLISION_SIDE_" + Num(j) + "_" + Num(k), true);
             if (!side)
                 continue;
-            WorldObject* wall = MakeAt("BUCKET_SMALL_COLLISION_BORDER_SIDE_" + Num(j) + "_" + Num(k),
-                                       "BUCKET_SMALL_COLLISION_BORDER_SIDE", sx + side->GetX(), sy + side->GetY(),
-                                       order + 100 + j + k);
+            WorldObject* wall =
+                MakeAt("BUCKET_SMALL_COLLISION_BORDER_SIDE_" + Num(j) + "_" + Num(k),
+                       "BUCKET_SMALL_COLLISION_BORDER_SIDE", sx + side->GetX(), sy + side->GetY(), order + 100 + j + k);
             SetShown(wall, false);
         }
     }
@@ -472,8 +476,8 @@ void ScenePachinko::CreateRevolvingPegs(int order)
         // A marker with a refused value said so as it was read.
         if (!marker || !marker->IsUsable())
             continue;
-        auto* peg =
-            dynamic_cast<RevolvingPeg*>(MakeAt(name, "REVOLVING_PEG_NORMAL", marker->GetX(), marker->GetY(), order + i));
+        auto* peg = dynamic_cast<RevolvingPeg*>(
+            MakeAt(name, "REVOLVING_PEG_NORMAL", marker->GetX(), marker->GetY(), order + i));
         if (!peg)
             continue;
         peg->SetRevolveAnchor(marker->GetRevolveAnchorX(), marker->GetRevolveAnchorY());
@@ -585,8 +589,7 @@ void ScenePachinko::UpdatePowerMeter()
     if (!m_PowerMeterFull || !m_LauncherHandle)
         return;
     const float top = m_PowerMeterFull->GetY();
-    m_PowerMeterFull->SetClipRect(
-        Rectangle_t<float>(0.0f, top, METER_CLIP_WIDTH, m_LauncherHandle->GetY() - top));
+    m_PowerMeterFull->SetClipRect(Rectangle_t<float>(0.0f, top, METER_CLIP_WIDTH, m_LauncherHandle->GetY() - top));
 }
 
 void ScenePachinko::SetRandomPowerMeterValue()
@@ -853,22 +856,19 @@ void ScenePachinko::PlaySuperPegCactusParticle(float x, float y)
 {
     PlayFromPool(m_CactusThornParticles, x, y, nullptr);
 }
-void ScenePachinko::PlaySuperPegCornParticle(float x, float y) { PlayFromPool(m_PopcornParticles, x, y, SOUND_POPCORN); }
-void ScenePachinko::PlayRotatingPegParticle(float x, float y)
+void ScenePachinko::PlaySuperPegCornParticle(float x, float y)
 {
-    PlayFromPool(m_BubblesParticles, x, y, SOUND_BUBBLES);
+    PlayFromPool(m_PopcornParticles, x, y, SOUND_POPCORN);
 }
-void ScenePachinko::PlaySuperPegFruitParticle(float x, float y)
-{
-    PlayFromPool(m_FruitBasketParticles, x, y, nullptr);
-}
+void ScenePachinko::PlayRotatingPegParticle(float x, float y) { PlayFromPool(m_BubblesParticles, x, y, SOUND_BUBBLES); }
+void ScenePachinko::PlaySuperPegFruitParticle(float x, float y) { PlayFromPool(m_FruitBasketParticles, x, y, nullptr); }
 
 const TZVector<SmartPtr<ParticleEffect>>* ScenePachinko::GetParticlePool(const std::string& library) const
 {
     const std::pair<const char*, const TZVector<SmartPtr<ParticleEffect>>*> pools[] = {
-        {"PARTICLE_PEG", &m_PegParticles},           {"PARTICLE_STARFISH", &m_StarfishParticles},
-        {"PARTICLE_POPCORN", &m_PopcornParticles},   {"PARTICLE_CACTUS_THORN", &m_CactusThornParticles},
-        {"PARTICLE_BUBBLES", &m_BubblesParticles},   {"PARTICLE_FRUIT_BASKET", &m_FruitBasketParticles}};
+        {"PARTICLE_PEG", &m_PegParticles},         {"PARTICLE_STARFISH", &m_StarfishParticles},
+        {"PARTICLE_POPCORN", &m_PopcornParticles}, {"PARTICLE_CACTUS_THORN", &m_CactusThornParticles},
+        {"PARTICLE_BUBBLES", &m_BubblesParticles}, {"PARTICLE_FRUIT_BASKET", &m_FruitBasketParticles}};
     for (const auto& pool : pools)
         if (library == pool.first)
             return pool.second;
@@ -1099,8 +1099,8 @@ void ScenePachinko::CelebrateWin()
 {
     if (m_SheenHeader)
         if (std::shared_ptr<ModifierGroup> sheen = NamedGroup("SheenHeader"))
-            sheen->Then(Animate::Frame(m_SheenHeader.get(), SHEEN_FRAME_MS, SHEEN_REPEAT, FRAME_FORWARD,
-                                       ANIMATION_LOOP));
+            sheen->Then(
+                Animate::Frame(m_SheenHeader.get(), SHEEN_FRAME_MS, SHEEN_REPEAT, FRAME_FORWARD, ANIMATION_LOOP));
     const int next = GetNextGameState();
     std::shared_ptr<ModifierGroup> shower = NamedGroup(CasinoGameFrame::GROUP_SHOWER);
     if (!shower)
@@ -1148,8 +1148,9 @@ void ScenePachinko::PlaySmallBucket(int bucket)
             return;
         tiki->SetVisible(true);
         if (std::shared_ptr<ModifierGroup> group = NamedGroup(name))
-            group->Then(Animate::Frame(tiki, TIKI_FRAME_MS, 0, std::max(0, tiki->GetFrameCount() - 1), TIKI_REPEAT,
-                                       FRAME_FORWARD, ANIMATION_PINGPONG))
+            group
+                ->Then(Animate::Frame(tiki, TIKI_FRAME_MS, 0, std::max(0, tiki->GetFrameCount() - 1), TIKI_REPEAT,
+                                      FRAME_FORWARD, ANIMATION_PINGPONG))
                 ->Then(Animate::Frame(tiki, 0));
         return;
     }

@@ -193,8 +193,7 @@ private:
     void ApplyPowerRule();
     void MakePool(TZ2::TZVector<TZ2::SmartPtr<TZ2::ParticleEffect>>& pool, const char* library, int count);
     // The first idle member of the pool, placed and started; the sound with it.
-    void PlayFromPool(TZ2::TZVector<TZ2::SmartPtr<TZ2::ParticleEffect>>& pool, float x, float y,
-                      const char* sound);
+    void PlayFromPool(TZ2::TZVector<TZ2::SmartPtr<TZ2::ParticleEffect>>& pool, float x, float y, const char* sound);
     // Lights the picture, back to frame 0 after 200 ms in the group.
     void Flash(TZ2::Sprite* picture, const std::string& group);
 

@@ -52,10 +52,7 @@ SceneSelection* Menu(BaseObject* target)
     return menu;
 }
 
-void Launch(const char* scene, const char* section)
-{
-    SceneLaunch::Goto(scene, {section}, TRANSITION_TIP);
-}
+void Launch(const char* scene, const char* section) { SceneLaunch::Goto(scene, {section}, TRANSITION_TIP); }
 } // namespace
 
 const char* const SceneSelection::BUTTON_PLAY_QUEST = "BUTTON_PLAY_QUEST";
@@ -92,8 +89,8 @@ GameNode* SceneSelection::Required(const char* name) const
 {
     GameNode* node = GetChild(name, true);
     if (!node)
-        Platform::OutputDebugStringFormat("Main menu '%s': no child \"%s\"; its step is skipped\n",
-                                          GetName().c_str(), name);
+        Platform::OutputDebugStringFormat("Main menu '%s': no child \"%s\"; its step is skipped\n", GetName().c_str(),
+                                          name);
     return node;
 }
 
@@ -109,8 +106,7 @@ void SceneSelection::OnInitialize()
             if (std::shared_ptr<PropertyVector> components = store.GetVector(MORE_GAMES_COMPONENTS))
                 AddComponents(components, true);
             else
-                Platform::OutputDebugStringFormat("%s: \"%s\" is no vector\n", MORE_GAMES_FILE,
-                                                  MORE_GAMES_COMPONENTS);
+                Platform::OutputDebugStringFormat("%s: \"%s\" is no vector\n", MORE_GAMES_FILE, MORE_GAMES_COMPONENTS);
         }
         const std::string url = g_App->m_GameSettings->GetMoreGamesURL();
         if (ButtonURL* button = dynamic_cast<ButtonURL*>(moreGames); button && !url.empty())

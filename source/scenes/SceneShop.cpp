@@ -179,8 +179,8 @@ void SceneShop::SetLockables()
     if (!player)
         return;
     const int land = player->m_CurrentLand;
-    const bool seen = land >= 1 && land <= QuarrixPlayer::SHOP_NEW_POWERUP_LANDS &&
-                      player->GetSeenShopNewPowerups(land - 1);
+    const bool seen =
+        land >= 1 && land <= QuarrixPlayer::SHOP_NEW_POWERUP_LANDS && player->GetSeenShopNewPowerups(land - 1);
     for (ItemInfo* info : m_Items)
     {
         const int kind = info->m_ItemType;
@@ -480,7 +480,8 @@ void SceneShop::ShowLandCostume()
 {
     const QuarrixPlayer* player = Player();
     const int land = player ? player->m_CurrentLand : 0;
-    const bool claimed = player && land >= 1 && land <= QuarrixPlayer::LAND_COUNT && player->GetClaimedShopCostume(land);
+    const bool claimed =
+        player && land >= 1 && land <= QuarrixPlayer::LAND_COUNT && player->GetClaimedShopCostume(land);
     GameNode* banner = RequireChild<GameNode>(this, "NEW_OUTFIT_BANNER", "Shop");
     SetShown(banner, !claimed);
     SetShown(RequireChild<GameNode>(this, "UNCLAIMED_TEXT", "Shop"), !claimed);
@@ -608,7 +609,8 @@ void SceneShop::MoveToWardrobe()
         if (auto* closet = dynamic_cast<SceneCloset*>(next))
             closet->m_ReturnSceneName = NAME;
         else
-            Platform::OutputDebugStringFormat("Shop: \"%s\" is no wardrobe; it will not come back here\n", SCENE_CLOSET);
+            Platform::OutputDebugStringFormat("Shop: \"%s\" is no wardrobe; it will not come back here\n",
+                                              SCENE_CLOSET);
         return true;
     });
 }

@@ -40,7 +40,7 @@ const char* const ICON_ANIMATION = "IMAGE_SLOT_ICON_ANIM_";
 const char* const BTN_CASINO = "BTN_CASINO";
 const char* const PLACEHOLDER = "WIN_ANIMATIONS_ZORDER_PLACEHOLDER";
 const char* const LINE_BUTTON_NAMES[SceneSlots::LINES] = {"BTN_LINE_1", "BTN_LINE_2", "BTN_LINE_3", "BTN_LINE_4",
-                                                         "BTN_LINE_5"};
+                                                          "BTN_LINE_5"};
 const char* const BET_BUTTON_NAMES[SceneSlots::BETS] = {"BTN_BPL_01", "BTN_BPL_05", "BTN_BPL_10", "BTN_BPL_20"};
 const char* const BET_COMMANDS[SceneSlots::BETS] = {"BET_01", "BET_05", "BET_10", "BET_20"};
 
@@ -437,9 +437,8 @@ void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 
 bool SceneSlots::CanSpin() const
 {
-    return m_SpinButton && m_SpinButton->IsEnabled() && m_NumLines >= 1 && m_TotalBet > 0 &&
-           Coins() >= m_TotalBet && m_Outcome && m_IconsUsable && m_Reels.size() == REELS &&
-           m_NumWheelsSpinning == 0 && !m_Presenting;
+    return m_SpinButton && m_SpinButton->IsEnabled() && m_NumLines >= 1 && m_TotalBet > 0 && Coins() >= m_TotalBet &&
+           m_Outcome && m_IconsUsable && m_Reels.size() == REELS && m_NumWheelsSpinning == 0 && !m_Presenting;
 }
 
 void SceneSlots::SetNextBoard(const SlotMachineOutcome::Board board)
@@ -626,8 +625,8 @@ std::shared_ptr<ModifierGroup> SceneSlots::CommunicateLineWin(int lineIndex, int
     std::shared_ptr<ModifierGroup> icons = AnimateWinningLineIcons(lineIndex, code, 0);
 
     std::shared_ptr<ModifierGroup> group = Animate::Group("CommunicateLineWin");
-    std::shared_ptr<Modifier> coins = group->Then(Animate::Call(
-        this, std::function<void()>([this, d]() { GetCasinoFrame().AnimateABunchOfCoinsFalling(d); })));
+    std::shared_ptr<Modifier> coins = group->Then(
+        Animate::Call(this, std::function<void()>([this, d]() { GetCasinoFrame().AnimateABunchOfCoinsFalling(d); })));
     std::shared_ptr<Modifier> wait = coins->Also(Animate::Delay(d));
     std::shared_ptr<Modifier> first =
         wait->Then(Animate::Call(this, std::function<void()>([this, soundKey]() { PlaySoundNode(soundKey); })));
@@ -635,8 +634,9 @@ std::shared_ptr<ModifierGroup> SceneSlots::CommunicateLineWin(int lineIndex, int
         first->Also(Animate::Visible(line, true));
     if (TestEventsOn())
         first->Also(Animate::Call(this, std::function<void()>([lineIndex, code]() {
-            TestEvent("wins line " + std::to_string(lineIndex + 1) + " code " + std::to_string(code));
-        })));
+                                      TestEvent("wins line " + std::to_string(lineIndex + 1) + " code " +
+                                                std::to_string(code));
+                                  })));
     first->Also(Animate::Call(this, &SceneSlots::PayOutCoins, code));
     first->Also(icons);
     if (line)
@@ -683,8 +683,8 @@ std::shared_ptr<ModifierGroup> SceneSlots::AnimateWinningLineIcons(int lineIndex
         const bool pingPong = icon == 5 || icon == 7;
         std::shared_ptr<Modifier> shown = group->Then(Animate::Visible(animation.get(), true));
         shown->Also(Animate::Visible(frame.get(), true));
-        std::shared_ptr<Modifier> frames = shown->Also(Animate::Frame(
-            animation.get(), ICON_FRAME_MS, 2, FRAME_FORWARD, pingPong ? ANIMATION_PINGPONG : ANIMATION_LOOP));
+        std::shared_ptr<Modifier> frames = shown->Also(Animate::Frame(animation.get(), ICON_FRAME_MS, 2, FRAME_FORWARD,
+                                                                      pingPong ? ANIMATION_PINGPONG : ANIMATION_LOOP));
         std::shared_ptr<Modifier> last = frames;
         if (pingPong)
             last = frames->Then(Animate::Delay(ICON_FRAME_MS));
@@ -719,7 +719,8 @@ void SceneSlots::CommunicateScatterWin()
     own->ThenGroup("ShowCoinsOnScatterWin")
         ->Then(Animate::Delay(SCATTER_WAIT_MS))
         ->Then(Animate::Call(this, &SceneSlots::PlayScatterWinAudio))
-        ->Then(Animate::Call(this, std::function<void()>([this]() { GetCasinoFrame().AnimateABunchOfCoinsFalling(0); })))
+        ->Then(
+            Animate::Call(this, std::function<void()>([this]() { GetCasinoFrame().AnimateABunchOfCoinsFalling(0); })))
         ->Then(Animate::Call(this, &SceneSlots::PayOutCoins, int(SlotMachineOutcome::RESULT_SCATTER)))
         ->Then(Animate::Delay(SCATTER_HOLD_MS))
         ->Then(Animate::Call(this, &SceneSlots::EndPresentation));

@@ -58,8 +58,8 @@ int Duration(PropertyStore& store, const char* key, int fallback)
     const int value = AbstractProperty::AsInt(store.GetProp(key));
     if (value >= 0)
         return value;
-    Platform::OutputDebugStringFormat("%s: %s is %d, below 0; %d ms instead\n", SceneSplash::BRANDING_FILE, key,
-                                      value, fallback);
+    Platform::OutputDebugStringFormat("%s: %s is %d, below 0; %d ms instead\n", SceneSplash::BRANDING_FILE, key, value,
+                                      fallback);
     return fallback;
 }
 } // namespace
@@ -70,8 +70,8 @@ const char* const SceneSplash::PICTURE_PREFIX = "splash/splash";
 std::shared_ptr<Factory> SceneSplash::Factory() { return std::make_shared<NodeFactory<SceneSplash>>(); }
 
 SceneSplash::SceneSplash()
-    : Scene(g_App->m_SceneManager), m_Intro(true), m_Done(false), m_Leaving(false),
-      m_DisplayTime(DEFAULT_DISPLAY_TIME), m_FadeTime(DEFAULT_FADE_TIME), m_PictureCount(0)
+    : Scene(g_App->m_SceneManager), m_Intro(true), m_Done(false), m_Leaving(false), m_DisplayTime(DEFAULT_DISPLAY_TIME),
+      m_FadeTime(DEFAULT_FADE_TIME), m_PictureCount(0)
 {
 }
 

@@ -83,10 +83,7 @@ float Radians(float degrees) { return degrees * 3.14159265358979f / 180.0f; }
 const char* const SceneWheelOfFortune::NAME = "SCENE_WHEEL_OF_FORTUNE";
 const char* const SceneWheelOfFortune::SECTION = "scenewheeloffortune";
 
-std::shared_ptr<Factory> SceneWheelOfFortune::Factory()
-{
-    return std::make_shared<NodeFactory<SceneWheelOfFortune>>();
-}
+std::shared_ptr<Factory> SceneWheelOfFortune::Factory() { return std::make_shared<NodeFactory<SceneWheelOfFortune>>(); }
 
 SceneWheelOfFortune::SceneWheelOfFortune()
     : m_SpinButton(nullptr), m_GameState(-1), m_AttractIndex(0), m_ShownWinIcon(0), m_FlapperAngle(0.0f)
@@ -197,11 +194,13 @@ void SceneWheelOfFortune::OnInitialize()
     m_SpinButtonAnim.reset(FindSprite("SPIN_BUTTON_HighlightAnim"));
     StopSpinFrameAnim();
     // The scene description is trusted; a missing piece is named once here.
-    const std::pair<const char*, GameNode*> required[] = {
-        {"FONT_TTL_COINS", m_TotalCoinsLabel.get()}, {"WIN_ITEM_NAME", m_WinItemName.get()},
-        {"WHEEL_BACK", m_Wheel.get()},               {"FLAPPER", m_Flapper.get()},
-        {"BUTTON_SPIN", m_SpinButton},               {"SPINS_LEFT", m_SpinsLeftLabel.get()},
-        {"BUTTON_CASINO", m_CasinoButton.get()}};
+    const std::pair<const char*, GameNode*> required[] = {{"FONT_TTL_COINS", m_TotalCoinsLabel.get()},
+                                                          {"WIN_ITEM_NAME", m_WinItemName.get()},
+                                                          {"WHEEL_BACK", m_Wheel.get()},
+                                                          {"FLAPPER", m_Flapper.get()},
+                                                          {"BUTTON_SPIN", m_SpinButton},
+                                                          {"SPINS_LEFT", m_SpinsLeftLabel.get()},
+                                                          {"BUTTON_CASINO", m_CasinoButton.get()}};
     for (const auto& named : required)
         if (!named.second)
             ReportMissing(std::string("the scene has no fitting \"") + named.first + "\"");
@@ -296,10 +295,7 @@ int SceneWheelOfFortune::GetLand() const
 
 int SceneWheelOfFortune::CalculateCoinValue(int kind) const { return m_Rules.CoinValue(kind, GetLand()); }
 
-int SceneWheelOfFortune::CalculateWinningSection()
-{
-    return Random::g_Random ? m_Rules.Draw(*Random::g_Random) : 0;
-}
+int SceneWheelOfFortune::CalculateWinningSection() { return Random::g_Random ? m_Rules.Draw(*Random::g_Random) : 0; }
 
 SceneWheelOfFortune::SectionInfo* SceneWheelOfFortune::GetSectionInfo(int kind) const
 {
@@ -637,8 +633,7 @@ void SceneWheelOfFortune::HilightTopSection()
             continue;
         // The wedge's picture is a slice of the wheel: only the slice counts, not its frame's corners.
         const Point_t<float> local = wedge->ToLocal(x, y);
-        const bool inside =
-            wedge->IsInside(x, y) && InWedge(local.x, local.y, wedge->GetWidth(), wedge->GetHeight());
+        const bool inside = wedge->IsInside(x, y) && InWedge(local.x, local.y, wedge->GetWidth(), wedge->GetHeight());
         wedge->SetCurrentFrame(inside ? FRAME_LIT : FRAME_DIMMED);
         SetCoinAlpha(record, inside ? 1.0f : DIMMED_VALUE_ALPHA);
     }
@@ -704,8 +699,8 @@ void SceneWheelOfFortune::PlaySpinFrameAnim(int delay)
     if (std::shared_ptr<ModifierGroup> group = Group("SpinFrameAnimation"))
         group->Then(Animate::Delay(delay))
             ->Then(Animate::Visible(sprite, true))
-            ->Then(Animate::Frame(sprite, HIGHLIGHT_FRAME_MS, 0, HIGHLIGHT_FRAMES - 1, -1, FRAME_FORWARD,
-                                  ANIMATION_LOOP));
+            ->Then(
+                Animate::Frame(sprite, HIGHLIGHT_FRAME_MS, 0, HIGHLIGHT_FRAMES - 1, -1, FRAME_FORWARD, ANIMATION_LOOP));
 }
 
 void SceneWheelOfFortune::StopSpinFrameAnim()
@@ -727,8 +722,8 @@ void SceneWheelOfFortune::PlayPrizeFrameAnim()
     sprite->SetVisible(true);
     if (std::shared_ptr<ModifierGroup> group = Group("IconFrameAnimation"))
         group
-            ->Then(Animate::Frame(sprite, HIGHLIGHT_FRAME_MS, 0, HIGHLIGHT_FRAMES - 1, PRIZE_FRAME_LOOPS,
-                                  FRAME_FORWARD, ANIMATION_LOOP))
+            ->Then(Animate::Frame(sprite, HIGHLIGHT_FRAME_MS, 0, HIGHLIGHT_FRAMES - 1, PRIZE_FRAME_LOOPS, FRAME_FORWARD,
+                                  ANIMATION_LOOP))
             ->Then(Animate::Frame(sprite, 0))
             ->Then(Animate::Delay(PRIZE_FRAME_HOLD_MS))
             ->Then(Animate::Call(this, &SceneWheelOfFortune::StopPrizeFrameAnim));
@@ -771,7 +766,8 @@ void SceneWheelOfFortune::CelebrateWin(int kind)
     Animate::StopAll("SheenHeader");
     if (m_SheenHeader)
         if (std::shared_ptr<ModifierGroup> group = Group("SheenHeader"))
-            group->Then(Animate::Frame(m_SheenHeader.get(), SHEEN_FRAME_MS, SHEEN_LOOPS, FRAME_FORWARD, ANIMATION_LOOP));
+            group->Then(
+                Animate::Frame(m_SheenHeader.get(), SHEEN_FRAME_MS, SHEEN_LOOPS, FRAME_FORWARD, ANIMATION_LOOP));
     PlayRandomWinSheens();
     if (IsCoinKind(kind) || (kind == KIND_MODE && ModeUnlocked()))
         GetCasinoFrame().ShowerWithCoins();

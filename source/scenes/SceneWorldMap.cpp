@@ -521,8 +521,8 @@ void SceneWorldMap::MoveRight()
         return;
     m_IsScrolling = true;
     const int x = static_cast<int>(m_MapItemsContainer->GetX());
-    const float target = static_cast<float>((x - LandScreens::SCREEN_WIDTH) / LandScreens::SCREEN_WIDTH *
-                                            LandScreens::SCREEN_WIDTH);
+    const float target =
+        static_cast<float>((x - LandScreens::SCREEN_WIDTH) / LandScreens::SCREEN_WIDTH * LandScreens::SCREEN_WIDTH);
     ScrollContainer(GROUP_SCROLL, Point_t<float>(target, m_MapItemsContainer->GetY()), SCROLL_MS);
 }
 
@@ -533,8 +533,8 @@ void SceneWorldMap::MoveLeft()
         return;
     m_IsScrolling = true;
     const int x = static_cast<int>(m_MapItemsContainer->GetX());
-    const float target = static_cast<float>((x + LandScreens::SCREEN_WIDTH) / LandScreens::SCREEN_WIDTH *
-                                            LandScreens::SCREEN_WIDTH);
+    const float target =
+        static_cast<float>((x + LandScreens::SCREEN_WIDTH) / LandScreens::SCREEN_WIDTH * LandScreens::SCREEN_WIDTH);
     ScrollContainer(GROUP_SCROLL, Point_t<float>(target, m_MapItemsContainer->GetY()), SCROLL_MS);
 }
 
@@ -580,8 +580,8 @@ void SceneWorldMap::ScrollContainer(const std::string& name, Point_t<float> targ
         return;
     }
     group
-        ->Then(Animate::Motion(m_MapItemsContainer.get(), target.x, target.y, duration, false,
-                               DISTRIBUTION_EASE_IN_OUT))
+        ->Then(
+            Animate::Motion(m_MapItemsContainer.get(), target.x, target.y, duration, false, DISTRIBUTION_EASE_IN_OUT))
         ->Then(Animate::Call(this, &SceneWorldMap::OnScrollingDone));
 }
 

@@ -26,9 +26,8 @@ std::shared_ptr<Factory> TransitionBackground::Factory()
 }
 
 TransitionBackground::TransitionBackground()
-    : SceneTransition(g_App ? g_App->m_SceneManager : std::shared_ptr<SceneManager>()),
-      m_ShowDelay(DEFAULT_SHOW_DELAY), m_ShowTime(DEFAULT_SHOW_TIME), m_FadeTime(DEFAULT_FADE_TIME),
-      m_Phase(BACKGROUND_FADING_IN)
+    : SceneTransition(g_App ? g_App->m_SceneManager : std::shared_ptr<SceneManager>()), m_ShowDelay(DEFAULT_SHOW_DELAY),
+      m_ShowTime(DEFAULT_SHOW_TIME), m_FadeTime(DEFAULT_FADE_TIME), m_Phase(BACKGROUND_FADING_IN)
 {
     SetAlpha(0.0f);
     if (GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr)

@@ -25,7 +25,7 @@ extern const char* const SECTION_SCENE_GAME_PUZZLE;
 extern const char* const SECTION_SCENE_GAME_CITY_BOSS;
 
 // Pictures, effects and sounds of the board and its blocks.
-extern const char* const IMAGE_GAME_BLOCK_PREFIX;  // + palette number, + "_SMALL" on the small board
+extern const char* const IMAGE_GAME_BLOCK_PREFIX; // + palette number, + "_SMALL" on the small board
 extern const char* const IMAGE_GAME_BLOCK_SMALL_SUFFIX;
 extern const char* const IMAGE_GAME_BLOCK_ICE_OVERLAY;
 extern const char* const IMAGE_GAME_BLOCK_SLIME_OVERLAY_STRIP;

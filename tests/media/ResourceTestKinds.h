@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/BaseObject.h"
 #include "io/PropertyNode.h"
@@ -143,8 +144,9 @@ public:
         m_Changed.notify_all();
     }
 
-    // False when the load has not begun within the limit.
-    bool WaitUntilEntered(int limitMs = 5000)
+    // False when the load has not begun within the limit, which is long so
+    // that a loader thread started late on a busy machine still counts.
+    bool WaitUntilEntered(int limitMs = 30000)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         return m_Changed.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_Entered; });
@@ -160,6 +162,21 @@ private:
     bool m_Entered = false;
     bool m_Open = false;
     std::shared_ptr<Product> m_Product = std::make_shared<Product>();
+};
+
+// Opens the gate when the test leaves the scope, also by a failed assertion:
+// a manager destroyed after it then never waits for a load nobody opens.
+// Declared after the manager, so that it goes first.
+class OpenOnExit
+{
+public:
+    explicit OpenOnExit(std::shared_ptr<GatedResource> gate) : m_Gate(std::move(gate)) {}
+    ~OpenOnExit() { m_Gate->Open(); }
+    OpenOnExit(const OpenOnExit&) = delete;
+    OpenOnExit& operator=(const OpenOnExit&) = delete;
+
+private:
+    std::shared_ptr<GatedResource> m_Gate;
 };
 
 // Polls until the condition holds; false after the limit.

@@ -5,7 +5,7 @@
 // darkness with its hole under a pointer xdotool moved, read back from the
 // window); a seeded player clicking the biggest group wins through the
 // victory to the level complete dialog; a player who only pushes rows with
-// the space bar reaches the retry dialog, no score table. Pictures are
+// the space bar reaches the score table and the retry dialog. Pictures are
 // kept in build/tests/artefacts/.
 #include <cstdint>
 #include <memory>

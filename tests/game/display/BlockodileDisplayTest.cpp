@@ -3,7 +3,7 @@
 // xdotool on the launch screen starts it and confirms the boss intro, and the
 // boss's spike is drawn; a seeded player clicking the biggest group wins
 // through the victory's rain to the level complete dialog; a player who only
-// pushes rows with the space bar reaches the retry dialog, no score table;
+// pushes rows with the space bar reaches the score table and the retry dialog;
 // the computer's board filled by pushes ends in victory. Pictures are kept in
 // build/tests/artefacts/.
 #include <vector>
@@ -144,7 +144,7 @@ TEST_F(BlockodileDisplay, APlayerClickingTheBiggestGroupWinsThroughTheRainToTheL
     EXPECT_GT(boss->m_Spikes, 0) << "the boss attacked meanwhile";
 }
 
-TEST_F(BlockodileDisplay, APlayerWhoOnlyPushesRowsReachesTheRetryDialog)
+TEST_F(BlockodileDisplay, APlayerWhoOnlyPushesRowsReachesTheScoreTableAndTheRetryDialog)
 {
     UseDisplay();
     if (HasFatalFailure())

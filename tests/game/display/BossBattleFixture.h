@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
+#include "dialogs/DialogHighScore.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
 #include "game/display/KeptShot.h"
@@ -312,9 +313,8 @@ protected:
         Keep(Shot(), Picture(battle, "level-complete"));
     }
 
-    // Rows pushed with the space bar until the game is over; a battle outside
-    // the quest records no score, so the retry dialog follows at once, under
-    // a gloating boss, kept as a picture.
+    // Rows pushed with the space bar until the game is over; the score table,
+    // kept as a picture, then the retry dialog under a gloating boss.
     void LoseByPushingRows(SceneGameBossBase* boss, const Battle& battle)
     {
         g_App->m_HighScoreManager = std::make_shared<HighScoreManager>("quarrix-boss-test", false, "1");
@@ -325,10 +325,12 @@ protected:
             Frame(frame % 25 == 0);
         }
         ASSERT_EQ(boss->GetState(), eGameState::GAME_OVER);
-        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_RETRY") != nullptr; }, 500, false));
-        EXPECT_FALSE(boss->GetDialog("DIALOG_HIGHSCORES")) << "no score table";
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_HIGHSCORES") != nullptr; }, 500, false));
         FramesUntil([] { return false; }, 50);
-        Keep(Shot(), Picture(battle, "retry"));
+        Keep(Shot(), Picture(battle, "score-table"));
+        boss->RemoveDialog("DIALOG_HIGHSCORES");
+        boss->HandleCommand(DialogHighScore::COMMAND_CLOSED, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return boss->GetDialog("DIALOG_RETRY") != nullptr; }, 200));
         EXPECT_EQ(boss->GetCurrentBossAnimationState(), SceneGameBossBase::BOSS_HAPPY);
     }
 

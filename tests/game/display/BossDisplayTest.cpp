@@ -3,7 +3,7 @@
 // xdotool on the launch screen starts it and confirms the boss intro, and the
 // boss's attack is drawn; a seeded player clicking the biggest group wins
 // through the victory's rain to the level complete dialog; a player who only
-// pushes rows with the space bar reaches the retry dialog, no score table.
+// pushes rows with the space bar reaches the score table and the retry dialog.
 // Pictures are kept in build/tests/artefacts/.
 #include <algorithm>
 
@@ -80,7 +80,7 @@ TEST_F(BossDisplay, APlayerClickingTheBiggestGroupWinsThroughTheRainToTheLevelCo
     EXPECT_GT(boss->m_Attacks, 0) << "the boss attacked meanwhile";
 }
 
-TEST_F(BossDisplay, APlayerWhoOnlyPushesRowsReachesTheRetryDialog)
+TEST_F(BossDisplay, APlayerWhoOnlyPushesRowsReachesTheScoreTableAndTheRetryDialog)
 {
     UseDisplay();
     if (HasFatalFailure())

@@ -139,7 +139,7 @@ TEST_P(FreezeSpikeDisplay, APlayerClickingTheBiggestGroupWinsThroughTheRainToThe
     EXPECT_GT(Attacks(boss), 0) << "the boss attacked meanwhile";
 }
 
-TEST_P(FreezeSpikeDisplay, APlayerWhoOnlyPushesRowsReachesTheRetryDialog)
+TEST_P(FreezeSpikeDisplay, APlayerWhoOnlyPushesRowsReachesTheScoreTableAndTheRetryDialog)
 {
     UseDisplay();
     if (HasFatalFailure())

@@ -4,7 +4,7 @@
 // and confirms the boss intro, and a picture after the first attack is kept;
 // a seeded player clicking the biggest group every 300 ms wins to the level
 // complete dialog; a player who only pushes rows with the space bar reaches
-// the retry dialog, no score table, with the boss gloating. Pictures are
+// the score table and the retry dialog with the boss gloating. Pictures are
 // kept in build/tests/artefacts/.
 #include <memory>
 #include <string>

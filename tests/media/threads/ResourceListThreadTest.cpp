@@ -195,6 +195,8 @@ TEST_F(ResourceLists, TheLoaderStepsThroughASectionOneResourceAtATime)
 TEST_F(ResourceLists, QueuedLoadsRunOnTheLoaderAndFailuresStayFinished)
 {
     auto gate = Resource<GatedResource>("mixed", "gate");
+    ASSERT_TRUE(gate);
+    OpenOnExit openOnExit(gate);
     auto broken = Resource<FailingResource>("mixed", "broken");
     auto z = Resource<CountingResource>("mixed", "z");
     ASSERT_TRUE(gate && broken && z);

@@ -362,6 +362,7 @@ TEST(ResourceLoader, StopLetsTheRunningLoadEndAndLoadsNothingMore)
 {
     ResourceManager manager(nullptr);
     auto gate = std::make_shared<GatedResource>();
+    OpenOnExit openOnExit(gate);
     auto next = std::make_shared<CountingResource>();
     MakeSection(manager, "s", {gate, next});
     ASSERT_TRUE(manager.WaitingFor("s", true));
@@ -413,6 +414,7 @@ TEST(ResourceLoader, StopWaitsForALoadOfAnyLengthBeforeTheManagerGoes)
     std::thread opener;
     {
         auto manager = std::make_unique<ResourceManager>(nullptr);
+        OpenOnExit openOnExit(gate);
         MakeSection(*manager, "s", {gate});
         ASSERT_TRUE(manager->WaitingFor("s", true));
         ASSERT_TRUE(gate->WaitUntilEntered());
