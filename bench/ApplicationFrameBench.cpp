@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "PeerDrawList.h"
 #include "framework/Application.h"
 #include "node/GameTree.h"
 #include "core/TaskManager.h"
@@ -139,7 +140,9 @@ std::shared_ptr<Image> Tile(Renderer& renderer, uint32_t argb)
 // on (1), each frame drawn and presented whole, or on with retained frames
 // (2, the default: this scene does not change, so after the first frame
 // nothing is drawn or presented). Needs a display: run under xvfb-run or
-// with SDL_VIDEODRIVER=offscreen.
+// with SDL_VIDEODRIVER=offscreen. With QUARRIX_PEER_DRAW_LISTS set to a
+// folder, the runs with argument 1 first write the frame's draw list to its
+// "192-sprites" for bench/peer/ to replay.
 void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
 {
     auto backend = std::make_unique<Platform::SdlPlatform>();
@@ -194,6 +197,11 @@ void BM_WholeFrame_192SpritesAndALabel(benchmark::State& state)
         state.SkipWithError("the build's ui font did not load");
     }
     TaskManager& tasks = *app->m_TaskManager;
+    // The whole frames with the shortcuts, as the game draws them, for the peer (bench/peer/).
+    const char* peer = std::getenv("QUARRIX_PEER_DRAW_LISTS");
+    if (peer && font->GetFont() && state.range(0) == 1 &&
+        !WritePeerDrawList(renderer, std::string(peer) + "/192-sprites"))
+        state.SkipWithError("the draw list for the peer could not be written");
     if (font->GetFont())
     {
         for (auto _ : state)

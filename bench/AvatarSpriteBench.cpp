@@ -1,23 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <unistd.h>
-
+#include "BenchGame.h"
 #include "framework/SceneManager.h"
 #include "main/AvatarSprite.h"
-#include "main/QuarrixApp.h"
 #include "math/Random.h"
 #include "node/GameTree.h"
-#include "platform/Platform.h"
-#include "platform/sdl/SdlPlatform.h"
-#include "resources/ResourceManager.h"
 
 using namespace TZ2;
 
@@ -30,55 +20,16 @@ using namespace TZ2;
 // SDL_AUDIODRIVER=dummy.
 namespace
 {
-class BenchQuarrixApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
-
-void Load(ResourceManager& resources, const char* section)
-{
-    for (int i = 0; i < 10000 && resources.WaitingFor(section, true); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 void BM_AvatarBuildDressAndColour(benchmark::State& state)
 {
-    auto backend = std::make_unique<Platform::SdlPlatform>();
-    if (!backend->IsVideoAvailable())
+    BenchGame game("avatar-bench");
+    if (!game.Error().empty())
     {
-        state.SkipWithError("no display (run under xvfb-run)");
+        state.SkipWithError(game.Error().c_str());
         return;
     }
-    Platform::InstallBackend(std::move(backend));
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    const fs::path profile = fs::temp_directory_path() / ("quarrix-avatar-bench-" + std::to_string(getpid()));
-    fs::create_directories(profile);
-    setenv("XDG_DATA_HOME", (profile / "share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
-
-    auto app = std::make_shared<BenchQuarrixApp>();
-    g_App = app;
-    app->CreateObjectFactory();
-    app->DetermineWorkingDirectory();
-    app->ParseCommands();
-    if (app->m_Running && app->m_TaskManager)
-        app->SetupApplication();
-    if (app->m_Running)
-        app->InitializeBeforeMainLoop();
-    if (!app->m_Running || !app->m_SceneManager || !app->m_ResourceManager)
-    {
-        state.SkipWithError("the game did not start");
-        g_App.reset();
-        fs::current_path(previous);
-        fs::remove_all(profile);
-        return;
-    }
-    ResourceManager& resources = *app->m_ResourceManager;
-    for (const char* section : {"avatarlarge", "avatarsmall", "scenelandmap"})
-        Load(resources, section);
-    resources.WaitForLoadingComplete(10);
+    Application* app = &game.App();
+    game.LoadSections({"avatarlarge", "avatarsmall", "scenelandmap"});
     Random::CreateInstance(67);
 
     const std::vector<UTF8String> outfit = {"3_1_1", "SPN_1_2", "7_2_3"};
@@ -100,11 +51,6 @@ void BM_AvatarBuildDressAndColour(benchmark::State& state)
     }
     state.counters["per avatar"] = benchmark::Counter(static_cast<double>(state.iterations()) * batch,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-
-    app->RemoveInstances();
-    g_App.reset();
-    fs::current_path(previous);
-    fs::remove_all(profile);
 }
 BENCHMARK(BM_AvatarBuildDressAndColour)
     ->Arg(500)

@@ -2,20 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "framework/Application.h"
+#include "game/display/WindowedSettings.h"
 #include "main/QuarrixApp.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "resources/ResourceManager.h"
 
 // The game's own application on the build's data folder, started as its
-// main() starts it in a real window, with settings and profiles in a
-// temporary folder of its own; the destructor ends it, removes the folder
-// and goes back to the working folder it found.
+// main() starts it in a real window of the game's size (windowed, as the
+// display tests have it: a first start's full screen would letter-box the
+// picture for the display), with settings and profiles in a temporary folder
+// of its own; the destructor ends it, removes the folder and goes back to
+// the working folder it found.
 class BenchGame
 {
 public:
@@ -34,6 +39,7 @@ public:
         std::filesystem::create_directories(m_Profile);
         setenv("XDG_DATA_HOME", (m_Profile / "share").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_Profile / "config").c_str(), 1);
+        UseWindowedSettings();
         m_App = std::make_shared<FromDataFolder>();
         TZ2::g_App = m_App;
         m_App->CreateObjectFactory();
@@ -43,7 +49,8 @@ public:
             m_App->SetupApplication();
         if (m_App->m_Running)
             m_App->InitializeBeforeMainLoop();
-        if (!m_App->m_Running || !m_App->m_TaskManager || !m_App->m_Renderer)
+        if (!m_App->m_Running || !m_App->m_TaskManager || !m_App->m_Renderer || !m_App->m_SceneManager ||
+            !m_App->m_ResourceManager)
             m_Error = "the game did not start";
     }
 
@@ -65,6 +72,14 @@ public:
 
     const std::string& Error() const { return m_Error; }
     TZ2::Application& App() const { return *m_App; }
+
+    // The resource sections queued and waited for (at most the loader's wait limit).
+    void LoadSections(std::initializer_list<const char*> sections) const
+    {
+        for (const char* section : sections)
+            m_App->m_ResourceManager->WaitingFor(section, false);
+        m_App->m_ResourceManager->WaitForLoadingComplete(10);
+    }
 
 private:
     class FromDataFolder : public QuarrixApp

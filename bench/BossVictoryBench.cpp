@@ -1,22 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <thread>
-
-#include <unistd.h>
-
+#include "BenchGame.h"
 #include "core/TaskManager.h"
 #include "framework/SceneManager.h"
 #include "game/RecordingPlayScene.h"
 #include "main/AvatarSprite.h"
-#include "main/QuarrixApp.h"
 #include "math/Random.h"
-#include "platform/Platform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBossBase.h"
 #include "sprite/Sprite.h"
@@ -38,12 +27,6 @@ const int FRAME_MS = 20;
 // The sequence before the rain, then five seconds of rain.
 const int RAIN_STARTS_MS = 3021;
 const int INTO_THE_RAIN_MS = 5000;
-
-class BenchQuarrixApp : public QuarrixApp
-{
-protected:
-    std::string GetExecutableFolder() const override { return QUARRIX_DATA_DIR; }
-};
 
 // The victory alone: no boards, no boss of its own; the level complete dialog
 // that would open ten seconds into the rain stays shut, so that every frame
@@ -71,49 +54,17 @@ public:
     }
 };
 
-void Load(ResourceManager& resources, const char* section)
-{
-    for (int i = 0; i < 10000 && resources.WaitingFor(section, true); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 void BM_BossVictoryRainFrame(benchmark::State& state)
 {
-    auto backend = std::make_unique<Platform::SdlPlatform>();
-    if (!backend->IsVideoAvailable())
+    BenchGame game("victory-bench");
+    if (!game.Error().empty())
     {
-        state.SkipWithError("no display (run under xvfb-run)");
+        state.SkipWithError(game.Error().c_str());
         return;
     }
-    Platform::InstallBackend(std::move(backend));
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    const fs::path profile = fs::temp_directory_path() / ("quarrix-victory-bench-" + std::to_string(getpid()));
-    fs::create_directories(profile);
-    setenv("XDG_DATA_HOME", (profile / "share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
-
-    auto app = std::make_shared<BenchQuarrixApp>();
-    g_App = app;
-    app->CreateObjectFactory();
-    app->DetermineWorkingDirectory();
-    app->ParseCommands();
-    if (app->m_Running && app->m_TaskManager)
-        app->SetupApplication();
-    if (app->m_Running)
-        app->InitializeBeforeMainLoop();
-    if (!app->m_Running || !app->m_SceneManager || !app->m_ResourceManager || !app->m_TaskManager)
-    {
-        state.SkipWithError("the game did not start");
-        g_App.reset();
-        fs::current_path(previous);
-        fs::remove_all(profile);
-        return;
-    }
+    Application* app = &game.App();
     ResourceManager& resources = *app->m_ResourceManager;
-    Load(resources, "scenegamebase");
-    Load(resources, "fireworks");
-    resources.WaitForLoadingComplete(10);
+    game.LoadSections({"scenegamebase", "fireworks"});
     Random::CreateInstance(61);
 
     SmartPtr<RainScene> scene(new RainScene());
@@ -134,10 +85,6 @@ void BM_BossVictoryRainFrame(benchmark::State& state)
     state.counters["raining"] = raining ? 1.0 : 0.0;
 
     scene.reset();
-    app->RemoveInstances();
-    g_App.reset();
-    fs::current_path(previous);
-    fs::remove_all(profile);
 }
 BENCHMARK(BM_BossVictoryRainFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 // The main thread's share: the tick, the render walk, the GL calls and the swap's copy.

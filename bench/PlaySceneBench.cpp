@@ -37,13 +37,8 @@ void BM_PlaySceneClassicFrame(benchmark::State& state)
         return;
     }
     Application* app = &game.App();
-    SceneGameBase* scene = nullptr;
-    if (app->m_Running && app->m_SceneManager && app->m_ResourceManager)
-    {
-        app->m_ResourceManager->WaitingFor("scenegamebase", false);
-        app->m_ResourceManager->WaitForLoadingComplete(10);
-        scene = dynamic_cast<SceneGameBase*>(app->m_SceneManager->CreateScene("SCENE_GAME_CLASSIC"));
-    }
+    game.LoadSections({"scenegamebase"});
+    auto* scene = dynamic_cast<SceneGameBase*>(app->m_SceneManager->CreateScene("SCENE_GAME_CLASSIC"));
     if (!scene)
     {
         state.SkipWithError("the game built no SCENE_GAME_CLASSIC play scene");

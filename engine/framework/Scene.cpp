@@ -52,7 +52,7 @@ Scene::Scene(std::shared_ptr<SceneManager> sceneManager) : Dialog(sceneManager),
     m_ChildrenInputActive = false;
     m_AutoCenter = false;
     m_Visible = false;
-    m_Suspended = true;
+    SetSuspended(true);
 
     if (m_LuaTable.IsTable())
     {

@@ -26,13 +26,47 @@ void TaskTickUpdate::OnUpdate(int ms)
 // One walk allocates a few times, not once per node: the updated nodes sit in
 // an open-addressing set of pointers, and every level's child list is a slice
 // of one shared array.
-struct TaskTickUpdate::Walk
+//
+// A subtree where no node ticks itself (see GameNode::TicksItself) would
+// only be counted as updated, so the walk passes over it and notes it; the
+// count matters only once a node is relinked, or a suspended or obsolete
+// flag changes, which the tree announces first (BeforeTreeChange): then the
+// subtrees noted are counted as the walk would have found them, exactly as
+// they still are.
+struct TaskTickUpdate::Walk : public GameTree::iChangeWatcher
 {
     // Sized for the last walk's count, so that a tree of steady size does not regrow every frame.
     static size_t s_LastCount;
     std::vector<const GameNode*> slots;
     size_t count = 0;
     std::vector<SmartPtr<GameNode>> children;
+    // Subtrees passed over and not counted yet; for a node updated, only
+    // its children's subtrees.
+    struct Passed
+    {
+        GameNode* node;
+        bool belowOnly;
+    };
+    std::vector<Passed> passed;
+
+    Walk()
+    {
+        size_t size = 256;
+        while (size < s_LastCount * 3)
+            size *= 2;
+        slots.assign(size, nullptr);
+        children.reserve(64);
+        GameTree::AddChangeWatcher(this);
+    }
+
+    ~Walk()
+    {
+        GameTree::RemoveChangeWatcher(this);
+        s_LastCount = count;
+    }
+
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     // False when the node is already in the set.
     bool Insert(const GameNode* node)
@@ -53,7 +87,35 @@ struct TaskTickUpdate::Walk
         }
     }
 
+    void BeforeTreeChange() override
+    {
+        for (const Passed& entry : passed)
+        {
+            if (entry.belowOnly)
+                CountChildrenAsUpdated(entry.node);
+            else
+                CountAsUpdated(entry.node);
+        }
+        passed.clear();
+    }
+
 private:
+    // What walking the subtree would have put into the set.
+    void CountAsUpdated(GameNode* node)
+    {
+        if (Insert(node))
+            CountChildrenAsUpdated(node);
+    }
+
+    void CountChildrenAsUpdated(GameNode* node)
+    {
+        for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
+        {
+            if (!child->IsSuspended() && !child->IsObsolete())
+                CountAsUpdated(child);
+        }
+    }
+
     static size_t Hash(const GameNode* node)
     {
         uint64_t x = reinterpret_cast<uintptr_t>(node);
@@ -79,13 +141,7 @@ size_t TaskTickUpdate::Walk::s_LastCount = 0;
 void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms)
 {
     Walk walk;
-    size_t size = 1024;
-    while (size < Walk::s_LastCount * 3)
-        size *= 2;
-    walk.slots.assign(size, nullptr);
-    walk.children.reserve(256);
     TickUpdateNode(node, ms, walk);
-    Walk::s_LastCount = walk.count;
 }
 
 void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms, Walk& walk)
@@ -93,6 +149,11 @@ void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms, Walk& walk)
     if (!walk.Insert(node))
         return;
     node->TickUpdate(ms);
+    if (!node->m_TickerBelow)
+    {
+        walk.passed.push_back({node, true});
+        return;
+    }
     // Updates may relink nodes ("moveInFrontOf", "becomeChildOf" from a
     // script): the walk goes over the children as they are now, so none is
     // skipped, and the set keeps one moved ahead from updating twice. The
@@ -104,9 +165,31 @@ void TaskTickUpdate::TickUpdateNode(GameNode* node, int ms, Walk& walk)
     for (size_t i = first; i < end; ++i)
     {
         GameNode* child = walk.children[i].get();
-        if (!child->IsSuspended() && !child->IsObsolete())
+        if (child->IsSuspended() || child->IsObsolete())
+            continue;
+        if (child->m_TickerBelow || child->TicksItself())
             TickUpdateNode(child, ms, walk);
+        else
+            walk.passed.push_back({child, false});
+    }
+    // A child unlinked meanwhile may go with the slice's reference to it:
+    // what was passed over is counted first, while it still exists.
+    if (!walk.passed.empty())
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            if (!walk.children[i]->GetParent())
+            {
+                walk.BeforeTreeChange();
+                break;
+            }
+        }
     }
     walk.children.resize(first);
+    // The children as they are after their updates.
+    bool tickerBelow = false;
+    for (GameNode* child = node->GetFirstChild(); child && !tickerBelow; child = child->GetSibling())
+        tickerBelow = child->m_TickerBelow || child->TicksItself();
+    node->m_TickerBelow = tickerBelow;
 }
 } // namespace TZ2

@@ -119,7 +119,7 @@ void InputHandler::GatherListeners()
         {
             // Skipped nodes lose their states, so nothing stays pressed while hidden.
             node->ResetInputState();
-            ResetInputStateOfChildren(node);
+            ResetInputStateBelow(node, true);
         }
         else if (node->HandlesInput())
         {
@@ -140,7 +140,7 @@ void InputHandler::GatherListeners()
                 if (listener->IsChildrenInputActive())
                     descend = true;
                 else
-                    ResetInputStateOfChildren(node);
+                    ResetInputStateBelow(node, true);
             }
             else
             {
@@ -152,17 +152,36 @@ void InputHandler::GatherListeners()
             descend = true;
         }
 
-        if (descend && node->GetFirstChild())
+        // Below a node where nothing takes input itself there is nothing to
+        // gather, and nothing whose state a reset would drop.
+        if (descend && node->m_InputBelow)
         {
-            node = node->GetFirstChild();
-            continue;
+            if (node->GetFirstChild())
+            {
+                node = node->GetFirstChild();
+                continue;
+            }
+            node->m_InputBelow = false;
         }
         // Leave by the next sibling, or by that of the nearest ancestor that has
-        // one; the walk ends back at the root.
+        // one; the walk ends back at the root. An ancestor left has had its
+        // children walked.
         while (node && node != root && !node->GetSibling())
+        {
             node = node->GetParent();
+            if (node)
+                NoteInputBelow(node);
+        }
         node = (node && node != root) ? node->GetSibling() : nullptr;
     }
+}
+
+void InputHandler::NoteInputBelow(GameNode* node)
+{
+    bool below = false;
+    for (GameNode* child = node->GetFirstChild(); child && !below; child = child->GetSibling())
+        below = child->m_InputBelow || child->TakesInputItself();
+    node->m_InputBelow = below;
 }
 
 bool InputHandler::Dispatch(iInputListener* listener, const Message& message)
@@ -276,12 +295,20 @@ int InputHandler::GetQueuedMessageCount() const
 
 void InputHandler::ResetInputStateOfChildren(GameNode* node)
 {
-    if (!node)
+    ResetInputStateBelow(node, false);
+}
+
+void InputHandler::ResetInputStateBelow(GameNode* node, bool note)
+{
+    // A subtree where no node takes input itself holds no state to drop.
+    if (!node || !node->m_InputBelow)
         return;
     for (GameNode* child = node->GetFirstChild(); child; child = child->GetSibling())
     {
         child->ResetInputState();
-        ResetInputStateOfChildren(child);
+        ResetInputStateBelow(child, note);
     }
+    if (note)
+        NoteInputBelow(node);
 }
 } // namespace TZ2

@@ -56,6 +56,11 @@ public:
 
 private:
     void GatherListeners();
+    // ResetInputStateOfChildren; with note set, the frame's own walk, which
+    // also notes where no node below takes input any more (not from a
+    // node's constructor, where its virtual calls are not yet its own).
+    static void ResetInputStateBelow(GameNode* node, bool note);
+    static void NoteInputBelow(GameNode* node);
     static bool Dispatch(iInputListener* listener, const Message& message);
 
     std::weak_ptr<GameWindow> m_Window;

@@ -67,9 +67,9 @@ GameNode::GameNode(const GameNode& other)
     , m_X(other.m_X)
     , m_Y(other.m_Y)
     , m_Tag(other.m_Tag)
-    , m_Suspended(other.m_Suspended)
     , m_Visible(other.m_Visible)
     , m_Name(other.m_Name)
+    , m_Suspended(other.m_Suspended)
 {
     InitializeLua(other.m_LuaTable.GetLuaState());
 }
@@ -118,7 +118,7 @@ void GameNode::SetProperties(PropertyNode* node)
             SetY(static_cast<float>(value));
     }
     if (node->HasProperty(PROP_SUSPENDED))
-        m_Suspended = AbstractProperty::AsBool(node->GetProp(PROP_SUSPENDED));
+        SetSuspended(AbstractProperty::AsBool(node->GetProp(PROP_SUSPENDED)));
     if (node->HasProperty(PROP_VISIBLE))
         SetVisible(AbstractProperty::AsBool(node->GetProp(PROP_VISIBLE)));
     if (std::shared_ptr<PropertyVector> children = node->GetVector(PROP_VEC_CHILDREN))
@@ -157,6 +157,8 @@ void GameNode::Reset()
     m_X = 0.0f;
     m_Y = 0.0f;
     m_Tag = 0;
+    if (m_Obsolete || m_Suspended)
+        GameTree::BeforeChange();
     m_Obsolete = false;
     m_Suspended = false;
     m_Visible = true;
@@ -278,7 +280,14 @@ void GameNode::SetTag(int tag)
 
 void GameNode::SetObsolete(bool obsolete)
 {
+    if (obsolete != m_Obsolete)
+        GameTree::BeforeChange();
     m_Obsolete = obsolete;
+    if (obsolete)
+    {
+        for (GameNode* ancestor = m_Parent; ancestor && !ancestor->m_ObsoleteBelow; ancestor = ancestor->m_Parent)
+            ancestor->m_ObsoleteBelow = true;
+    }
 }
 
 void GameNode::SetVisible(bool visible)
@@ -336,8 +345,55 @@ void GameNode::SetName(const std::string& name)
 
 void GameNode::SetSuspended(bool suspended)
 {
+    if (suspended != m_Suspended)
+        GameTree::BeforeChange();
     m_Suspended = suspended;
 }
+
+void GameNode::SetDoOften(bool doOften)
+{
+    m_DoOften = doOften;
+    if (doOften)
+    {
+        for (GameNode* ancestor = m_Parent; ancestor && !ancestor->m_TickerBelow; ancestor = ancestor->m_Parent)
+            ancestor->m_TickerBelow = true;
+    }
+}
+
+// GCC turns a virtual call bound to an object into the address it would
+// call (its extension for pointers to member functions); GameNode's own
+// version is the one a pointer constant names. Elsewhere every node counts
+// as doing something.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+bool GameNode::TicksItself() const
+{
+    typedef void (*TickFunction)(GameNode*, int);
+    GameNode* self = const_cast<GameNode*>(this);
+    return m_DoOften || (TickFunction)(self->*(&GameNode::Tick)) != (TickFunction)(&GameNode::Tick);
+}
+
+bool GameNode::TakesInputItself() const
+{
+    typedef bool (*HandlesFunction)(const GameNode*);
+    typedef void (*ResetFunction)(GameNode*);
+    GameNode* self = const_cast<GameNode*>(this);
+    return (HandlesFunction)(this->*(&GameNode::HandlesInput)) != (HandlesFunction)(&GameNode::HandlesInput) ||
+           (ResetFunction)(self->*(&GameNode::ResetInputState)) != (ResetFunction)(&GameNode::ResetInputState);
+}
+#pragma GCC diagnostic pop
+#else
+bool GameNode::TicksItself() const
+{
+    return true;
+}
+
+bool GameNode::TakesInputItself() const
+{
+    return true;
+}
+#endif
 
 GameNode* GameNode::AddChild(GameNode* node)
 {

@@ -129,12 +129,23 @@ public:
     // parent, which then alone decides how long it lives.
     void GiveToScript();
 
+    // Whether a call of Tick does more than GameNode's empty one, or the
+    // script's per-frame function is set; whether HandlesInput or
+    // ResetInputState is more than GameNode's (a node with neither takes no
+    // input and holds no input state). They answer for the node as a virtual
+    // call on it would now go; where the compiler cannot tell, true.
+    bool TicksItself() const;
+    bool TakesInputItself() const;
+
 protected:
     GameNode(const std::string& name, const std::shared_ptr<LuaState>& lua);
 
     // The tree operations keep the links consistent.
     friend class GameTree;
     friend struct GameNodeLua;
+    // The frame's walks keep the hints below.
+    friend class TaskTickUpdate;
+    friend class InputHandler;
 
     GameNode* m_Parent = nullptr;
     GameNode* m_Sibling = nullptr;
@@ -142,14 +153,29 @@ protected:
     float m_X = 0.0f;
     float m_Y = 0.0f;
     int m_Tag = 0;
-    bool m_Obsolete = false;
-    bool m_Suspended = false;
     bool m_Visible = true;
     std::string m_Name;
     LuaVar m_LuaTable;
-    bool m_DoOften = false;
 
 private:
+    // Set only through the setters, which tell the tree first.
+    bool m_Obsolete = false;
+    bool m_Suspended = false;
+    bool m_DoOften = false;
+    // Hints that let the frame's walks leave out subtrees where they would
+    // find nothing to do. Each is true wherever its walk may find work below
+    // the node and false only where it certainly finds none: linking sets it
+    // up the new parent chain, making a node obsolete or giving it a
+    // per-frame function likewise, and the walk that looked clears it.
+    // A node below may be obsolete: the purge.
+    bool m_ObsoleteBelow = false;
+    // A node below may tick itself: the tick.
+    bool m_TickerBelow = false;
+    // A node below may take input itself: input gathering and resets.
+    bool m_InputBelow = false;
+
+    void SetDoOften(bool doOften);
+
     // Ends the script's ownership (GiveToScript) once the tree holds the node.
     void TakeFromScript();
 

@@ -286,7 +286,7 @@ struct GameNodeLua
             lua_pushstring(L, g_DoOftenField);
             lua_pushvalue(L, 2);
             lua_rawset(L, -3);
-            node->m_DoOften = !lua_isnil(L, 2);
+            node->SetDoOften(!lua_isnil(L, 2));
         }
         return 0;
     }

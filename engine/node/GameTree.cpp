@@ -1,11 +1,23 @@
 #include "node/GameTree.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "script/LuaTableRef.h"
 
 namespace TZ2
 {
+namespace
+{
+std::vector<GameTree::iChangeWatcher*>& ChangeWatchers()
+{
+    static std::vector<GameTree::iChangeWatcher*> watchers;
+    return watchers;
+}
+} // namespace
+
+int GameTree::s_ChangeWatcherCount = 0;
+
 GameTree::GameTree(const std::shared_ptr<LuaState>& lua)
     : GameNode(std::string(), lua)
 {
@@ -29,6 +41,7 @@ bool GameTree::CanLinkUnder(GameNode* parent, GameNode* node)
 
 void GameTree::Unlink(GameNode* node)
 {
+    BeforeChange();
     GameNode* parent = node->m_Parent;
     if (parent->m_FirstChild == node)
     {
@@ -46,6 +59,7 @@ void GameTree::Unlink(GameNode* node)
 
 void GameTree::PrepareNodeForInsertion(GameNode* node)
 {
+    BeforeChange();
     node->SetObsolete(false);
     if (!node->m_Parent)
     {
@@ -69,6 +83,7 @@ void GameTree::LinkNodeUnder(GameNode* parent, GameNode* node)
     *slot = node;
     node->m_Parent = parent;
     node->SetObsolete(false);
+    MarkLinked(node);
 }
 
 void GameTree::LinkNodeUnderAtFront(GameNode* parent, GameNode* node)
@@ -80,6 +95,7 @@ void GameTree::LinkNodeUnderAtFront(GameNode* parent, GameNode* node)
     parent->m_FirstChild = node;
     node->m_Parent = parent;
     node->SetObsolete(false);
+    MarkLinked(node);
 }
 
 void GameTree::LinkNodeAfter(GameNode* reference, GameNode* node)
@@ -93,6 +109,7 @@ void GameTree::LinkNodeAfter(GameNode* reference, GameNode* node)
     reference->m_Sibling = node;
     node->m_Parent = reference->m_Parent;
     node->SetObsolete(false);
+    MarkLinked(node);
 }
 
 void GameTree::LinkNodeBefore(GameNode* reference, GameNode* node)
@@ -110,6 +127,7 @@ void GameTree::LinkNodeBefore(GameNode* reference, GameNode* node)
     node->m_Sibling = reference;
     node->m_Parent = parent;
     node->SetObsolete(false);
+    MarkLinked(node);
 }
 
 void GameTree::RelocateGameNode(GameNode* newParent, GameNode* node, bool atFront)
@@ -128,6 +146,7 @@ void GameTree::ReleaseChildren(GameNode* node)
 {
     if (!node || !node->m_FirstChild)
         return;
+    BeforeChange();
     GameNode* first = node->m_FirstChild;
     node->m_FirstChild = nullptr;
     ReleaseSiblings(first);
@@ -135,6 +154,8 @@ void GameTree::ReleaseChildren(GameNode* node)
 
 void GameTree::ReleaseSiblings(GameNode* node)
 {
+    if (node)
+        BeforeChange();
     // The last sibling goes first. Reversing the list in place keeps that order
     // without one level of recursion per sibling.
     GameNode* reversed = nullptr;
@@ -172,6 +193,11 @@ void GameTree::Purge(GameNode* node)
 
 void GameTree::PurgeChildren(GameNode* node)
 {
+    // Only where a node was made obsolete: a child made obsolete while its
+    // siblings are purged marks this node again.
+    if (!node->m_ObsoleteBelow)
+        return;
+    node->m_ObsoleteBelow = false;
     // The predecessor is tracked, so removing one of many siblings does not
     // search the list again.
     GameNode* before = nullptr;
@@ -182,6 +208,7 @@ void GameTree::PurgeChildren(GameNode* node)
         PurgeChildren(child);
         if (child->m_Obsolete)
         {
+            BeforeChange();
             if (before)
                 before->m_Sibling = next;
             else
@@ -197,6 +224,44 @@ void GameTree::PurgeChildren(GameNode* node)
         }
         child = next;
     }
+}
+
+void GameTree::MarkLinked(GameNode* node)
+{
+    // Every flag stands for its whole parent chain: the climb stops at the
+    // first ancestor that has the flags already.
+    const bool obsoleteBelow = node->m_ObsoleteBelow;
+    for (GameNode* ancestor = node->m_Parent; ancestor; ancestor = ancestor->m_Parent)
+    {
+        if (ancestor->m_TickerBelow && ancestor->m_InputBelow && (ancestor->m_ObsoleteBelow || !obsoleteBelow))
+            break;
+        ancestor->m_TickerBelow = true;
+        ancestor->m_InputBelow = true;
+        ancestor->m_ObsoleteBelow = ancestor->m_ObsoleteBelow || obsoleteBelow;
+    }
+}
+
+void GameTree::AddChangeWatcher(iChangeWatcher* watcher)
+{
+    ChangeWatchers().push_back(watcher);
+    ++s_ChangeWatcherCount;
+}
+
+void GameTree::RemoveChangeWatcher(iChangeWatcher* watcher)
+{
+    std::vector<iChangeWatcher*>& watchers = ChangeWatchers();
+    auto found = std::find(watchers.begin(), watchers.end(), watcher);
+    if (found == watchers.end())
+        return;
+    watchers.erase(found);
+    --s_ChangeWatcherCount;
+}
+
+void GameTree::NotifyChangeWatchers()
+{
+    // A watcher only reads the tree, so the list holds still meanwhile.
+    for (iChangeWatcher* watcher : ChangeWatchers())
+        watcher->BeforeTreeChange();
 }
 
 GameNode* GameTree::GetSiblingBefore(GameNode* node)

@@ -62,10 +62,36 @@ public:
                                            const HitFunction& isHit, const NodeFunction& isCandidate);
     static bool DefaultIsVisibleGameNode(GameNode* node);
 
+    // Told before the tree's links or a node's suspended or obsolete flag
+    // change, while registered: a walk that has put off accounting for
+    // parts of the tree it passed (see TaskTickUpdate) settles them first,
+    // while they are as it passed them. Main thread only, as the tree is.
+    class iChangeWatcher
+    {
+    public:
+        virtual void BeforeTreeChange() = 0;
+
+    protected:
+        ~iChangeWatcher() = default;
+    };
+    static void AddChangeWatcher(iChangeWatcher* watcher);
+    static void RemoveChangeWatcher(iChangeWatcher* watcher);
+    // Every such change calls this first; cheap while nothing watches.
+    static void BeforeChange()
+    {
+        if (s_ChangeWatcherCount > 0)
+            NotifyChangeWatchers();
+    }
+
 private:
     // Whether linking the node under the parent keeps the tree a tree.
     static bool CanLinkUnder(GameNode* parent, GameNode* node);
     static void Unlink(GameNode* node);
     static void PurgeChildren(GameNode* node);
+    // The node was just linked: the walks look below its new ancestors again.
+    static void MarkLinked(GameNode* node);
+    static void NotifyChangeWatchers();
+
+    static int s_ChangeWatcherCount;
 };
 } // namespace TZ2

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "support/TestSupport.h"
+#include "game/display/WindowedSettings.h"
 
 // The game's own application, finding its data where the build assembles it.
 class DataFolderApp : public QuarrixApp
@@ -37,23 +38,6 @@ inline std::string UseScratchHome(const std::string& name)
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
     return home;
-}
-
-// Settings that open the game windowed, unless the folder already holds some:
-// the tests read the picture back at the game's own size, which a first
-// start's full screen would letter-box for the display.
-inline void UseWindowedSettings()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (!config)
-        return;
-    const std::filesystem::path file = std::filesystem::path(config) / "quarrix" / "preferences.xml";
-    std::error_code error;
-    if (std::filesystem::exists(file, error))
-        return;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<preferences>\n"
-                           "\t<string id=\"fullscreen\" value=\"#bool_false#\" />\n</preferences>\n";
 }
 
 // The SDL platform installed and the game started as its main() starts it,
