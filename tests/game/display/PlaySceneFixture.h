@@ -228,10 +228,22 @@ protected:
         return n;
     }
 
-    // Frames of 20 ms until the condition holds or the time has passed; true when it held.
+    // Frames of 20 ms until the condition holds or the time has passed; true
+    // when it held. The loader runs in real time: while it works, a frame
+    // waits for it first (30 s in all at the most), so that a load slowed by a
+    // busy machine does not use up the game time the wait allows.
     bool RunUntil(const std::function<bool()>& condition, int limitMs)
     {
-        return TestSupport::WaitFor(condition, [this] { Frame(20); }, limitMs / 20 + 1);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        return TestSupport::WaitFor(
+            condition,
+            [this, giveUp] {
+                TZ2::ResourceManager* resources = TZ2::g_App ? TZ2::g_App->m_ResourceManager.get() : nullptr;
+                while (resources && !resources->IsComplete() && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Frame(20);
+            },
+            limitMs / 20 + 1);
     }
 
     std::shared_ptr<QuarrixPlayer> m_Profile;
