@@ -13,6 +13,7 @@
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
+#include "io/XmlText.h"
 #include "platform/Platform.h"
 
 namespace TZ2
@@ -36,64 +37,6 @@ std::string HomeFolder()
         if (entry->pw_dir)
             return entry->pw_dir;
     return std::string();
-}
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-size_t Utf8SequenceLength(const std::string& text, size_t i)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    else
-        return 0;
-    if (i + length > text.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i + k]);
-        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
-
-// The file is UTF-8, and a byte that starts no valid sequence would swallow
-// the closing quote when the file is read: such bytes become U+FFFD as text
-// enters the store, so that keys which differ only there stay one key.
-std::string ToValidUtf8(const std::string& text)
-{
-    std::string valid;
-    valid.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-    {
-        const size_t length = Utf8SequenceLength(text, i);
-        if (length == 0)
-        {
-            valid += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        valid.append(text, i, length);
-        i += length;
-    }
-    return valid;
 }
 
 // Attribute text: markup characters and control characters as references, so
@@ -232,7 +175,9 @@ PreferenceValue PreferenceValue::String(const std::string& text)
 {
     PreferenceValue value;
     value.m_Kind = PREFKIND_STRING;
-    value.m_Text = ToValidUtf8(text);
+    // The file is UTF-8: text enters the store well-formed, so that it reads
+    // back as written and keys that differ only in damaged bytes stay one key.
+    value.m_Text = WellFormedUtf8(text);
     return value;
 }
 
@@ -289,7 +234,7 @@ std::string PreferenceValue::GetNumberText() const
 
 const PreferenceValue* PreferenceValue::Find(const std::string& name) const
 {
-    const std::string key = ToValidUtf8(name);
+    const std::string key = WellFormedUtf8(name);
     for (const auto& entry : m_Entries)
         if (entry.first == key)
             return &entry.second;
@@ -298,7 +243,7 @@ const PreferenceValue* PreferenceValue::Find(const std::string& name) const
 
 void PreferenceValue::Set(const std::string& name, const PreferenceValue& value)
 {
-    const std::string key = ToValidUtf8(name);
+    const std::string key = WellFormedUtf8(name);
     for (auto& entry : m_Entries)
     {
         if (entry.first == key)
