@@ -34,6 +34,7 @@ public:
 protected:
     bool DoUnlock() override;
     void UploadPixels(bool allocate) override;
+    bool MayLeavePixelsInTexture() const override { return false; }
 
 private:
     bool m_PixelsChangedInMemory;

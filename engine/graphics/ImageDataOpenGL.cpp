@@ -7,14 +7,15 @@
 #include "graphics/GLTextureID.h"
 #include "graphics/OpenGL.h"
 #include "platform/MutexLock.h"
+#include "platform/Platform.h"
 
 namespace TZ2
 {
 namespace
 {
-std::unique_ptr<uint32_t[]> NewPixels(unsigned width, unsigned height)
+PixelBuffer NewPixels(unsigned width, unsigned height, bool zeroed = true)
 {
-    return std::unique_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(width) * height]());
+    return NewPixelBuffer(static_cast<size_t>(width) * height, zeroed);
 }
 
 bool AllOpaque(const uint32_t* pixels, size_t count)
@@ -44,7 +45,9 @@ ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
     }
     // Zeroing pixels that are about to be written costs a pass over memory
     // the size of the picture.
-    m_Pixels.reset(new uint32_t[static_cast<size_t>(textureWidth) * textureHeight]);
+    m_Pixels = NewPixels(textureWidth, textureHeight, false);
+    if (!m_Pixels)
+        return;
     for (unsigned y = 0; y < imageHeight; ++y)
         std::fill_n(m_Pixels.get() + static_cast<size_t>(y) * textureWidth + imageWidth, textureWidth - imageWidth,
                     0u);
@@ -66,6 +69,8 @@ ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
         return;
     m_Pixels = NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight));
     m_Pitch = m_TextureWidth * 4;
+    if (!m_Pixels)
+        return;
     if (const uint32_t* from = source->GetPixelData())
     {
         // Row by row, in case the source keeps a different pitch.
@@ -85,8 +90,18 @@ uint64_t ImageDataOpenGL::NextContentVersion()
     return ++s_Last;
 }
 
+uint32_t* ImageDataOpenGL::GetPixelData()
+{
+    if (m_PixelsOnlyInTexture && !ReadPixelsBack())
+        return nullptr;
+    return m_Pixels.get();
+}
+
 void ImageDataOpenGL::DestroyTexture()
 {
+    // The texture is the only copy; without it the picture would be lost.
+    if (m_PixelsOnlyInTexture)
+        ReadPixelsBack();
     m_TextureID.reset();
     m_Changed = true;
 }
@@ -97,6 +112,9 @@ unsigned int ImageDataOpenGL::GetTextureName() const { return m_TextureID ? m_Te
 
 bool ImageDataOpenGL::DoLock(eLockType type)
 {
+    // Even a write lock reads them back: writers change only part of a picture.
+    if (m_PixelsOnlyInTexture && !ReadPixelsBack())
+        return false;
     if (!m_Pixels)
         return false;
     if (type & LOCK_WRITE)
@@ -211,6 +229,7 @@ void ImageDataOpenGL::BindTexture()
         m_WholeChanged = false;
         m_HasChangedRect = false;
         m_LimitedChangesOnly = false;
+        LeavePixelsInTexture();
         return;
     }
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
@@ -229,7 +248,54 @@ void ImageDataOpenGL::BindTexture()
         m_WholeChanged = false;
         m_HasChangedRect = false;
         m_LimitedChangesOnly = false;
+        if (!partial)
+            LeavePixelsInTexture();
     }
+}
+
+void ImageDataOpenGL::LeavePixelsInTexture()
+{
+    // Data shared with a writer on another thread, still locked, or read
+    // back once already (so read or written after its upload) keeps them.
+    if (!m_Pixels || m_KeepPixels || m_UploadLock || IsLocked() || !MayLeavePixelsInTexture())
+        return;
+    m_Pixels.reset();
+    m_DrawingThread = std::this_thread::get_id();
+    m_PixelsOnlyInTexture = true;
+}
+
+bool ImageDataOpenGL::ReadPixelsBack()
+{
+    const char* refusal = nullptr;
+    if (!m_TextureID)
+        refusal = "its texture is gone";
+    else if (std::this_thread::get_id() != m_DrawingThread)
+        refusal = "they can be read back only on the thread that draws";
+    if (refusal)
+    {
+        if (!m_ReadBackRefusalSaid)
+            Platform::OutputDebugStringFormat("Image \"%s\": its pixels are only in its texture and %s; not read\n",
+                                              m_Name.c_str(), refusal);
+        m_ReadBackRefusalSaid = true;
+        return false;
+    }
+    PixelBuffer pixels =
+        NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight), false);
+    if (!pixels)
+    {
+        Platform::OutputDebugStringFormat("Image \"%s\": no memory to read its %dx%d pixels back from its texture\n",
+                                          m_Name.c_str(), m_TextureWidth, m_TextureHeight);
+        return false;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
+    glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.get());
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(bound));
+    m_Pixels = std::move(pixels);
+    m_PixelsOnlyInTexture = false;
+    m_KeepPixels = true;
+    return true;
 }
 
 void ImageDataOpenGL::SetNearestSampling(bool nearest)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "graphics/ImageData.h"
+#include "graphics/PixelBuffer.h"
 
 namespace TZ2
 {
@@ -10,6 +13,10 @@ class GLTextureID;
 
 // Image data with its pixels in memory and a rectangle texture made from them
 // when it is first drawn. Every write lock marks the pixels for upload.
+// Once the whole picture is uploaded, the pixels are given back and live only
+// in the texture: most pictures are never read again, and the driver keeps a
+// copy of its own. A lock or a look at the pixels reads them back from the
+// texture, on the thread that drew them, and they stay in memory from then on.
 class ImageDataOpenGL : public ImageData
 {
 public:
@@ -24,10 +31,17 @@ public:
                     bool noBuffer);
     ~ImageDataOpenGL() override;
 
-    bool HasPixelData() const override { return m_Pixels != nullptr; }
-    uint32_t* GetPixelData() override { return m_Pixels.get(); }
+    bool HasPixelData() const override { return m_Pixels != nullptr || m_PixelsOnlyInTexture; }
+    // Null when there are none, or when they are only in the texture and
+    // cannot be read back on this thread (said once on stderr).
+    uint32_t* GetPixelData() override;
     // Drops the texture; the pixels are uploaded again when next drawn.
     void DestroyTexture() override;
+    // Whether the pixels were given back after their upload and are now only
+    // in the texture.
+    bool ArePixelsOnlyInTexture() const { return m_PixelsOnlyInTexture; }
+    // The pixels stay in memory after every upload.
+    void KeepPixelsInMemory() { m_KeepPixels = true; }
 
     // Replaces the texture name by a new one; main thread.
     void GenerateGLTextureID();
@@ -68,10 +82,13 @@ protected:
     // Uploads the pixel buffer into the bound texture: the whole texture when
     // allocate is set (made from nothing when there are no pixels).
     virtual void UploadPixels(bool allocate);
+    // Whether the pixels may be given back after a whole upload; not for
+    // textures that GL draws into, whose memory copy is merged with them.
+    virtual bool MayLeavePixelsInTexture() const { return true; }
 
     std::shared_ptr<GLTextureID> m_TextureID;
     bool m_Changed;
-    std::unique_ptr<uint32_t[]> m_Pixels;
+    PixelBuffer m_Pixels;
     bool m_NearestSampling = false;
     bool m_OnlyOpaqueTexels = false;
     uint64_t m_ContentVersion = 0;
@@ -81,6 +98,19 @@ protected:
 private:
     // Sends the changed rectangle only; top-down textures with pixels only.
     void UploadChangedRect();
+    // After a whole upload: gives the pixels back unless something may read
+    // or write them again. Main thread, with the texture bound.
+    void LeavePixelsInTexture();
+    // Brings pixels that are only in the texture back into memory, for good.
+    // False, said once, without the texture or on another thread than the
+    // one that drew it.
+    bool ReadPixelsBack();
+
+    // Set only on the drawing thread; read on any thread that locks the data.
+    std::atomic<bool> m_PixelsOnlyInTexture{false};
+    bool m_KeepPixels = false;
+    bool m_ReadBackRefusalSaid = false;
+    std::thread::id m_DrawingThread;
 
     // What the write locks since the last upload changed.
     bool m_WholeChanged = true;

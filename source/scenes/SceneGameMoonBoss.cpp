@@ -146,6 +146,11 @@ void SceneGameMoonBoss::CreateDarkness(const std::shared_ptr<Image>& darkness, c
                                           SCREEN_WIDTH, SCREEN_HEIGHT);
         m_imageDarkOverlayDest.reset();
     }
+    // Rewritten at every move of the light: its pixels stay in memory after
+    // upload, where a read-back from the texture would cost the first move.
+    if (ImageFrame* dest = FirstFrame(m_imageDarkOverlayDest))
+        if (auto* texture = dynamic_cast<ImageDataOpenGL*>(dest->GetImageData().get()))
+            texture->KeepPixelsInMemory();
     // Until the first move the darkness is whole.
     if (ImageFrame* dest = FirstFrame(m_imageDarkOverlayDest))
         if (ImageFrame* source = FirstFrame(m_imageDarkOverlay))

@@ -67,6 +67,27 @@ TEST(ImageData, LocksNeedAPixelBufferAndWritesMarkItForUpload)
     EXPECT_FALSE(data.IsFlushed());
 }
 
+TEST(ImageData, PixelBuffersOfEverySizeAreZeroedAndWritableToTheirEnd)
+{
+    // 16x16 comes from the allocator, the others are mapped from the system
+    // (outside the address sanitizer).
+    for (unsigned side : {16u, 128u, 1024u})
+    {
+        ImageDataOpenGL data(nullptr, "x", side - 3, side - 5, side, side, true, false);
+        ASSERT_TRUE(data.Lock(LOCK_WRITE)) << side;
+        uint32_t* pixels = data.GetPixelData();
+        const size_t count = static_cast<size_t>(side) * side;
+        size_t nonZero = 0;
+        for (size_t i = 0; i < count; ++i)
+            nonZero += pixels[i] != 0;
+        EXPECT_EQ(nonZero, 0u) << side;
+        pixels[0] = pixels[count - 1] = SENTINEL;
+        data.Unlock();
+        EXPECT_EQ(data.GetPixelData()[count - 1], SENTINEL) << side;
+    }
+    EXPECT_EQ(NewPixelBuffer(SIZE_MAX / 2, false), nullptr) << "a size past the address space is refused";
+}
+
 TEST(ImageData, ManagedCopyOwnsItsPixels)
 {
     auto source = std::make_shared<ImageDataOpenGL>(nullptr, "src", 3, 2, 4, 4, false, false);
