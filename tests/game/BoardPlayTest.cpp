@@ -500,6 +500,26 @@ TEST_F(BoardPlayTest, APushIntoAFullColumnHappensThenTheGameEnds)
     EXPECT_EQ(m_Board->GetRemoveFlag(15, 5), 1);
 }
 
+// Only the very last line is held back: the row before it is pushed like any
+// other, into a full column too.
+TEST_F(BoardPlayTest, WithTwoLinesLeftAFullFeedRowIsStillPushedAndCanEndTheGame)
+{
+    for (int row = 1; row <= 15; ++row)
+        Set(row, 5, row % 2 ? 0 : 2);
+    Set(1, 0, 2);
+    m_Board->Play(12, 2);
+    for (int column = 0; column < 12; ++column)
+        m_Board->AddBlock();
+    m_Board->SetFeedCountdown(1);
+    m_Board->HeartBeat();
+
+    EXPECT_EQ(Calls("PlaySoundNode SOUND_NEW_ROW true"), 1);
+    EXPECT_EQ(m_Board->GetGridValue(2, 0), 2) << "the push happened";
+    EXPECT_EQ(Calls("CommunicateGameOver"), 1);
+    EXPECT_TRUE(Starting("DecrementLinesLeft").empty());
+    EXPECT_EQ(m_Board->LinesLeft(), 2);
+}
+
 TEST_F(BoardPlayTest, AnOpponentsGameOverCompletesTheLevelForThePlayer)
 {
     for (int row = 1; row <= 15; ++row)

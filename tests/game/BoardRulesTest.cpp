@@ -344,12 +344,17 @@ TEST(BoardRulesTest, PushUpOneRow)
 {
     // Column 0 moves; column 1 has an empty feed cell and stays; in column 2
     // the non-falling block and the icicle stay while the others move past
-    // them: nothing is copied and nothing is lost.
-    BoardModel model = Grid({{E, E, E, E}, {E, E, 140, E}, {E, 4, 92, 6}, {2, 4, 8, 6}, {0, E, 10, 4}});
+    // them: nothing is copied and nothing is lost. In column 4 the
+    // non-falling block sits in the bottom row: the feed block passes it.
+    BoardModel model =
+        Grid({{E, E, E, E, E}, {E, E, 140, E, E}, {E, 4, 92, 6, 6}, {2, 4, 8, 6, 92}, {0, E, 10, 4, 4}});
     ModelAccess access(model);
     std::vector<bool> moved;
     PushUpOneRow(model, access.GetField(), moved);
-    EXPECT_EQ(moved, (std::vector<bool>{true, false, true, true}));
-    EXPECT_EQ(Values(model), (std::vector<std::vector<int>>{
-                                 {E, E, 8, E}, {E, E, 140, 6}, {2, 4, 92, 6}, {0, 4, 10, 4}, {0, E, 10, 4}}));
+    EXPECT_EQ(moved, (std::vector<bool>{true, false, true, true, true}));
+    EXPECT_EQ(Values(model), (std::vector<std::vector<int>>{{E, E, 8, E, E},
+                                                            {E, E, 140, 6, 6},
+                                                            {2, 4, 92, 6, 4},
+                                                            {0, 4, 10, 4, 92},
+                                                            {0, E, 10, 4, 4}}));
 }

@@ -232,6 +232,10 @@ TEST_F(PowerupTest, ClickedPowerupsPlayTheirSoundAndEffect)
         EXPECT_EQ(Calls("CountClick"), 1) << c.name;
         EXPECT_EQ(Calls("CountBadClick"), 0) << c.name;
         EXPECT_EQ(before - Blocks(), c.removed) << c.name;
+        // What a power-up takes scores as a plain group, however many blocks
+        // it takes: never the big-chunk bonus.
+        EXPECT_EQ(Calls("CommunicateBigChunkBonus"), 0) << c.name;
+        EXPECT_EQ(m_Scene->CallsStartingWith("IncreaseScore").size(), 1u) << c.name;
         // Let the drop, the slide and the scramble end before the next case.
         Run(1000);
         m_Board->StopHourglassPowerup();

@@ -187,6 +187,14 @@ TEST(ShopRules, FreeOfferInLandOneOnlyWhileAvailableAndNotTaken)
     const QuarrixPlayer later = Player(2, 0);
     EXPECT_FALSE(IsFreeOffer(later, ITEM_SCRAMBLER));
     EXPECT_FALSE(IsFreeOffer(later, ITEM_RAINBOW_BOMB));
+
+    // Paying for one there is no taking of the offer: it is still untaken.
+    QuarrixPlayer paying = Player(2, 100);
+    const int price = GetItemPrice(paying, ITEM_SCRAMBLER);
+    ASSERT_TRUE(Purchase(paying, ITEM_SCRAMBLER, price, false));
+    EXPECT_EQ(paying.m_Coins, 100 - price);
+    EXPECT_FALSE(paying.GetBoughtFreeShopItem(0));
+    EXPECT_FALSE(HasFreeItemBeenBought(paying, ITEM_SCRAMBLER));
 }
 
 TEST(ShopRules, PurchaseChargesAndGrantsTogetherOrNotAtAll)

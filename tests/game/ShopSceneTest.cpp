@@ -15,8 +15,10 @@
 #include "dialogs/DialogShopConfirm.h"
 #include "core/ObjectFactory.h"
 #include "input/MouseMessageData.h"
+#include "io/PlayerManager.h"
 #include "game/OptionsFixture.h"
 #include "scenes/SceneCloset.h"
+#include "scenes/SceneGameBase.h"
 #include "scenes/SceneShop.h"
 #include "sprite/Label.h"
 #include "sprite/Switch.h"
@@ -47,6 +49,15 @@ public:
     void OnDeactivate() override { SceneQuarrix::OnDeactivate(); }
 };
 
+// A land map that only takes its number.
+class StandInLand : public SceneQuarrix, public iLandMapLaunch
+{
+public:
+    void SetMapNumber(int land) override { m_Land = land; }
+    void SetInformationalDialogCode(int) override {}
+    int m_Land = 0;
+};
+
 class ShopSceneTest : public OptionsFixture
 {
 protected:
@@ -63,10 +74,12 @@ protected:
         // The rest of the test's scenes node, then the shop's dialog and texts.
         StartDialogs(scenes +
                      "<StandInCloset id=\"SCENE_CLOSET\" width=\"1024\" height=\"768\" />"
+                     "<StandInLand id=\"SCENE_LAND_3\" width=\"1024\" height=\"768\" />"
                      "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" wait=\"false\" time=\"100\"/>"
                      "</Node><Node id=\"dialogs\">" +
                      dialogs + "</Node><Node id=\"properties\">" + strings);
         g_App->m_ObjectFactory->SetFactory("StandInCloset", std::make_shared<NodeFactory<StandInCloset>>());
+        g_App->m_ObjectFactory->SetFactory("StandInLand", std::make_shared<NodeFactory<StandInLand>>());
         AddPlayer("Ann");
         QuarrixPlayer& player = *QuarrixPlayer::GetCurrent();
         player.m_CurrentLand = land;
@@ -246,4 +259,32 @@ TEST_F(ShopSceneTest, ANewPlayerIsSteeredToTheWardrobeWhichClaimsTheLandsCostume
     auto* closet = dynamic_cast<SceneCloset*>(Manager().GetScene("SCENE_CLOSET"));
     ASSERT_TRUE(closet);
     EXPECT_EQ(closet->m_ReturnSceneName, "SCENE_SHOP");
+}
+
+TEST_F(ShopSceneTest, APurchaseIsOnDiskBeforeTheShopLeadsBackToTheLand)
+{
+    QuarrixPlayer& player = Start(3, 500);
+    player.SetBeenToWardrobe(true);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    const int tokens = player.m_Tokens;
+    shop->SetSelectedItem(shop->GetItem(1));
+    shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
+    ASSERT_TRUE(Confirm(*shop));
+    Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
+    ASSERT_EQ(player.m_Tokens, tokens + 1);
+    const int coins = player.m_Coins;
+
+    shop->HandleCommand("EXIT_SHOP", nullptr);
+    auto* land = dynamic_cast<StandInLand*>(Manager().GetNextScene());
+    ASSERT_TRUE(land) << "the switch to the land is asked for";
+    EXPECT_EQ(land->m_Land, 3);
+    EXPECT_EQ(Manager().GetCurrentScene(), shop) << "the shop is still the screen";
+
+    PlayerManager reloaded(true, g_App->m_PlayerManager->GetVersion());
+    reloaded.LoadFromDisk();
+    auto* saved = dynamic_cast<QuarrixPlayer*>(reloaded.GetPlayer(UTF8String("Ann")).get());
+    ASSERT_TRUE(saved) << "the profile is on disk";
+    EXPECT_EQ(saved->m_Tokens, tokens + 1);
+    EXPECT_EQ(saved->m_Coins, coins);
 }

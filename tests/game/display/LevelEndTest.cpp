@@ -374,6 +374,13 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         EXPECT_EQ(std::string(entry->GetName().c_str()), "Ann");
         EXPECT_EQ(entry->GetScore(), scene->GetScore());
         EXPECT_EQ(entry->GetLevel(), c.mode == 5 ? lines : 3) << "continuous keeps the lines played";
+        // On disk already while the score panel is up, whatever ends the game next.
+        HighScoreManager stored("quarrix-test", false, "1");
+        stored.LoadFromDisk();
+        std::shared_ptr<HighScoreTable> saved = stored.GetHighScoreTable(c.table);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->GetEntries().size(), 1u);
+        EXPECT_EQ(saved->GetEntries()[0]->GetScore(), scene->GetScore());
 
         scene->HandleCommand("ON_HIGHSCORES_CLOSE", nullptr);
         auto* retry = Open<DialogRetry>(scene, "DIALOG_RETRY");

@@ -176,7 +176,8 @@ TEST_F(PlaySceneBonus, AScoreGoalCompletesOnTheGainThatReachesItAndRepeatsOnLate
     ParticleEffect* accomplished = Effect(scene, "PARTICLE_SECONDARY_OBJECTIVE_ACCOMPLISHED");
     EXPECT_FALSE(accomplished->IsVisible());
 
-    scene->IncreaseScore(20);
+    // The gain that makes the score the goal exactly.
+    scene->IncreaseScore(10);
     EXPECT_TRUE(scene->IsSecondaryObjectiveCompleted());
     EXPECT_FALSE(scene->IsSecondaryObjectiveFailed());
     EXPECT_EQ(Text(scene), "Score goal: COMPLETED");
@@ -293,6 +294,10 @@ TEST_F(PlaySceneBonus, AllClearAndBigGroupGoalsCompleteWhenTheyAreReached)
     EXPECT_EQ(Text(clear), "All clears to go: COMPLETED");
     EXPECT_TRUE(clear->IsSecondaryObjectiveCompleted());
     EXPECT_EQ(clear->GetAllClearCount(), 2);
+    // One more all clear than asked for leaves it completed.
+    clear->CheckSecondaryObjectiveAllClear();
+    EXPECT_EQ(Text(clear), "All clears to go: COMPLETED");
+    EXPECT_TRUE(clear->IsSecondaryObjectiveCompleted());
     m_Profile.reset();
 
     GoalScene* group = EnterGoal(5, 12);
@@ -303,6 +308,14 @@ TEST_F(PlaySceneBonus, AllClearAndBigGroupGoalsCompleteWhenTheyAreReached)
     group->CheckSecondaryBigGroup(12);
     EXPECT_TRUE(group->IsSecondaryObjectiveCompleted());
     EXPECT_EQ(Text(group), "Big group: COMPLETED");
+    m_Profile.reset();
+
+    // A first group bigger than the goal completes it as well.
+    GoalScene* bigger = EnterGoal(5, 12);
+    ASSERT_TRUE(bigger);
+    bigger->CheckSecondaryBigGroup(13);
+    EXPECT_TRUE(bigger->IsSecondaryObjectiveCompleted());
+    EXPECT_EQ(Text(bigger), "Big group: COMPLETED");
 }
 
 TEST_F(PlaySceneBonus, ABelowRowGoalFailsAtThePushThatLeavesABlockInItsRowOnAnyBoard)
