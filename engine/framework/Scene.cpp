@@ -200,8 +200,19 @@ void Scene::ActivateDialog(Dialog* dialog)
 {
     if (!dialog)
         return;
-    // Linking also clears an obsolete mark of an earlier removal.
+    Dialog* above = nullptr;
+    if (!dialog->StaysOnTop())
+        for (GameNode* child = GetFirstChild(); child && !above; child = child->GetSibling())
+        {
+            auto* other = dynamic_cast<Dialog*>(child);
+            if (other && other != dialog && other->StaysOnTop() && !other->IsObsolete())
+                above = other;
+        }
+    // Linking also clears an obsolete mark of an earlier removal; a dialog that
+    // stays on top keeps the new one beneath it.
     GameTree::LinkNodeUnder(this, dialog);
+    if (above)
+        GameTree::LinkNodeBefore(above, dialog);
     dialog->Show();
 }
 

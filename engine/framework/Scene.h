@@ -60,7 +60,8 @@ public:
     // not linked or shown yet. Null when none is built.
     Dialog* ConstructDialog(const std::string& name);
     // Links the dialog as the scene's last child (drawn last, offered input
-    // first) and shows it. Null: nothing.
+    // first), or just beneath a dialog of the scene that stays on top, and
+    // shows it. Null: nothing.
     void ActivateDialog(Dialog* dialog);
     // A name, or a dialog of this scene's list given by its script table.
     void ActivateDialog(const LuaVar& value);

@@ -1,6 +1,7 @@
 #include "io/PropertyStore.h"
 
 #include <cstring>
+#include <filesystem>
 #include <tinyxml.h>
 
 #include "core/Keywords.h"
@@ -143,10 +144,14 @@ bool PropertyStore::LoadStore(const std::string& file, ArchiveFlags flags)
         TiXmlDocument document;
         if (!LoadDocumentFile(document, path))
         {
-            char location[2048];
-            std::snprintf(location, sizeof(location), "%s\\%s(%d) : column %d: \"%s\"", GetWorkPath().c_str(),
-                          path.c_str(), document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());
-            Platform::TZMessageBox(location, "Error loading XML file.", MSGSTYLE_OK);
+            // A relative path is named with the folder it was read from.
+            const std::string shown =
+                std::filesystem::path(path).is_absolute() ? path : (std::filesystem::path(GetWorkPath()) / path).string();
+            char location[64];
+            std::snprintf(location, sizeof(location), "(%d) : column %d: ", document.ErrorRow(), document.ErrorCol());
+            const char* reason = document.ErrorDesc();
+            Platform::TZMessageBox(shown + location + "\"" + (reason ? reason : "") + "\"", "Error loading XML file.",
+                                   MSGSTYLE_OK);
             return false;
         }
         return LoadStore(document);

@@ -118,6 +118,10 @@ public:
     void SetPainter(std::shared_ptr<AbstractPainter> painter);
     const std::shared_ptr<AbstractPainter>& GetPainter() const { return m_Painter; }
 
+    // Dialogs that its scene opens later go beneath this one: a question that
+    // must stay in sight and in reach until it is answered.
+    void SetStaysOnTop(bool staysOnTop) { m_StaysOnTop = staysOnTop; }
+    bool StaysOnTop() const { return m_StaysOnTop; }
     void SetMovable(bool movable) { m_Movable = movable; }
     bool IsMovable() const { return m_Movable; }
     void SetAutoCenter(bool autoCenter) { m_AutoCenter = autoCenter; }
@@ -154,6 +158,7 @@ protected:
     bool m_AutoCenter;
     bool m_Movable;
     bool m_Software;
+    bool m_StaysOnTop = false;
     std::shared_ptr<AbstractPainter> m_Painter;
     std::shared_ptr<PropertyNode> m_PropertyNode;
     SmartPtr<GameNode> m_ContentNode;

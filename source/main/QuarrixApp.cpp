@@ -1,6 +1,7 @@
 #include "main/QuarrixApp.h"
 
 #include <functional>
+#include <string>
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
@@ -273,8 +274,14 @@ bool QuarrixApp::CheckAllowedBoolean(PropertyNode* node)
 
 void QuarrixApp::CreateScenes()
 {
-    if (m_SceneManager)
-        m_SceneManager->CreateScene(SCENE_SPLASH, "");
+    // Without its first scene the game would open an empty window that no
+    // menu ever fills.
+    if (!m_SceneManager)
+        FailStartup("Error: the start-up command \"createscenes\" comes before any scene manager; the game cannot "
+                    "start\n");
+    else if (!m_SceneManager->CreateScene(SCENE_SPLASH, ""))
+        FailStartup(std::string("Error: the game's data builds no first scene \"") + SCENE_SPLASH +
+                    "\" (see the lines above); the game cannot start\n");
 }
 
 void QuarrixApp::AddCheats() {}
@@ -310,7 +317,13 @@ void QuarrixApp::ShowQuitMessage()
         QuitApp();
         return;
     }
-    if (!scene || scene->GetDialog(DIALOG_QUIT_GAME))
+    if (!scene)
+    {
+        QuitWithoutAsking("there is no scene to ask in");
+        return;
+    }
+    // A question on its way out after "No" is asked again.
+    if (m_QuitDeadline != 0 && scene->GetDialog(DIALOG_QUIT_GAME))
         return;
 
     // The question is drawn with the default section. It is part of the game's
@@ -331,23 +344,44 @@ void QuarrixApp::ShowQuitMessage()
         }
     }
 
+    SmartPtr<DialogYesNo> dialog = DialogYesNo::CreateYesNoDialog(DIALOG_QUIT_GAME, CTEXT_QUIT_HEADER, scene);
+    if (!dialog)
+    {
+        QuitWithoutAsking("the data builds no quit question");
+        return;
+    }
+    // A "yes" without a picture has no area to click.
+    Button* yes = dialog->GetButtonYes();
+    if (!yes || !yes->IsEnabled() || !yes->IsVisible() || yes->GetWidth() <= 0 || yes->GetHeight() <= 0)
+    {
+        scene->RemoveDialog(dialog.get());
+        QuitWithoutAsking("its \"yes\" cannot be clicked");
+        return;
+    }
+
     // 0 means no question pending.
     m_QuitDeadline = Platform::GetMilliseconds() + QUIT_GRACE_MS;
     if (m_QuitDeadline == 0)
         m_QuitDeadline = 1;
 
-    SmartPtr<DialogYesNo> dialog = DialogYesNo::CreateYesNoDialog(DIALOG_QUIT_GAME, CTEXT_QUIT_HEADER, scene);
-    if (!dialog)
-        return;
     WeakPtr<DialogQuarrix> weak(dialog.get());
-    if (Button* yes = dialog->GetButtonYes())
-        yes->GetLuaTable()["onClick"] = std::function<void()>([this] { QuitApp(); });
+    yes->GetLuaTable()["onClick"] = std::function<void()>([this] { QuitApp(); });
     if (Button* no = dialog->GetButtonNo())
         no->GetLuaTable()["onClick"] = std::function<void()>([this, weak] {
             if (SmartPtr<DialogQuarrix> question = weak.lock())
                 OnQuitNo(question.get());
         });
+    // Nothing the scene opens later may hide it: a name question that drops in
+    // after the close request, for one.
+    dialog->SetStaysOnTop(true);
     scene->ActivateDialog(dialog.get());
+}
+
+void QuarrixApp::QuitWithoutAsking(const char* why)
+{
+    Platform::OutputDebugStringFormat("The quit question cannot be asked: %s; the game ends and saves\n", why);
+    m_QuitDeadline = 0;
+    QuitApp();
 }
 
 void QuarrixApp::OnQuitNo(DialogQuarrix* dialog)

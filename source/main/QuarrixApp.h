@@ -58,7 +58,9 @@ public:
     // A command marked "onlydev" is skipped, then the engine decides.
     bool CheckAllowedBoolean(TZ2::PropertyNode* node) override;
 
-    // Answers a close request while a game scene is current.
+    // Answers a close request while a game scene is current: the quit
+    // question, or, where it cannot be shown and used, the end of the game
+    // (the saves follow the loop).
     void ShowQuitMessage();
     // The quit question's "No": the question fades out.
     virtual void OnQuitNo(DialogQuarrix* dialog);
@@ -70,5 +72,8 @@ public:
     uint32_t GetQuitDeadline() const { return m_QuitDeadline; }
 
 private:
+    // Ends the loop with a line saying why the question was not asked.
+    void QuitWithoutAsking(const char* why);
+
     uint32_t m_QuitDeadline;
 };

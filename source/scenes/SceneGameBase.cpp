@@ -304,7 +304,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
     switch (message.GetId())
     {
     case MSG_PAUSE_KEY:
-        if (!m_PauseButton || m_PauseButton->IsEnabled())
+        if ((!m_PauseButton || m_PauseButton->IsEnabled()) && !HasGameEnded())
             m_PauseRequest = true;
         break;
     case MSG_FOCUS_CHANGED:
@@ -320,7 +320,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
                 SetState(m_SavedState);
             m_FocusLostRequest = false;
         }
-        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != eGameState::READY)
+        else if (!IsDialogOpen(DIALOG_PAUSE) && m_GameState != eGameState::READY && !HasGameEnded())
         {
             m_FocusLostRequest = true;
             SetState(eGameState::PAUSED);
@@ -330,7 +330,7 @@ void SceneGameBase::ProcessMessage(const Message& message)
     case MSG_MINIMIZED_CHANGED:
     {
         auto* minimised = dynamic_cast<TemplateMessageData<bool>*>(message.GetData().get());
-        if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE))
+        if (!minimised || !minimised->GetValue() || IsDialogOpen(DIALOG_PAUSE) || HasGameEnded())
             break;
         SetState(eGameState::PAUSED);
         OpenDialog(DIALOG_PAUSE);
@@ -813,6 +813,14 @@ void SceneGameBase::OnSpaceBarPressed()
 
 void SceneGameBase::HandlePauseRequests()
 {
+    // A request from the last frame of play finds the game ended.
+    if (HasGameEnded())
+    {
+        m_PauseRequest = false;
+        m_MenuRequest = false;
+        m_FocusLostRequest = false;
+        return;
+    }
     if (m_DialogOpen && IsDialogOpen(DIALOG_PAUSE))
     {
         // The pause dialog is up already; the requests only renew the pause.
@@ -878,6 +886,11 @@ void SceneGameBase::EnableUndoButton(bool enabled)
 }
 
 bool SceneGameBase::IsDialogOpen(const std::string& name) const { return GetDialog(name) != nullptr; }
+
+bool SceneGameBase::HasGameEnded() const
+{
+    return m_GameOver || (m_QuestMode && m_GameState == eGameState::LEVEL_COMPLETE);
+}
 
 Dialog* SceneGameBase::OpenDialog(const std::string& name)
 {

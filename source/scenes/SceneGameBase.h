@@ -368,6 +368,9 @@ protected:
     GameBoardBase* AddBoard(GameBoardBase* board, float scale, float x, float y, bool covers);
     // Acts on the pause requests gathered since the last tick.
     void HandlePauseRequests();
+    // Lost, or a quest level won: the ending runs on to its own dialog, and
+    // no menu or pause may open over it.
+    bool HasGameEnded() const;
     bool IsDialogOpen(const std::string& name) const;
     // Builds and shows the dialog; a description the data lacks is named on stderr.
     TZ2::Dialog* OpenDialog(const std::string& name);

@@ -153,6 +153,30 @@ TEST_F(SceneTest, DialogsFromScript)
     EXPECT_EQ(scene->GetDialogs()[0].get(), second) << "removal by name finds the first";
 }
 
+TEST_F(SceneTest, DialogsOpenedLaterGoBeneathOneThatStaysOnTop)
+{
+    Start();
+    Scene* scene = Menu();
+    scene->Activate();
+    SmartPtr<Dialog> question(new Dialog(g_App->m_SceneManager));
+    question->SetStaysOnTop(true);
+    scene->ActivateDialog(question.get());
+    SmartPtr<Dialog> later(new Dialog(g_App->m_SceneManager));
+    scene->ActivateDialog(later.get());
+    EXPECT_EQ(later->GetParent(), scene);
+    EXPECT_EQ(later->GetSibling(), question.get()) << "beneath the question";
+    EXPECT_EQ(question->GetSibling(), nullptr) << "the question is still drawn last";
+    EXPECT_TRUE(later->IsChildrenInputActive()) << "shown all the same";
+
+    // Opened again, it stays beneath; once the question is gone, dialogs go on top again.
+    scene->ActivateDialog(later.get());
+    EXPECT_EQ(later->GetSibling(), question.get());
+    scene->RemoveDialog(question.get());
+    SmartPtr<Dialog> after(new Dialog(g_App->m_SceneManager));
+    scene->ActivateDialog(after.get());
+    EXPECT_EQ(after->GetSibling(), nullptr);
+}
+
 TEST_F(SceneTest, RemovingADialogHidesItAndThePurgeUnlinksIt)
 {
     Start();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,8 +275,14 @@ TEST(PropertyStore, LoadFailuresAreReported)
     EXPECT_EQ(TestSupport::Headless().GetLastMessageBox(), "XML file not found.: " + folder + "/missing.xml");
     EXPECT_FALSE(store.LoadStore(folder + "/broken.xml"));
     std::string box = TestSupport::Headless().GetLastMessageBox();
-    EXPECT_EQ(box.rfind("Error loading XML file.: " + GetWorkPath() + "\\" + folder + "/broken.xml(", 0), 0u) << box;
-    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount(), boxes + 2);
+    EXPECT_EQ(box.rfind("Error loading XML file.: " + folder + "/broken.xml(", 0), 0u) << "as it is: " << box;
+    // A relative path is named below the current folder.
+    const std::string relative = std::filesystem::relative(folder + "/broken.xml", GetWorkPath()).string();
+    ASSERT_FALSE(relative.empty() || relative[0] == '/');
+    EXPECT_FALSE(store.LoadStore(relative));
+    box = TestSupport::Headless().GetLastMessageBox();
+    EXPECT_EQ(box.rfind("Error loading XML file.: " + GetWorkPath() + "/" + relative + "(", 0), 0u) << box;
+    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount(), boxes + 3);
     EXPECT_FALSE(store.HasProperty("a"));
     EXPECT_TRUE(store.HasProperty("before"));
 

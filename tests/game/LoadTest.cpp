@@ -43,10 +43,17 @@ class LoadTest : public FrontEndFixture
 {
 protected:
     // The splash registered, and latches sections of "menu" queued before the
-    // loading scene comes; it is current after its first frame.
-    SceneLoad* Start(int latches, const std::string& description = "SCENE_LOAD", bool queue = true)
+    // loading scene comes; it is current after its first frame. The dialogs'
+    // pictures are loaded first when asked, as the game preloads them.
+    SceneLoad* Start(int latches, const std::string& description = "SCENE_LOAD", bool queue = true,
+                     bool dialogPictures = false)
     {
         StartFrontEnd(STORE);
+        if (dialogPictures)
+        {
+            AddDialogSounds();
+            LoadSection("default");
+        }
         Manager().CreateScene("SCENE_SPLASH");
         if (latches)
         {
@@ -245,7 +252,7 @@ TEST_F(LoadTest, TheBarGrowsFromWhatWasLoadedAtTheStartAndTheMenuFollowsCompleti
 
 TEST_F(LoadTest, ACloseRequestWhileLoadingAsksAndLoadingGoesOn)
 {
-    Start(2);
+    Start(2, "SCENE_LOAD", true, true);
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(g_App->IsRunning());
     EXPECT_TRUE(m_Load->GetDialog("CTEXT_QUESTION_QUIT"));

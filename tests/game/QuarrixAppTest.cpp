@@ -9,6 +9,7 @@
 #include "game/GameFixture.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
+#include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneContainer.h"
 #include "script/LuaState.h"
@@ -148,6 +149,59 @@ TEST_F(QuarrixAppTest, TheFirstSceneIsTheSplashContainer)
     EXPECT_EQ(app.GetQuitDeadline(), 0u);
 }
 
+TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
+{
+    const std::string good = "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_SPLASH\"/></Node></root>";
+    struct Case
+    {
+        const char* what;
+        std::string scenes; // the store of scenes; its first half when cut
+        bool cut;
+        bool sceneManager;
+        const char* said;
+    } cases[] = {
+        {"the scenes cut in half", good, true, true, "the game's data builds no first scene \"SCENE_SPLASH\""},
+        {"no first scene described", "<root><Node id=\"scenes\"/></root>", false, true,
+         "the game's data builds no first scene \"SCENE_SPLASH\""},
+        {"no scene manager", good, false, false, "the start-up command \"createscenes\" comes before any scene manager"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Write("data/scenes.xml", c.cut ? c.scenes.substr(0, c.scenes.size() / 2) : c.scenes);
+        WriteManifest("data", std::string("<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+                                          "<Node name=\"animtree\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+                                          "<Node file=\"scenes.xml\"/></Vector></Node>") +
+                                  (c.sceneManager ? "<Node name=\"scenemanager\"/>" : "") +
+                                  "<Node name=\"createscenes\"/><Node name=\"activatescene\" scene=\"SCENE_SPLASH\"/>");
+        TestQuarrixApp& app = MakeGameApp();
+        bool looped = false;
+        app.m_BeforeLoop = [&] {
+            looped = true;
+            app.QuitApp();
+        };
+        const std::string before = Output();
+        app.Run();
+        const std::string said = Output().substr(before.size());
+        EXPECT_FALSE(looped) << "no frame loop for an empty window";
+        EXPECT_FALSE(app.StartupCompleted()) << "the game ends with status 1";
+        EXPECT_NE(said.find(std::string("Error: ") + c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("activatescene"), std::string::npos) << "start-up ends at the failing command: " << said;
+        g_App.reset();
+    }
+}
+
+TEST_F(QuarrixAppTest, ACloseRequestWithNoSceneToAskInEndsTheGame)
+{
+    TestQuarrixApp& app = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+                                    "<Node name=\"animtree\"/><Node name=\"scenemanager\"/>");
+    ASSERT_FALSE(app.m_SceneManager->GetCurrentMainScene());
+    const std::string before = Output();
+    app.ShowQuitMessage();
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_NE(Output().substr(before.size()).find("cannot be asked: there is no scene to ask in"), std::string::npos);
+}
+
 TEST_F(QuarrixAppTest, TheQuestionWaitsForItsSectionAtMostFiveSeconds)
 {
     Write("data/quitscenes.xml", "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_ANY\"/></Node></root>");
@@ -178,9 +232,12 @@ TEST_F(QuarrixAppTest, TheQuestionWaitsForItsSectionAtMostFiveSeconds)
         app.ShowQuitMessage();
         const std::string said = Output().substr(before.size());
         const uint32_t waited = sectionExists ? 5000 : 0;
-        EXPECT_EQ(app.GetQuitDeadline(), 100000u + waited + 3000u);
-        EXPECT_TRUE(dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"))) << "the question opens";
+        EXPECT_EQ(Platform::GetMilliseconds(), 100000u + waited);
         EXPECT_EQ(said.find("did not load within 5000 ms") != std::string::npos, sectionExists) << said;
+        // Without the section its "yes" has no picture to be clicked on.
+        EXPECT_FALSE(scene->GetDialog("CTEXT_QUESTION_QUIT")) << "no question that cannot be answered";
+        EXPECT_FALSE(app.IsRunning());
+        EXPECT_NE(said.find("cannot be asked: its \"yes\" cannot be clicked"), std::string::npos) << said;
         g_App.reset();
     }
 }

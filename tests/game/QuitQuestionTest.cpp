@@ -7,7 +7,7 @@
 #include "core/iGuiMethod.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
-#include "game/GameFixture.h"
+#include "game/FrontEndFixture.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
 #include "script/LuaVar.h"
@@ -40,20 +40,26 @@ const char* const QUIT_SCENES = "<root><Node id=\"scenes\">"
                                 "<QuitScene id=\"SCENE_QUIT\" width=\"1024\" height=\"768\"/>"
                                 "</Node></root>";
 
-class QuitQuestionTest : public GameFixture
+class QuitQuestionTest : public FrontEndFixture
 {
 protected:
-    // The game's stores and the quit scene current; extra commands come last.
+    // The game's stores, the dialogs' pictures loaded and the quit scene
+    // current; extra commands come last.
     QuarrixApp& Start(const std::string& extra = std::string())
     {
         Write("data/quitscenes.xml", QUIT_SCENES);
         TestQuarrixApp& app =
             StartGame("<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
-                      "<Node name=\"gametree\"/><Node name=\"animtree\"/><Node name=\"inputhandler\"/>"
+                      "<Node name=\"gametree\"/><Node name=\"animtree\"/>"
+                      "<Node name=\"gamewindow\" width=\"1024\" height=\"768\" fullscreen=\"false\"/>"
+                      "<Node name=\"inputhandler\"/><Node name=\"renderer\"/>"
                       "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"properties/strings.xml\"/>"
                       "<Node file=\"properties/dialogs.xml\"/><Node file=\"quitscenes.xml\"/></Vector></Node>"
                       "<Node name=\"scenemanager\"/>" +
                       extra);
+        app.m_ResourceManager = std::make_shared<ResourceManager>(app.m_Lua);
+        AddDialogSounds();
+        LoadSection("default");
         app.m_ObjectFactory->SetFactory("QuitScene", std::make_shared<NodeFactory<QuitScene>>());
         app.m_SceneManager->CreateScene("SCENE_QUIT");
         app.m_SceneManager->GotoScene("SCENE_QUIT");
@@ -73,6 +79,28 @@ protected:
     }
 
     DialogYesNo* Question() const { return dynamic_cast<DialogYesNo*>(m_Scene->GetDialog("CTEXT_QUESTION_QUIT")); }
+
+    // The whole start-up of a game whose first scene asks the quit question.
+    void WriteRunningGame()
+    {
+        Write("data/quitscenes.xml", "<root><Node id=\"scenes\">"
+                                     "<QuitScene id=\"SCENE_SPLASH\" width=\"1024\" height=\"768\"/>"
+                                     "</Node></root>");
+        WriteManifest("data", "<Node name=\"application\" gameid=\"quarrix\"/><Node name=\"lua\"/>"
+                              "<Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
+                              "<Node name=\"settingsmanager\"/><Node name=\"gametree\"/><Node name=\"animtree\"/>"
+                              "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"properties/strings.xml\"/>"
+                              "<Node file=\"properties/dialogs.xml\"/><Node file=\"quitscenes.xml\"/></Vector></Node>"
+                              "<Node name=\"highscoremanager\"/><Node name=\"playermanager\"/>"
+                              "<Node name=\"gamewindow\" width=\"1024\" height=\"768\"/><Node name=\"inputhandler\"/>"
+                              "<Node name=\"renderer\"/><Node name=\"scenemanager\"/><Node name=\"createscenes\"/>"
+                              "<Node name=\"activatescene\" scene=\"SCENE_SPLASH\"/>");
+    }
+
+    static void RegisterQuitScene(ObjectFactory& factory)
+    {
+        factory.SetFactory("QuitScene", std::make_shared<NodeFactory<QuitScene>>());
+    }
 
     Scene* m_Scene = nullptr;
 };
@@ -166,24 +194,70 @@ TEST_F(QuitQuestionTest, TheDeadlineWrapsWithTheClock)
         m_Clock->Set(c.request);
         RequestClose();
         EXPECT_EQ(app.IsRunning(), !c.quits);
-        g_App.reset();
+        EndApp();
     }
+}
+
+// Where the question cannot be shown and used, the request is answered by the
+// end of the game: a question nobody can answer would leave the window open.
+TEST_F(QuitQuestionTest, AQuestionThatCannotBeAnsweredEndsTheGameAtOnce)
+{
+    const std::string yesPicture = "image=\"BUTTON_YES\"";
+    std::string pictureless = TestSupport::ReadBytes(TestSupport::SourceDir() + "/data/properties/dialogs.xml");
+    pictureless.replace(pictureless.find(yesPicture), yesPicture.size(), "image=\"NO_SUCH_PICTURE\"");
+    struct Case
+    {
+        const char* what;
+        std::string dialogs; // empty: the game's own
+        bool sectionGone;
+        const char* why;
+    } cases[] = {
+        {"the data builds no question", "<root><Node id=\"dialogs\"><Dialog id=\"DIALOG_YESNO\"/></Node></root>",
+         false, "the data builds no quit question"},
+        {"its yes has no picture", pictureless, false, "its \"yes\" cannot be clicked"},
+        {"the section of its pictures is gone", "", true, "its \"yes\" cannot be clicked"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CopyData("properties/dialogs.xml");
+        if (!c.dialogs.empty())
+            Write("data/properties/dialogs.xml", c.dialogs);
+        QuarrixApp& app = Start();
+        if (c.sectionGone)
+            g_App->m_ResourceManager->RemoveSection("default", true);
+        const std::string before = Output();
+        EXPECT_TRUE(RequestClose());
+        EXPECT_FALSE(app.IsRunning());
+        EXPECT_EQ(Questions(), 0) << "no question is left behind";
+        EXPECT_EQ(app.GetQuitDeadline(), 0u);
+        const std::string said = Output().substr(before.size());
+        EXPECT_NE(said.find(std::string("The quit question cannot be asked: ") + c.why + "; the game ends and saves"),
+                  std::string::npos)
+            << said;
+        EndApp();
+    }
+}
+
+TEST_F(QuitQuestionTest, ARequestWhileTheQuestionFadesOutAfterNoAsksAgain)
+{
+    QuarrixApp& app = Start();
+    m_Clock->Set(10000);
+    RequestClose();
+    ASSERT_TRUE(Question());
+    Press(Question()->GetButtonNo());
+    Frame(100);
+    ASSERT_EQ(Questions(), 1) << "still fading out";
+    m_Clock->Set(11000);
+    EXPECT_TRUE(RequestClose());
+    ASSERT_EQ(Questions(), 1);
+    EXPECT_TRUE(Question()->IsVisible());
+    EXPECT_EQ(app.GetQuitDeadline(), 14000u) << "a fresh question";
 }
 
 TEST_F(QuitQuestionTest, YesEndsTheLoopAndTheSavesFollow)
 {
-    Write("data/quitscenes.xml", "<root><Node id=\"scenes\">"
-                                 "<QuitScene id=\"SCENE_SPLASH\" width=\"1024\" height=\"768\"/>"
-                                 "</Node></root>");
-    WriteManifest("data", "<Node name=\"application\" gameid=\"quarrix\"/><Node name=\"lua\"/>"
-                          "<Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
-                          "<Node name=\"settingsmanager\"/><Node name=\"gametree\"/><Node name=\"animtree\"/>"
-                          "<Node name=\"datamanager\"><Vector id=\"files\"><Node file=\"properties/strings.xml\"/>"
-                          "<Node file=\"properties/dialogs.xml\"/><Node file=\"quitscenes.xml\"/></Vector></Node>"
-                          "<Node name=\"highscoremanager\"/><Node name=\"playermanager\"/>"
-                          "<Node name=\"gamewindow\" width=\"1024\" height=\"768\"/><Node name=\"inputhandler\"/>"
-                          "<Node name=\"scenemanager\"/><Node name=\"createscenes\"/>"
-                          "<Node name=\"activatescene\" scene=\"SCENE_SPLASH\"/>");
+    WriteRunningGame();
     TestQuarrixApp& app = MakeGameApp();
     int frames = 0;
     auto driver = std::make_shared<AppTest::RecordingTask>("driver", m_Log);
@@ -205,10 +279,13 @@ TEST_F(QuitQuestionTest, YesEndsTheLoopAndTheSavesFollow)
         if (frames > 10)
             app.QuitApp();
     };
-    app.m_ExtraFactories = [](ObjectFactory& factory) {
-        factory.SetFactory("QuitScene", std::make_shared<NodeFactory<QuitScene>>());
+    app.m_ExtraFactories = RegisterQuitScene;
+    app.m_BeforeLoop = [&] {
+        app.m_ResourceManager = std::make_shared<ResourceManager>(app.m_Lua);
+        AddDialogSounds();
+        LoadSection("default");
+        app.m_TaskManager->Attach(driver);
     };
-    app.m_BeforeLoop = [&] { app.m_TaskManager->Attach(driver); };
     app.Run();
 
     EXPECT_EQ(frames, 3) << "the loop ends after the frame that answered yes";
@@ -217,5 +294,32 @@ TEST_F(QuitQuestionTest, YesEndsTheLoopAndTheSavesFollow)
     EXPECT_TRUE(yes < save && save != m_Log.end()) << ::testing::PrintToString(m_Log);
     EXPECT_TRUE(app.StartupCompleted());
     EXPECT_TRUE(std::filesystem::exists(m_Root + "/config/quarrix/preferences.xml"));
+    EXPECT_TRUE(std::filesystem::exists(m_Root + "/share/Quillmoor/quarrix/players/scores.xml.!"));
+}
+
+TEST_F(QuitQuestionTest, ARequestNoQuestionCanAnswerEndsTheLoopAndTheSavesFollow)
+{
+    WriteRunningGame();
+    TestQuarrixApp& app = MakeGameApp();
+    int frames = 0;
+    auto driver = std::make_shared<AppTest::RecordingTask>("driver", m_Log);
+    driver->m_OnUpdate = [&](int) {
+        if (++frames == 2)
+        {
+            m_Log.push_back("close");
+            EXPECT_TRUE(RequestClose()) << "the scene takes the request";
+        }
+        if (frames > 10)
+            app.QuitApp();
+    };
+    app.m_ExtraFactories = RegisterQuitScene;
+    // No section holds the question's pictures.
+    app.m_BeforeLoop = [&] { app.m_TaskManager->Attach(driver); };
+    app.Run();
+
+    EXPECT_EQ(frames, 2) << "the loop ends after the frame of the request";
+    const auto close = std::find(m_Log.begin(), m_Log.end(), "close");
+    const auto save = std::find(m_Log.begin(), m_Log.end(), "save");
+    EXPECT_TRUE(close < save && save != m_Log.end()) << ::testing::PrintToString(m_Log);
     EXPECT_TRUE(std::filesystem::exists(m_Root + "/share/Quillmoor/quarrix/players/scores.xml.!"));
 }

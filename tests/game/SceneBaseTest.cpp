@@ -126,6 +126,8 @@ TEST_F(SceneBaseTest, ACloseRequestAsksOnAGameSceneAndQuitsOnAContainer)
     {
         SCOPED_TRACE(c.scene);
         TestQuarrixApp& app = StartFrontEnd(STORE);
+        AddDialogSounds();
+        LoadSection("default");
         Scene* scene = Enter(c.scene);
         ASSERT_TRUE(scene);
         EXPECT_EQ(RequestClose(), c.vetoed);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogYesNo.h"
 #include "framework/Application.h"
 #include "game/FrontEndFixture.h"
 #include "io/GameSettings.h"
@@ -267,6 +268,8 @@ TEST_F(SelectionTest, TheExtrasOpenAgainOnInitialisationOnlyWithPromotions)
 TEST_F(SelectionTest, TheButtonsOpenTheirDialogsAndQuitAsksFirst)
 {
     Start(false, true, "Ann");
+    AddDialogSounds();
+    LoadSection("default");
     SceneSelection* menu = EnterMenu();
     const std::pair<const char*, const char*> buttons[] = {
         {"BUTTON_CHANGENAME", "DIALOG_PLAYERSELECT"},
@@ -287,6 +290,48 @@ TEST_F(SelectionTest, TheButtonsOpenTheirDialogsAndQuitAsksFirst)
     menu->RemoveDialog("CTEXT_QUESTION_QUIT");
     EXPECT_TRUE(RequestClose()) << "a close request asks too";
     EXPECT_TRUE(menu->GetDialog("CTEXT_QUESTION_QUIT"));
+}
+
+// A first start asks for a name when the intro ends; a close request before
+// or after that must still find its question on top, where "Yes" takes a click.
+TEST_F(SelectionTest, TheQuitQuestionStaysAboveTheNameQuestionWhicheverCameFirst)
+{
+    for (bool askedFirst : {true, false})
+    {
+        SCOPED_TRACE(askedFirst ? "asked before the name question" : "asked over the name question");
+        // The game's own name question, which takes the clicks over its area.
+        std::string store = Store();
+        const std::string standIn = "<Dialog id=\"DIALOG_NEWPLAYER\" />";
+        store.erase(store.find(standIn), standIn.size());
+        Start(false, false, nullptr, RECORDING_SCRIPT, store);
+        AddDialogSounds();
+        LoadSection("default");
+        SceneSelection* menu = EnterMenu();
+        if (askedFirst)
+        {
+            EXPECT_TRUE(RequestClose());
+        }
+        menu->HandleCommand("IntroSequenceComplete", nullptr);
+        Dialog* name = menu->GetDialog("DIALOG_NEWPLAYER");
+        ASSERT_TRUE(name && name->GetWidth() > 0);
+        if (!askedFirst)
+        {
+            EXPECT_TRUE(RequestClose());
+        }
+        auto* question = dynamic_cast<DialogYesNo*>(menu->GetDialog("CTEXT_QUESTION_QUIT"));
+        ASSERT_TRUE(question && question->GetButtonYes());
+        EXPECT_EQ(question->GetSibling(), nullptr) << "drawn last, offered the input first";
+        EXPECT_EQ(name->GetParent(), menu);
+
+        for (int i = 0; i < 20; ++i)
+            Frame(20);
+        Button* yes = question->GetButtonYes();
+        const auto middle = yes->ToGlobal(yes->GetWidth() / 2, yes->GetHeight() / 2);
+        m_Input->Click(middle.x, middle.y);
+        Frame(20);
+        EXPECT_FALSE(g_App->IsRunning()) << "Yes took the click";
+        EndApp();
+    }
 }
 
 TEST_F(SelectionTest, QuickPlayComesThroughTheTipWithItsSectionQueuedAndTheMenuGoes)

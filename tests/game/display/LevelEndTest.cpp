@@ -1,6 +1,7 @@
 // The end of a level in the play scene built from the game's data: what a won
 // or lost level writes to the profile and the score table, the result and
 // retry panels, the unlock with coins, and the way back to the land map.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
 #include "main/BlockSprite.h"
+#include "main/MapNodeKinds.h"
+#include "scenes/SceneGameBossBase.h"
+#include "message/MessageSender.h"
+#include "message/MessageData.h"
+#include "message/Message.h"
 #include "io/HighScoreManager.h"
 #include "io/HighScoreTable.h"
 #include "sprite/Button.h"
@@ -99,8 +105,14 @@ protected:
 
     LevelEndScene* Play(const std::string& description, bool quest, int mode, int level = 1, int nodeType = 0)
     {
+        return dynamic_cast<LevelEndScene*>(Begin(description, quest, mode, level, nodeType));
+    }
+
+    // The same for a scene of any class, a boss's introduction confirmed.
+    SceneGameBase* Begin(const std::string& description, bool quest, int mode, int level = 1, int nodeType = 0)
+    {
         Scene* built = g_App->m_SceneManager->CreateScene(description, "");
-        auto* scene = dynamic_cast<LevelEndScene*>(built);
+        auto* scene = dynamic_cast<SceneGameBase*>(built);
         EXPECT_TRUE(scene) << description;
         if (!scene)
             return nullptr;
@@ -111,6 +123,9 @@ protected:
             node.m_AestheticMode = 0;
             node.m_CoinReward = REWARD;
             node.m_SecondaryObjectiveType = 0;
+            // A puzzle of the land that the game's data has.
+            if (nodeType == NODE_PUZZLE)
+                node.m_NodeNumber = 13;
             scene->SetPaletteNumber(LAND);
             scene->SetQuestMode(true);
             scene->SetGameData(node, LAND);
@@ -120,6 +135,15 @@ protected:
         g_App->m_SceneManager->GotoScene(built);
         Frame();
         Frame();
+        if (dynamic_cast<SceneGameBossBase*>(scene))
+        {
+            EXPECT_TRUE(RunUntil([&] { return scene->GetDialog("DIALOG_BOSS_INTRO") != nullptr; }, 2000));
+            if (Dialog* intro = scene->GetDialog("DIALOG_BOSS_INTRO"))
+            {
+                RunUntil([] { return false; }, 1000);
+                intro->HandleCommand("BUTTON_OK", nullptr);
+            }
+        }
         EXPECT_TRUE(RunUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 20000))
             << "the level starts";
         return scene;
@@ -388,6 +412,86 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         EXPECT_FALSE(retry->GetChild("MESSAGE", true)->IsVisible()) << "outside the quest the offer stays as drawn";
         EXPECT_NE(std::string(dynamic_cast<Label*>(retry->GetChild("MESSAGE", true))->GetText().c_str()).find("%X"),
                   std::string::npos);
+    }
+}
+
+// ---- No menu over the ending ----
+
+// The HUD's menu and every way into a pause, asked for in each frame of an
+// ending: none opens, and the ending reaches its own dialog alone.
+TEST_F(LevelEndTest, AnEndedGameOpensNeitherTheMenuNorAPause)
+{
+    for (const char* section : {"fireworks", "scenegameblocktopusboss", "scenelandunderwater"})
+        LoadSection(section);
+    struct Case
+    {
+        const char* what;
+        const char* scene;
+        bool quest;
+        int mode;
+        int nodeType;
+        bool won;
+        const char* ending;
+    } cases[] = {
+        {"quick play classic lost", "SCENE_GAME_CLASSIC", false, 0, 0, false, "DIALOG_HIGHSCORES"},
+        {"quick play double classic lost", "SCENE_GAME_DOUBLE_CLASSIC", false, 21, 0, false, "DIALOG_HIGHSCORES"},
+        {"quest strategy lost", "SCENE_GAME_STRATEGY", true, 2, NODE_STRATEGY, false, "DIALOG_QUEST_RETRY"},
+        {"quest puzzle lost", "SCENE_GAME_PUZZLE", true, 3, NODE_PUZZLE, false, "DIALOG_QUEST_RETRY"},
+        {"boss battle lost", "SCENE_GAME_BLOCKTOPUS_BOSS", true, 0, NODE_BOSS, false, "DIALOG_QUEST_RETRY"},
+        {"quest classic won", "SCENE_GAME_CLASSIC", true, 0, 0, true, "DIALOG_COMPLETE_B"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SceneGameBase* scene = Begin(c.scene, c.quest, c.mode, 1, c.nodeType);
+        ASSERT_TRUE(scene);
+        auto* menuButton = dynamic_cast<Button*>(scene->GetChild("BUTTON_MENU", true));
+        auto* pauseButton = dynamic_cast<Button*>(scene->GetChild("BUTTON_PAUSE", true));
+        ASSERT_TRUE(menuButton && pauseButton);
+        if (c.won)
+            scene->CommunicateLevelComplete(false);
+        else
+            scene->GetBoards()[0]->GameOver();
+        // As the HUD's buttons, the pause key and the window send them, one a frame in turn.
+        const std::function<void()> ways[] = {
+            [&] { scene->HandleCommand("MENU", menuButton); },
+            [&] { scene->HandleCommand("BUTTON_PAUSE", pauseButton); },
+            [] { g_App->m_MessageBus->SendMessage(Message(MSG_PAUSE_KEY)); },
+            [this] {
+                m_Input->Focus(false);
+                m_Input->Focus(true);
+            },
+            [] {
+                for (bool minimised : {true, false})
+                    g_App->m_MessageBus->SendMessage(
+                        Message(MSG_MINIMIZED_CHANGED, std::make_shared<TemplateMessageData<bool>>(minimised)));
+            },
+        };
+        int asked = 0;
+        std::string opened;
+        const bool ended = RunUntil(
+            [&] {
+                for (const char* name : {"DIALOG_MENU", "DIALOG_PAUSE"})
+                    if (opened.empty() && scene->GetDialog(name))
+                        opened = std::string(name) + " after way " + std::to_string((asked - 1) % 5);
+                if (Open(scene, c.ending))
+                    return true;
+                ways[asked++ % 5]();
+                return false;
+            },
+            20000);
+        EXPECT_EQ(opened, "") << "a dialog opened over the ending";
+        ASSERT_TRUE(ended) << c.ending;
+        EXPECT_GT(asked, 10) << "asked all through the ending";
+        EXPECT_NE(scene->GetState(), eGameState::PAUSED);
+
+        // Over the ending's dialog too, nothing opens.
+        scene->HandleCommand("MENU", menuButton);
+        g_App->m_MessageBus->SendMessage(Message(MSG_PAUSE_KEY));
+        Frame();
+        Frame();
+        ASSERT_EQ(scene->GetDialogs().size(), 1u) << "the ending's dialog alone";
+        EXPECT_EQ(scene->GetDialogs()[0]->GetName(), c.ending);
     }
 }
 
