@@ -26,6 +26,13 @@ namespace TZ2
 namespace
 {
 std::atomic<FileTestHooks::BeforeRenameHook> g_BeforeRenameHook{nullptr};
+std::atomic<FileTestHooks::SyncFunction> g_SyncFunction{nullptr};
+
+int SyncFile(int fd)
+{
+    FileTestHooks::SyncFunction sync = g_SyncFunction.load();
+    return sync ? sync(fd) : fsync(fd);
+}
 std::atomic<unsigned> g_TemporaryCounter{0};
 
 void ReportFileError(const char* what, const std::string& path, int error)
@@ -417,7 +424,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         ReportFileError("Saving", path, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    // On disk before the rename: a crash must never leave the new name over unwritten data.
+    bool ok = WriteAll(fd, data, size) && SyncFile(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok)
     {
@@ -510,5 +518,7 @@ std::string GetGeneratedFilesPath()
 namespace FileTestHooks
 {
 void SetBeforeRenameHook(BeforeRenameHook hook) { g_BeforeRenameHook.store(hook); }
+
+void SetSyncFunction(SyncFunction sync) { g_SyncFunction.store(sync); }
 } // namespace FileTestHooks
 } // namespace TZ2

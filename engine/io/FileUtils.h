@@ -84,5 +84,8 @@ namespace FileTestHooks
 // Called between the temporary file's write and its rename (tests stop the process there).
 typedef void (*BeforeRenameHook)(const std::string& temporaryPath);
 void SetBeforeRenameHook(BeforeRenameHook hook);
+// Flushes the temporary file to disk in place of fsync; null restores fsync.
+typedef int (*SyncFunction)(int fd);
+void SetSyncFunction(SyncFunction sync);
 } // namespace FileTestHooks
 } // namespace TZ2
