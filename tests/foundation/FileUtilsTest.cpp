@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FileArchiveFixture.h"
+#include "foundation/DamagedSaveCheck.h"
 #include "io/FileUtils.h"
 
 using namespace TZ2;
@@ -208,6 +209,48 @@ TEST(FileUtils, CopyFileAndSizes)
     std::vector<std::string> names(found.begin(), found.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// A saved-data folder that cannot be made is named once, with the reason,
+// however often the game asks for it.
+TEST(FileUtils, ASavedDataFolderThatCannotBeMadeIsNamedOnce)
+{
+    const std::string previous = std::getenv("XDG_DATA_HOME");
+    const std::string folder = TestSupport::MakeScratchDir("UnmadeDataFolder");
+    WriteBytes(folder + "/file", "x");
+    ASSERT_TRUE(CreatePath(folder + "/taken"));
+    WriteBytes(folder + "/taken/Quillmoor", "x");
+    ASSERT_TRUE(CreatePath(folder + "/locked"));
+    chmod((folder + "/locked").c_str(), 0500);
+    struct Case
+    {
+        const char* what;
+        std::string dataHome;
+        std::string failed;
+        const char* reason;
+    } cases[] = {
+        {"a file above it", folder + "/file", folder + "/file", "a file is in its place"},
+        {"a file in its place", folder + "/taken", folder + "/taken/Quillmoor", "a file is in its place"},
+        {"no permission", folder + "/locked", folder + "/locked/Quillmoor", "Permission denied"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        testing::internal::CaptureStderr();
+        {
+            FilePermissionsHold hold;
+            GetSavedDataPath();
+            GetGeneratedFilesPath();
+            GetApplicationDataPath();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "The folder '" + c.failed + "' for the game's saved data cannot be made: " + c.reason +
+                            "; nothing can be loaded from it or saved in it.\n");
+    }
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    EXPECT_FALSE(CreatePath(folder + "/file")) << "a file is no folder";
+    EXPECT_EQ(errno, ENOTDIR);
 }
 
 TEST(FileUtils, PlacesFollowTheXdgFolders)
