@@ -478,7 +478,7 @@ void Application::CommandLua(PropertyNode&, const std::string&)
 {
     CreateLua();
     if (m_Lua)
-        m_Lua->RunFile("engine/config.lua", LuaState::NOT_RELOADABLE);
+        m_Lua->RunRequiredFile("engine/config.lua", LuaState::NOT_RELOADABLE);
 }
 
 void Application::CommandFileArchive(PropertyNode& command, const std::string&)
