@@ -478,7 +478,7 @@ void Application::CommandLua(PropertyNode&, const std::string&)
 {
     CreateLua();
     if (m_Lua)
-        m_Lua->RunFile("engine/config.lua", LuaState::NOT_RELOADABLE);
+        m_Lua->RunRequiredFile("engine/config.lua", LuaState::NOT_RELOADABLE);
 }
 
 void Application::CommandFileArchive(PropertyNode& command, const std::string&)
@@ -759,23 +759,42 @@ void Application::CreateDataManager() { m_DataManager = std::make_shared<DataMan
 
 void Application::LoadClassProperties(std::shared_ptr<PropertyVector>) {}
 
+std::string Application::SavedFileVersion(PropertyNode* node, const char* key, const std::string& what)
+{
+    std::string version = node ? OptionalString(*node, "version") : std::string();
+    if (version.empty() && m_BasicProperties && m_BasicProperties->HasString(key))
+        version = m_BasicProperties->GetString(key);
+    if (!version.empty())
+        return version;
+    // Every saved file would then look like another version's and be set
+    // aside, and the next start with good data would set aside the empty one.
+    std::string unread;
+    if (m_DataManager)
+        for (const std::string& file : m_DataManager->GetUnreadFiles())
+            unread += (unread.empty() ? "" : ", ") + file;
+    FailStartup("Error: " + (unread.empty() ? std::string() : unread + " could not be read, and ") +
+                "the game's data give no version of the " + what + " (the string \"" + key +
+                "\"); the game does not start, so that the saved files are left as they are\n");
+    return std::string();
+}
+
 void Application::CreateHighScoreManager(PropertyNode* node)
 {
     std::string onlineName = node ? OptionalString(*node, "online_name") : std::string();
     if (onlineName.empty() && m_BasicProperties && m_BasicProperties->HasString("GAME_HIGHSCORE_NAME"))
         onlineName = m_BasicProperties->GetString("GAME_HIGHSCORE_NAME");
-    std::string version = node ? OptionalString(*node, "version") : std::string();
-    if (version.empty() && m_BasicProperties && m_BasicProperties->HasString("HIGHSCORES_VERSION"))
-        version = m_BasicProperties->GetString("HIGHSCORES_VERSION");
+    const std::string version = SavedFileVersion(node, "HIGHSCORES_VERSION", "score file");
+    if (version.empty())
+        return;
     m_HighScoreManager = std::make_shared<HighScoreManager>(onlineName, true, version);
     m_HighScoreManager->LoadFromDisk();
 }
 
 void Application::CreatePlayerManager(PropertyNode* node)
 {
-    std::string version = node ? OptionalString(*node, "version") : std::string();
-    if (version.empty() && m_BasicProperties && m_BasicProperties->HasString("PLAYERS_VERSION"))
-        version = m_BasicProperties->GetString("PLAYERS_VERSION");
+    const std::string version = SavedFileVersion(node, "PLAYERS_VERSION", "players file");
+    if (version.empty())
+        return;
     m_PlayerManager = std::make_shared<PlayerManager>(true, version);
     m_PlayerManager->LoadFromDisk();
 }

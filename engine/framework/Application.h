@@ -178,6 +178,10 @@ private:
     static CommandHandler FindCommand(const std::string& name);
     // Whether the command has the key; otherwise a line naming both, and start-up ends.
     bool Require(PropertyNode& command, const std::string& name, const char* key);
+    // The version the saved file must carry: the command's, else the string
+    // table's entry key. Without one, a line naming the data files that could
+    // not be read, and start-up ends.
+    std::string SavedFileVersion(PropertyNode* node, const char* key, const std::string& what);
     // The values of key in the allowed entries of the command's vector, in order;
     // entries without the key are skipped with a line.
     template <class Function>

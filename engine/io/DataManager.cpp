@@ -66,6 +66,7 @@ void DataManager::LoadStores()
     m_Dialogs.Clear();
     m_Scenes.Clear();
     m_SourceFiles.clear();
+    m_UnreadFiles.clear();
 
     for (const std::string& file : m_Files)
     {
@@ -73,7 +74,8 @@ void DataManager::LoadStores()
         store->SetCondenseWhiteSpace(false);
         store->SetKeepComments(m_KeepComments);
         // A missing or broken store reports itself; the others still load.
-        store->Load();
+        if (!store->Load())
+            m_UnreadFiles.push_back(file);
         m_Stores.InsertProperty(store);
     }
     const TZVector<std::shared_ptr<PropertyStore>> stores = StoresOf(m_Stores);

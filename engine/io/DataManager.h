@@ -34,6 +34,8 @@ public:
 
     void AddFile(const std::string& file) { m_Files.push_back(file); }
     const TZVector<std::string>& GetFiles() const { return m_Files; }
+    // The files of the last load that were missing or could not be read.
+    const TZVector<std::string>& GetUnreadFiles() const { return m_UnreadFiles; }
     void SetKeepComments(bool keepComments) { m_KeepComments = keepComments; }
     bool GetKeepComments() const { return m_KeepComments; }
 
@@ -64,6 +66,7 @@ private:
     SmartPtr<GameNode> Construct(const PropertyNode& index, const std::string& name) const;
 
     TZVector<std::string> m_Files;
+    TZVector<std::string> m_UnreadFiles;
     PropertyNode m_Blueprints;
     PropertyNode m_Dialogs;
     PropertyNode m_Scenes;

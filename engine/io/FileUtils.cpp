@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <mutex>
+#include <set>
 #include <vector>
 #include <signal.h>
 #include <pwd.h>
@@ -26,6 +28,13 @@ namespace TZ2
 namespace
 {
 std::atomic<FileTestHooks::BeforeRenameHook> g_BeforeRenameHook{nullptr};
+std::atomic<FileTestHooks::SyncFunction> g_SyncFunction{nullptr};
+
+int SyncFile(int fd)
+{
+    FileTestHooks::SyncFunction sync = g_SyncFunction.load();
+    return sync ? sync(fd) : fsync(fd);
+}
 std::atomic<unsigned> g_TemporaryCounter{0};
 
 void ReportFileError(const char* what, const std::string& path, int error)
@@ -289,11 +298,18 @@ bool CreatePath(const std::string& path)
 {
     if (path.empty())
         return false;
-    if (PathExists(path))
-        return true;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+    {
+        if (S_ISDIR(info.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    // A parent that cannot be made leaves its own reason in errno.
     size_t separator = path.find_last_of("/\\");
-    if (separator != std::string::npos && separator > 0)
-        CreatePath(path.substr(0, separator));
+    if (separator != std::string::npos && separator > 0 && !CreatePath(path.substr(0, separator)))
+        return false;
     return mkdir(path.c_str(), 0750) == 0 || errno == EEXIST;
 }
 
@@ -417,7 +433,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         ReportFileError("Saving", path, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    // On disk before the rename: a crash must never leave the new name over unwritten data.
+    bool ok = WriteAll(fd, data, size) && SyncFile(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok)
     {
@@ -452,6 +469,41 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     return true;
 }
 
+namespace
+{
+// Makes one of the game's own folders. One that cannot be made would look
+// like a first start, with nothing saved before and nothing saved after: it
+// is named once, with the system's reason.
+void MakeGameFolder(const std::string& path, const char* what)
+{
+    if (CreatePath(path))
+        return;
+    const int error = errno;
+    // The folder at fault: the highest one that is missing, or the file in the way.
+    std::string failed = MakeValidPath(path);
+    while (failed.size() > 1 && failed.back() == '/')
+        failed.pop_back();
+    for (std::string parent = GetDirectoryOnly(failed); !parent.empty(); parent = GetDirectoryOnly(failed))
+    {
+        struct stat info;
+        if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            break;
+        failed = parent;
+    }
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!said.insert(failed).second)
+            return;
+    }
+    const std::string reason = PathExists(failed) ? "a file is in its place" : std::strerror(error);
+    Platform::OutputDebugStringFormat("The folder '%s' for %s cannot be made: %s; nothing can be loaded from it or "
+                                      "saved in it.\n",
+                                      failed.c_str(), what, reason.c_str());
+}
+} // namespace
+
 std::string GetApplicationPath()
 {
     std::string buffer(PATH_MAX, '\0');
@@ -485,7 +537,7 @@ std::string GetApplicationDataPath()
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     std::string path = base + "/Quillmoor";
-    CreatePath(path);
+    MakeGameFolder(path, "the game's saved data");
     return path;
 }
 
@@ -495,7 +547,7 @@ std::string GetSavedDataPath()
     // The game id comes from the manifest and becomes a folder name: it may not leave the data folder.
     std::string path =
         GetApplicationDataPath() + "/" + MakeValidFileName(context ? context->GetGameId() : std::string(), true);
-    CreatePath(path);
+    MakeGameFolder(path, "the game's saved data");
     return path;
 }
 
@@ -503,12 +555,14 @@ std::string GetGeneratedFilesPath()
 {
     std::string saved = GetSavedDataPath();
     std::string path = saved + (saved.empty() ? "" : "/") + "_temp";
-    CreatePath(path);
+    MakeGameFolder(path, "the game's generated files");
     return path;
 }
 
 namespace FileTestHooks
 {
 void SetBeforeRenameHook(BeforeRenameHook hook) { g_BeforeRenameHook.store(hook); }
+
+void SetSyncFunction(SyncFunction sync) { g_SyncFunction.store(sync); }
 } // namespace FileTestHooks
 } // namespace TZ2

@@ -50,7 +50,8 @@ int GetFileSize(const std::string& path);
 // Whether the path names an existing file or folder.
 bool FileExists(const UTF8String& path);
 bool PathExists(const std::string& path);
-// Creates the folder and its missing parents with mode 0750.
+// Creates the folder and its missing parents with mode 0750. False, with
+// the reason in errno, when one cannot be made or a file is in the way.
 bool CreatePath(const std::string& path);
 // Removes a file or a folder with its content. Symbolic links are removed,
 // never followed; "", ".", ".." and "/" are refused.
@@ -72,7 +73,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 std::string GetApplicationPath();
 std::string GetApplicationDirectory();
 std::string GetDesktopPath();
-// $XDG_DATA_HOME (default ~/.local/share) + "/Quillmoor", created 0750 when missing.
+// $XDG_DATA_HOME (default ~/.local/share) + "/Quillmoor", created 0750 when
+// missing. These name once on stderr a folder that cannot be made.
 std::string GetApplicationDataPath();
 // GetApplicationDataPath() + "/" + the game id made file-safe; created when missing.
 std::string GetSavedDataPath();
@@ -84,5 +86,8 @@ namespace FileTestHooks
 // Called between the temporary file's write and its rename (tests stop the process there).
 typedef void (*BeforeRenameHook)(const std::string& temporaryPath);
 void SetBeforeRenameHook(BeforeRenameHook hook);
+// Flushes the temporary file to disk in place of fsync; null restores fsync.
+typedef int (*SyncFunction)(int fd);
+void SetSyncFunction(SyncFunction sync);
 } // namespace FileTestHooks
 } // namespace TZ2

@@ -1,5 +1,10 @@
 #include "io/HighScoreManager.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "core/FoundationContext.h"
 #include "io/FileUtils.h"
 #include "io/GameSettings.h"
@@ -28,6 +33,45 @@ const char* const TYPE_TABLE = "ScoreTable";
 const char* const DEFAULT_VERSION = "0.0";
 const char* const SCORES_FOLDER = "players";
 const char* const SCORES_FILE = "scores.xml";
+const char* const VECTOR_ENTRIES = "entries";
+
+bool IsWholeNumber(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && *end == '\0' && errno == 0 &&
+           number >= INT_MIN && number <= INT_MAX;
+}
+
+// Why the stored tables cannot be used as they are: a score that is no whole
+// number would read as another (a damaged byte made a top score 0). Empty
+// when every score reads.
+std::string UnreadableScore(const PropertyNode& node)
+{
+    std::shared_ptr<PropertyVector> tables = node.GetVector(VECTOR_TABLES);
+    if (!tables)
+        return std::string();
+    for (const PropertyPtr& table : tables->GetElements())
+    {
+        std::shared_ptr<PropertyVector> entries =
+            table && table->IsNode() ? static_cast<PropertyNode*>(table.get())->GetVector(VECTOR_ENTRIES) : nullptr;
+        if (!entries)
+            continue;
+        for (const PropertyPtr& element : entries->GetElements())
+        {
+            if (!element || !element->IsNode())
+                continue;
+            const PropertyNode& entry = *static_cast<PropertyNode*>(element.get());
+            // The form with an installation id keeps its score under the online name.
+            std::shared_ptr<PropertyValue> score = entry.GetValue(entry.HasProperty("uid") ? "score" : "scorevalue");
+            if (score && !IsWholeNumber(score->GetValueText()))
+                return "holds a score that cannot be read: \"" + score->GetValueText() + "\" in the table \"" +
+                       table->GetName() + "\"";
+        }
+    }
+    return std::string();
+}
 } // namespace
 
 HighScoreManager::HighScoreManager(const std::string& gameId, bool encrypted, const std::string& version)
@@ -77,15 +121,11 @@ void HighScoreManager::SaveToDisk()
     store.SetFileName(path);
 
     std::string onDisk = GetEncryptFileName(path, GetArchiveFlags());
-    if (m_UnusedFile == onDisk && PathExists(onDisk))
+    if (m_UnusedFile == onDisk)
     {
         // Never replace scores that could not be read without keeping them.
-        if (!CopyFile(onDisk, onDisk + ".bak"))
-        {
-            Platform::OutputDebugStringFormat("'%s' could not be kept as '.bak'; it is not replaced.\n",
-                                              onDisk.c_str());
+        if (!m_UnusedFileCopyable || (PathExists(onDisk) && !KeepUnusedSave(onDisk)))
             return;
-        }
     }
     m_UnusedFile.clear();
     store.Save();
@@ -114,20 +154,25 @@ void HighScoreManager::LoadFromDisk()
         if (PathExists(onDisk))
         {
             m_UnusedFile = onDisk;
-            ReportUnusedSave("score file", onDisk, UNREADABLE_SAVE);
+            m_UnusedFileCopyable = ReportUnusedSave("score file", onDisk, UNREADABLE_SAVE);
         }
         return;
     }
     std::shared_ptr<PropertyNode> node = store.GetNode(NODE_TABLES);
     std::shared_ptr<PropertyValue> version = node ? node->GetValue(VALUE_VERSION) : nullptr;
-    if (node && version && version->GetValueText() == m_Version)
+    std::string reason;
+    if (!node)
+        reason = "holds no score tables";
+    else if (!version || version->GetValueText() != m_Version)
+        reason = UnusedSaveVersionReason(version ? version->GetValueText() : std::string(), m_Version);
+    else
+        reason = UnreadableScore(*node);
+    if (reason.empty())
         Load(node.get());
     else
     {
         m_UnusedFile = onDisk;
-        ReportUnusedSave("score file", onDisk,
-                         node ? UnusedSaveVersionReason(version ? version->GetValueText() : std::string(), m_Version)
-                              : std::string("holds no score tables"));
+        m_UnusedFileCopyable = ReportUnusedSave("score file", onDisk, reason);
     }
     if (node)
         SaveToDisk();

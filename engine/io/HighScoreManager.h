@@ -100,7 +100,9 @@ private:
     int m_Pause;
     TZVector<RequestPtr> m_Queue;
     ScoreEncodingKey m_ScoreEncodingKey;
-    // The scores file when it was found but not used; kept as ".bak" before it is replaced.
+    // The scores file when it was found but not used; kept as a copy before
+    // it is replaced, or left as it is when it cannot be copied.
     std::string m_UnusedFile;
+    bool m_UnusedFileCopyable = true;
 };
 } // namespace TZ2

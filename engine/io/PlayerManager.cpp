@@ -199,10 +199,7 @@ void PlayerManager::LoadFromDisk()
         }
     }
     if (!used && PathExists(onDisk))
-    {
-        m_UnusedFiles.insert(onDisk);
-        ReportUnusedSave("players file", onDisk, reason);
-    }
+        m_UnusedFiles[onDisk] = ReportUnusedSave("players file", onDisk, reason);
     if (!m_Players.empty())
         LoadPlayerData(m_CurrentPlayer);
 }
@@ -275,16 +272,13 @@ void PlayerManager::LoadPlayerData(PlayerPtr player)
     if (!store.IsValidXMLFile(path) || !store.Load(path))
     {
         if (PathExists(onDisk))
-        {
-            m_UnusedFiles.insert(onDisk);
-            ReportUnusedSave(what, onDisk, UNREADABLE_SAVE);
-        }
+            m_UnusedFiles[onDisk] = ReportUnusedSave(what, onDisk, UNREADABLE_SAVE);
         return;
     }
     if (!store.HasProperty(VALUE_VERSION) || ValueText(store, VALUE_VERSION) != m_Version)
     {
-        m_UnusedFiles.insert(onDisk);
-        ReportUnusedSave(what, onDisk, UnusedSaveVersionReason(ValueText(store, VALUE_VERSION), m_Version));
+        m_UnusedFiles[onDisk] =
+            ReportUnusedSave(what, onDisk, UnusedSaveVersionReason(ValueText(store, VALUE_VERSION), m_Version));
         return;
     }
     player->LoadData(store.GetProp(NODE_PLAYER));
@@ -388,12 +382,15 @@ void PlayerManager::AdoptLegacyFiles(const PlayerPtr& player)
 
 bool PlayerManager::KeepUnusedFile(const std::string& path)
 {
-    if (m_UnusedFiles.erase(path) == 0 || !PathExists(path))
+    auto unused = m_UnusedFiles.find(path);
+    if (unused == m_UnusedFiles.end())
         return true;
-    if (CopyFile(path, path + ".bak"))
-        return true;
-    Platform::OutputDebugStringFormat("'%s' could not be kept as '.bak'; it is not replaced.\n", path.c_str());
-    m_UnusedFiles.insert(path);
-    return false;
+    // One that cannot be copied was named at load and stays.
+    if (!unused->second)
+        return false;
+    if (PathExists(path) && !KeepUnusedSave(path))
+        return false;
+    m_UnusedFiles.erase(unused);
+    return true;
 }
 } // namespace TZ2

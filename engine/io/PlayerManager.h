@@ -1,7 +1,7 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "core/TZVector.h"
@@ -93,7 +93,8 @@ private:
     std::string m_SaveGameDirectory;
     PlayerPtr m_CurrentPlayer;
     bool m_Encrypted;
-    // Files found but not loaded (unreadable or of another version).
-    std::set<std::string> m_UnusedFiles;
+    // Files found but not loaded (unreadable or of another version), each
+    // with whether it can be kept as a copy; one that cannot stays as it is.
+    std::map<std::string, bool> m_UnusedFiles;
 };
 } // namespace TZ2

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "io/FileUtils.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
+#include "io/UnusedSave.h"
 #include "io/XmlText.h"
 #include "platform/Platform.h"
 
@@ -120,8 +123,15 @@ void AppendElement(std::string& out, const std::string& indent, const std::strin
     out += "\" />\n";
 }
 
-// One element of the file as a value; false for anything the format does not know.
-bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue& out)
+// "<kind id="key">", as an element of the file is named in a message.
+std::string ElementText(const PropertyNode& node)
+{
+    return "<" + node.GetType() + " " + ATTR_KEY + "=\"" + node.GetName() + "\">";
+}
+
+// One element of the file as a value; false for anything the format does not
+// know. The entries of a dictionary that it does not know are added to leftOut.
+bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue& out, std::string& leftOut)
 {
     const std::string& kind = node.GetType();
     if (kind == TAG_DICTIONARY)
@@ -133,8 +143,10 @@ bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue
         {
             const PropertyNode* entry = dynamic_cast<const PropertyNode*>(child.get());
             PreferenceValue value;
-            if (entry && ReadElement(*entry, false, value))
+            if (entry && ReadElement(*entry, false, value, leftOut))
                 out.Set(entry->GetName(), value);
+            else if (entry)
+                leftOut += (leftOut.empty() ? "" : ", ") + ElementText(*entry) + " in " + ElementText(node);
         }
         return true;
     }
@@ -168,6 +180,19 @@ bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue
         return true;
     }
     return false;
+}
+// Every message about the preferences once: the file is read again by each
+// registry call, and would say the same again each time.
+void SayOnce(const std::string& message)
+{
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!said.insert(message).second)
+            return;
+    }
+    Platform::OutputDebugString(message);
 }
 } // namespace
 
@@ -285,8 +310,7 @@ PreferencesFile::eLoadResult PreferencesFile::Load()
     {
         if (errno == ENOENT || errno == ENOTDIR)
             return PREFLOAD_MISSING;
-        Platform::OutputDebugStringFormat("Reading the preferences '%s' failed: %s\n", m_Path.c_str(),
-                                          std::strerror(errno));
+        SayOnce("Reading the preferences '" + m_Path + "' failed: " + std::strerror(errno) + "\n");
         m_Broken = true;
         return PREFLOAD_BROKEN;
     }
@@ -297,14 +321,22 @@ PreferencesFile::eLoadResult PreferencesFile::Load()
         text.append(chunk, got);
     bool readOk = !std::ferror(file);
     FClose(file);
-    if (!readOk || !ParseXMLText(text))
+    std::string why = readOk ? std::string() : "could not be read";
+    std::string leftOut;
+    if (!readOk || !Parse(text, why, leftOut))
     {
-        Platform::OutputDebugStringFormat("The preferences '%s' could not be read; defaults apply, and the file "
-                                          "is kept as '%s.bak' at the next save.\n",
-                                          m_Path.c_str(), m_Path.c_str());
+        SayOnce("The preferences '" + m_Path + "' " + why + "; defaults apply, and the file is kept as '" +
+                KeptCopyName(m_Path) + "' at the next save.\n");
         m_Root = PreferenceValue::Dictionary();
         m_Broken = true;
         return PREFLOAD_BROKEN;
+    }
+    // What the next save would drop is kept with the file it came from.
+    if (!leftOut.empty())
+    {
+        SayOnce("The preferences '" + m_Path + "' hold what they cannot use: " + leftOut +
+                "; it is left out, and the file is kept as '" + KeptCopyName(m_Path) + "' at the next save.\n");
+        m_Broken = true;
     }
     return PREFLOAD_LOADED;
 }
@@ -313,11 +345,11 @@ bool PreferencesFile::Save()
 {
     if (m_Broken)
     {
-        if (!CopyFile(m_Path, m_Path + ".bak"))
+        const std::string copy = KeptCopyName(m_Path);
+        if (!PathExists(copy) && !CopyFile(m_Path, copy))
         {
-            Platform::OutputDebugStringFormat("The unreadable preferences '%s' could not be kept as '.bak'; they "
-                                              "are not replaced.\n",
-                                              m_Path.c_str());
+            SayOnce("The preferences '" + m_Path + "' could not be kept as '" + copy +
+                    "'; they are not replaced.\n");
             return false;
         }
         m_Broken = false;
@@ -359,19 +391,47 @@ std::string PreferencesFile::ToXMLText() const
 
 bool PreferencesFile::ParseXMLText(const std::string& text)
 {
+    std::string why;
+    std::string leftOut;
+    return Parse(text, why, leftOut);
+}
+
+bool PreferencesFile::Parse(const std::string& text, std::string& why, std::string& leftOut)
+{
     m_Root = PreferenceValue::Dictionary();
-    // The store reader parses under its lock and keeps attribute text as it is.
+    // Parsed through the engine's one entry, white space kept as it is.
+    TiXmlDocument document;
+    if (!ParseXmlText(document, text.data(), text.size(), false))
+    {
+        std::string error = document.ErrorDesc() ? document.ErrorDesc() : "";
+        if (!error.empty() && error.back() == '.')
+            error.pop_back();
+        why = "could not be read: " + error;
+        return false;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (!root || root->ValueStr() != TAG_ROOT)
+    {
+        why = "are no preferences: the root element is <" + (root ? WellFormedUtf8(root->ValueStr()) : "") + ">, not <" +
+              TAG_ROOT + ">";
+        return false;
+    }
     PropertyStore store;
     store.SetCondenseWhiteSpace(false);
     store.SetAllNodes(true);
-    if (!store.ParseFromBuffer(text.c_str()))
+    if (!store.LoadStore(document))
+    {
+        why = "could not be read";
         return false;
+    }
     for (const PropertyPtr& child : store.GetOrderedProperties())
     {
         const PropertyNode* element = dynamic_cast<const PropertyNode*>(child.get());
         PreferenceValue value;
-        if (element && ReadElement(*element, true, value))
+        if (element && ReadElement(*element, true, value, leftOut))
             m_Root.Set(element->GetName(), value);
+        else if (element)
+            leftOut += (leftOut.empty() ? "" : ", ") + ElementText(*element);
     }
     return true;
 }

@@ -76,8 +76,10 @@ public:
 
     // Replaces the content by the file's; a broken file leaves it empty.
     eLoadResult Load();
-    // Writes the content atomically. A file that Load found broken is kept as
-    // "<name>.bak" first; when that copy fails nothing is replaced.
+    // Writes the content atomically. A file that Load found broken, or that
+    // held elements it could not use, is kept as a copy first ("<name>.bak",
+    // or the next free "<name>.bak.<n>"); when that copy fails nothing is
+    // replaced.
     bool Save();
 
     const PreferenceValue::Entries& GetEntries() const { return m_Root.GetEntries(); }
@@ -89,6 +91,10 @@ public:
     bool ParseXMLText(const std::string& text);
 
 private:
+    // As ParseXMLText, with why it failed, and the elements left out as the
+    // messages name them.
+    bool Parse(const std::string& text, std::string& why, std::string& leftOut);
+
     std::string m_Path;
     PreferenceValue m_Root = PreferenceValue::Dictionary();
     bool m_Broken = false;

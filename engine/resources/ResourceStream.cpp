@@ -88,8 +88,14 @@ void ResourceStream::Load(ResourceManager*)
     m_Stream->m_FileName = m_File;
     m_Stream->m_BaseVolume = m_Volume;
     m_Stream->m_Panning = m_Panning;
-    // Music without its sync points still plays.
-    if (ExistsInWorkFolder(m_SyncPointsFile))
+    // Music without its sync points still plays, and says why it has none.
+    const std::string stream = "Stream" + (GetId().empty() ? std::string() : " \"" + GetId() + "\"") + " (file \"" +
+                               m_File + "\"): its sync points \"" + m_SyncPointsFile + "\" ";
+    if (!m_SyncPointsFile.empty() && !ExistsInWorkFolder(m_SyncPointsFile))
+        Platform::OutputDebugString(stream + "are missing; it plays without them\n");
+    else if (!m_SyncPointsFile.empty() && GetFileSize(GetWorkPath() + "/" + m_SyncPointsFile) == 0)
+        Platform::OutputDebugString(stream + "are empty; it plays without them\n");
+    else if (ExistsInWorkFolder(m_SyncPointsFile))
     {
         m_Stream->m_SyncPointsFileName = m_SyncPointsFile;
         std::string why;

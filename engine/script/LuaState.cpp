@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "io/FileArchive.h"
 #include "io/FileUtils.h"
@@ -225,6 +226,17 @@ LuaVar LuaState::RunFile(const std::string& path, eReloadable reloadable)
 {
     Register(path, LOADSOURCE_FILE, reloadable);
     return InternalRun(path, LOADSOURCE_FILE);
+}
+
+LuaVar LuaState::RunRequiredFile(const std::string& path, eReloadable reloadable)
+{
+    // A twin of the other name, or a folder, is reported by the run itself.
+    struct stat info;
+    if (!FileExists(path) && !FileExists(path + "c"))
+        Platform::OutputDebugString("Script not loaded: " + path + " is missing\n");
+    else if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+        Platform::OutputDebugString("Script not loaded: " + path + " is empty\n");
+    return RunFile(path, reloadable);
 }
 
 LuaVar LuaState::RunFromString(const std::string& text, eReloadable reloadable)

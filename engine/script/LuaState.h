@@ -81,6 +81,9 @@ public:
     LuaTableRef operator[](const char* name);
 
     LuaVar RunFile(const std::string& path, eReloadable reloadable);
+    // RunFile for a script the game cannot do without: one that is missing or
+    // empty says so, where RunFile leaves a missing one to its caller.
+    LuaVar RunRequiredFile(const std::string& path, eReloadable reloadable);
     LuaVar RunFromString(const std::string& text, eReloadable reloadable);
     LuaVar RunFromArchive(const std::string& name, eReloadable reloadable);
     LuaVar InternalRun(const std::string& text, eLoadSource source);

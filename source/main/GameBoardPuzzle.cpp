@@ -363,6 +363,11 @@ void GameBoardPuzzle::LoadPuzzleLevelData()
     std::vector<char> bytes(PuzzleFile::MAX_BYTES);
     const size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+    if (count == 0)
+    {
+        Platform::OutputDebugStringFormat("puzzle file %s: empty; the board stays empty\n", name.c_str());
+        return;
+    }
     ParsePuzzleDataBuffer(bytes.data(), count, name);
 }
 

@@ -303,9 +303,9 @@ void QuarrixApp::InitializeBeforeMainLoop()
         Platform::OutputDebugString("Warning: no Lua state; the game's start-up scripts do not run\n");
         return;
     }
-    // A failing script says so itself; the next one still runs.
+    // A failing script says so itself, as does a missing or empty one; the next one still runs.
     for (const char* script : STARTUP_SCRIPTS)
-        m_Lua->RunFile(script, LuaState::RELOADABLE);
+        m_Lua->RunRequiredFile(script, LuaState::RELOADABLE);
 }
 
 void QuarrixApp::ShowQuitMessage()

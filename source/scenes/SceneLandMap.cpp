@@ -345,6 +345,9 @@ bool SceneLandMap::ReadAdjacencyData()
                                           GetName().c_str(), name.c_str());
         return false;
     }
+    if (bytes.empty())
+        Platform::OutputDebugStringFormat("land map %s: the connection file %s is empty; no node has a neighbour\n",
+                                          GetName().c_str(), name.c_str());
     for (MapFile::Tokens& line : MapFile::ParseConnections(bytes.data(), bytes.size(), name))
         m_AdjacencyLines.push_back(line);
     return true;

@@ -178,7 +178,7 @@ TEST_F(StartupFailure, EndsBeforeTheLoopWithALineAndReleasesEverything)
             Write("data/properties/application.xml", c.manifest.substr(1));
         else if (!c.manifest.empty())
             WriteManifest("data", c.manifest);
-        Write("data/engine/config.lua", "");
+        Write("data/engine/config.lua", "-- nothing to set\n");
         m_Log.clear();
         const std::string before = Output();
         const int boxes = NewMessageBoxes();
@@ -250,7 +250,7 @@ TEST_F(Commands, RunInManifestOrderCreatingTheirServices)
                           "<Node name=\"gametree\"/><Node name=\"animtree\"/><Node name=\"settingsmanager\"/>"
                           "<Node name=\"filearchive\"/><Node name=\"checkinstance\"/><Node name=\"nosuchcommand\"/>"
                           "<Node name=\"inputhandler\"/>");
-    Write("data/engine/config.lua", "");
+    Write("data/engine/config.lua", "-- nothing to set\n");
     TestApp& app = MakeApp();
     app.m_AfterCommand = [&](const std::string&) { after.push_back(App().Services()); };
     app.CreateObjectFactory();
@@ -423,7 +423,7 @@ TEST_F(Commands, TheWindowFitsTheDisplayOrGoesFullScreen)
         const bool key = std::string(c.what).find("fullscreen false") != std::string::npos;
         WriteManifest("data", c.commands + "<Node name=\"gamewindow\" width=\"1024\" height=\"768\"" +
                                   (key ? " fullscreen=\"false\"" : "") + "/>");
-        Write("data/engine/config.lua", "");
+        Write("data/engine/config.lua", "-- nothing to set\n");
         TestApp& app = MakeApp();
         app.m_AfterCommand = [&](const std::string& name) {
             if (name == "settingsmanager")
@@ -491,7 +491,7 @@ TEST_F(Commands, EachGameTreeRegistersTheTooltipFactoryOverItsRoot)
     g_App.reset();
 
     WriteManifest("data", "<Node name=\"lua\"/><Node name=\"gametree\"/><Node name=\"gametree\"/>");
-    Write("data/engine/config.lua", "");
+    Write("data/engine/config.lua", "-- nothing to set\n");
     TestApp& app = MakeApp();
     std::vector<GameNode*> trees;
     app.m_AfterCommand = [&](const std::string& name) {
@@ -563,6 +563,29 @@ TEST_F(Commands, LuaGetsTheFrameworkTableAndRunsTheConfigurationOnce)
                     .AsBoolean());
 }
 
+// The configuration is part of the game's data: one that is missing or
+// empty is named, and start-up goes on.
+TEST_F(Commands, AMissingOrEmptyConfigurationIsNamed)
+{
+    WriteManifest("data", "<Node name=\"lua\"/>");
+    const std::pair<const char*, const char*> cases[] = {{"", "is empty"}, {nullptr, "is missing"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        std::filesystem::remove(m_Root + "/data/engine/config.lua");
+        if (c.first)
+            Write("data/engine/config.lua", c.first);
+        const size_t before = Output().size();
+        TestApp& app = MakeApp();
+        app.CreateObjectFactory();
+        app.DetermineWorkingDirectory();
+        EXPECT_TRUE(app.ParseCommands());
+        EXPECT_EQ(Output().substr(before), std::string("Script not loaded: engine/config.lua ") + c.second + "\n");
+        EXPECT_TRUE(app.m_Running);
+        g_App.reset();
+    }
+}
+
 TEST_F(Commands, TheArchiveTypeWordSetsTheCurrentArchiveType)
 {
     const std::pair<const char*, int> cases[] = {
@@ -597,7 +620,7 @@ TEST_F(SetUpAndLoop, TasksAndListenersAreAddedInFrameOrder)
                           "<Node name=\"gamewindow\" width=\"640\" height=\"480\"/>"
                           "<Node name=\"inputhandler\"/><Node name=\"soundmanager\"/><Node name=\"renderer\"/>"
                           "<Node name=\"scenemanager\"/>");
-    Write("data/engine/config.lua", "");
+    Write("data/engine/config.lua", "-- nothing to set\n");
     TestApp& app = MakeApp();
     app.CreateObjectFactory();
     app.DetermineWorkingDirectory();
@@ -628,7 +651,7 @@ TEST_F(SetUpAndLoop, WithoutATaskManagerTheFrameTasksAreKeptButNothingIsAttached
 {
     WriteManifest("data", "<Node name=\"lua\"/><Node name=\"gametree\"/><Node name=\"animtree\"/>"
                           "<Node name=\"gamewindow\" width=\"640\" height=\"480\"/><Node name=\"renderer\"/>");
-    Write("data/engine/config.lua", "");
+    Write("data/engine/config.lua", "-- nothing to set\n");
     TestApp& app = MakeApp();
     app.CreateObjectFactory();
     app.DetermineWorkingDirectory();

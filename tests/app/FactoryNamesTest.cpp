@@ -78,7 +78,7 @@ protected:
     // Runs the manifest, noting the names registered after each command.
     TestApp& Start(const std::string& commands, int rendererCode = 0)
     {
-        Write("data/engine/config.lua", "");
+        Write("data/engine/config.lua", "-- nothing to set\n");
         std::filesystem::copy_file(TestSupport::SourceDir() + "/data/engine/Sprite.lua",
                                    m_Root + "/data/engine/Sprite.lua");
         WriteManifest("data", commands);

@@ -95,7 +95,7 @@ protected:
     {
         AppFixture::SetUp();
         SceneLog() = &m_Log;
-        Write("data/engine/config.lua", "");
+        Write("data/engine/config.lua", "-- nothing to set\n");
         // Scenes are sprites, whose script class lives beside the node's.
         std::filesystem::copy_file(TestSupport::SourceDir() + "/data/engine/Sprite.lua",
                                    m_Root + "/data/engine/Sprite.lua");

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileArchiveFixture.h"
+#include "foundation/DamagedSaveCheck.h"
 #include "io/FileUtils.h"
 
 using namespace TZ2;
@@ -14,6 +16,38 @@ using namespace FileFixture;
 
 namespace
 {
+// The steps of a save as the hooks see them.
+std::vector<std::string> g_Steps;
+int g_SyncResult = 0;
+
+int RecordSync(int fd)
+{
+    g_Steps.push_back("sync");
+    if (g_SyncResult == 0)
+        return fsync(fd);
+    errno = EIO;
+    return -1;
+}
+
+void RecordRename(const std::string&) { g_Steps.push_back("rename"); }
+
+// Records the steps of the saves made while it lives.
+struct RecordedSaves
+{
+    explicit RecordedSaves(int syncResult = 0)
+    {
+        g_Steps.clear();
+        g_SyncResult = syncResult;
+        FileTestHooks::SetSyncFunction(&RecordSync);
+        FileTestHooks::SetBeforeRenameHook(&RecordRename);
+    }
+    ~RecordedSaves()
+    {
+        FileTestHooks::SetSyncFunction(nullptr);
+        FileTestHooks::SetBeforeRenameHook(nullptr);
+    }
+};
+
 mode_t CurrentUmask()
 {
     mode_t mask = umask(0);
@@ -64,7 +98,11 @@ TEST(FileUtils, WriteFileAtomicallyReplacesTheFileWithMode0644)
     std::string folder = TestSupport::MakeScratchDir("AtomicWrite");
     std::string path = folder + "/save.xml";
     WriteBytes(path, "old");
-    ASSERT_TRUE(WriteFileAtomically(path, "new content", 11));
+    {
+        RecordedSaves saves;
+        ASSERT_TRUE(WriteFileAtomically(path, "new content", 11));
+        EXPECT_EQ(g_Steps, (std::vector<std::string>{"sync", "rename"})) << "on disk before it takes the name";
+    }
     EXPECT_EQ(ReadBytes(path), "new content");
     EXPECT_EQ(ModeOf(path), 0644 & ~CurrentUmask());
     EXPECT_TRUE(GrantAllFilePermissions(path));
@@ -78,6 +116,46 @@ TEST(FileUtils, WriteFileAtomicallyReplacesTheFileWithMode0644)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteFileAtomically(folder + "/missing/save.xml", "x", 1));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/save.xml"), std::string::npos);
+}
+
+// A save that fails at any step leaves the old file as it was, no temporary
+// file beside it, and a line naming the file and the system's reason.
+TEST(FileUtils, AFailedSaveLeavesNoTemporaryFile)
+{
+    struct Case
+    {
+        const char* what;
+        int syncResult;
+        bool folderAtTarget;
+        const char* reason;
+    } cases[] = {
+        {"the sync fails", -1, false, "Input/output error"},
+        {"the rename fails", 0, true, "Is a directory"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string folder = TestSupport::MakeScratchDir("FailedSave");
+        const std::string path = folder + "/save.xml";
+        if (c.folderAtTarget)
+            ASSERT_TRUE(CreatePath(path + "/inside"));
+        else
+            WriteBytes(path, "old");
+        testing::internal::CaptureStderr();
+        {
+            RecordedSaves saves(c.syncResult);
+            EXPECT_FALSE(WriteFileAtomically(path, "new", 3));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("'" + path + "' failed: " + c.reason), std::string::npos) << said;
+        TZVector<std::string> names;
+        GetFilenamesInDirectory(folder, names);
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), std::vector<std::string>{"save.xml"});
+        if (c.folderAtTarget)
+            EXPECT_TRUE(PathExists(path + "/inside"));
+        else
+            EXPECT_EQ(ReadBytes(path), "old");
+    }
 }
 
 // A save killed before its rename leaves its temporary; the next save of the
@@ -131,6 +209,48 @@ TEST(FileUtils, CopyFileAndSizes)
     std::vector<std::string> names(found.begin(), found.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// A saved-data folder that cannot be made is named once, with the reason,
+// however often the game asks for it.
+TEST(FileUtils, ASavedDataFolderThatCannotBeMadeIsNamedOnce)
+{
+    const std::string previous = std::getenv("XDG_DATA_HOME");
+    const std::string folder = TestSupport::MakeScratchDir("UnmadeDataFolder");
+    WriteBytes(folder + "/file", "x");
+    ASSERT_TRUE(CreatePath(folder + "/taken"));
+    WriteBytes(folder + "/taken/Quillmoor", "x");
+    ASSERT_TRUE(CreatePath(folder + "/locked"));
+    chmod((folder + "/locked").c_str(), 0500);
+    struct Case
+    {
+        const char* what;
+        std::string dataHome;
+        std::string failed;
+        const char* reason;
+    } cases[] = {
+        {"a file above it", folder + "/file", folder + "/file", "a file is in its place"},
+        {"a file in its place", folder + "/taken", folder + "/taken/Quillmoor", "a file is in its place"},
+        {"no permission", folder + "/locked", folder + "/locked/Quillmoor", "Permission denied"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        testing::internal::CaptureStderr();
+        {
+            FilePermissionsHold hold;
+            GetSavedDataPath();
+            GetGeneratedFilesPath();
+            GetApplicationDataPath();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "The folder '" + c.failed + "' for the game's saved data cannot be made: " + c.reason +
+                            "; nothing can be loaded from it or saved in it.\n");
+    }
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    EXPECT_FALSE(CreatePath(folder + "/file")) << "a file is no folder";
+    EXPECT_EQ(errno, ENOTDIR);
 }
 
 TEST(FileUtils, PlacesFollowTheXdgFolders)

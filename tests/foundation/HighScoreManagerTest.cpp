@@ -1,4 +1,5 @@
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -239,32 +240,92 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
 {
     const std::string stored = Scrambled(ReadBytes(GoldenPath()));
     const std::string plain = ReadBytes(GoldenPath());
+    // The top score with a byte that starts no UTF-8 sequence.
+    std::string badScore = plain;
+    badScore.replace(badScore.find("scorevalue=\"1200\""), 17, "scorevalue=\"1\xC3" "00\"");
+    enum Place
+    {
+        BYTES,
+        FOLDER,      // a folder where the file should be
+        UNREADABLE,  // the bytes, without read permission
+    };
     struct Case
     {
         const char* what;
         std::string bytes;
         const char* reason;
+        Place place = BYTES;
     } cases[] = {
         {"cut short", stored.substr(0, stored.size() / 2), "cannot be read"},
         {"empty", "", "is empty"},
         {"another version", stored, "version \"1.0\", not \"2.0\""},
         {"no score tables", Scrambled("<?xml version=\"1.0\" ?>\n<properties></properties>\n"),
          "holds no score tables"},
+        {"a score that is no number", Scrambled(badScore),
+         "holds a score that cannot be read: \"1\xEF\xBF\xBD" "00\" in the table \"classic\""},
+        {"a folder in its place", "", "is a folder, not a file", FOLDER},
+        {"no permission to read", stored, "cannot be opened: Permission denied", UNREADABLE},
     };
     ASSERT_NE(plain.find("\"1.0\""), std::string::npos) << "the fixture is of version 1.0";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        HighScoreManager("quarrix", true, "2.0").GetScoresFileName();
-        WriteBytes(ScoresPath(), c.bytes);
+        // The score case is of the manager's own version: only its score is wrong.
+        const std::string version = c.bytes == Scrambled(badScore) ? "1.0" : "2.0";
+        HighScoreManager("quarrix", true, version).GetScoresFileName();
+        const std::string file = ScoresPath();
+        WriteBytes(file, c.bytes);
+        if (c.place == FOLDER)
+        {
+            std::remove(file.c_str());
+            CreatePath(file + "/inside");
+        }
+        if (c.place == UNREADABLE)
+            chmod(file.c_str(), 0200);
+        HighScoreManager manager("quarrix", true, version);
+        testing::internal::CaptureStderr();
+        {
+            FilePermissionsHold hold;
+            manager.LoadFromDisk();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason, c.place == BYTES));
+        EXPECT_TRUE(manager.GetTables().empty()) << "nothing of it is used";
+        testing::internal::CaptureStderr();
+        manager.SaveToDisk();
+        const std::string saving = testing::internal::GetCapturedStderr();
+        if (c.place == BYTES)
+        {
+            EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
+            std::remove((file + ".bak").c_str());
+            continue;
+        }
+        // What cannot be copied is never replaced, and was named once already.
+        EXPECT_FALSE(PathExists(file + ".bak"));
+        EXPECT_EQ(saving.find(file + "'"), std::string::npos) << saving;
+        if (c.place == FOLDER)
+            EXPECT_TRUE(PathExists(file + "/inside"));
+        else
+            EXPECT_EQ(ReadBytes(file), c.bytes);
+        RemoveDir(file);
+    }
+}
+
+// A second unused score file is kept beside the first copy, never over it.
+TEST_F(HighScoreManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopy)
+{
+    const std::string stored = Scrambled(ReadBytes(GoldenPath()));
+    std::string plain = ReadBytes(GoldenPath());
+    const std::string other = Scrambled(plain.replace(plain.find("1200"), 4, "1300"));
+    HighScoreManager("quarrix", true, "2.0").GetScoresFileName();
+    for (const std::string* bytes : {&stored, &other})
+    {
+        WriteBytes(ScoresPath(), *bytes);
         HighScoreManager manager("quarrix", true, "2.0");
         testing::internal::CaptureStderr();
         manager.LoadFromDisk();
-        const std::string said = testing::internal::GetCapturedStderr();
-        const std::string file = ScoresPath();
-        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason));
-        manager.SaveToDisk();
-        EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
-        std::remove((file + ".bak").c_str());
+        testing::internal::GetCapturedStderr();
     }
+    EXPECT_EQ(ReadBytes(ScoresPath() + ".bak"), stored);
+    EXPECT_EQ(ReadBytes(ScoresPath() + ".bak.2"), other);
 }

@@ -132,6 +132,37 @@ TEST_F(LuaStateTest, ReloadListKeepsOneEntryPerTextAndSource)
 
 // Only source text runs: a precompiled chunk is refused from every source, also
 // as the ".luac" twin a missing script falls back to.
+// A script the game cannot do without says so when it is missing or empty,
+// once; one that runs says nothing.
+TEST_F(LuaStateTest, ARequiredScriptThatIsMissingOrEmptySaysSo)
+{
+    const std::string dir = TestSupport::MakeScratchDir("LuaStateTest.Required");
+    WriteFile(dir + "/empty.lua", "");
+    WriteFile(dir + "/runs.lua", "required_runs = (required_runs or 0) + 1");
+    struct Case
+    {
+        const char* file;
+        std::string said;
+    } cases[] = {
+        {"missing.lua", "Script not loaded: " + dir + "/missing.lua is missing\n"},
+        {"empty.lua", "Script not loaded: " + dir + "/empty.lua is empty\n"},
+        {"runs.lua", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        g_Diagnostics.clear();
+        Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
+        m_Lua->RunRequiredFile(dir + "/" + c.file, LuaState::NOT_RELOADABLE);
+        Platform::SetOutputDebugStringCallback(nullptr);
+        std::string said;
+        for (const std::string& line : g_Diagnostics)
+            said += line;
+        EXPECT_EQ(said, c.said);
+    }
+    EXPECT_EQ((*m_Lua)["required_runs"].AsNumber(), 1);
+}
+
 TEST_F(LuaStateTest, PrecompiledChunksAreRefusedFromEverySource)
 {
     const std::string dir = TestSupport::MakeScratchDir("LuaStateTest.Luac");

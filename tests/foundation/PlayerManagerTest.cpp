@@ -399,12 +399,19 @@ TEST_F(PlayerManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         old.SaveToDisk();
         otherVersion = ReadBytes(ListPath());
     }
+    enum Place
+    {
+        BYTES,
+        FOLDER,      // a folder where the file should be
+        UNREADABLE,  // the bytes, without read permission
+    };
     struct Case
     {
         const char* what;
         bool listFile;
         std::string bytes;
         const char* reason;
+        Place place = BYTES;
     };
     const Case cases[] = {
         {"a flipped byte", true, flipped(list), "holds no players record"},
@@ -413,6 +420,9 @@ TEST_F(PlayerManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         {"another version", true, otherVersion, "version \"0.9\""},
         {"a player's data flipped", false, flipped(data), "has no version"},
         {"a player's data cut short", false, data.substr(0, data.size() / 3), "cannot be read"},
+        {"a folder in its place", true, "", "is a folder, not a file", FOLDER},
+        {"no permission to read", true, list, "cannot be opened: Permission denied", UNREADABLE},
+        {"a player's data without permission", false, data, "cannot be opened: Permission denied", UNREADABLE},
     };
     for (const Case& c : cases)
     {
@@ -421,23 +431,86 @@ TEST_F(PlayerManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         WriteBytes(dataPath, data);
         WriteBytes(c.listFile ? ListPath() : dataPath, c.bytes);
         const std::string file = c.listFile ? ListPath() : dataPath;
+        if (c.place == FOLDER)
+        {
+            std::remove(file.c_str());
+            CreatePath(file + "/inside");
+        }
+        if (c.place == UNREADABLE)
+            chmod(file.c_str(), 0200);
         PlayerManager manager(true, "1.0");
         if (!c.listFile)
             manager.AddPlayer(anna);
         testing::internal::CaptureStderr();
-        if (c.listFile)
-            manager.LoadFromDisk();
-        else
-            manager.LoadPlayerData();
+        {
+            FilePermissionsHold hold;
+            if (c.listFile)
+                manager.LoadFromDisk();
+            else
+                manager.LoadPlayerData();
+        }
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason));
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason, c.place == BYTES));
         if (c.listFile)
         {
             EXPECT_TRUE(manager.GetPlayers().empty());
             manager.AddPlayer(StandIn::MakePlayer("New"));
         }
+        testing::internal::CaptureStderr();
         manager.SaveToDisk();
-        EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
-        std::remove((file + ".bak").c_str());
+        const std::string saving = testing::internal::GetCapturedStderr();
+        if (c.place == BYTES)
+        {
+            EXPECT_EQ(ReadBytes(file + ".bak"), c.bytes) << "the damaged file is kept";
+            std::remove((file + ".bak").c_str());
+            continue;
+        }
+        // What cannot be copied is never replaced, and was named once already.
+        EXPECT_FALSE(PathExists(file + ".bak"));
+        EXPECT_EQ(saving.find(file + "'"), std::string::npos) << saving;
+        if (c.place == FOLDER)
+            EXPECT_TRUE(PathExists(file + "/inside"));
+        else
+            EXPECT_EQ(ReadBytes(file), c.bytes);
+        RemoveDir(file);
     }
+}
+
+// Each unused file gets a copy of its own: one kept earlier is never
+// replaced, and the same bytes are not kept twice.
+TEST_F(PlayerManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopies)
+{
+    std::string lists[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        PlayerManager old(true, "0.9");
+        old.AddPlayer(StandIn::MakePlayer(i == 0 ? "First" : "Second"));
+        old.SaveToDisk();
+        lists[i] = ReadBytes(ListPath());
+    }
+    struct Case
+    {
+        const char* what;
+        int list;
+        const char* keptAs;
+    } cases[] = {
+        {"the first", 0, ".bak"},
+        {"another", 1, ".bak.2"},
+        {"the first again", 0, ".bak"},
+        {"another again", 1, ".bak.2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ListPath(), lists[c.list]);
+        PlayerManager manager(true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("kept as '" + ListPath() + c.keptAs + "'"), std::string::npos) << said;
+        manager.SaveToDisk();
+        EXPECT_EQ(ReadBytes(ListPath() + c.keptAs), lists[c.list]);
+    }
+    EXPECT_EQ(ReadBytes(ListPath() + ".bak"), lists[0]);
+    EXPECT_FALSE(PathExists(ListPath() + ".bak.3"));
 }

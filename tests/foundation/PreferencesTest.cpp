@@ -1,7 +1,10 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -288,4 +291,63 @@ TEST_F(Preferences, UnknownElementsAreSkipped)
     ReadFromRegistry(table);
     EXPECT_TRUE(table["d"]["s"].AsBoolean());
     EXPECT_EQ(table["d"]["x"].AsNumber(), static_cast<double>(0.35f));
+
+    // The next save drops them: the file they came from is kept first.
+    WriteRegistry("new", "value");
+    std::ifstream bak(PrefsPath() + ".bak", std::ios::binary);
+    std::ostringstream kept;
+    kept << bak.rdbuf();
+    EXPECT_EQ(kept.str(), text.str());
+}
+
+// Preferences that cannot be used as they are say so once, naming the file,
+// what is wrong and the copy; the copy is made before the file is rewritten.
+TEST_F(Preferences, WhatCannotBeUsedIsNamedOnceAndKeptBeforeTheRewrite)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* said;
+        const char* usedValue;
+    } cases[] = {
+        {"another root element", "<settings><string id=\"b\" value=\"kept\" /></settings>",
+         "are no preferences: the root element is <settings>, not <preferences>; defaults apply", ""},
+        {"a misspelt element",
+         "<preferences><strng id=\"a\" value=\"x\" /><string id=\"b\" value=\"kept\" /></preferences>",
+         "hold what they cannot use: <strng id=\"a\">; it is left out", "kept"},
+        {"a value that is no number",
+         "<preferences><integer id=\"a\" value=\"4x\" /><string id=\"b\" value=\"kept\" /></preferences>",
+         "hold what they cannot use: <integer id=\"a\">", "kept"},
+        {"markup cut short", "<preferences><string id=\"b\" value=\"kept",
+         "could not be read: Error parsing Element; defaults apply", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove((PrefsPath() + ".bak").c_str());
+        WritePrefsText(c.text);
+        testing::internal::CaptureStderr();
+        LuaVar table = m_Lua->CreateTable();
+        ReadFromRegistry(table);
+        const std::string used = ReadRegistryString("b");
+        WriteRegistry("c", "new");
+        WriteRegistry("d", "newer");
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(used, c.usedValue);
+        const std::string named = "The preferences '" + PrefsPath() + "' ";
+        size_t lines = 0;
+        for (size_t at = said.find(named); at != std::string::npos; at = said.find(named, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << said;
+        EXPECT_NE(said.find(named + c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("kept as '" + PrefsPath() + ".bak'"), std::string::npos) << said;
+        std::ifstream bak(PrefsPath() + ".bak", std::ios::binary);
+        std::ostringstream kept;
+        kept << bak.rdbuf();
+        EXPECT_EQ(kept.str(), c.text);
+        EXPECT_EQ(StoredString("d"), "newer");
+        EXPECT_EQ(StoredString("b"), *c.usedValue ? c.usedValue : "<missing>");
+    }
 }

@@ -1,6 +1,7 @@
 // The puzzle board: its group rule, moves, undo, scores, end of the attempt,
 // hint demonstration and outline, on the test pictures and the manual clock.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,25 @@ TEST_F(GameBoardPuzzleTest, MissingFileLeavesTheBoardEmptyAndEndsTheGame)
     EXPECT_EQ("puzzles/Puzzle5_3.TXT", m_Board->GetPuzzleFileName());
     m_Board->SetLevel(-1);
     EXPECT_EQ("", m_Board->GetPuzzleFileName());
+}
+
+TEST_F(GameBoardPuzzleTest, AMissingOrEmptyFileIsNamed)
+{
+    std::filesystem::create_directories("puzzles");
+    std::ofstream("puzzles/Puzzle98.TXT");
+    const std::pair<int, const char*> cases[] = {
+        {98, "puzzle file puzzles/Puzzle98.TXT: empty; the board stays empty\n"},
+        {99, "puzzle file puzzles/Puzzle99.TXT: cannot be opened; the board stays empty\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        m_Board->SetLevel(c.first);
+        testing::internal::CaptureStderr();
+        m_Board->LoadPuzzleLevelData();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.second);
+        EXPECT_EQ(PuzzleFile::EmptyGrid(), m_Board->GetInitialPuzzleGrid());
+    }
 }
 
 TEST_F(GameBoardPuzzleTest, HintDemonstratesTheStoredMovesAndStartsAgain)

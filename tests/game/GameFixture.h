@@ -83,7 +83,7 @@ protected:
     {
         AppFixture::SetUp();
         m_Clock->SetSleepsAdvance(true);
-        Write("data/engine/config.lua", "");
+        Write("data/engine/config.lua", "-- nothing to set\n");
         std::filesystem::copy_file(TestSupport::SourceDir() + "/data/engine/Sprite.lua",
                                    m_Root + "/data/engine/Sprite.lua");
         for (const char* file : {"properties/strings.xml", "properties/dialogs.xml"})

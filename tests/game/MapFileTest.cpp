@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/GameFixture.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneLandMap.h"
 
 namespace
 {
@@ -195,4 +197,36 @@ TEST(MapFile, TheByteLimitDropsTheCutLine)
     const std::vector<MapFile::Tokens> kept = Connections(exact);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(std::string(kept[0][1]), "6");
+}
+
+namespace
+{
+class ReadingLandMap : public SceneLandMap
+{
+public:
+    using SceneLandMap::ReadAdjacencyData;
+};
+
+using LandMapFiles = GameTest::GameFixture;
+} // namespace
+
+// A land whose connection file is missing or empty has no neighbours, and says why.
+TEST_F(LandMapFiles, AMissingOrEmptyConnectionFileIsNamed)
+{
+    Write("data/mapdata/mapconnection3-guide.dat", "");
+    StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
+    const std::pair<int, const char*> cases[] = {
+        {3, "the connection file mapdata/mapconnection3-guide.dat is empty; no node has a neighbour"},
+        {4, "no connection file mapdata/mapconnection4-guide.dat"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        TZ2::SmartPtr<ReadingLandMap> map(new ReadingLandMap());
+        map->SetMapNumber(c.first);
+        testing::internal::CaptureStderr();
+        map->ReadAdjacencyData();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.second), std::string::npos) << said;
+    }
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,22 @@ TEST_F(QuarrixAppTest, StartupScriptsRunInOrderEachReloadableOnce)
             if (entry.first == std::string("script/") + name + ".lua")
                 ++listed;
     EXPECT_EQ(listed, 4) << "each path once, also after a second run";
+}
+
+// The start-up scripts are part of the game's data: a missing or empty one
+// is named, and the others still run.
+TEST_F(QuarrixAppTest, AStartupScriptThatIsMissingOrEmptyIsNamed)
+{
+    WriteScripts();
+    std::remove((m_Root + "/data/script/QuestCompleteSequence.lua").c_str());
+    Write("data/script/Ambients.lua", "");
+    testing::internal::CaptureStderr();
+    StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Script not loaded: script/QuestCompleteSequence.lua is missing\n"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Script not loaded: script/Ambients.lua is empty\n"), std::string::npos) << said;
+    EXPECT_EQ(Global("ran"), "Quarrix Casino ");
 }
 
 TEST_F(QuarrixAppTest, OnlyDevCommandsAreSkipped)

@@ -175,6 +175,7 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
     std::ofstream("broken.xml") << "<root><Vector id=\"SyncPoints\"><Node value=\"2000\"/>";
     std::ofstream("negative.xml") << "<root><Vector id=\"SyncPoints\"><Node value=\"2000\"/><Node value=\"-5\"/>"
                                      "</Vector></root>";
+    std::ofstream("empty.xml") << "";
     std::shared_ptr<SharedFactory> factory = ResourceStream::Factory();
     auto stream = [](const std::shared_ptr<BaseObject>& object) {
         return std::dynamic_pointer_cast<ResourceStream>(object);
@@ -186,6 +187,8 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
         eResourceError error;
         std::vector<int> points;
         float volume, panning;
+        // A line the load says, when it must say one.
+        const char* said = "";
     };
     const Case cases[] = {
         {"points", stream(factory->CreateObject(Node("<Stream id=\"r\" file=\"tone.ogg\" syncpointsfile=\"points.xml\" "
@@ -199,7 +202,9 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
          RESOURCE_ERROR_NONE, {2000, 1000}, 1, 0},
         {"no sync file", std::make_shared<ResourceStream>("tone.ogg", ""), RESOURCE_ERROR_NONE, {}, 1, 0},
         {"missing sync file", std::make_shared<ResourceStream>("tone.ogg", "nowhere.xml"), RESOURCE_ERROR_NONE, {}, 1,
-         0},
+         0, "(file \"tone.ogg\"): its sync points \"nowhere.xml\" are missing; it plays without them\n"},
+        {"empty sync file", std::make_shared<ResourceStream>("tone.ogg", "empty.xml"), RESOURCE_ERROR_NONE, {}, 1, 0,
+         "(file \"tone.ogg\"): its sync points \"empty.xml\" are empty; it plays without them\n"},
         {"unreadable sync file", std::make_shared<ResourceStream>("tone.ogg", "broken.xml"), RESOURCE_ERROR_NONE, {},
          1, 0},
         {"missing music", std::make_shared<ResourceStream>("missing.ogg", "points.xml"),
@@ -217,7 +222,13 @@ TEST_F(ResourceSoundTest, StreamKeysAndSyncPoints)
     for (const Case& c : cases)
     {
         ASSERT_TRUE(c.resource) << c.what;
+        testing::internal::CaptureStderr();
         c.resource->Load(nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*c.said)
+        {
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+        }
         EXPECT_TRUE(c.resource->IsFinished()) << c.what;
         EXPECT_EQ(c.resource->GetError(), c.error) << c.what;
         std::shared_ptr<SoundStream> loaded = std::dynamic_pointer_cast<SoundStream>(c.resource->GetResource());

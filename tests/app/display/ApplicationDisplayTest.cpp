@@ -57,7 +57,7 @@ TEST_F(ApplicationDisplay, OpensAWindowedWindowStartsTheRendererAndTearsDownInOr
                           "<Node name=\"imagemanager\"/>"
                           "<Node name=\"gamewindow\" width=\"1024\" height=\"768\" fullscreen=\"false\"/>"
                           "<Node name=\"renderer\"/><Node name=\"particlemanager\"/>");
-    Write("data/engine/config.lua", "");
+    Write("data/engine/config.lua", "-- nothing to set\n");
     auto frames = std::make_shared<RecordingTask>("frame", m_Log);
     struct Seen
     {

@@ -1,0 +1,174 @@
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppFixture.h"
+#include "core/ObjectFactory.h"
+#include "io/AbstractPlayer.h"
+#include "io/HighScoreEntry.h"
+#include "io/HighScoreManager.h"
+#include "io/HighScoreTable.h"
+#include "io/PlayerManager.h"
+#include "io/PropertyNode.h"
+#include "io/PropertyValue.h"
+
+using namespace TZ2;
+using AppTest::AppFixture;
+using AppTest::TestApp;
+
+namespace
+{
+// A profile with a record in the list and a data file of its own.
+class ProfilePlayer : public AbstractPlayer
+{
+public:
+    void Save(AbstractProperty* node) override
+    {
+        AbstractPlayer::Save(node);
+        if (auto* record = dynamic_cast<PropertyNode*>(node))
+            record->SetType("ProfilePlayer");
+    }
+    void SaveData(AbstractProperty* node) override
+    {
+        if (auto* record = dynamic_cast<PropertyNode*>(node))
+            record->InsertProperty(std::make_shared<PropertyValue>("stars", m_Stars, true));
+    }
+    void LoadData(AbstractProperty* node) override
+    {
+        if (auto* record = dynamic_cast<PropertyNode*>(node))
+            if (std::shared_ptr<PropertyValue> stars = record->GetValue("stars"))
+                m_Stars = stars->ToInt();
+    }
+
+    int m_Stars = 0;
+};
+
+class ProgressApp : public TestApp
+{
+public:
+    using TestApp::TestApp;
+
+    void RegisterObjectFactories() override
+    {
+        TestApp::RegisterObjectFactories();
+        m_ObjectFactory->SetSharedFactory("ProfilePlayer", std::make_shared<ObjectSharedFactory<ProfilePlayer>>());
+        m_ObjectFactory->SetSharedFactory("HighScoreEntry", std::make_shared<HighScoreEntry::_Factory>());
+    }
+};
+
+const char* const STRINGS = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root>\n<Node id=\"properties\">\n"
+                            "<String id=\"HIGHSCORES_VERSION\">3</String>\n"
+                            "<String id=\"PLAYERS_VERSION\">4</String>\n</Node>\n</root>\n";
+
+// A game with a player and a score table in the scratch install; each start
+// plays what the test gives it and quits before the first frame.
+class SavedProgress : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        WriteManifest("data", "<Node name=\"application\" gameid=\"quarrixtest\"/><Node name=\"lua\"/>"
+                              "<Node name=\"basicproperties\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+                              "<Node file=\"properties/strings.xml\"/></Vector></Node><Node name=\"random\"/>"
+                              "<Node name=\"taskmanager\"/><Node name=\"highscoremanager\"/>"
+                              "<Node name=\"playermanager\"/>");
+        Write("data/engine/config.lua", "-- nothing to set\n");
+    }
+
+    // Whether the start got as far as its first frame, which plays and quits.
+    bool Start(const std::function<void(ProgressApp&)>& play)
+    {
+        TestSupport::ScopedManualClock clock(10000);
+        clock->SetSleepsAdvance(true);
+        auto app = std::make_shared<ProgressApp>(m_Root + "/bin", m_Log);
+        g_App = app;
+        auto player = std::make_shared<AppTest::RecordingTask>("player", m_Log);
+        bool played = false;
+        player->m_OnUpdate = [&](int) {
+            if (!played)
+                play(*app);
+            played = true;
+            app->QuitApp();
+        };
+        app->m_BeforeLoop = [&] { app->m_TaskManager->Attach(player); };
+        app->Run();
+        g_App.reset();
+        return played;
+    }
+
+    std::string Players() const { return m_Root + "/share/Quillmoor/quarrixtest/players"; }
+};
+
+// A string table that does not give the saved files' versions would set the
+// good files aside as another version's; the start is refused instead, and
+// the next start with good data finds everything as it was.
+TEST_F(SavedProgress, ABrokenStringTableNeverCostsTheSavedProgress)
+{
+    Write("data/properties/strings.xml", STRINGS);
+    ASSERT_TRUE(Start([](ProgressApp& app) {
+        auto anna = std::make_shared<ProfilePlayer>();
+        anna->SetName("Anna");
+        anna->m_Stars = 7;
+        app.m_PlayerManager->AddPlayer(anna);
+        auto table = std::make_shared<HighScoreTable>(app.m_HighScoreManager->GetUid(), 10);
+        table->AddScore(std::make_shared<HighScoreEntry>(0, "Anna", 100000, false));
+        app.m_HighScoreManager->AddHighScoreTable("classic", table);
+    }));
+    const std::string files[] = {"players.plrs.!", "Anna.plr.!", "scores.xml.!"};
+    std::map<std::string, std::string> saved;
+    for (const std::string& file : files)
+    {
+        saved[file] = TestSupport::ReadBytes(Players() + "/" + file);
+        ASSERT_FALSE(saved[file].empty()) << file;
+    }
+
+    const std::string text = STRINGS;
+    struct Case
+    {
+        const char* what;
+        std::string strings;
+        bool folder;
+        const char* said;
+    } cases[] = {
+        {"cut in half", text.substr(0, text.size() / 2), false,
+         "Error: properties/strings.xml could not be read, and the game's data give no version of the score file "
+         "(the string \"HIGHSCORES_VERSION\"); the game does not start"},
+        {"a folder in its place", "", true, "Error: properties/strings.xml could not be read"},
+        {"without the versions", "<root><Node id=\"properties\"></Node></root>", false,
+         "Error: the game's data give no version of the score file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_Root + "/data/properties/strings.xml");
+        if (c.folder)
+            std::filesystem::create_directories(m_Root + "/data/properties/strings.xml");
+        else
+            Write("data/properties/strings.xml", c.strings);
+        const size_t before = Output().size();
+        EXPECT_FALSE(Start([](ProgressApp&) {}));
+        EXPECT_NE(Output().find(c.said, before), std::string::npos) << Output().substr(before);
+        for (const std::string& file : files)
+            EXPECT_TRUE(TestSupport::ReadBytes(Players() + "/" + file) == saved[file]) << file << " was changed";
+    }
+
+    std::filesystem::remove_all(m_Root + "/data/properties/strings.xml");
+    Write("data/properties/strings.xml", STRINGS);
+    int stars = -1;
+    int topScore = -1;
+    ASSERT_TRUE(Start([&](ProgressApp& app) {
+        auto anna = std::dynamic_pointer_cast<ProfilePlayer>(app.m_PlayerManager->GetPlayer("Anna"));
+        stars = anna ? anna->m_Stars : -1;
+        auto table = app.m_HighScoreManager->GetHighScoreTable("classic");
+        topScore = table && !table->GetEntries().empty() ? table->GetEntries()[0]->GetScore() : -1;
+    }));
+    EXPECT_EQ(stars, 7);
+    EXPECT_EQ(topScore, 100000);
+    for (const auto& entry : std::filesystem::directory_iterator(Players()))
+        EXPECT_EQ(entry.path().string().find(".bak"), std::string::npos) << entry.path() << " set aside";
+}
+} // namespace
