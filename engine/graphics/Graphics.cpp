@@ -634,10 +634,10 @@ void Graphics::DoDrawOperations(const PixelBox* only, const std::vector<uint8_t>
     }
 }
 
-bool Graphics::PrepareBackdrop()
+bool Graphics::PrepareBackdrop(bool whole)
 {
     const Renderer::eBackdrop backdrop =
-        m_Renderer->PlanWindowFrameDraws(m_Slices, static_cast<int>(m_UsedSlices), m_Roles);
+        m_Renderer->PlanWindowFrameDraws(m_Slices, static_cast<int>(m_UsedSlices), m_Roles, whole);
     if (backdrop != Renderer::BACKDROP_COMPOSED)
         return backdrop != Renderer::BACKDROP_NONE;
     if (m_Renderer->BeginBackdrop())
@@ -681,7 +681,7 @@ bool Graphics::EndBatch()
             m_Target->Begin();
             if (verdict == FrameHistory::DAMAGED)
             {
-                const bool backdrop = PrepareBackdrop();
+                const bool backdrop = PrepareBackdrop(false);
                 for (const PixelBox& box : m_Damage)
                 {
                     m_Renderer->SetScissor(&box);
@@ -693,7 +693,7 @@ bool Graphics::EndBatch()
             }
             else if (toWindow && windowFrame)
             {
-                if (PrepareBackdrop())
+                if (PrepareBackdrop(true))
                     m_Renderer->DrawBackdrop();
                 DoDrawOperations(nullptr, &m_Roles, Renderer::SLICE_DRAWN);
             }

@@ -96,8 +96,9 @@ public:
     // Reserves runs of the shared buffers; a refused slice comes back empty.
     VertexBufferSlice& TakeSlice(unsigned vertices, unsigned indices);
     // The roles of the window frame's slices planned, and the backdrop
-    // composed when the plan says so; whether a backdrop is to be drawn.
-    bool PrepareBackdrop();
+    // composed when the plan says so (only for a whole frame); whether a
+    // backdrop is to be drawn.
+    bool PrepareBackdrop(bool whole);
     // With a box, only the slices that may touch it (by the renderer's plan
     // of the window frame); with roles, only the slices whose role (see
     // Renderer::eSliceRole) is role.

@@ -136,10 +136,12 @@ public:
     };
     // For a frame drawn into the window, whole or in boxes (after
     // PlanWindowFrame, with the scene begun): each slice's role, and whether
-    // a backdrop stands in for the slices marked SLICE_IN_BACKDROP. Without
+    // a backdrop stands in for the slices marked SLICE_IN_BACKDROP. The
+    // backdrop is composed anew only for a whole frame (whole true), so that
+    // a frame drawn in boxes never costs more than one drawn whole. Without
     // the pixel-exact shortcuts every slice is drawn.
     virtual eBackdrop PlanWindowFrameDraws(const TZVector<VertexBufferSlice>&, int count,
-                                           std::vector<uint8_t>& roles)
+                                           std::vector<uint8_t>& roles, bool)
     {
         roles.assign(static_cast<size_t>(count > 0 ? count : 0), SLICE_DRAWN);
         return BACKDROP_NONE;

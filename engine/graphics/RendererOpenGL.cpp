@@ -660,7 +660,7 @@ bool RendererOpenGL::CoversView(const VertexBufferSlice& slice) const
     return CoversSize(slice, setup.viewWidth, setup.viewHeight);
 }
 
-bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, float height) const
+bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, float height, float from) const
 {
     // One quad as Graphics writes it: four corners, two front-facing triangles.
     if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES || slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST ||
@@ -687,7 +687,7 @@ bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, flo
     // Pixel centres lie on whole vertex coordinates, 0 to the size less one.
     const float left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
     const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
-    return left < 0 && top < 0 && right > width - 1 && bottom > height - 1;
+    return left < from && top < from && right > width - 1 && bottom > height - 1;
 }
 
 void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
@@ -938,7 +938,7 @@ void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
 }
 
 RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<VertexBufferSlice>& slices, int count,
-                                                               std::vector<uint8_t>& roles)
+                                                               std::vector<uint8_t>& roles, bool whole)
 {
     count = std::max(0, std::min(count, slices.size()));
     roles.assign(static_cast<size_t>(count), SLICE_DRAWN);
@@ -955,9 +955,14 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
     // The last draw that replaces every pixel of the view: what comes before
     // it shows nothing there. A clear also paints what lies beyond the view
     // (a letter-boxed picture's bars), so it stays unless the view fills the window.
+    // In a scaled picture the window's pixel centres lie anywhere up to half
+    // a pixel of the view beyond its outer pixels' centres: the cover must
+    // reach (almost) that far, to its outer pixels' edges.
+    const float beyond = fillsWindow ? 0.0f : 0.49f;
     int cover = -1;
     for (int i = count - 1; i >= 0 && cover < 0; --i)
-        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR && CoversSize(slices[i], width, height))
+        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR &&
+            CoversSize(slices[i], width + beyond, height + beyond, -beyond))
             cover = i;
     if (cover < 0)
     {
@@ -968,6 +973,15 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
     for (int i = 0; i < cover; ++i)
         if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR || fillsWindow)
             roles[static_cast<size_t>(i)] = SLICE_HIDDEN;
+    // A picture scaled into the window is rasterised in the window's
+    // orientation, which the frame buffer object does not share: its pixels
+    // differ in rounding there. The backdrop serves pictures at their own size.
+    if (!fillsWindow)
+    {
+        m_LastFrame.Clear();
+        m_LastAges.clear();
+        return BACKDROP_NONE;
+    }
 
     // The draws from the cover on, against the last frame's.
     std::swap(m_ThisFrame, m_LastFrame);
@@ -1059,7 +1073,7 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
     const bool better = m_BackdropCandidate.size() >= 2 &&
                         (!keptFits || (m_BackdropCandidate.size() > keptCount &&
                                        m_FramesSinceComposed >= BACKDROP_AGE));
-    if (!better)
+    if (!better || !whole)
     {
         if (!keptFits)
             return BACKDROP_NONE;

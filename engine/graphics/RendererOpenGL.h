@@ -56,7 +56,7 @@ public:
                                            std::vector<PixelBox>& damage) override;
     void SetScissor(const PixelBox* box) override;
     eBackdrop PlanWindowFrameDraws(const TZVector<VertexBufferSlice>& slices, int count,
-                                   std::vector<uint8_t>& roles) override;
+                                   std::vector<uint8_t>& roles, bool whole) override;
     bool BeginBackdrop() override;
     void EndBackdrop() override;
     void DrawBackdrop() override;
@@ -97,8 +97,8 @@ private:
     // Adds the pixels the slice's triangles cover to the frame's count.
     void CountPixels(const VertexBufferSlice& slice);
     // Whether the slice is one unblended quad over every pixel of a view of
-    // the size.
-    bool CoversSize(const VertexBufferSlice& slice, float width, float height) const;
+    // the size: its edges before from and beyond the size less one.
+    bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
 
     // A window frame's draws as bytes (settings, vertices, indices) with the
     // area each may touch in engine coordinates, so that draws can be
