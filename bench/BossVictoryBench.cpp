@@ -1,7 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "BenchGame.h"
+#include "PeerDrawList.h"
 #include "core/TaskManager.h"
+#include "graphics/Renderer.h"
+#include "window/GameWindow.h"
 #include "framework/SceneManager.h"
 #include "game/RecordingPlayScene.h"
 #include "main/AvatarSprite.h"
@@ -19,8 +25,12 @@ using namespace TZ2;
 // the bursts of the fireworks. One iteration is one unpaced frame of the task
 // manager: tick, render walk, drawing and swap. The figure is the process's
 // CPU time per frame (llvmpipe rasterises on threads of its own), wall time
-// beside it. Needs a display (xvfb-run) or SDL_VIDEODRIVER=offscreen, and
-// SDL_AUDIODRIVER=dummy.
+// beside it; "overdraw" is the pixels the frame's triangles and clears
+// covered, divided by the window's. Every frame is drawn whole: the rain
+// moves over the whole screen. Needs a display (xvfb-run) or
+// SDL_VIDEODRIVER=offscreen, and SDL_AUDIODRIVER=dummy. With
+// QUARRIX_PEER_DRAW_LISTS set to a folder, the frame's draw list is written
+// to its "rain" for bench/peer/ to replay.
 namespace
 {
 const int FRAME_MS = 20;
@@ -79,8 +89,20 @@ void BM_BossVictoryRainFrame(benchmark::State& state)
         tasks.UpdateAllTasks(FRAME_MS);
     const bool raining = scene->GetChild("OTJ_BLOCK_SPIN_23", true) != nullptr;
 
+    Renderer& renderer = *app->m_Renderer;
+    const char* peer = std::getenv("QUARRIX_PEER_DRAW_LISTS");
+    if (peer && !WritePeerDrawList(renderer, std::string(peer) + "/rain"))
+        state.SkipWithError("the draw list for the peer could not be written");
+    renderer.SetRetainedFrames(false);
+    renderer.TakePixelsDrawn();
+    double pixels = 0;
     for (auto _ : state)
+    {
         tasks.UpdateAllTasks(FRAME_MS);
+        pixels += renderer.TakePixelsDrawn();
+    }
+    const double window = static_cast<double>(app->m_GameWindow->GetWidth()) * app->m_GameWindow->GetHeight();
+    state.counters["overdraw"] = pixels / static_cast<double>(state.iterations()) / window;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["raining"] = raining ? 1.0 : 0.0;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "PeerDrawList.h"
@@ -100,6 +101,47 @@ void BM_ScreenFrame(benchmark::State& state)
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Memory over revisits: one game shows the menu, a classic level, the world
+// map and land 1's map in turn, each for a second of frames, five rounds;
+// "round<n>_MB" is the resident memory after round n. A scene met again
+// should find its memory where its first visit left it.
+void BM_ScreenRevisits(benchmark::State& state)
+{
+    const int ROUNDS = 5;
+    const int FRAMES = 50;
+    BenchGame game("revisit-bench");
+    if (!game.Error().empty())
+    {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    AddScreenPlayer();
+    const std::vector<GameScreen>& screens = GameScreens();
+    const size_t order[] = {0, 3, 1, 2};
+    std::vector<double> resident;
+    for (auto _ : state)
+    {
+        for (size_t screen : order)
+        {
+            // The scene left is hidden once the next one shows, as a
+            // transition does: it leaves the registry and gives back its section.
+            SmartPtr<Scene> left(g_App->m_SceneManager->GetCurrentScene());
+            if (!ShowGameScreen(screens[screen], FRAMES))
+            {
+                state.SkipWithError((std::string("the game did not show ") + screens[screen].scene).c_str());
+                return;
+            }
+            if (left)
+                left->Hide();
+            g_App->m_TaskManager->UpdateAllTasks(20);
+        }
+        resident.push_back(ResidentMegabytes());
+    }
+    for (size_t i = 0; i < resident.size() && i < static_cast<size_t>(ROUNDS); ++i)
+        state.counters["round" + std::to_string(i + 1) + "_MB"] = resident[i];
+}
+BENCHMARK(BM_ScreenRevisits)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_ScreenFrame)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)

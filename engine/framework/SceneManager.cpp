@@ -1,6 +1,9 @@
 #include "framework/SceneManager.h"
 
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
@@ -118,6 +121,24 @@ Scene* SceneManager::CreateScene(const LuaVar& table)
     return scene.get();
 }
 
+namespace
+{
+// Frames after a scene leaves before its memory is given back: the scene
+// that was shown before lives until the next change, and a section's
+// release finishes on the loader's thread.
+const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;
+
+// The allocator keeps what a scene and its pictures freed for later use, in
+// every thread's arena; the next scene needs other sizes, so without this
+// each first visit of a scene adds to the process's memory.
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void SceneManager::AddScene(const std::string& name, const SmartPtr<Scene>& scene)
 {
     if (!scene)
@@ -150,6 +171,7 @@ void SceneManager::RemoveScene(Scene* scene)
             m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
     if (std::shared_ptr<LuaState> lua = m_Lua.lock())
         lua->CollectGarbage();
+    m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
 }
 
 void SceneManager::RemoveScene(const std::string& name) { RemoveScene(GetScene(name)); }
@@ -208,8 +230,13 @@ void SceneManager::OnUpdate(int)
     {
         Scene* scene = m_Scenes[i].get();
         if ((scene->IsObsolete() || WasPurged(scene)) && !scene->IsActive())
+        {
             m_Scenes.erase(m_Scenes.begin() + i, m_Scenes.begin() + i + 1);
+            m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
+        }
     }
+    if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
+        GiveBackFreedMemory();
     if (m_CurrentScene)
     {
         if (m_CurrentScene->IsActive() && m_NextScene)

@@ -95,6 +95,9 @@ private:
     SmartPtr<GameNode> m_ScenesRoot;
     std::shared_ptr<ModifierGroup> m_AnimationGroup;
     SmartPtr<SceneTransition> m_Transition;
+    // Frames until the memory freed by scenes that left, and by their
+    // sections, goes back to the system; 0 when none is waiting.
+    int m_FramesToGiveBackMemory = 0;
     // What the script functions reach the manager through; cleared first on
     // destruction, so a script that outlives the manager calls nothing.
     std::shared_ptr<SceneManager*> m_Self;

@@ -582,12 +582,16 @@ bool Graphics::BeginBatch()
     return true;
 }
 
-void Graphics::DoDrawOperations(const PixelBox* only)
+void Graphics::DoDrawOperations(const PixelBox* only, const std::vector<uint8_t>* roles, uint8_t role)
 {
     const int used = static_cast<int>(m_UsedSlices);
     const FrameHistory& plan = m_Renderer->GetFrameHistory();
     // Without a box every slice; with one, those the plan says may touch it.
-    auto included = [&](int k) { return !only || (k < plan.GetDrawCount() && plan.GetTouched(k).Overlaps(*only)); };
+    auto included = [&](int k) {
+        if (roles && (k >= static_cast<int>(roles->size()) || (*roles)[static_cast<size_t>(k)] != role))
+            return false;
+        return !only || (k < plan.GetDrawCount() && plan.GetTouched(k).Overlaps(*only));
+    };
     int i = 0;
     while (i < used)
     {
@@ -630,6 +634,25 @@ void Graphics::DoDrawOperations(const PixelBox* only)
     }
 }
 
+bool Graphics::PrepareBackdrop(bool whole)
+{
+    const Renderer::eBackdrop backdrop =
+        m_Renderer->PlanWindowFrameDraws(m_Slices, static_cast<int>(m_UsedSlices), m_Roles, whole);
+    if (backdrop != Renderer::BACKDROP_COMPOSED)
+        return backdrop != Renderer::BACKDROP_NONE;
+    if (m_Renderer->BeginBackdrop())
+    {
+        DoDrawOperations(nullptr, &m_Roles, Renderer::SLICE_IN_BACKDROP);
+        m_Renderer->EndBackdrop();
+        return true;
+    }
+    // Drawn slice by slice after all.
+    for (uint8_t& role : m_Roles)
+        if (role == Renderer::SLICE_IN_BACKDROP)
+            role = Renderer::SLICE_DRAWN;
+    return false;
+}
+
 bool Graphics::EndBatch()
 {
     m_Batching = false;
@@ -658,12 +681,21 @@ bool Graphics::EndBatch()
             m_Target->Begin();
             if (verdict == FrameHistory::DAMAGED)
             {
+                const bool backdrop = PrepareBackdrop(false);
                 for (const PixelBox& box : m_Damage)
                 {
                     m_Renderer->SetScissor(&box);
-                    DoDrawOperations(&box);
+                    if (backdrop)
+                        m_Renderer->DrawBackdrop();
+                    DoDrawOperations(&box, &m_Roles, Renderer::SLICE_DRAWN);
                 }
                 m_Renderer->SetScissor(nullptr);
+            }
+            else if (toWindow && windowFrame)
+            {
+                if (PrepareBackdrop(true))
+                    m_Renderer->DrawBackdrop();
+                DoDrawOperations(nullptr, &m_Roles, Renderer::SLICE_DRAWN);
             }
             else
             {

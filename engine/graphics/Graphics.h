@@ -95,9 +95,15 @@ public:
     void SetWindowFrame(bool frame) { m_WindowFrame = frame; }
     // Reserves runs of the shared buffers; a refused slice comes back empty.
     VertexBufferSlice& TakeSlice(unsigned vertices, unsigned indices);
+    // The roles of the window frame's slices planned, and the backdrop
+    // composed when the plan says so (only for a whole frame); whether a
+    // backdrop is to be drawn.
+    bool PrepareBackdrop(bool whole);
     // With a box, only the slices that may touch it (by the renderer's plan
-    // of the window frame).
-    void DoDrawOperations(const PixelBox* only = nullptr);
+    // of the window frame); with roles, only the slices whose role (see
+    // Renderer::eSliceRole) is role.
+    void DoDrawOperations(const PixelBox* only = nullptr, const std::vector<uint8_t>* roles = nullptr,
+                          uint8_t role = 0);
     // Draws the batch's slices into the target; true when a scene was drawn.
     bool EndBatch();
 
@@ -160,6 +166,7 @@ private:
     bool m_Batching;
     bool m_WindowFrame = false;
     std::vector<PixelBox> m_Damage;
+    std::vector<uint8_t> m_Roles;
     float m_DestX;
     float m_DestY;
 };

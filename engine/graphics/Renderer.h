@@ -114,6 +114,44 @@ public:
     const FrameHistory& GetFrameHistory() const { return m_FrameHistory; }
     // Drawing limited to the box of window pixels; null lifts the limit.
     virtual void SetScissor(const PixelBox*) {}
+
+    // What a slice of a frame drawn whole into the window becomes.
+    enum eSliceRole : uint8_t
+    {
+        // Drawn as it is.
+        SLICE_DRAWN,
+        // Held by the backdrop, drawn in its place.
+        SLICE_IN_BACKDROP,
+        // Left out: a later opaque draw covers every pixel it could reach.
+        SLICE_HIDDEN,
+    };
+    enum eBackdrop
+    {
+        // Every slice drawn as its role says, no backdrop.
+        BACKDROP_NONE,
+        // The backdrop holds the slices it is given; drawn first.
+        BACKDROP_KEPT,
+        // The backdrop is drawn anew from its slices, then drawn first.
+        BACKDROP_COMPOSED,
+    };
+    // For a frame drawn into the window, whole or in boxes (after
+    // PlanWindowFrame, with the scene begun): each slice's role, and whether
+    // a backdrop stands in for the slices marked SLICE_IN_BACKDROP. The
+    // backdrop is composed anew only for a whole frame (whole true), so that
+    // a frame drawn in boxes never costs more than one drawn whole. Without
+    // the pixel-exact shortcuts every slice is drawn.
+    virtual eBackdrop PlanWindowFrameDraws(const TZVector<VertexBufferSlice>&, int count,
+                                           std::vector<uint8_t>& roles, bool)
+    {
+        roles.assign(static_cast<size_t>(count > 0 ? count : 0), SLICE_DRAWN);
+        return BACKDROP_NONE;
+    }
+    // Drawing goes into the backdrop until EndBackdrop; false when it cannot
+    // (the frame is then drawn slice by slice).
+    virtual bool BeginBackdrop() { return false; }
+    virtual void EndBackdrop() {}
+    // The backdrop over the whole view (within the scissor box), replacing its pixels.
+    virtual void DrawBackdrop() {}
     // Frames equal to the one shown are left out, and only what changed is
     // drawn again where the window keeps its last frame: the same pixels for
     // less work. On by default; off only to compare.

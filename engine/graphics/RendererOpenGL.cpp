@@ -94,6 +94,18 @@ PixelBox TouchedBox(const Extent& e, const FrameHistory::Setup& setup, const Pix
     return box.Intersection(view);
 }
 
+// Engine pixels beyond a draw's vertices that its pixels may reach once
+// scaled into the window (rounding, linear sampling's bleed, a line's width).
+const float DRAW_AREA_MARGIN = 2.0f;
+
+uint64_t HashBytes(uint64_t hash, const void* data, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 // Twice the signed area of a triangle in engine coordinates; positive for
 // the winding GL draws (engine y points down, front faces are clockwise).
 float Cross(const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c)
@@ -644,6 +656,12 @@ bool RendererOpenGL::CoversView(const VertexBufferSlice& slice) const
 {
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
         return true;
+    const FrameHistory::Setup& setup = m_FrameHistory.GetCurrentSetup();
+    return CoversSize(slice, setup.viewWidth, setup.viewHeight);
+}
+
+bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, float height, float from) const
+{
     // One quad as Graphics writes it: four corners, two front-facing triangles.
     if (slice.m_Kind != VertexBufferSlice::KIND_TRIANGLES || slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST ||
         slice.m_VertexCount != 4 || slice.m_IndexCount != 6 || slice.m_VertexStart < 0 ||
@@ -667,10 +685,9 @@ bool RendererOpenGL::CoversView(const VertexBufferSlice& slice) const
     if (!rectangle || !(Cross(v[0], v[1], v[2]) > 0) || !(Cross(v[0], v[2], v[3]) > 0))
         return false;
     // Pixel centres lie on whole vertex coordinates, 0 to the size less one.
-    const FrameHistory::Setup& setup = m_FrameHistory.GetCurrentSetup();
     const float left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
     const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
-    return left < 0 && top < 0 && right > setup.viewWidth - 1 && bottom > setup.viewHeight - 1;
+    return left < from && top < from && right > width - 1 && bottom > height - 1;
 }
 
 void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
@@ -777,6 +794,11 @@ void RendererOpenGL::Cleanup()
     if (current && m_Framebuffer != 0)
         glDeleteFramebuffers(1, &m_Framebuffer);
     m_Framebuffer = 0;
+    if (current)
+        ReleaseBackdrop();
+    m_BackdropTexture = 0;
+    m_BackdropFramebuffer = 0;
+    m_HasBackdrop = false;
     Renderer::Cleanup();
     m_VertexBufferGL = nullptr;
     m_IndexBufferGL = nullptr;
@@ -785,5 +807,388 @@ void RendererOpenGL::Cleanup()
     if (current)
         GLTextureID::DeleteQueuedNames();
     m_Initialized = false;
+}
+bool RendererOpenGL::DrawLog::Same(size_t i, const DrawLog& other, size_t j) const
+{
+    const Entry& a = entries[i];
+    const Entry& b = other.entries[j];
+    return a.hash == b.hash && a.size == b.size &&
+           (a.size == 0 || std::memcmp(bytes.data() + a.offset, other.bytes.data() + b.offset, a.size) == 0);
+}
+
+void RendererOpenGL::DrawLog::CopyFrom(const DrawLog& other, size_t j)
+{
+    Entry entry = other.entries[j];
+    const size_t offset = bytes.size();
+    bytes.insert(bytes.end(), other.bytes.begin() + static_cast<std::ptrdiff_t>(entry.offset),
+                 other.bytes.begin() + static_cast<std::ptrdiff_t>(entry.offset + entry.size));
+    entry.offset = offset;
+    entries.push_back(entry);
+}
+
+void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
+{
+    DrawRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.kind = slice.m_Kind;
+    record.primitive = slice.m_Primitive;
+    DrawLog::Entry entry{0, log.bytes.size(), 0, 0, 0, 0, 0};
+    auto add = [&log](const void* data, size_t size) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        log.bytes.insert(log.bytes.end(), bytes, bytes + size);
+    };
+    auto finish = [&]() {
+        entry.size = log.bytes.size() - entry.offset;
+        entry.hash = HashBytes(1469598103934665603ull, log.bytes.data() + entry.offset, entry.size);
+        log.entries.push_back(entry);
+    };
+    // Anything may be reached: overlaps every draw.
+    auto everywhere = [&entry]() {
+        entry.minX = entry.minY = -static_cast<float>(FAR_AWAY);
+        entry.maxX = entry.maxY = static_cast<float>(FAR_AWAY);
+    };
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+    {
+        record.clearColor[0] = slice.m_ClearColor.r;
+        record.clearColor[1] = slice.m_ClearColor.g;
+        record.clearColor[2] = slice.m_ClearColor.b;
+        record.clearColor[3] = slice.m_ClearColor.a;
+        add(&record, sizeof(record));
+        everywhere();
+        finish();
+        return;
+    }
+    record.blendMode = slice.m_BlendMode;
+    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
+    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
+    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
+    record.vertexCount = slice.m_VertexCount;
+    record.indexCount = slice.m_IndexCount;
+    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
+                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
+                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
+                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
+    Extent extent;
+    if (drawable && slice.m_Kind == VertexBufferSlice::KIND_LINES)
+    {
+        const Vertex* vertices = m_VertexBufferGL ? m_VertexBufferGL->GetVertices() : nullptr;
+        add(&record, sizeof(record));
+        if (vertices)
+        {
+            const Vertex* first = vertices + slice.m_VertexStart;
+            add(first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount));
+            for (int i = 0; i < slice.m_VertexCount; ++i)
+                extent.Add(first[i].x, first[i].y);
+        }
+    }
+    else if (drawable)
+    {
+        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
+        {
+            // Uploads what changed, so that the version tells the texels drawn.
+            texture->BindTexture();
+            record.texture = texture;
+            record.textureVersion = texture->GetContentVersion();
+            record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
+        }
+        add(&record, sizeof(record));
+        const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
+        add(first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount));
+        for (int i = 0; i < slice.m_VertexCount; ++i)
+            extent.Add(first[i].x, first[i].y);
+        if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST)
+        {
+            const uint16_t* indices = m_IndexBufferGL ? m_IndexBufferGL->GetIndices() : nullptr;
+            if (indices && slice.m_IndexStart >= 0 && slice.m_IndexCount >= 0 &&
+                static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount <= m_IndexBufferGL->GetCapacity())
+            {
+                for (int i = 0; i < slice.m_IndexCount; ++i)
+                {
+                    const int index = indices[slice.m_IndexStart + i] - slice.m_VertexStart;
+                    // A vertex outside the slice is not logged with it.
+                    if (index < 0 || index >= slice.m_VertexCount)
+                        everywhere();
+                    const uint16_t relative = static_cast<uint16_t>(index);
+                    add(&relative, sizeof(relative));
+                }
+            }
+        }
+    }
+    else
+    {
+        // Drawn as nothing.
+        add(&record, sizeof(record));
+    }
+    if (extent.any && entry.maxX < static_cast<float>(FAR_AWAY))
+    {
+        if (std::isfinite(extent.minX) && std::isfinite(extent.minY) && std::isfinite(extent.maxX) &&
+            std::isfinite(extent.maxY))
+        {
+            entry.minX = extent.minX - DRAW_AREA_MARGIN;
+            entry.minY = extent.minY - DRAW_AREA_MARGIN;
+            entry.maxX = extent.maxX + DRAW_AREA_MARGIN;
+            entry.maxY = extent.maxY + DRAW_AREA_MARGIN;
+        }
+        else
+        {
+            everywhere();
+        }
+    }
+    finish();
+}
+
+RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<VertexBufferSlice>& slices, int count,
+                                                               std::vector<uint8_t>& roles, bool whole)
+{
+    count = std::max(0, std::min(count, slices.size()));
+    roles.assign(static_cast<size_t>(count), SLICE_DRAWN);
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    // A frame drawn without the shortcuts (to compare) leaves the log as it was.
+    if (!m_PixelExactShortcuts || m_CustomMatrices || count == 0 || !window)
+        return BACKDROP_NONE;
+    const float width = static_cast<float>(window->GetWidth());
+    const float height = static_cast<float>(window->GetHeight());
+    const Rectangle_t<int> viewport = window->GetViewport();
+    const bool fillsWindow = viewport.x == 0 && viewport.y == 0 && viewport.width == window->GetWidth() &&
+                             viewport.height == window->GetHeight();
+
+    // The last draw that replaces every pixel of the view: what comes before
+    // it shows nothing there. A clear also paints what lies beyond the view
+    // (a letter-boxed picture's bars), so it stays unless the view fills the window.
+    // In a scaled picture the window's pixel centres lie anywhere up to half
+    // a pixel of the view beyond its outer pixels' centres: the cover must
+    // reach (almost) that far, to its outer pixels' edges.
+    const float beyond = fillsWindow ? 0.0f : 0.49f;
+    int cover = -1;
+    for (int i = count - 1; i >= 0 && cover < 0; --i)
+        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR &&
+            CoversSize(slices[i], width + beyond, height + beyond, -beyond))
+            cover = i;
+    if (cover < 0)
+    {
+        m_LastFrame.Clear();
+        m_LastAges.clear();
+        return BACKDROP_NONE;
+    }
+    for (int i = 0; i < cover; ++i)
+        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR || fillsWindow)
+            roles[static_cast<size_t>(i)] = SLICE_HIDDEN;
+    // A picture scaled into the window is rasterised in the window's
+    // orientation, which the frame buffer object does not share: its pixels
+    // differ in rounding there. The backdrop serves pictures at their own size.
+    if (!fillsWindow)
+    {
+        m_LastFrame.Clear();
+        m_LastAges.clear();
+        return BACKDROP_NONE;
+    }
+
+    // The draws from the cover on, against the last frame's.
+    std::swap(m_ThisFrame, m_LastFrame);
+    m_ThisFrame.Clear();
+    for (int i = cover; i < count; ++i)
+        LogSlice(slices[i], m_ThisFrame);
+    const size_t drawn = m_ThisFrame.entries.size();
+    // How many frames each draw has been the same, matched in order.
+    std::vector<int> ages(drawn, 0);
+    const size_t LOOK_AHEAD = 64;
+    for (size_t i = 0, j = 0; i < drawn && j < m_LastFrame.entries.size(); ++i)
+    {
+        for (size_t k = j; k < m_LastFrame.entries.size() && k < j + LOOK_AHEAD; ++k)
+        {
+            if (m_ThisFrame.Same(i, m_LastFrame, k))
+            {
+                ages[i] = (k < m_LastAges.size() ? m_LastAges[k] : 0) + 1;
+                j = k + 1;
+                break;
+            }
+        }
+    }
+    m_LastAges = ages;
+
+    const int setup[6] = {viewport.x, viewport.y, viewport.width, viewport.height, window->GetWidth(),
+                          window->GetHeight()};
+    ++m_FramesSinceComposed;
+    // Which draws of this frame a backdrop of the given draws stands in
+    // for: each of them found in order, the first being the cover, and none
+    // overlapped by a draw left out of it before (drawing it earlier then
+    // changes nothing). False when it cannot stand in.
+    std::vector<uint8_t> held(drawn, 0);
+    auto standsIn = [&](const DrawLog* backdrop, const std::vector<int>* chosen) {
+        std::fill(held.begin(), held.end(), 0);
+        size_t matched = 0;
+        const size_t wanted = backdrop ? backdrop->entries.size() : chosen->size();
+        std::vector<const DrawLog::Entry*> between;
+        for (size_t i = 0; i < drawn; ++i)
+        {
+            const bool take = matched < wanted && (backdrop ? m_ThisFrame.Same(i, *backdrop, matched)
+                                                            : static_cast<size_t>((*chosen)[matched]) == i);
+            if ((i == 0) != (take && matched == 0))
+                return false;
+            const DrawLog::Entry& e = m_ThisFrame.entries[i];
+            if (!take)
+            {
+                between.push_back(&e);
+                continue;
+            }
+            for (const DrawLog::Entry* b : between)
+                if (e.minX < b->maxX && b->minX < e.maxX && e.minY < b->maxY && b->minY < e.maxY)
+                    return false;
+            held[i] = 1;
+            ++matched;
+        }
+        return matched == wanted;
+    };
+    const bool keptFits = m_HasBackdrop && std::memcmp(setup, m_BackdropSetup, sizeof(setup)) == 0 &&
+                          standsIn(&m_InBackdrop, nullptr);
+    const std::vector<uint8_t> keptHeld = held;
+
+    // What a backdrop composed now would hold: the cover, then each draw
+    // the same for a while, that no draw left out before overlaps.
+    m_BackdropCandidate.clear();
+    if (ages[0] >= BACKDROP_AGE)
+    {
+        m_BackdropCandidate.push_back(0);
+        std::vector<const DrawLog::Entry*> between;
+        for (size_t i = 1; i < drawn; ++i)
+        {
+            const DrawLog::Entry& e = m_ThisFrame.entries[i];
+            bool free =
+                ages[i] >= BACKDROP_AGE && slices[cover + static_cast<int>(i)].m_Kind != VertexBufferSlice::KIND_CLEAR;
+            for (size_t k = 0; k < between.size() && free; ++k)
+                free = !(e.minX < between[k]->maxX && between[k]->minX < e.maxX && e.minY < between[k]->maxY &&
+                         between[k]->minY < e.maxY);
+            if (free)
+                m_BackdropCandidate.push_back(static_cast<int>(i));
+            else
+                between.push_back(&e);
+        }
+    }
+    size_t keptCount = 0;
+    for (uint8_t h : keptHeld)
+        keptCount += h;
+    // The backdrop kept does, unless one held for a while would take more
+    // draws in; so that draws settling one after the other do not compose it
+    // every frame, not sooner than some frames after the last composition.
+    const bool better = m_BackdropCandidate.size() >= 2 &&
+                        (!keptFits || (m_BackdropCandidate.size() > keptCount &&
+                                       m_FramesSinceComposed >= BACKDROP_AGE));
+    if (!better || !whole)
+    {
+        if (!keptFits)
+            return BACKDROP_NONE;
+        for (size_t i = 0; i < drawn; ++i)
+            if (keptHeld[i])
+                roles[static_cast<size_t>(cover) + i] = SLICE_IN_BACKDROP;
+        return BACKDROP_KEPT;
+    }
+    m_HasBackdrop = false;
+    m_InBackdrop.Clear();
+    for (int i : m_BackdropCandidate)
+    {
+        m_InBackdrop.CopyFrom(m_ThisFrame, static_cast<size_t>(i));
+        roles[static_cast<size_t>(cover + i)] = SLICE_IN_BACKDROP;
+    }
+    std::memcpy(m_BackdropSetup, setup, sizeof(setup));
+    m_FramesSinceComposed = 0;
+    return BACKDROP_COMPOSED;
+}
+
+bool RendererOpenGL::BeginBackdrop()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (!window)
+        return false;
+    // The drawable from its corner to the far corner of the viewport.
+    const Rectangle_t<int> viewport = window->GetViewport();
+    const int width = viewport.x + viewport.width;
+    const int height = viewport.y + viewport.height;
+    if (width <= 0 || height <= 0 || viewport.x < 0 || viewport.y < 0)
+        return false;
+    if (m_BackdropTexture == 0 || width != m_BackdropTextureWidth || height != m_BackdropTextureHeight)
+    {
+        if (m_BackdropTexture == 0)
+            glGenTextures(1, &m_BackdropTexture);
+        glBindTexture(m_TextureTarget, m_BackdropTexture);
+        glTexParameteri(m_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(m_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(m_TextureTarget, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        m_BackdropTextureWidth = width;
+        m_BackdropTextureHeight = height;
+    }
+    if (m_BackdropFramebuffer == 0)
+        glGenFramebuffers(1, &m_BackdropFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_BackdropFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_TextureTarget, m_BackdropTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Platform::OutputDebugStringFormat("RendererOpenGL: the backdrop's frame buffer is incomplete; the frame is "
+                                          "drawn draw by draw\n");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseBackdrop();
+        return false;
+    }
+    // The same viewport and matrices as the window's: every pixel as it would be there.
+    return true;
+}
+
+void RendererOpenGL::EndBackdrop()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_HasBackdrop = true;
+}
+
+void RendererOpenGL::DrawBackdrop()
+{
+    std::shared_ptr<GameWindow> window = m_Window.lock();
+    if (!window || m_BackdropTexture == 0)
+        return;
+    const Rectangle_t<int> viewport = window->GetViewport();
+    // One texel per window pixel, nearest, unblended: the texels themselves.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport.width, 0, viewport.height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glEnable(m_TextureTarget);
+    glBindTexture(m_TextureTarget, m_BackdropTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float left = static_cast<float>(viewport.x), bottom = static_cast<float>(viewport.y);
+    const float w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
+    // Clockwise, as front faces are.
+    glBegin(GL_QUADS);
+    glColor4f(1, 1, 1, 1);
+    glTexCoord2f(left, bottom);
+    glVertex2f(0, 0);
+    glTexCoord2f(left, bottom + h);
+    glVertex2f(0, h);
+    glTexCoord2f(left + w, bottom + h);
+    glVertex2f(w, h);
+    glTexCoord2f(left + w, bottom);
+    glVertex2f(w, 0);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    m_PixelsDrawn += m_Scissored ? static_cast<double>(m_ScissorBox.Area())
+                                 : static_cast<double>(m_ViewWidth) * static_cast<double>(m_ViewHeight);
+}
+
+void RendererOpenGL::ReleaseBackdrop()
+{
+    if (m_BackdropFramebuffer != 0)
+        glDeleteFramebuffers(1, &m_BackdropFramebuffer);
+    if (m_BackdropTexture != 0)
+        glDeleteTextures(1, &m_BackdropTexture);
+    m_BackdropFramebuffer = 0;
+    m_BackdropTexture = 0;
+    m_BackdropTextureWidth = 0;
+    m_BackdropTextureHeight = 0;
+    m_HasBackdrop = false;
+    m_InBackdrop.Clear();
 }
 } // namespace TZ2

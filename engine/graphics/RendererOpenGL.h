@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/Renderer.h"
 #include "graphics/VertexOpenGL.h"
@@ -52,6 +55,11 @@ public:
     FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
                                            std::vector<PixelBox>& damage) override;
     void SetScissor(const PixelBox* box) override;
+    eBackdrop PlanWindowFrameDraws(const TZVector<VertexBufferSlice>& slices, int count,
+                                   std::vector<uint8_t>& roles, bool whole) override;
+    bool BeginBackdrop() override;
+    void EndBackdrop() override;
+    void DrawBackdrop() override;
     void RestoreCustomCursor() override;
     void Cleanup() override;
 
@@ -88,6 +96,37 @@ private:
     bool CoversView(const VertexBufferSlice& slice) const;
     // Adds the pixels the slice's triangles cover to the frame's count.
     void CountPixels(const VertexBufferSlice& slice);
+    // Whether the slice is one unblended quad over every pixel of a view of
+    // the size: its edges before from and beyond the size less one.
+    bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
+
+    // A window frame's draws as bytes (settings, vertices, indices) with the
+    // area each may touch in engine coordinates, so that draws can be
+    // compared with those of other frames.
+    struct DrawLog
+    {
+        struct Entry
+        {
+            uint64_t hash;
+            size_t offset;
+            size_t size;
+            float minX, minY, maxX, maxY;
+        };
+        std::vector<Entry> entries;
+        std::vector<unsigned char> bytes;
+
+        void Clear()
+        {
+            entries.clear();
+            bytes.clear();
+        }
+        bool Same(size_t i, const DrawLog& other, size_t j) const;
+        void CopyFrom(const DrawLog& other, size_t j);
+    };
+    // The slice's draw added to log.
+    void LogSlice(const VertexBufferSlice& slice, DrawLog& log);
+    // Drops the backdrop's texture and frame buffer.
+    void ReleaseBackdrop();
 
     float m_ViewWidth;
     float m_ViewHeight;
@@ -107,5 +146,30 @@ private:
     PixelBox m_ScissorBox;
     // Scratch for recording a slice's indices relative to its first vertex.
     std::vector<uint16_t> m_RelativeIndices;
+
+    // The backdrop: the draws of a window frame that stayed the same from
+    // frame to frame, from its last opaque draw over the whole view on, and
+    // that no other draw between them overlaps, composed once into an
+    // opaque texture the size of the drawable's used part. Drawn first in
+    // their place, it puts the same pixels into the view as they would.
+    DrawLog m_ThisFrame;
+    DrawLog m_LastFrame;
+    // The draws the backdrop holds, in their order.
+    DrawLog m_InBackdrop;
+    bool m_HasBackdrop = false;
+    // The viewport and view size the backdrop was drawn with.
+    int m_BackdropSetup[6] = {0, 0, 0, 0, 0, 0};
+    // How many frames in a row each draw of the last frame had been the same.
+    std::vector<int> m_LastAges;
+    // The draws this frame would put into the backdrop.
+    std::vector<int> m_BackdropCandidate;
+    int m_FramesSinceComposed = 0;
+    // Frames a draw stays the same before it goes into the backdrop (one
+    // that changes now and then does not cost a composition each time).
+    static const int BACKDROP_AGE = 10;
+    unsigned int m_BackdropTexture = 0;
+    unsigned int m_BackdropFramebuffer = 0;
+    int m_BackdropTextureWidth = 0;
+    int m_BackdropTextureHeight = 0;
 };
 } // namespace TZ2

@@ -119,6 +119,36 @@ TEST_F(GameScreenFramesDisplay, ShortenedFramesShowThePixelsOfWholeFramesOnTheMe
     }
 }
 
+// Every frame drawn whole: what a later opaque draw over the whole view
+// hides is left out, and the draws that stay the same are composed into one
+// opaque backdrop drawn in their place. Each frame shows the pixels of the
+// same frame drawn without any shortcut, also on the frames that compose
+// the backdrop anew, and most frames cover fewer pixels.
+TEST_F(GameScreenFramesDisplay, WholeFramesWithTheirBackdropShowThePixelsOfFramesDrawnDrawByDraw)
+{
+    Renderer& renderer = *g_App->m_Renderer;
+    for (const GameScreen& shown : GameScreens())
+    {
+        ASSERT_TRUE(ShowGameScreen(shown, 30)) << shown.label;
+        renderer.SetRetainedFrames(false);
+        int fewer = 0;
+        for (int frame = 1; frame <= FRAMES; ++frame)
+        {
+            renderer.TakePixelsDrawn();
+            g_App->m_TaskManager->UpdateAllTasks(20);
+            const double drawn = renderer.TakePixelsDrawn();
+            const std::vector<uint8_t> loop = Read();
+            double plain = 0;
+            EXPECT_EQ(Differing(loop, DrawnWhole(false, &plain)), 0) << shown.label << ", frame " << frame;
+            renderer.SetRetainedFrames(false);
+            if (drawn < plain)
+                ++fewer;
+        }
+        renderer.SetRetainedFrames(true);
+        EXPECT_GT(fewer, FRAMES / 2) << shown.label << ": most whole frames cover fewer pixels";
+    }
+}
+
 TEST_F(GameScreenFramesDisplay, AnExposedWindowGetsItsNextFrameWhole)
 {
     Renderer& renderer = *g_App->m_Renderer;

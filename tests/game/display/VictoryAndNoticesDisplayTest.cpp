@@ -201,5 +201,33 @@ TEST_F(VictoryAndNoticesDisplay, TheRainFallsOverTheNightBackdropInTheBlocksTint
         tinted += hi - lo > 80;
     }
     EXPECT_GE(tinted, 3) << "blocks in view show their colours";
+
+    // Every frame of the rain drawn whole: the level's backdrop under the
+    // night sky is left out, and each frame shows the pixels of the same
+    // frame drawn draw by draw.
+    Renderer& renderer = *g_App->m_Renderer;
+    const int width = g_App->m_GameWindow->GetWidth(), height = g_App->m_GameWindow->GetHeight();
+    auto drawn = [&](bool shortcuts, double& pixels) {
+        renderer.SetPixelExactShortcuts(shortcuts);
+        renderer.TakePixelsDrawn();
+        g_App->m_TaskRender->OnUpdate(0);
+        pixels = renderer.TakePixelsDrawn();
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        glFinish();
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        renderer.SetPixelExactShortcuts(true);
+        return rgba;
+    };
+    renderer.SetRetainedFrames(false);
+    const double screen = static_cast<double>(width) * height;
+    for (int frame = 1; frame <= 12; ++frame)
+    {
+        g_App->m_TaskManager->UpdateAllTasks(20);
+        double shortened = 0, plain = 0;
+        const std::vector<uint8_t> quick = drawn(true, shortened);
+        EXPECT_TRUE(quick == drawn(false, plain)) << "frame " << frame;
+        EXPECT_LT(shortened, plain - 0.9 * screen) << "frame " << frame << ": a screen of pixels fewer";
+    }
+    renderer.SetRetainedFrames(true);
     scene.reset();
 }
