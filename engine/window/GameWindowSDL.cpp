@@ -249,6 +249,10 @@ void GameWindowSDL::UpdateLetterBox()
     SetMouseScale(mouse.mouseScale, mouse.mouseScale);
     SetMouseOffset(mouse.offsetX, mouse.offsetY);
     m_Viewport = ComputeLetterBox(drawableWidth, drawableHeight, m_Width, m_Height).viewport;
+    const Rectangle_t<int> drawable(0, 0, drawableWidth, drawableHeight);
+    if (drawable.width != m_Drawable.width || drawable.height != m_Drawable.height)
+        m_SwapsSinceResize = 0;
+    m_Drawable = drawable;
 }
 
 Rectangle_t<int> GameWindowSDL::GetViewport() const
@@ -256,6 +260,13 @@ Rectangle_t<int> GameWindowSDL::GetViewport() const
     if (!m_Window)
         return GameWindow::GetViewport();
     return m_Viewport;
+}
+
+Rectangle_t<int> GameWindowSDL::GetDrawableBox() const
+{
+    if (!m_Window)
+        return GameWindow::GetDrawableBox();
+    return m_Drawable;
 }
 
 void GameWindowSDL::SetTitle(const std::string& title)
@@ -436,7 +447,10 @@ bool GameWindowSDL::GLMakeCurrent()
 
 void GameWindowSDL::GLFlush()
 {
-    if (m_Window)
-        SDL_GL_SwapWindow(m_Window);
+    if (!m_Window)
+        return;
+    SDL_GL_SwapWindow(m_Window);
+    if (m_SwapsSinceResize < SWAPS_TO_SETTLE)
+        ++m_SwapsSinceResize;
 }
 } // namespace TZ2

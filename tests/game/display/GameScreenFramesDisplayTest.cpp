@@ -1,7 +1,8 @@
 // The game's screens as the frame loop draws them, frame after frame: the
 // frames the renderer shortens (left out when equal to the one shown, drawn
 // again only around what changed) show exactly the pixels of the same frame
-// drawn whole, and of it drawn without any of the renderer's shortcuts.
+// drawn whole, and of it drawn without any of the renderer's shortcuts; at
+// the game's own size and scaled up on a larger screen, bars included.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "framework/TaskRender.h"
 #include "game/display/GameOnItsData.h"
 #include "game/display/GameScreens.h"
+#include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "window/GameWindowSDL.h"
@@ -54,12 +56,14 @@ protected:
     static int Width() { return g_App->m_GameWindow->GetWidth(); }
     static int Height() { return g_App->m_GameWindow->GetHeight(); }
 
-    // The back buffer, which holds what the window was last given.
+    // The back buffer, which holds what the window was last given: all of
+    // it, the bars around a scaled picture too.
     static std::vector<uint8_t> Read()
     {
-        std::vector<uint8_t> pixels(static_cast<size_t>(Width()) * Height() * 4);
+        const Rectangle_t<int> drawable = g_App->m_GameWindow->GetDrawableBox();
+        std::vector<uint8_t> pixels(static_cast<size_t>(drawable.width) * drawable.height * 4);
         glFinish();
-        glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, drawable.width, drawable.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
 
@@ -83,6 +87,8 @@ protected:
 
     static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     {
+        if (a.size() != b.size())
+            return -1;
         int count = 0;
         for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
             count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3];
@@ -92,12 +98,21 @@ protected:
     fs::path m_PreviousFolder;
 };
 
-TEST_F(GameScreenFramesDisplay, ShortenedFramesShowThePixelsOfWholeFramesOnTheMenuTheMapsAndAClassicLevel)
+// Each window mode on a game of its own: the screens a test shows before
+// stay behind the one it shows, so each mode has the same screens in the
+// same order.
+class GameScreenFramesInWindowMode : public GameScreenFramesDisplay, public ::testing::WithParamInterface<WindowMode>
+{
+};
+
+TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOnTheMenuTheMapsAndAClassicLevel)
 {
     Renderer& renderer = *g_App->m_Renderer;
+    const std::string where = WindowModeLabel(GetParam());
+    ASSERT_TRUE(UseWindowMode(GetParam())) << where;
     for (const GameScreen& shown : GameScreens())
     {
-        ASSERT_TRUE(ShowGameScreen(shown, 30)) << shown.label;
+        ASSERT_TRUE(ShowGameScreen(shown, 30)) << where << ", " << shown.label;
         int shortened = 0;
         for (int frame = 1; frame <= FRAMES; ++frame)
         {
@@ -106,18 +121,35 @@ TEST_F(GameScreenFramesDisplay, ShortenedFramesShowThePixelsOfWholeFramesOnTheMe
             const double drawn = renderer.TakePixelsDrawn();
             const std::vector<uint8_t> loop = Read();
             double whole = 0;
-            EXPECT_EQ(Differing(loop, DrawnWhole(true, &whole)), 0) << shown.label << ", frame " << frame;
+            EXPECT_EQ(Differing(loop, DrawnWhole(true, &whole)), 0)
+                << where << ", " << shown.label << ", frame " << frame;
             if (drawn < whole)
                 ++shortened;
             if (frame % 4 == 0)
             {
                 EXPECT_EQ(Differing(loop, DrawnWhole(false)), 0)
-                    << shown.label << ", frame " << frame << ": drawn without any shortcut";
+                    << where << ", " << shown.label << ", frame " << frame << ": drawn without any shortcut";
             }
         }
-        EXPECT_GT(shortened, FRAMES / 2) << shown.label << ": most frames are shortened";
+        EXPECT_GT(shortened, FRAMES / 2) << where << ", " << shown.label << ": most frames are shortened";
     }
 }
+
+// The display (1280 x 1024) is larger than the game: full screen and the
+// larger window scale the picture, with bars above and below.
+INSTANTIATE_TEST_SUITE_P(Windows, GameScreenFramesInWindowMode,
+                         ::testing::Values(WindowMode::GAME_SIZE, WindowMode::FULL_SCREEN, WindowMode::RESIZED),
+                         [](const ::testing::TestParamInfo<WindowMode>& info) {
+                             switch (info.param)
+                             {
+                             case WindowMode::FULL_SCREEN:
+                                 return std::string("FullScreen");
+                             case WindowMode::RESIZED:
+                                 return std::string("ResizedWindow");
+                             default:
+                                 return std::string("GameSize");
+                             }
+                         });
 
 TEST_F(GameScreenFramesDisplay, AnExposedWindowGetsItsNextFrameWhole)
 {
