@@ -19,6 +19,7 @@
 #include "game/display/GameScreens.h"
 #include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
+#include "main/GameBoardBase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "window/GameWindowSDL.h"
 
@@ -95,6 +96,30 @@ protected:
         return count;
     }
 
+    static SceneGameBase* Level() { return dynamic_cast<SceneGameBase*>(g_App->m_SceneManager->GetCurrentScene()); }
+
+    // A level's frames run until its boards are in play (its start shown).
+    static bool WaitForPlay()
+    {
+        for (int i = 0; i < 250 && Level() && Level()->GetState() != eGameState::PLAYING; ++i)
+            g_App->m_TaskManager->UpdateAllTasks(20);
+        return Level() && Level()->GetState() == eGameState::PLAYING;
+    }
+
+    // The biggest group of each board in play clicked, as a player clicks
+    // it; how many clicks the boards took.
+    static int PlayTheLevel()
+    {
+        int clicks = 0;
+        for (const SmartPtr<GameBoardBase>& board : Level() ? Level()->GetBoards() : std::vector<SmartPtr<GameBoardBase>>())
+        {
+            Point_t<int> cell;
+            if (board && board->GetGameState() == eGameState::PLAYING && board->FindBiggestGroup(cell) > 0)
+                clicks += board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true));
+        }
+        return clicks;
+    }
+
     fs::path m_PreviousFolder;
 };
 
@@ -113,9 +138,18 @@ TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOn
     for (const GameScreen& shown : GameScreens())
     {
         ASSERT_TRUE(ShowGameScreen(shown, 30)) << where << ", " << shown.label;
+        const bool level = Level() != nullptr;
+        if (level)
+        {
+            ASSERT_TRUE(WaitForPlay()) << where << ", " << shown.label;
+        }
         int shortened = 0;
+        int clicks = 0;
         for (int frame = 1; frame <= FRAMES; ++frame)
         {
+            // A level is played: a click every few frames.
+            if (level && frame % 5 == 0)
+                clicks += PlayTheLevel();
             renderer.TakePixelsDrawn();
             g_App->m_TaskManager->UpdateAllTasks(20);
             const double drawn = renderer.TakePixelsDrawn();
@@ -131,7 +165,17 @@ TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOn
                     << where << ", " << shown.label << ", frame " << frame << ": drawn without any shortcut";
             }
         }
-        EXPECT_GT(shortened, FRAMES / 2) << where << ", " << shown.label << ": most frames are shortened";
+        if (level)
+        {
+            // A click clears a group and moves the blocks above it: the
+            // frames after one change much of the board.
+            EXPECT_GE(clicks, 3) << where << ", " << shown.label << ": played";
+            EXPECT_GT(shortened, FRAMES / 4) << where << ", " << shown.label << ": frames are shortened in play";
+        }
+        else
+        {
+            EXPECT_GT(shortened, FRAMES / 2) << where << ", " << shown.label << ": most frames are shortened";
+        }
     }
 }
 
