@@ -118,6 +118,8 @@ bool GameWindowSDL::CreateGameWindow()
     }
     // The task manager paces the frames; waiting for the display would add to it.
     SDL_GL_SetSwapInterval(0);
+    // A new drawable holds no frame yet, whatever its size.
+    m_SwapsSinceResize = 0;
     UpdateLetterBox();
     return true;
 }
