@@ -118,9 +118,9 @@ bool GameWindowSDL::CreateGameWindow()
     }
     // The task manager paces the frames; waiting for the display would add to it.
     SDL_GL_SetSwapInterval(0);
-    // A new drawable holds no frame yet, whatever its size.
-    m_SwapsSinceResize = 0;
     UpdateLetterBox();
+    // A new drawable is made at its size: only a later change of it loses a frame.
+    m_SwapsSinceResize = SWAPS_TO_SETTLE;
     return true;
 }
 
