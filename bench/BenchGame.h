@@ -17,15 +17,15 @@
 
 // The game's own application on the build's data folder, started as its
 // main() starts it in a real window of the game's size (windowed, as the
-// display tests have it: a first start's full screen would letter-box the
-// picture for the display), with settings and profiles in a temporary folder
-// of its own; the destructor ends it, removes the folder and goes back to
-// the working folder it found.
+// display tests have it), or with windowed false as a first start has it:
+// full screen, the picture letter-boxed and scaled to the display. Settings
+// and profiles are in a temporary folder of its own; the destructor ends it,
+// removes the folder and goes back to the working folder it found.
 class BenchGame
 {
 public:
     // Empty Error() when the game runs; else why not.
-    explicit BenchGame(const std::string& name)
+    explicit BenchGame(const std::string& name, bool windowed = true)
     {
         auto backend = std::make_unique<TZ2::Platform::SdlPlatform>();
         if (!backend->IsVideoAvailable())
@@ -39,7 +39,8 @@ public:
         std::filesystem::create_directories(m_Profile);
         setenv("XDG_DATA_HOME", (m_Profile / "share").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_Profile / "config").c_str(), 1);
-        UseWindowedSettings();
+        if (windowed)
+            UseWindowedSettings();
         m_App = std::make_shared<FromDataFolder>();
         TZ2::g_App = m_App;
         m_App->CreateObjectFactory();

@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "core/TaskManager.h"
 #include "node/GameTree.h"
 #include "game/display/GameScreens.h"
+#include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
 #include "window/GameWindow.h"
 
@@ -148,4 +151,71 @@ BENCHMARK(BM_ScreenFrame)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ScreenFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The screens as players have them on a display larger than the game (run
+// it on a 1280 x 1024 screen): the game's defaults (retained frames), paced
+// by the task manager at the manifest's 50 frames a second. Arguments: the
+// screen (0 to 3 as above, 4 the main menu of a first start, with no
+// profile, where the menu asks for the player's name) and the window (0 the
+// game's own size, 1 full screen as a first start opens it, 2 a window at
+// the game's size made larger to 1152 x 900). "cpu_ms/frame" is the
+// process's CPU time (every thread) per frame, "cores" its CPU seconds per
+// second of wall time; "overdraw" as above, in the game's pixels.
+void BM_ScreenWindow(benchmark::State& state)
+{
+    const bool firstStart = state.range(0) == 4;
+    const GameScreen& screen = GameScreens()[firstStart ? 0 : static_cast<size_t>(state.range(0))];
+    const WindowMode mode = static_cast<WindowMode>(state.range(1));
+    state.SetLabel(std::string(firstStart ? "first-start menu" : screen.label) + ", " + WindowModeLabel(mode));
+    BenchGame game("screen-window-bench", mode != WindowMode::FULL_SCREEN);
+    if (!game.Error().empty())
+    {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    Application* app = &game.App();
+    if (mode == WindowMode::FULL_SCREEN ? !app->m_GameWindow->IsFullscreen() : !UseWindowMode(mode))
+    {
+        state.SkipWithError((std::string("the window is not in the mode: ") + WindowModeLabel(mode)).c_str());
+        return;
+    }
+    if (!firstStart)
+        AddScreenPlayer();
+    if (!ShowGameScreen(screen, SETTLE_FRAMES))
+    {
+        state.SkipWithError((std::string("the game did not show ") + screen.scene).c_str());
+        return;
+    }
+    Renderer& renderer = *app->m_Renderer;
+    TaskManager& tasks = *app->m_TaskManager;
+    tasks.SetCurrentTime();
+    renderer.TakePixelsDrawn();
+    double pixels = 0;
+    const double cpuStart = ProcessSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        MeasuredFrame(tasks, true);
+        pixels += renderer.TakePixelsDrawn();
+    }
+    const double cpu = ProcessSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double frames = static_cast<double>(state.iterations());
+    const double window = static_cast<double>(app->m_GameWindow->GetWidth()) * app->m_GameWindow->GetHeight();
+    state.counters["cpu_ms/frame"] = frames > 0 ? cpu * 1000 / frames : 0;
+    state.counters["cores"] = wall > 0 ? cpu / wall : 0;
+    state.counters["overdraw"] = frames > 0 ? pixels / frames / window : 0;
+}
+BENCHMARK(BM_ScreenWindow)
+    ->ArgsProduct({{4, 0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 } // namespace

@@ -41,10 +41,12 @@ class FrameHistory
 {
 public:
     // The frame's settings that every draw depends on (the viewport, the
-    // view's size, switches of the renderer); compared as bytes.
+    // view's size, the window's, switches of the renderer); compared as bytes.
     struct Setup
     {
         int viewport[4] = {0, 0, 0, 0};
+        // The window's drawable, whose pixels outside the viewport are bars.
+        int drawable[2] = {0, 0};
         float viewWidth = 0;
         float viewHeight = 0;
         uint32_t switches = 0;

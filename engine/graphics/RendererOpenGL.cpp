@@ -44,8 +44,8 @@ struct DrawRecord
     const void* texture;
 };
 
-// Pixels that a vertex's rasterising may reach beyond its position: rounding
-// of the mapping, and the width of a line.
+// Window pixels that a vertex's rasterising may reach beyond its position
+// at the game's own size: rounding of the mapping, and the width of a line.
 const int TOUCH_MARGIN = 2;
 // Beyond any window: keeps runaway coordinates inside int.
 const double FAR_AWAY = 1.0e7;
@@ -87,10 +87,13 @@ PixelBox TouchedBox(const Extent& e, const FrameHistory::Setup& setup, const Pix
     const double right = clamp(setup.viewport[0] + (e.maxX + 0.5) * sx);
     const double bottom = clamp(setup.viewport[1] + (setup.viewHeight - (e.maxY + 0.5)) * sy);
     const double top = clamp(setup.viewport[1] + (setup.viewHeight - (e.minY + 0.5)) * sy);
-    const PixelBox box{static_cast<int>(std::floor(left)) - TOUCH_MARGIN,
-                       static_cast<int>(std::floor(bottom)) - TOUCH_MARGIN,
-                       static_cast<int>(std::ceil(right)) + TOUCH_MARGIN,
-                       static_cast<int>(std::ceil(top)) + TOUCH_MARGIN};
+    // A scaled picture's game pixel spans more window pixels, and the linear
+    // filter reaches a texel further: the margin grows by the scale's reach
+    // beyond the first window pixel.
+    const int marginX = TOUCH_MARGIN + std::max(0, static_cast<int>(std::ceil(std::min(sx, FAR_AWAY))) - 1);
+    const int marginY = TOUCH_MARGIN + std::max(0, static_cast<int>(std::ceil(std::min(sy, FAR_AWAY))) - 1);
+    const PixelBox box{static_cast<int>(std::floor(left)) - marginX, static_cast<int>(std::floor(bottom)) - marginY,
+                       static_cast<int>(std::ceil(right)) + marginX, static_cast<int>(std::ceil(top)) + marginY};
     return box.Intersection(view);
 }
 
@@ -220,14 +223,19 @@ void RendererOpenGL::BeginScene()
     }
     if (m_CustomMatrices)
     {
-        glViewport(0, 0, static_cast<GLsizei>(m_ViewWidth), static_cast<GLsizei>(m_ViewHeight));
+        m_Viewport = PixelBox{0, 0, static_cast<int>(m_ViewWidth), static_cast<int>(m_ViewHeight)};
+        m_Drawable = m_Viewport;
     }
     else
     {
         // A full-screen window letter-boxes the picture: the window knows where it goes.
         const Rectangle_t<int> viewport = window->GetViewport();
-        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        const Rectangle_t<int> drawable = window->GetDrawableBox();
+        m_Viewport = PixelBox{viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
+        m_Drawable = PixelBox{drawable.x, drawable.y, drawable.x + drawable.width, drawable.y + drawable.height};
     }
+    glViewport(m_Viewport.left, m_Viewport.bottom, m_Viewport.right - m_Viewport.left,
+               m_Viewport.top - m_Viewport.bottom);
     glMatrixMode(GL_MODELVIEW);
     if (m_SceneOpen)
         glPopMatrix();
@@ -246,6 +254,10 @@ void RendererOpenGL::BeginScene()
 
 bool RendererOpenGL::EndScene()
 {
+    // A whole frame gives the bars their black; a partial one leaves them.
+    if (m_SceneOpen && !m_CustomMatrices && !m_PartialFrame)
+        ClearBars();
+    m_PartialFrame = false;
     if (m_SceneOpen)
     {
         glMatrixMode(GL_MODELVIEW);
@@ -253,6 +265,37 @@ bool RendererOpenGL::EndScene()
         m_SceneOpen = false;
     }
     return true;
+}
+
+void RendererOpenGL::ClearBars()
+{
+    const PixelBox& v = m_Viewport;
+    const PixelBox& d = m_Drawable;
+    if (v.IsEmpty() || d.IsEmpty() || (v.left <= d.left && v.bottom <= d.bottom && v.right >= d.right && v.top >= d.top))
+        return;
+    // Left and right at the picture's height, then below and above at the drawable's width.
+    const PixelBox bars[4] = {{d.left, v.bottom, v.left, v.top},
+                              {v.right, v.bottom, d.right, v.top},
+                              {d.left, d.bottom, d.right, v.bottom},
+                              {d.left, v.top, d.right, d.top}};
+    glClearColor(0, 0, 0, 1);
+    for (const PixelBox& bar : bars)
+    {
+        const PixelBox box = bar.Intersection(d);
+        if (box.IsEmpty())
+            continue;
+        SetScissor(&box);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_PixelsDrawn += static_cast<double>(box.Area()) / WindowPixelsPerViewPixel();
+    }
+    SetScissor(nullptr);
+}
+
+double RendererOpenGL::WindowPixelsPerViewPixel() const
+{
+    const double area = static_cast<double>(m_ViewWidth) * static_cast<double>(m_ViewHeight);
+    const double pixels = static_cast<double>(m_Viewport.Area());
+    return area > 0 && pixels > 0 ? pixels / area : 1.0;
 }
 
 void RendererOpenGL::Flip()
@@ -348,7 +391,10 @@ ImageDataOpenGL* RendererOpenGL::SetUpTexturing(const VertexBufferSlice& slice)
     m_Texturing = true;
     glEnable(m_TextureTarget);
     data->BindTexture();
-    data->SetNearestSampling(m_PixelExactShortcuts && slice.m_NearestSampling);
+    // Nearest texels are the linear filter's only where the picture is not scaled.
+    const bool unscaled = m_Viewport.right - m_Viewport.left == static_cast<int>(m_ViewWidth) &&
+                          m_Viewport.top - m_Viewport.bottom == static_cast<int>(m_ViewHeight);
+    data->SetNearestSampling(m_PixelExactShortcuts && slice.m_NearestSampling && unscaled);
     if (data->IsMaskOnly())
     {
         // Colour from the vertices, alpha from the texture times the vertex alpha.
@@ -371,7 +417,7 @@ void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
         Clear(slice.m_ClearColor, CLEAR_COLOR);
-        m_PixelsDrawn += m_Scissored ? static_cast<double>(m_ScissorBox.Area())
+        m_PixelsDrawn += m_Scissored ? static_cast<double>(m_ScissorBox.Area()) / WindowPixelsPerViewPixel()
                                      : static_cast<double>(m_ViewWidth) * static_cast<double>(m_ViewHeight);
         return;
     }
@@ -537,8 +583,9 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
                                                        std::vector<PixelBox>& damage)
 {
     damage.clear();
+    m_PartialFrame = false;
     std::shared_ptr<GameWindow> window = m_Window.lock();
-    if (!m_RetainedFrames || !window || !window->GLMakeCurrent())
+    if (!m_RetainedFrames || !window || !window->GLMakeCurrent() || !window->HoldsShownFrame())
     {
         m_FrameHistory.Forget();
         return FrameHistory::WHOLE;
@@ -551,6 +598,9 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
     setup.viewport[1] = viewport.y;
     setup.viewport[2] = viewport.width;
     setup.viewport[3] = viewport.height;
+    const Rectangle_t<int> drawable = window->GetDrawableBox();
+    setup.drawable[0] = drawable.width;
+    setup.drawable[1] = drawable.height;
     setup.viewWidth = static_cast<float>(window->GetWidth());
     setup.viewHeight = static_cast<float>(window->GetHeight());
     setup.switches = m_PixelExactShortcuts ? 1u : 0u;
@@ -560,12 +610,12 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
         RecordSlice(slices[i], view);
     m_FrameHistory.SetCoveredByFirstDraw(count > 0 && CoversView(slices[0]));
     // Parts of a frame are drawn on their own only where the back buffer
-    // still holds the frame presented last, and fills the window (a
-    // letter-boxed picture leaves bars that no draw covers).
-    const bool fillsWindow = viewport.x == 0 && viewport.y == 0 && viewport.width == window->GetWidth() &&
-                             viewport.height == window->GetHeight();
-    const bool partial = fillsWindow && window->GetBackBufferAge() == 1;
-    return m_FrameHistory.Compare(partial, damage);
+    // still holds the frame presented last. The boxes lie in the viewport:
+    // the bars outside it keep what the last whole frame gave them.
+    const bool partial = window->GetBackBufferAge() == 1;
+    const FrameHistory::eVerdict verdict = m_FrameHistory.Compare(partial, damage);
+    m_PartialFrame = verdict == FrameHistory::DAMAGED;
+    return verdict;
 }
 
 void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox& view)
@@ -696,9 +746,19 @@ void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
         static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
         return;
     const VertexOpenGL* v = m_VertexArray.get();
-    // Within the scissor box, or else the view.
-    const PixelBox clip = m_Scissored ? m_ScissorBox
-                                      : PixelBox{0, 0, static_cast<int>(m_ViewWidth), static_cast<int>(m_ViewHeight)};
+    // Within the scissor box, or else the view; in the view's pixels, from
+    // the bottom, as the viewport maps them.
+    struct
+    {
+        double left, bottom, right, top;
+    } clip{0, 0, m_ViewWidth, m_ViewHeight};
+    if (m_Scissored)
+    {
+        const double vw = m_Viewport.right - m_Viewport.left, vh = m_Viewport.top - m_Viewport.bottom;
+        const double sx = vw > 0 ? m_ViewWidth / vw : 1, sy = vh > 0 ? m_ViewHeight / vh : 1;
+        clip = {(m_ScissorBox.left - m_Viewport.left) * sx, (m_ScissorBox.bottom - m_Viewport.bottom) * sy,
+                (m_ScissorBox.right - m_Viewport.left) * sx, (m_ScissorBox.top - m_Viewport.bottom) * sy};
+    }
     auto add = [this, &clip](const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c) {
         double area = std::fabs(static_cast<double>(Cross(a, b, c))) / 2;
         if (area > 0)

@@ -127,6 +127,10 @@ private:
     void LogSlice(const VertexBufferSlice& slice, DrawLog& log);
     // Drops the backdrop's texture and frame buffer.
     void ReleaseBackdrop();
+    // The window's pixels outside the viewport cleared to black.
+    void ClearBars();
+    // How many window pixels a pixel of the view covers.
+    double WindowPixelsPerViewPixel() const;
 
     float m_ViewWidth;
     float m_ViewHeight;
@@ -144,6 +148,11 @@ private:
     bool m_SceneOpen;
     bool m_Scissored = false;
     PixelBox m_ScissorBox;
+    // Where the scene draws, and the whole of its target, in the target's pixels.
+    PixelBox m_Viewport;
+    PixelBox m_Drawable;
+    // The window frame planned last is drawn only inside its damage boxes.
+    bool m_PartialFrame = false;
     // Scratch for recording a slice's indices relative to its first vertex.
     std::vector<uint16_t> m_RelativeIndices;
 

@@ -69,11 +69,17 @@ public:
     // How many swaps ago the back buffer's pixels were presented: 1 when it
     // still holds the frame presented last, 0 when unknown or undefined.
     virtual int GetBackBufferAge() { return 0; }
+    // False while the window may not show the frame presented last (its
+    // drawable has just changed size): frames are then drawn and presented
+    // whole, equal or not.
+    virtual bool HoldsShownFrame() const { return true; }
     // Makes the window's GL context current; false when there is none.
     virtual bool GLMakeCurrent() { return false; }
     // The rectangle of the drawable the game's picture fills, in GL's terms
     // (x from the left, y from the bottom); the whole client area by default.
     virtual Rectangle_t<int> GetViewport() const { return Rectangle_t<int>(0, 0, m_Width, m_Height); }
+    // The whole drawable in pixels; outside the viewport lie the bars.
+    virtual Rectangle_t<int> GetDrawableBox() const { return Rectangle_t<int>(0, 0, m_Width, m_Height); }
     // Stores the flag only; SetFullscreenTo performs the switch.
     virtual void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     virtual bool CreateGameWindow() = 0;

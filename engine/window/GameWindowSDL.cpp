@@ -119,6 +119,8 @@ bool GameWindowSDL::CreateGameWindow()
     // The task manager paces the frames; waiting for the display would add to it.
     SDL_GL_SetSwapInterval(0);
     UpdateLetterBox();
+    // A new drawable is made at its size: only a later change of it loses a frame.
+    m_SwapsSinceResize = SWAPS_TO_SETTLE;
     return true;
 }
 
@@ -249,6 +251,10 @@ void GameWindowSDL::UpdateLetterBox()
     SetMouseScale(mouse.mouseScale, mouse.mouseScale);
     SetMouseOffset(mouse.offsetX, mouse.offsetY);
     m_Viewport = ComputeLetterBox(drawableWidth, drawableHeight, m_Width, m_Height).viewport;
+    const Rectangle_t<int> drawable(0, 0, drawableWidth, drawableHeight);
+    if (drawable.width != m_Drawable.width || drawable.height != m_Drawable.height)
+        m_SwapsSinceResize = 0;
+    m_Drawable = drawable;
 }
 
 Rectangle_t<int> GameWindowSDL::GetViewport() const
@@ -256,6 +262,13 @@ Rectangle_t<int> GameWindowSDL::GetViewport() const
     if (!m_Window)
         return GameWindow::GetViewport();
     return m_Viewport;
+}
+
+Rectangle_t<int> GameWindowSDL::GetDrawableBox() const
+{
+    if (!m_Window)
+        return GameWindow::GetDrawableBox();
+    return m_Drawable;
 }
 
 void GameWindowSDL::SetTitle(const std::string& title)
@@ -436,7 +449,10 @@ bool GameWindowSDL::GLMakeCurrent()
 
 void GameWindowSDL::GLFlush()
 {
-    if (m_Window)
-        SDL_GL_SwapWindow(m_Window);
+    if (!m_Window)
+        return;
+    SDL_GL_SwapWindow(m_Window);
+    if (m_SwapsSinceResize < SWAPS_TO_SETTLE)
+        ++m_SwapsSinceResize;
 }
 } // namespace TZ2

@@ -58,7 +58,9 @@ public:
     // Mesa's software rasterisers under GLX (they keep the back buffer at
     // a swap); else 0.
     int GetBackBufferAge() override;
+    bool HoldsShownFrame() const override { return m_SwapsSinceResize >= SWAPS_TO_SETTLE; }
     Rectangle_t<int> GetViewport() const override;
+    Rectangle_t<int> GetDrawableBox() const override;
 
     // Fits the picture and the mouse mapping to the window's present size as
     // the window system has it; called after a switch and whenever the native
@@ -94,12 +96,19 @@ private:
     // Full screen made by CoverDisplay rather than by SDL.
     bool m_Covering;
     Rectangle_t<int> m_Viewport;
+    Rectangle_t<int> m_Drawable;
     std::map<int, SDL_Cursor*> m_SystemCursors;
     SDL_Cursor* m_CustomCursor;
     // The custom cursor and its frame that m_CustomCursor shows.
     const void* m_CustomCursorSource;
     int m_CustomCursorFrame;
     std::string m_AppliedCursor;
+    // Swaps since the drawable last changed size, up to SWAPS_TO_SETTLE: the
+    // driver may give the back buffer its new size only after the next swap,
+    // losing what was drawn, so until then neither the buffer nor the window
+    // need hold the frame presented.
+    static const int SWAPS_TO_SETTLE = 2;
+    int m_SwapsSinceResize = 0;
     // GLX's buffer age query, looked up once per context (null without it).
     bool m_BufferAgeLookedUp = false;
     void* m_QueryBufferAge = nullptr;

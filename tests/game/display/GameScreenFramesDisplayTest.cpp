@@ -1,7 +1,8 @@
 // The game's screens as the frame loop draws them, frame after frame: the
 // frames the renderer shortens (left out when equal to the one shown, drawn
 // again only around what changed) show exactly the pixels of the same frame
-// drawn whole, and of it drawn without any of the renderer's shortcuts.
+// drawn whole, and of it drawn without any of the renderer's shortcuts; at
+// the game's own size and scaled up on a larger screen, bars included.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,9 @@
 #include "framework/TaskRender.h"
 #include "game/display/GameOnItsData.h"
 #include "game/display/GameScreens.h"
+#include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
+#include "main/GameBoardBase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "window/GameWindowSDL.h"
 
@@ -54,12 +57,14 @@ protected:
     static int Width() { return g_App->m_GameWindow->GetWidth(); }
     static int Height() { return g_App->m_GameWindow->GetHeight(); }
 
-    // The back buffer, which holds what the window was last given.
+    // The back buffer, which holds what the window was last given: all of
+    // it, the bars around a scaled picture too.
     static std::vector<uint8_t> Read()
     {
-        std::vector<uint8_t> pixels(static_cast<size_t>(Width()) * Height() * 4);
+        const Rectangle_t<int> drawable = g_App->m_GameWindow->GetDrawableBox();
+        std::vector<uint8_t> pixels(static_cast<size_t>(drawable.width) * drawable.height * 4);
         glFinish();
-        glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, drawable.width, drawable.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
 
@@ -83,39 +88,94 @@ protected:
 
     static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     {
+        if (a.size() != b.size())
+            return -1;
         int count = 0;
         for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
             count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3];
         return count;
     }
 
+    static SceneGameBase* Level() { return dynamic_cast<SceneGameBase*>(g_App->m_SceneManager->GetCurrentScene()); }
+
+    // A level's frames run until its boards are in play (its start shown).
+    static bool WaitForPlay()
+    {
+        for (int i = 0; i < 250 && Level() && Level()->GetState() != eGameState::PLAYING; ++i)
+            g_App->m_TaskManager->UpdateAllTasks(20);
+        return Level() && Level()->GetState() == eGameState::PLAYING;
+    }
+
+    // The biggest group of each board in play clicked, as a player clicks
+    // it; how many clicks the boards took.
+    static int PlayTheLevel()
+    {
+        int clicks = 0;
+        for (const SmartPtr<GameBoardBase>& board : Level() ? Level()->GetBoards() : std::vector<SmartPtr<GameBoardBase>>())
+        {
+            Point_t<int> cell;
+            if (board && board->GetGameState() == eGameState::PLAYING && board->FindBiggestGroup(cell) > 0)
+                clicks += board->SimulateClick(board->GetScreenCoordinatesFromRowColumn(cell.y, cell.x, true));
+        }
+        return clicks;
+    }
+
     fs::path m_PreviousFolder;
 };
 
-TEST_F(GameScreenFramesDisplay, ShortenedFramesShowThePixelsOfWholeFramesOnTheMenuTheMapsAndAClassicLevel)
+// Each window mode on a game of its own: the screens a test shows before
+// stay behind the one it shows, so each mode has the same screens in the
+// same order.
+class GameScreenFramesInWindowMode : public GameScreenFramesDisplay, public ::testing::WithParamInterface<WindowMode>
+{
+};
+
+TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOnTheMenuTheMapsAndAClassicLevel)
 {
     Renderer& renderer = *g_App->m_Renderer;
+    const std::string where = WindowModeLabel(GetParam());
+    ASSERT_TRUE(UseWindowMode(GetParam())) << where;
     for (const GameScreen& shown : GameScreens())
     {
-        ASSERT_TRUE(ShowGameScreen(shown, 30)) << shown.label;
+        ASSERT_TRUE(ShowGameScreen(shown, 30)) << where << ", " << shown.label;
+        const bool level = Level() != nullptr;
+        if (level)
+        {
+            ASSERT_TRUE(WaitForPlay()) << where << ", " << shown.label;
+        }
         int shortened = 0;
+        int clicks = 0;
         for (int frame = 1; frame <= FRAMES; ++frame)
         {
+            // A level is played: a click every few frames.
+            if (level && frame % 5 == 0)
+                clicks += PlayTheLevel();
             renderer.TakePixelsDrawn();
             g_App->m_TaskManager->UpdateAllTasks(20);
             const double drawn = renderer.TakePixelsDrawn();
             const std::vector<uint8_t> loop = Read();
             double whole = 0;
-            EXPECT_EQ(Differing(loop, DrawnWhole(true, &whole)), 0) << shown.label << ", frame " << frame;
+            EXPECT_EQ(Differing(loop, DrawnWhole(true, &whole)), 0)
+                << where << ", " << shown.label << ", frame " << frame;
             if (drawn < whole)
                 ++shortened;
             if (frame % 4 == 0)
             {
                 EXPECT_EQ(Differing(loop, DrawnWhole(false)), 0)
-                    << shown.label << ", frame " << frame << ": drawn without any shortcut";
+                    << where << ", " << shown.label << ", frame " << frame << ": drawn without any shortcut";
             }
         }
-        EXPECT_GT(shortened, FRAMES / 2) << shown.label << ": most frames are shortened";
+        if (level)
+        {
+            // A click clears a group and moves the blocks above it: the
+            // frames after one change much of the board.
+            EXPECT_GE(clicks, 3) << where << ", " << shown.label << ": played";
+            EXPECT_GT(shortened, FRAMES / 4) << where << ", " << shown.label << ": frames are shortened in play";
+        }
+        else
+        {
+            EXPECT_GT(shortened, FRAMES / 2) << where << ", " << shown.label << ": most frames are shortened";
+        }
     }
 }
 
@@ -148,6 +208,22 @@ TEST_F(GameScreenFramesDisplay, WholeFramesWithTheirBackdropShowThePixelsOfFrame
         EXPECT_GT(fewer, FRAMES / 2) << shown.label << ": most whole frames cover fewer pixels";
     }
 }
+
+// The display (1280 x 1024) is larger than the game: full screen and the
+// larger window scale the picture, with bars above and below.
+INSTANTIATE_TEST_SUITE_P(Windows, GameScreenFramesInWindowMode,
+                         ::testing::Values(WindowMode::GAME_SIZE, WindowMode::FULL_SCREEN, WindowMode::RESIZED),
+                         [](const ::testing::TestParamInfo<WindowMode>& info) {
+                             switch (info.param)
+                             {
+                             case WindowMode::FULL_SCREEN:
+                                 return std::string("FullScreen");
+                             case WindowMode::RESIZED:
+                                 return std::string("ResizedWindow");
+                             default:
+                                 return std::string("GameSize");
+                             }
+                         });
 
 TEST_F(GameScreenFramesDisplay, AnExposedWindowGetsItsNextFrameWhole)
 {
