@@ -18,7 +18,8 @@
 # and one flat colour each, far apart, so that the run can tell on screen
 # which one shows (deep blue, then warm orange), and the slow section: many
 # names of one noise picture of which only a sliver is kept, so that decoding
-# takes long but memory stays small. Every wait is bounded; the screenshots
+# takes long but memory stays small, asked for by the loading scene itself so
+# that it loads while the bar shows. Every wait is bounded; the screenshots
 # stay in the artefacts folder.
 #
 #   game_run.sh <quarrix executable> <folder for the screenshots>
@@ -32,8 +33,7 @@ windowed_preferences showmoregames "#bool_false#" showpromos "#bool_false#"
 
 # ---- The copy of the game and its data. ----
 install_copy "$game"
-# Short splash times: the slow section is still loading when the loading
-# scene comes.
+# Short splash times, for a short run.
 cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
@@ -60,11 +60,21 @@ SLOW_PICTURES=300
   done
   echo '</Section></Vector></root>'
 } >"$data/resources/testrun.xml" || fail "cannot write the test resource list"
-sed -i -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' \
-  -e 's|<Node section="preloading" />|&<Node section="slow" />|' "$manifest" || fail "cannot edit the manifest"
-for added in testrun.xml 'section="slow"'; do
-  grep -q "$added" "$manifest" || fail "the manifest copy lacks $added"
-done
+sed -i -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' "$manifest" ||
+  fail "cannot edit the manifest"
+grep -q testrun.xml "$manifest" || fail "the manifest copy lacks testrun.xml"
+# The slow section is asked for when the loading scene becomes active, before
+# its first frame: queued with the rest at the start, the splash pictures, on a
+# busy machine, could last for as long as it takes to load, and the bar would
+# have nothing left to grow by.
+cat >>"$data/engine/GameNode.lua" <<'LUA' || fail "cannot add the slow section's request"
+
+tzn.Dialog.onActivate = function(self)
+	if self:name() == "SCENE_LOAD" then
+		tzn.startLoading("slow")
+	end
+end
+LUA
 
 # ---- The player: classic reached level 3; every introduction still shows. ----
 players="$work/share/Quillmoor/quarrix/players"
