@@ -50,13 +50,14 @@ UTF8String LabelStyle::EscapeMarkup(const UTF8String& text)
     UTF8String escaped;
     escaped.reserve(bytes.size());
     // Walk the text by characters as the parser does: a malformed lead byte
-    // takes the next byte with it, so a backslash put straight after it would
-    // be swallowed and leave the bracket live.
+    // takes the next bytes with it, so a backslash put straight after it would
+    // be swallowed and leave the bracket live; and such a run can itself read
+    // as a bracket.
     for (size_t pos = 0; pos < bytes.size();)
     {
         size_t length = UTF8String::GetNumBytesToAdd(static_cast<unsigned char>(bytes[pos]));
         length = std::min(length, bytes.size() - pos);
-        if (length == 1 && bytes[pos] == '[')
+        if (UTF8String::ConvertUTF8StringToUTF32Character(bytes, static_cast<unsigned long>(pos)) == U'[')
             escaped.push_back('\\');
         escaped.append(bytes, pos, length);
         pos += length;
@@ -67,12 +68,29 @@ UTF8String LabelStyle::EscapeMarkup(const UTF8String& text)
 
 void LabelStyle::SetText(const UTF8String& text)
 {
-    UTF8String converted(text);
-    converted.Replace("\\n", g_NewLine, true);
-    if (static_cast<const std::string&>(converted) == static_cast<const std::string&>(m_Text))
+    // A written "\n" becomes a line break only where it stands as two
+    // characters of its own: replaced inside a malformed run, the bytes after
+    // it would group anew and could take an escape's backslash away.
+    const std::string& bytes = text;
+    std::string converted;
+    converted.reserve(bytes.size());
+    for (size_t pos = 0; pos < bytes.size();)
+    {
+        if (bytes.compare(pos, 2, "\\n") == 0)
+        {
+            converted += g_NewLine;
+            pos += 2;
+            continue;
+        }
+        size_t length = UTF8String::GetNumBytesToAdd(static_cast<unsigned char>(bytes[pos]));
+        length = std::min(length, bytes.size() - pos);
+        converted.append(bytes, pos, length);
+        pos += length;
+    }
+    if (converted == static_cast<const std::string&>(m_Text))
         return;
     m_InlineImages.clear();
-    m_Text = converted;
+    m_Text = UTF8String(converted);
     Update();
 }
 

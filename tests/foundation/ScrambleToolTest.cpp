@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "FileArchiveFixture.h"
 #include "io/PropertyStore.h"
@@ -11,7 +12,7 @@ namespace
 {
 int Scramble(const std::string& arguments)
 {
-    return std::system((TestSupport::BinaryDir() + "/tools/scramble " + arguments).c_str());
+    return std::system(("'" + std::string(QUARRIX_SCRAMBLE) + "' " + arguments).c_str());
 }
 } // namespace
 

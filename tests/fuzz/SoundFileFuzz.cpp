@@ -9,6 +9,14 @@
 #include "sound/mixer/ByteSource.h"
 #include "sound/mixer/iAudioDecoder.h"
 
+// libvorbisfile loses 8 bytes inside ov_open_callbacks when it gives up on a
+// chained file whose later link is cut short: it clears the file itself, and a
+// file that failed to open is not the caller's to clear. Leaks made under that
+// one function are let go. The library keeps no frame pointers, so only the
+// full unwind reaches the function's name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:ov_open_callbacks\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace
 {
 // Frames read per input at most, so that one input cannot run for long.

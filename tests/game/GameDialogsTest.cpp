@@ -1,6 +1,7 @@
 // The game's dialogs on its own descriptions and default section: the
 // drop-in, the question box, the generic dialog, leaving a level, and the
 // notices that report back to the scene in front.
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +410,49 @@ TEST_F(GameDialogsTest, TheDoubleModesTextsTellOfTwoBoardsOfThePlayersOwn)
             for (const char* promise : {"computer", "opponent"})
                 EXPECT_EQ(text.find(promise), std::string::npos) << text;
         }
+    EndApp();
+}
+
+// A mode's intro, quick-play card and unlock notice tell one story, the one
+// its board plays: classic and strategy push rows up from below, on a clock
+// or with each move; relapse pushes rows in from both sides and lays a fresh
+// start every level; a move on a double strategy board brings a row onto the
+// other board.
+TEST_F(GameDialogsTest, EachModesTextsTellWhatItsBoardDoes)
+{
+    Start();
+    BasicProperties& strings = *g_App->m_BasicProperties;
+    const struct
+    {
+        const char* mode;
+        bool unlockNotice;
+        std::vector<const char*> told;
+        std::vector<const char*> untrue;
+    } cases[] = {
+        {"CLASSIC", false, {"from below"}, {"clear lines", "clear the lines", "lines of blocks"}},
+        {"RELAPSE", true, {"from above and below"}, {"come back", "rows of the last", "up from below"}},
+        {"STRATEGY", true, {"new row"}, {"every click"}},
+        {"CONTINUOUS", false, {"never"}, {}},
+        {"DOUBLE_STRATEGY", true, {"onto the other"}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> keys = {std::string("CTEXT_QUICKPLAY_DESCRIPTION_") + c.mode,
+                                         std::string("TEXT_MODE_INTRO_") + c.mode};
+        if (c.unlockNotice)
+            keys.push_back(std::string("TEXT_UNLOCK_QP_") + c.mode);
+        for (const std::string& key : keys)
+        {
+            SCOPED_TRACE(key);
+            std::string text = strings.GetString(key);
+            for (char& letter : text)
+                letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            for (const char* phrase : c.told)
+                EXPECT_NE(text.find(phrase), std::string::npos) << text;
+            for (const char* phrase : c.untrue)
+                EXPECT_EQ(text.find(phrase), std::string::npos) << text;
+        }
+    }
     EndApp();
 }
 

@@ -18,7 +18,8 @@
 # and one flat colour each, far apart, so that the run can tell on screen
 # which one shows (deep blue, then warm orange), and the slow section: many
 # names of one noise picture of which only a sliver is kept, so that decoding
-# takes long but memory stays small. Every wait is bounded; the screenshots
+# takes long but memory stays small, asked for by the loading scene itself so
+# that it loads while the bar shows. Every wait is bounded; the screenshots
 # stay in the artefacts folder.
 #
 #   game_run.sh <quarrix executable> <folder for the screenshots>
@@ -32,13 +33,13 @@ windowed_preferences showmoregames "#bool_false#" showpromos "#bool_false#"
 
 # ---- The copy of the game and its data. ----
 install_copy "$game"
-# Short splash times: the slow section is still loading when the loading
-# scene comes.
+# Splash times of the run: short fades, and pictures that stand long enough
+# to be seen on a busy machine.
 cat >"$data/splash/branding.xml" <<'XML' || fail "cannot write the branding file"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
 	<Integer id="SPLASH_FADE_TIME">300</Integer>
-	<Integer id="SPLASH_DISPLAY_TIME">1200</Integer>
+	<Integer id="SPLASH_DISPLAY_TIME">4000</Integer>
 	<Boolean id="SHOW_QUILLMOOR_ANIMATION">false</Boolean>
 </root>
 XML
@@ -60,11 +61,21 @@ SLOW_PICTURES=300
   done
   echo '</Section></Vector></root>'
 } >"$data/resources/testrun.xml" || fail "cannot write the test resource list"
-sed -i -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' \
-  -e 's|<Node section="preloading" />|&<Node section="slow" />|' "$manifest" || fail "cannot edit the manifest"
-for added in testrun.xml 'section="slow"'; do
-  grep -q "$added" "$manifest" || fail "the manifest copy lacks $added"
-done
+sed -i -e 's|<Node file="resources/sections.xml" />|&<Node file="resources/testrun.xml" />|' "$manifest" ||
+  fail "cannot edit the manifest"
+grep -q testrun.xml "$manifest" || fail "the manifest copy lacks testrun.xml"
+# The slow section is asked for when the loading scene becomes active, before
+# its first frame: queued with the rest at the start, the splash pictures, on a
+# busy machine, could last for as long as it takes to load, and the bar would
+# have nothing left to grow by.
+cat >>"$data/engine/GameNode.lua" <<'LUA' || fail "cannot add the slow section's request"
+
+tzn.Dialog.onActivate = function(self)
+	if self:name() == "SCENE_LOAD" then
+		tzn.startLoading("slow")
+	end
+end
+LUA
 
 # ---- The player: classic reached level 3; every introduction still shows. ----
 players="$work/share/Quillmoor/quarrix/players"
@@ -121,18 +132,16 @@ bar_width() { # <png>
 start_game game
 
 # ---- The splash pictures, one after the other. ----
-# The game says when a picture has faded in; it then stands for the display
-# time, and the screenshot is of the game stopped at once. The frame on the
-# screen may still be the fade's last step, a few levels darker.
+# The game says when a picture has faded in; the frame that shows it whole
+# reaches the screen after that, on a busy machine a fade step later, so the
+# run waits for the picture's colour there while it stands for the display
+# time.
+pictures=("$FIRST_PICTURE" "$SECOND_PICTURE")
 for n in 1 2; do
   wait_event "splash picture $n" "shows SPLASH_PICTURE_$n" 60
-  still_shot "$work/splash$n.png" || fail "no screenshot of splash picture $n"
+  wait_for "splash picture $n on the screen" "$PROBE" "${pictures[n - 1]}" "$work/splash$n.png" 20
   keep "$work/splash$n.png" splash$n
 done
-near_levels=16 shows "$work/splash1.png" "$PROBE" "$FIRST_PICTURE" ||
-  fail "the first splash picture shows '$(pixel_at "$work/splash1.png" $PROBE)'"
-near_levels=16 shows "$work/splash2.png" "$PROBE" "$SECOND_PICTURE" ||
-  fail "the second splash picture shows '$(pixel_at "$work/splash2.png" $PROBE)'"
 
 # ---- The loading scene: the bar starts empty and grows. ----
 # Loading is work, not time: the game runs in short slices and stands stopped

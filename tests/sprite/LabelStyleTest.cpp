@@ -446,6 +446,36 @@ TEST_F(LabelStyleTest, EscapingShowsOutsideTextAsItIs)
     EXPECT_TRUE(label->GetInlineImages().empty());
 }
 
+TEST_F(LabelStyleTest, EscapedMalformedTextRunsNoTag)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        // How the last word ends: the bracket shown as text.
+        std::string shown;
+    } cases[] = {
+        // A written line break inside the run a lead byte takes: the text
+        // must not group anew once the break is replaced.
+        {"lead byte before a line break", "\xE2\\n[image=icon,widgets]", "[image=icon,widgets]"},
+        {"lead byte before a line break, tag cut off", "\xE2\\n[font", "[font"},
+        // Runs whose bits read as a bracket.
+        {"run read as a bracket", "\xE0\x81\x9Bimage=icon,widgets]", "[image=icon,widgets]"},
+        {"four-byte run read as a bracket", "\xF0\x80\x81\x9B" "font=bigbox,widgets]", "[font=bigbox,widgets]"},
+    };
+    for (const auto& c : cases)
+    {
+        SmartPtr<LabelStyle> label = Make(LabelStyle::EscapeMarkup(c.text), 400);
+        label->Update();
+        EXPECT_TRUE(label->GetInlineImages().empty()) << c.what;
+        EXPECT_TRUE(label->GetFontStack().empty()) << c.what;
+        EXPECT_TRUE(label->GetCurrentFont() == m_Box) << c.what;
+        const std::vector<Word> words = WordsOf(*label);
+        const std::string last = words.empty() ? "" : words.back().text;
+        EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.shown.size())), c.shown) << c.what;
+    }
+}
+
 TEST_F(LabelStyleTest, PropertyNodeKeys)
 {
     SmartPtr<LabelStyle> label = FromXml("x=\"10\" y=\"20\" width=\"60\" height=\"5\" font=\"box\" section=\"widgets\" "
