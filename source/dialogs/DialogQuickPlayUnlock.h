@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/DialogMoving.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 
 // Tells the player on the land map that a quick-play mode is now open to
 // them: the mode's picture on the lock and a line about the mode.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/BasicProperties.h"
+#include "main/GameModes.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Rand.h"
 #include "platform/Platform.h"
@@ -24,6 +25,8 @@ const int MAX_WEIGHT = 10000;
 const char* const WEIGHT_KEY = "WHEELOFFORTUNE_PROBABILITY_";
 const char* const BASE_KEY = "WHEELOFFORTUNE_BASE_COINS_";
 } // namespace
+
+int PrizeMode() { return GameModes::FindWheelPrize()->quickPlayIndex; }
 
 int JackpotValue(int land) { return land >= 1 && land <= LANDS ? JACKPOTS[land - 1] : 0; }
 
@@ -227,7 +230,7 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     Grant grant;
     if (kind == KIND_MYSTERY)
         kind = m_MysteryPrize;
-    if (IsCoinKind(kind) || (kind == KIND_MODE && player.IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS)))
+    if (IsCoinKind(kind) || (kind == KIND_MODE && player.IsQuickPlayModeUnlocked(PrizeMode())))
         grant.coins = CoinValue(kind == KIND_MODE ? KIND_COINS : kind, player.m_MaxUnlockedLand);
     else if (CostumeOf(kind) >= 0)
     {
@@ -255,9 +258,9 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
 
 int Model::GrantLasting(int kind, QuarrixPlayer& player) const
 {
-    if (kind == KIND_MODE && !player.IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS))
+    if (kind == KIND_MODE && !player.IsQuickPlayModeUnlocked(PrizeMode()))
     {
-        player.SetQuickPlayModeUnlockStatus(MODE_DOUBLE_CONTINUOUS, true);
+        player.SetQuickPlayModeUnlockStatus(PrizeMode(), true);
         return DIALOG_MODE;
     }
     const int costume = CostumeOf(kind);

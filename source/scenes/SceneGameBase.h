@@ -12,7 +12,7 @@
 #include "main/MapNodeKinds.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2

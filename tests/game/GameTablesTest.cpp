@@ -7,7 +7,7 @@
 
 #include "main/BlockTypes.h"
 #include "main/Powerups.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 #include "scenes/ShopRules.h"
 
 TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
@@ -56,10 +56,23 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
         {
             EXPECT_TRUE(quickPlay.insert(mode.quickPlayIndex).second);
             EXPECT_TRUE(mode.nameKey && mode.scoreTable);
+            const GameModes::QuickPlayNodes& nodes = mode.quickPlay;
+            EXPECT_TRUE(nodes.playButton && nodes.lock && nodes.description);
+            EXPECT_FALSE(mode.quickPlaySections.empty());
+            // A level console comes whole: its nodes, commands and the profile's levels.
+            const bool console = nodes.console;
+            for (bool part : {!!nodes.down, !!nodes.up, !!nodes.label, !!nodes.upCommand, !!nodes.downCommand,
+                              !!nodes.current, !!nodes.max, !!nodes.setLevel})
+                EXPECT_EQ(part, console);
+        }
+        else
+        {
+            EXPECT_FALSE(mode.quickPlay.playButton || mode.wheelPrize) << "only quick-play modes";
         }
         if (mode.introIndex >= 0)
         {
             EXPECT_TRUE(intros.insert(mode.introIndex).second);
+            EXPECT_TRUE(mode.intro.message && mode.intro.header);
         }
         if (mode.questUnlockNotice != 0)
         {
@@ -70,6 +83,12 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
     }
     EXPECT_EQ(quickPlay, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(intros, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(quickPlay.size(), static_cast<size_t>(GameModes::QUICK_PLAY_COUNT));
+    EXPECT_EQ(intros.size(), static_cast<size_t>(GameModes::INTRO_COUNT));
+    EXPECT_EQ(GameModes::FindQuickPlay(GameModes::QUICK_PLAY_COUNT), nullptr);
+    EXPECT_EQ(GameModes::FindIntro(GameModes::INTRO_COUNT), nullptr);
+    ASSERT_TRUE(GameModes::FindWheelPrize());
+    EXPECT_EQ(GameModes::FindWheelPrize()->mode, eGameMode::DOUBLE_CONTINUOUS);
     EXPECT_EQ(GameModes::Find(eGameMode::NONE), nullptr);
     EXPECT_EQ(GameModes::Find(static_cast<eGameMode>(4)), nullptr) << "4 is no mode";
 }
