@@ -5,9 +5,9 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "main/MapNodeData.h"
 #include "main/MapNodeKinds.h"
 #include "math/Point.h"
-#include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 
 namespace TZ2

@@ -9,6 +9,7 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "main/GameState.h"
+#include "main/MapNodeData.h"
 #include "main/MapNodeKinds.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
@@ -36,53 +37,6 @@ class GameBoardBase;
 class NumberLabel;
 class PowerupTraySprite;
 class QuarrixAI;
-
-// The quest level record of one map node: where the node sits, what kind it
-// is, and for a challenge everything the play scene and the board need to set
-// the level up. A plain value, copied freely. The map line parser fills
-// integer k from token k (see Integer) and the title from token 33.
-struct MapNodeData
-{
-    static const int INTEGER_COUNT = 33;
-
-    MapNodeData();
-
-    // Integer k, 0..32, in the order below; null outside that range.
-    int* Integer(int k);
-    const int* Integer(int k) const;
-
-    TZ2::UTF8String m_Title;
-    int m_NodeNumber; // counted from 1 within the land
-    int m_X;          // position on the land map, in pixels
-    int m_Y;
-    int m_Type;          // an eMapNodeType
-    int m_AestheticMode; // the play scene's block look
-    int m_Lines;         // -1: the board's default
-    int m_Speed;
-    int m_Colors;
-    int m_StartRows;
-    int m_Hidden; // 1: not shown on the map
-    int m_Secret; // 1: not shown either, and its bonus goal is hidden
-    int m_Reserved11;
-    int m_CoinReward;
-    int m_SecondaryObjectiveType; // bonus goal kind, 0 none
-    int m_SecondaryObjectiveGoal;
-    int m_Reserved15;
-    // Power-up draw weights.
-    int m_ColorBombFrequency;
-    int m_SuperBombFrequency;
-    int m_HourglassFrequency;
-    int m_RowBombFrequency;
-    int m_RowColumnBombFrequency;
-    int m_GravityBombFrequency;
-    int m_ScrambleBombFrequency;
-    int m_WarpBombFrequency;
-    int m_ColorSwapperFrequency;
-    int m_ToughBlockFrequency;
-    // Line counts at which a colour is added, and at which the feed speeds up; below 1 never.
-    int m_ColorIncreaseLines[3];
-    int m_SpeedUpLines[4];
-};
 
 // What the play scene sets on the menu dialog before it shows it: where the
 // menu was opened (0 a play scene outside the quest, 1 a quest level).
