@@ -11,6 +11,7 @@
 #include "main/BoardRules.h"
 #include "main/GameState.h"
 #include "main/PositionMode.h"
+#include "main/Powerups.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
 #include "scenes/SceneGameBase.h"
@@ -407,16 +408,8 @@ protected:
     int m_ColorIncreaseLine = 0;
     int m_SpeedUpLines[4] = {0, 0, 0, 0};
     int m_ColorIncreaseLines[3] = {0, 0, 0};
-    int m_SuperBombFrequency = 0;
-    int m_ColorBombFrequency = 0;
-    int m_RowBombFrequency = 0;
-    int m_RowColumnBombFrequency = 0;
-    int m_HourglassFrequency = 0;
-    int m_GravityBombFrequency = 0;
-    int m_ScrambleFrequency = 0;
-    int m_WarpBombFrequency = 0;
-    int m_ColorSwapFrequency = 0;
-    int m_ToughBlockFrequency = 0;
+    // A quest level's power-up draw weights, by a power-up row's weight index.
+    int m_PowerupWeights[Powerups::WEIGHT_COUNT] = {};
     int m_BlocksSincePowerup = 0;
     int m_PowerupMissCounter = 0;
     int m_PowerupsFed = 0;

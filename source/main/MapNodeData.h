@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UTF8String.h"
+#include "main/Powerups.h"
 
 // The quest level record of one map node: where the node sits, what kind it
 // is, and for a challenge everything the play scene and the board need to set
@@ -33,17 +34,8 @@ struct MapNodeData
     int m_SecondaryObjectiveType; // bonus goal kind, 0 none
     int m_SecondaryObjectiveGoal;
     int m_Reserved15;
-    // Power-up draw weights.
-    int m_ColorBombFrequency;
-    int m_SuperBombFrequency;
-    int m_HourglassFrequency;
-    int m_RowBombFrequency;
-    int m_RowColumnBombFrequency;
-    int m_GravityBombFrequency;
-    int m_ScrambleBombFrequency;
-    int m_WarpBombFrequency;
-    int m_ColorSwapperFrequency;
-    int m_ToughBlockFrequency;
+    // Power-up draw weights, by a power-up row's weight index.
+    int m_PowerupWeights[Powerups::WEIGHT_COUNT];
     // Line counts at which a colour is added, and at which the feed speeds up; below 1 never.
     int m_ColorIncreaseLines[3];
     int m_SpeedUpLines[4];

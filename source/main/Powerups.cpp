@@ -22,6 +22,7 @@ std::vector<Powerup> MakePowerups()
     colourBomb.pattern = PATTERN_COLOUR;
     colourBomb.sound = "SOUND_COLOR_BOMB";
     colourBomb.effect = PARTICLE_COLORBOMB;
+    colourBomb.weight = 0;
     rows.push_back(colourBomb);
 
     Powerup superBomb = Single(BLOCK_SUPER_BOMB);
@@ -36,6 +37,7 @@ std::vector<Powerup> MakePowerups()
     superBomb.shopKind = ShopRules::ITEM_SUPER_BOMB;
     superBomb.shopSlot = 2;
     superBomb.greyFrame = 162;
+    superBomb.weight = 1;
     rows.push_back(superBomb);
 
     Powerup hourglass = Single(BLOCK_HOURGLASS);
@@ -49,6 +51,7 @@ std::vector<Powerup> MakePowerups()
     hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
     hourglass.shopSlot = 6;
     hourglass.greyFrame = 174;
+    hourglass.weight = 2;
     rows.push_back(hourglass);
 
     Powerup rowBomb = Single(BLOCK_ROW_BOMB);
@@ -62,6 +65,7 @@ std::vector<Powerup> MakePowerups()
     rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
     rowBomb.shopSlot = 5;
     rowBomb.greyFrame = 170;
+    rowBomb.weight = 3;
     rows.push_back(rowBomb);
 
     Powerup rowColumnBomb = Single(BLOCK_ROW_COLUMN_BOMB);
@@ -75,6 +79,7 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
     rowColumnBomb.shopSlot = 7;
     rowColumnBomb.greyFrame = 172;
+    rowColumnBomb.weight = 4;
     rows.push_back(rowColumnBomb);
 
     Powerup scrambler = Single(BLOCK_SCRAMBLE_BOMB);
@@ -88,12 +93,14 @@ std::vector<Powerup> MakePowerups()
     scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
     scrambler.shopSlot = 1;
     scrambler.greyFrame = 168;
+    scrambler.weight = 6;
     rows.push_back(scrambler);
 
     // A click on it is no power-up: the relapse board lets the blocks fall.
     Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
     gravityBomb.sound = "SOUND_GRAVITY_BOMB";
     gravityBomb.effect = PARTICLE_ANTIGRAVITY;
+    gravityBomb.weight = 5;
     rows.push_back(gravityBomb);
 
     Powerup nonFalling = Single(BLOCK_NON_FALLING);
@@ -106,6 +113,7 @@ std::vector<Powerup> MakePowerups()
     tough.counts = true;
     tough.pattern = PATTERN_NONE;
     tough.effect = PARTICLE_XBLOCKEXPLOSION;
+    tough.weight = 9;
     rows.push_back(tough);
 
     Powerup rainbowBomb = Single(BLOCK_RAINBOW_BOMB);
@@ -127,6 +135,7 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.pattern = PATTERN_SWAP;
     colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
     colourSwapper.effect = PARTICLE_COLORSWAP;
+    colourSwapper.weight = 8;
     rows.push_back(colourSwapper);
 
     Powerup warpBomb = Single(BLOCK_WARP_BOMB);
@@ -141,6 +150,7 @@ std::vector<Powerup> MakePowerups()
     warpBomb.shopKind = ShopRules::ITEM_WARP_BOMB;
     warpBomb.shopSlot = 4;
     warpBomb.greyFrame = 166;
+    warpBomb.weight = 7;
     rows.push_back(warpBomb);
 
     // The puzzle's hint lives in the tray and the shop only.
@@ -190,6 +200,12 @@ const Powerup* OfShopKind(int kind)
 const Powerup* OfShopSlot(int slot)
 {
     return slot < 0 ? nullptr : FindRow([slot](const Powerup& row) { return row.shopSlot == slot; });
+}
+
+int WeightIndex(int type)
+{
+    const Powerup* row = Find(type);
+    return row ? row->weight : -1;
 }
 
 const char* Sound(int type)

@@ -11,6 +11,10 @@ class QuarrixPlayer;
 // row here, its block type in BlockTypes.h, and its behaviour there.
 namespace Powerups
 {
+// A quest level's draw weights, one per power-up that has one: the map
+// line's tokens 16 to 25 in the order of the rows' weight indexes.
+constexpr int WEIGHT_COUNT = 10;
+
 // What a power-up marks on the board from the clicked cell.
 enum ePattern
 {
@@ -52,6 +56,8 @@ struct Powerup
     int shopSlot = -1;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
+    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
+    int weight = -1;
 };
 
 const std::vector<Powerup>& All();
@@ -61,6 +67,8 @@ const Powerup* Find(int type);
 const Powerup* OfTraySlot(int slot);
 const Powerup* OfShopKind(int kind);
 const Powerup* OfShopSlot(int slot);
+// The place of a type's quest draw weight; -1 for a type without one.
+int WeightIndex(int type);
 // The sound and effect of a type; null when it has none.
 const char* Sound(int type);
 const char* Effect(int type);

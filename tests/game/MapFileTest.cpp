@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "scenes/MapFile.h"
 #include "scenes/SceneGameBase.h"
@@ -209,31 +210,13 @@ const int WEIGHT_TYPES[] = {BLOCK_COLOR_BOMB,   BLOCK_SUPER_BOMB,    BLOCK_HOURG
 
 int Weight(const MapNodeData& record, int type)
 {
-    switch (type)
+    const int index = Powerups::WeightIndex(type);
+    if (index < 0)
     {
-    case BLOCK_COLOR_BOMB:
-        return record.m_ColorBombFrequency;
-    case BLOCK_SUPER_BOMB:
-        return record.m_SuperBombFrequency;
-    case BLOCK_HOURGLASS:
-        return record.m_HourglassFrequency;
-    case BLOCK_ROW_BOMB:
-        return record.m_RowBombFrequency;
-    case BLOCK_ROW_COLUMN_BOMB:
-        return record.m_RowColumnBombFrequency;
-    case BLOCK_GRAVITY_BOMB:
-        return record.m_GravityBombFrequency;
-    case BLOCK_SCRAMBLE_BOMB:
-        return record.m_ScrambleBombFrequency;
-    case BLOCK_WARP_BOMB:
-        return record.m_WarpBombFrequency;
-    case BLOCK_COLOR_SWAP:
-        return record.m_ColorSwapperFrequency;
-    case BLOCK_TOUGH:
-        return record.m_ToughBlockFrequency;
+        ADD_FAILURE() << "no draw weight for type " << type;
+        return 0;
     }
-    ADD_FAILURE() << "no draw weight for type " << type;
-    return 0;
+    return record.m_PowerupWeights[index];
 }
 
 // A record written back as a map line, every field by its name in token order.
