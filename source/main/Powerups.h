@@ -30,6 +30,16 @@ enum ePattern
     PATTERN_ROW_COLUMN, // its row and its column
 };
 
+// What the shop's catalogue says of an item.
+struct ShopEntry
+{
+    int price = 0;      // the backpack's is a step per backpack
+    int unlockLand = 1; // the land from which it is sold
+    int newInLand = 0;  // 0: never announced
+    const char* nameKey = nullptr;
+    const char* descriptionKey = nullptr;
+};
+
 struct Powerup
 {
     // Block types first to end - 1: the colour bombs and swappers take one per colour.
@@ -52,14 +62,22 @@ struct Powerup
     // The profile's stock, the shop's item kind (a ShopRules::eItemKind) and
     // the shop's tray slot (0..7); none outside the shop.
     int QuarrixPlayer::*stock = nullptr;
+    // The profile's key of the stock; null without one.
+    const char* saveKey = nullptr;
     int shopKind = 0;
     int shopSlot = -1;
+    ShopEntry shop{};
+    // Land 1's free offer keeps whether it was taken in this flag of the profile; -1 no offer.
+    int freeFlag = -1;
+    // The wheel of fortune's prize kind (a WheelRules::eKind); 0 none.
+    int wheelKind = 0;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
     // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
     int weight = -1;
 };
 
+// Every row; those with a stock first, in the order the profile saves them.
 const std::vector<Powerup>& All();
 // The row of a block type; null for a type that is no power-up.
 const Powerup* Find(int type);
@@ -67,6 +85,7 @@ const Powerup* Find(int type);
 const Powerup* OfTraySlot(int slot);
 const Powerup* OfShopKind(int kind);
 const Powerup* OfShopSlot(int slot);
+const Powerup* OfWheelKind(int kind);
 // The place of a type's quest draw weight; -1 for a type without one.
 int WeightIndex(int type);
 // The sound and effect of a type; null when it has none.

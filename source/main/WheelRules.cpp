@@ -5,6 +5,7 @@
 
 #include "io/BasicProperties.h"
 #include "main/GameModes.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Rand.h"
 #include "platform/Platform.h"
@@ -70,25 +71,9 @@ bool IsPowerupKind(int kind) { return ItemNameKey(kind) != nullptr; }
 
 const char* ItemNameKey(int kind)
 {
-    switch (kind)
-    {
-    case KIND_RAINBOW:
-        return "TEXT_SHOP_POWERUP_RAINBOW_NAME";
-    case KIND_SUPER:
-        return "TEXT_SHOP_POWERUP_SUPERBOMB_NAME";
-    case KIND_ROW_COLUMN:
-        return "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME";
-    case KIND_HOURGLASS:
-        return "TEXT_SHOP_POWERUP_HOURGLASS_NAME";
-    case KIND_WARP:
-        return "TEXT_SHOP_POWERUP_WARP_NAME";
-    case KIND_ROW:
-        return "TEXT_SHOP_POWERUP_ROW_NAME";
-    case KIND_SCRAMBLER:
-        return "TEXT_SHOP_POWERUP_SCRAMBLER_NAME";
-    default:
-        return nullptr;
-    }
+    // A power-up prize is named as the shop names it.
+    const Powerups::Powerup* powerup = Powerups::OfWheelKind(kind);
+    return powerup ? powerup->shop.nameKey : nullptr;
 }
 
 int CostumeOf(int kind)
@@ -243,13 +228,7 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     {
         grant.powerup = kind;
         grant.itemName = name;
-        int* stocks[] = {&player.m_RainbowBombs, &player.m_SuperBombs, &player.m_RowColumnBombs, &player.m_Hourglasses,
-                         &player.m_WarpBombs,    &player.m_RowBombs,   &player.m_ScrambleBombs};
-        const int kinds[] = {KIND_RAINBOW, KIND_SUPER, KIND_ROW_COLUMN, KIND_HOURGLASS,
-                             KIND_WARP,    KIND_ROW,   KIND_SCRAMBLER};
-        for (int i = 0; i < 7; ++i)
-            if (kinds[i] == kind)
-                ++*stocks[i];
+        ++(player.*Powerups::OfWheelKind(kind)->stock);
     }
     player.m_Coins += grant.coins;
     player.m_Tokens += grant.tokens;

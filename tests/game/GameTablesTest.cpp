@@ -15,6 +15,7 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
     std::set<int> traySlots;
     std::set<int> shopSlots;
     std::set<int> kinds;
+    std::set<int> freeFlags;
     for (const Powerups::Powerup& powerup : Powerups::All())
     {
         SCOPED_TRACE(powerup.type);
@@ -33,7 +34,19 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
             EXPECT_GE(powerup.traySlot, 0) << "what the shop sells, the tray holds";
         }
         EXPECT_FALSE(powerup.placed && powerup.traySlot < 0);
+        EXPECT_EQ(!!powerup.saveKey, !!powerup.stock) << "a stock is saved under its key";
+        EXPECT_EQ(powerup.shopSlot >= 0, !!powerup.shop.nameKey) << "what the shop sells, its catalogue names";
+        if (powerup.wheelKind != 0)
+        {
+            EXPECT_EQ(Powerups::OfWheelKind(powerup.wheelKind), &powerup);
+            EXPECT_TRUE(powerup.stock && powerup.shop.nameKey) << "a prize adds to a stock and is named as the shop names it";
+        }
+        if (powerup.freeFlag >= 0)
+        {
+            EXPECT_TRUE(freeFlags.insert(powerup.freeFlag).second) << "free flag " << powerup.freeFlag;
+        }
     }
+    EXPECT_EQ(freeFlags, (std::set<int>{0, 1}));
     EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
     EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
     EXPECT_EQ(*traySlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
