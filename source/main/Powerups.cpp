@@ -35,6 +35,7 @@ std::vector<Powerup> MakePowerups()
     superBomb.greyFrame = 162;
     superBomb.weight = 1;
     superBomb.saveKey = "SuperBombs";
+    superBomb.paletteSlot = 1;
     rows.push_back(superBomb);
 
     Powerup rainbowBomb = Single(BLOCK_RAINBOW_BOMB);
@@ -123,6 +124,7 @@ std::vector<Powerup> MakePowerups()
     rowBomb.greyFrame = 170;
     rowBomb.weight = 3;
     rowBomb.saveKey = "RowBombs";
+    rowBomb.paletteSlot = 4;
     rows.push_back(rowBomb);
 
     Powerup rowColumnBomb = Single(BLOCK_ROW_COLUMN_BOMB);
@@ -140,6 +142,7 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.greyFrame = 172;
     rowColumnBomb.weight = 4;
     rowColumnBomb.saveKey = "RowColumnBombs";
+    rowColumnBomb.paletteSlot = 5;
     rows.push_back(rowColumnBomb);
 
     // The puzzle's hint lives in the tray and the shop only.
@@ -182,6 +185,7 @@ std::vector<Powerup> MakePowerups()
     Powerup nonFalling = Single(BLOCK_NON_FALLING);
     nonFalling.counts = true;
     nonFalling.pattern = PATTERN_NONE;
+    nonFalling.paletteSlot = 0;
     rows.push_back(nonFalling);
 
     // Only patterns reach it; it breaks with its own effect.
@@ -190,6 +194,7 @@ std::vector<Powerup> MakePowerups()
     tough.pattern = PATTERN_NONE;
     tough.effect = PARTICLE_XBLOCKEXPLOSION;
     tough.weight = 9;
+    tough.paletteSlot = 2;
     rows.push_back(tough);
 
     return rows;
@@ -240,6 +245,11 @@ int WeightIndex(int type)
 const Powerup* OfWheelKind(int kind)
 {
     return kind <= 0 ? nullptr : FindRow([kind](const Powerup& row) { return row.wheelKind == kind; });
+}
+
+const Powerup* OfPaletteSlot(int slot)
+{
+    return slot < 0 ? nullptr : FindRow([slot](const Powerup& row) { return row.paletteSlot == slot; });
 }
 
 const char* Sound(int type)

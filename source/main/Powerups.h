@@ -71,6 +71,9 @@ struct Powerup
     int freeFlag = -1;
     // The wheel of fortune's prize kind (a WheelRules::eKind); 0 none.
     int wheelKind = 0;
+    // Its button among the puzzle editor's specials, after the colours: the
+    // specials fill rows of four, and 3 is the eraser's; -1 not in the palette.
+    int paletteSlot = -1;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
     // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
@@ -86,6 +89,7 @@ const Powerup* OfTraySlot(int slot);
 const Powerup* OfShopKind(int kind);
 const Powerup* OfShopSlot(int slot);
 const Powerup* OfWheelKind(int kind);
+const Powerup* OfPaletteSlot(int slot);
 // The place of a type's quest draw weight; -1 for a type without one.
 int WeightIndex(int type);
 // The sound and effect of a type; null when it has none.

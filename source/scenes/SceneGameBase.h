@@ -410,9 +410,9 @@ public:
 
     // ---- Sound ----
 public:
-    static const int SOUND_NODE_COUNT = 27;
-    // The sound node table's keys, in the order it is built.
-    static const char* const SOUND_NODE_KEYS[SOUND_NODE_COUNT];
+    // The sound node table's keys, in the order it is built: the scene's own,
+    // then the power-ups' sounds.
+    static std::vector<const char*> SoundNodeKeys();
     // The table's node of a key; null, with a diagnostic, for a key it lacks.
     TZ2::SoundNode* GetSoundNode(const TZ2::UTF8String& key) const;
 };
