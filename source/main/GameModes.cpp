@@ -90,7 +90,7 @@ std::vector<Mode> MakeModes()
             .Levels(&P::m_CurrentRelapseLevel, &P::m_MaxRelapseLevel, &P::SetRelapseLevel)
             .Watermark(1)
             .Hud(HUD_LINES_AND_LEVEL)
-            .QuestUnlock(5)
+            .QuestUnlock(5, "TEXT_UNLOCK_QP_RELAPSE")
             .Boards(New<GameBoardRelapse>, 1.0f, true, ONE),
         Mode(M::STRATEGY, "SCENE_GAME_STRATEGY", "scenegamestrategy")
             .Music("scenegamestrategy")
@@ -102,7 +102,7 @@ std::vector<Mode> MakeModes()
             .Levels(&P::m_CurrentStrategyLevel, &P::m_MaxStrategyLevel, &P::SetStrategyLevel)
             .Watermark(2)
             .Hud(HUD_LINES_AND_LEVEL)
-            .QuestUnlock(7)
+            .QuestUnlock(7, "TEXT_UNLOCK_QP_STRATEGY")
             .Boards(New<GameBoardStrategy>, 1.0f, true, ONE),
         Mode(M::PUZZLE, "SCENE_GAME_PUZZLE", "scenegamepuzzle")
             .Music("scenegamepuzzle")
@@ -165,7 +165,7 @@ std::vector<Mode> MakeModes()
             .Watermark(1)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
-            .QuestUnlock(6)
+            .QuestUnlock(6, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE")
             .Boards(New<GameBoardRelapse>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_STRATEGY, "SCENE_GAME_DOUBLE_STRATEGY", "scenegamedoublestrategy")
             .Music("scenegamedoublestrategy")
@@ -180,7 +180,7 @@ std::vector<Mode> MakeModes()
             .Watermark(2)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
-            .QuestUnlock(8)
+            .QuestUnlock(8, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY")
             .Boards(New<GameBoardStrategy>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_CONTINUOUS, "SCENE_GAME_DOUBLE_CONTINUOUS", "scenegamedoublecontinuous")
             .Music("scenegamedoublecontinuous")
@@ -281,9 +281,10 @@ Mode& Mode::Double()
     return *this;
 }
 
-Mode& Mode::QuestUnlock(int notice)
+Mode& Mode::QuestUnlock(int notice, const char* message)
 {
     questUnlockNotice = notice;
+    questUnlockMessage = message;
     return *this;
 }
 

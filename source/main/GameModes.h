@@ -129,6 +129,8 @@ struct Mode
     // A quest level of the mode opens its quick-play mode; the code of the
     // land map's notice for it (5 to 8), 0 none.
     int questUnlockNotice = 0;
+    // The line of the unlock dialog that tells of it; its lock shows the quick-play index's frame.
+    const char* questUnlockMessage = nullptr;
     // A block set's palette and start level; -1: the launcher's.
     int palette = -1;
     int level = -1;
@@ -154,7 +156,7 @@ struct Mode
     Mode& LinesCountUp();
     Mode& NoSiren();
     Mode& Double();
-    Mode& QuestUnlock(int notice);
+    Mode& QuestUnlock(int notice, const char* message);
     Mode& BlockSet(int paletteNumber, int startLevel);
     Mode& Boards(GameBoardBase* (*make)(), float scale, bool withCovers, std::vector<BoardPlace> places);
 };

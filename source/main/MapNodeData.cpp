@@ -33,7 +33,7 @@ const int* MapNodeData::Integer(int k) const
         &MapNodeData::m_SecondaryObjectiveGoal,
         &MapNodeData::m_Reserved15,
     };
-    static_assert(std::size(Named) + Powerups::WEIGHT_COUNT + 3 + 4 == INTEGER_COUNT, "33 integers");
+    static_assert(std::size(Named) + Powerups::WEIGHT_COUNT + 3 + 4 == INTEGER_COUNT, "every integer has a place");
     if (k < 0)
         return nullptr;
     const int named = static_cast<int>(std::size(Named));

@@ -9,7 +9,9 @@
 // integer k from token k (see Integer) and the title from token 33.
 struct MapNodeData
 {
-    static const int INTEGER_COUNT = 33;
+    // 16 named numbers, the power-ups' draw weights, 3 colour lines and 4 speed
+    // lines: 33 today.
+    static const int INTEGER_COUNT = 16 + Powerups::WEIGHT_COUNT + 3 + 4;
 
     MapNodeData();
 

@@ -91,6 +91,7 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
         {
             EXPECT_TRUE(notices.insert(mode.questUnlockNotice).second);
             EXPECT_GE(mode.quickPlayIndex, 0) << "a notice opens a quick-play mode";
+            EXPECT_TRUE(mode.questUnlockMessage) << "and the unlock dialog tells of it";
         }
         EXPECT_TRUE(mode.boards.empty() || mode.newBoard) << "boards need a kind";
     }
