@@ -6,9 +6,12 @@ class QuarrixPlayer;
 
 // The power-ups: the block types a click, the tray or the shop treats as more
 // than a block. One row per power-up says where it shows up and what it looks
-// and sounds like; what it does is the board's (GameBoardPowerups.cpp) and,
-// from the tray, the play scene's (SceneGameBaseTray.cpp). A new power-up is a
-// row here, its block type in BlockTypes.h, and its behaviour there.
+// and sounds like: the tray, the shop, the wheel's prizes, the profile's stock
+// and save key, the play scene's sounds, the puzzle editor's palette and the
+// map line's draw weights read it here. What it does is the board's
+// (GameBoardPowerups.cpp) and, from the tray, the play scene's
+// (SceneGameBaseTray.cpp); where the feed draws it, the draws' (LevelRules,
+// RelapseRules, ModeRules). The README's layout walks what a new one touches.
 namespace Powerups
 {
 // A quest level's draw weights, one per power-up that has one: the map
