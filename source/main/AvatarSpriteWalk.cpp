@@ -13,7 +13,7 @@
 #include "modifier/Animate.h"
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
 #include "platform/Platform.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneWorldMap.h"
 #include "sound/SoundNode.h"

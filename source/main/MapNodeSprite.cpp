@@ -12,7 +12,7 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"

@@ -2,7 +2,7 @@
 
 #include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 #include "utils/GameConstants.h"
 
 namespace Powerups

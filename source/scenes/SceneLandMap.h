@@ -12,7 +12,7 @@
 #include "math/Point.h"
 #include "scenes/LandTravelRules.h"
 #include "math/Rectangle.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneQuarrix.h"

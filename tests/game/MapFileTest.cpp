@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
 
 namespace
