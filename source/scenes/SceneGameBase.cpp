@@ -64,6 +64,8 @@ SceneGameBase::~SceneGameBase() = default;
 
 SceneGameBase* SceneGameBase::GetCurrent() { return MainSceneAs<SceneGameBase>(); }
 
+std::optional<std::string> SceneGameBase::GetBossEffectSection() { return std::nullopt; }
+
 // ---- Engine entry points ----
 
 void SceneGameBase::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
