@@ -94,9 +94,6 @@ public:
     SceneGameBase();
     ~SceneGameBase() override;
 
-    // The current main scene when it is a play scene, else null.
-    static SceneGameBase* GetCurrent();
-
     // ---- Engine entry points ----
     void SetProperties(TZ2::PropertyNode* node) override;
     void Setup(const TZ2::LuaVar& table) override;
