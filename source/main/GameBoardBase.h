@@ -10,11 +10,12 @@
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
 #include "main/GameState.h"
+#include "main/MapNodeData.h"
+#include "main/iBoardHost.h"
 #include "main/PositionMode.h"
 #include "main/Powerups.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
-#include "scenes/SceneGameBase.h"
 #include "sprite/HitMask.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
@@ -23,6 +24,7 @@ namespace TZ2
 {
 class MouseMessageData;
 class Modifier;
+class ModifierFunction;
 class ModifierGroup;
 class ModifierRepeat;
 } // namespace TZ2
@@ -263,8 +265,9 @@ public:
     // Playing, and the numbers 9, 10, 11, 16 and 17, which the feed counts as
     // playing though no scene sets them.
     static bool IsPlayingState(eGameState state);
-    void SetParentScene(SceneGameBase* scene) { m_ParentScene = scene; }
-    SceneGameBase* GetParentScene() const { return m_ParentScene; }
+    // The scene the board is played in: its host.
+    void SetParentScene(iBoardHost* scene) { m_ParentScene = scene; }
+    iBoardHost* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
     int GetLevel() const { return m_Level; }
     // The board's own count of lines; the play scene evens it out across boards.
@@ -375,8 +378,10 @@ protected:
     // Speed-ups and colour increases after a counted line while lines remain.
     void AdvanceLevelProgress();
     bool IsTwoBoardGame() const;
+    // A step that calls the host's method, cancelled with the host's node; null without a host.
+    std::shared_ptr<TZ2::ModifierFunction> CallHost(void (iBoardHost::*method)()) const;
 
-    SceneGameBase* m_ParentScene = nullptr;
+    iBoardHost* m_ParentScene = nullptr;
     int m_Palette = -1;
     bool m_IsAI = false;
     int m_Rows = 0;

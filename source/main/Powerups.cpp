@@ -2,8 +2,8 @@
 
 #include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
+#include "main/ShopRules.h"
 #include "main/WheelRules.h"
-#include "scenes/ShopRules.h"
 #include "utils/GameConstants.h"
 
 namespace Powerups

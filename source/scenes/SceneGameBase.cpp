@@ -62,7 +62,7 @@ SceneGameBase::SceneGameBase() = default;
 // The listener's own destructor takes the scene off the message bus.
 SceneGameBase::~SceneGameBase() = default;
 
-SceneGameBase* SceneGameBase::GetCurrent() { return MainSceneAs<SceneGameBase>(); }
+std::optional<std::string> SceneGameBase::GetBossEffectSection() { return std::nullopt; }
 
 // ---- Engine entry points ----
 

@@ -8,7 +8,7 @@
 #include "main/BlockTypes.h"
 #include "main/Powerups.h"
 #include "main/GameModes.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 
 TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
 {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "main/BlockTypes.h"
+#include "main/MapFile.h"
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/MapFile.h"
 #include "scenes/SceneGameBase.h"
 
 namespace

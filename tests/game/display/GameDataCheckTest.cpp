@@ -134,7 +134,7 @@
 #include "io/FileUtils.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"

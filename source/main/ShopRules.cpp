@@ -1,4 +1,4 @@
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
