@@ -5,7 +5,7 @@
 
 #include "core/SmartPtr.h"
 #include "dialogs/DialogQuarrix.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 
 namespace TZ2
 {
@@ -31,7 +31,7 @@ class DialogHighScore : public DialogQuarrix
 {
 public:
     static constexpr int ROW_COUNT = 10;
-    static constexpr int MODE_COUNT = 8;
+    static constexpr int MODE_COUNT = GameModes::QUICK_PLAY_COUNT;
     // A local table made for a mode that has none keeps this many entries.
     static constexpr int LOCAL_TABLE_SIZE = 50;
     // Both online requests give up after this long (ms).

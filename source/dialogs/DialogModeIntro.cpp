@@ -4,6 +4,7 @@
 #include "core/UTF8String.h"
 #include "dialogs/DialogCommands.h"
 #include "framework/Application.h"
+#include "main/GameModes.h"
 #include "io/BasicProperties.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Color.h"
@@ -17,40 +18,8 @@ using namespace TZ2;
 namespace
 {
 const char* const DIALOG_MODE_INTRO = "DIALOG_MODE_INTRO";
-const int NO_FRAME = -1;
 
-struct Rgb
-{
-    int r, g, b;
-};
-
-// What each introduction shows. The header's font layers 1 and 2 take the colours.
-struct ModeContent
-{
-    const char* message;
-    const char* header;
-    Rgb layer1;
-    Rgb layer2;
-    int iconFrame; // NO_FRAME keeps the description's
-};
-
-const ModeContent CONTENT[DialogModeIntro::INDEX_COUNT] = {
-    {"TEXT_MODE_INTRO_CLASSIC", "TEXT_QUICKPLAY_MODE_CLASSIC", {0, 70, 174}, {0, 70, 174}, 0},
-    {"TEXT_MODE_INTRO_RELAPSE", "TEXT_QUICKPLAY_MODE_RELAPSE", {0, 164, 0}, {0, 119, 0}, 1},
-    {"TEXT_MODE_INTRO_STRATEGY", "TEXT_QUICKPLAY_MODE_STRATEGY", {253, 234, 2}, {210, 105, 0}, 2},
-    {"TEXT_MODE_INTRO_CONTINUOUS", "TEXT_QUICKPLAY_MODE_CONTINUOUS", {206, 0, 0}, {174, 0, 0}, 7},
-    {"TEXT_MODE_INTRO_DOUBLE_CLASSIC", "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC", {78, 2, 181}, {65, 2, 181}, 4},
-    {"TEXT_MODE_INTRO_DOUBLE_RELAPSE", "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE", {255, 0, 128}, {179, 0, 53}, 5},
-    {"TEXT_MODE_INTRO_DOUBLE_STRATEGY", "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", {254, 83, 1}, {242, 36, 0}, 6},
-    {"TEXT_MODE_INTRO_DOUBLE_CONTINUOUS",
-     "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS",
-     {0, 134, 215},
-     {0, 70, 174},
-     NO_FRAME},
-    {"TEXT_MODE_INTRO_PUZZLE", "TEXT_PUZZLE", {255, 0, 128}, {179, 0, 53}, 3},
-};
-
-Color ToColor(const Rgb& rgb) { return Color(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f); }
+Color ToColor(const GameModes::Rgb& rgb) { return Color(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f); }
 
 UTF8String Text(const char* key)
 {
@@ -93,7 +62,8 @@ void DialogModeIntro::SetDisplay()
             icon->SetVisible(false);
         return;
     }
-    const ModeContent& content = CONTENT[m_Index];
+    // The header's font layers 1 and 2 take the colours.
+    const GameModes::Introduction& content = GameModes::FindIntro(m_Index)->intro;
     if (auto* message = RequireChild<Label>(this, "MESSAGE", "DialogModeIntro"))
         message->SetText(Text(content.message));
     if (auto* header = RequireChild<Label>(this, "HEADER", "DialogModeIntro"))
@@ -102,7 +72,7 @@ void DialogModeIntro::SetDisplay()
         header->SetLayerColor(ToColor(content.layer1), 1);
         header->SetLayerColor(ToColor(content.layer2), 2);
     }
-    if (icon && content.iconFrame != NO_FRAME)
+    if (icon && content.iconFrame >= 0)
         icon->SetCurrentFrame(content.iconFrame);
 }
 

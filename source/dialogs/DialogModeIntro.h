@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/DialogMoving.h"
+#include "main/GameModes.h"
 #include "scenes/SceneGameBase.h"
 
 // Explains a game mode when the player starts it, until the player ticks "do
@@ -14,10 +15,8 @@
 class DialogModeIntro : public DialogMoving, public iModeIntroIndex
 {
 public:
-    // The introductions: 0 classic, 1 relapse, 2 strategy, 3 continuous, 4
-    // double classic, 5 double relapse, 6 double strategy, 7 double
-    // continuous, 8 puzzle.
-    static const int INDEX_COUNT = 9;
+    // The introductions, by the introduction index of a mode's row.
+    static const int INDEX_COUNT = GameModes::INTRO_COUNT;
     static const char* const COMMAND_TOGGLE_HIDE;
     static const char* const COMMAND_CLOSED;
 

@@ -8,23 +8,6 @@
 
 using namespace TZ2;
 
-namespace
-{
-struct Unlock
-{
-    eGameMode mode;
-    int lockFrame;
-    const char* message;
-};
-
-const Unlock UNLOCKS[] = {
-    {eGameMode::RELAPSE, 1, "TEXT_UNLOCK_QP_RELAPSE"},
-    {eGameMode::STRATEGY, 2, "TEXT_UNLOCK_QP_STRATEGY"},
-    {eGameMode::DOUBLE_RELAPSE, 5, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE"},
-    {eGameMode::DOUBLE_STRATEGY, 6, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY"},
-};
-} // namespace
-
 const char* const DialogQuickPlayUnlock::DIALOG_NAME = "DIALOG_QP_UNLOCK";
 const char* const DialogQuickPlayUnlock::COMMAND_CLOSED = "QUICKPLAY_UNLOCK_DIALOG_CLOSE";
 
@@ -43,14 +26,14 @@ void DialogQuickPlayUnlock::Setup(const LuaVar&) {}
 
 void DialogQuickPlayUnlock::SetModeToBeUnlocked(eGameMode mode)
 {
-    for (const Unlock& unlock : UNLOCKS)
-        if (unlock.mode == mode)
-        {
-            if (Sprite* lock = LandNotice::FindSprite(*this, DIALOG_NAME, "LOCK_IMAGE"))
-                lock->SetCurrentFrame(unlock.lockFrame);
-            LandNotice::Show(LandNotice::FindLabel(*this, DIALOG_NAME, "MESSAGE"), DIALOG_NAME, unlock.message);
-            return;
-        }
+    const GameModes::Mode* row = GameModes::Find(mode);
+    if (row && row->questUnlockMessage)
+    {
+        if (Sprite* lock = LandNotice::FindSprite(*this, DIALOG_NAME, "LOCK_IMAGE"))
+            lock->SetCurrentFrame(row->quickPlayIndex);
+        LandNotice::Show(LandNotice::FindLabel(*this, DIALOG_NAME, "MESSAGE"), DIALOG_NAME, row->questUnlockMessage);
+        return;
+    }
     Platform::OutputDebugStringFormat("%s: no quick-play mode %d to unlock; the description's picture stays\n",
                                       DIALOG_NAME, static_cast<int>(mode));
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/DialogMoving.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 
 // Tells the player on the land map that a quick-play mode is now open to
 // them: the mode's picture on the lock and a line about the mode.
@@ -24,8 +24,9 @@ public:
     // "BUTTON_OK" reports the close and removes the dialog; other commands are ignored.
     void HandleCommand(const std::string& command, TZ2::BaseObject* sender) override;
 
-    // Relapse, strategy and their double modes set the lock's frame and the message at once,
-    // also when the dialog is already shown; any other mode keeps the
-    // description's picture and message.
+    // A mode that a quest level unlocks (relapse, strategy and their double
+    // modes) sets the lock's frame and the message at once, also when the
+    // dialog is already shown; any other mode keeps the description's picture
+    // and message.
     void SetModeToBeUnlocked(eGameMode mode);
 };

@@ -24,7 +24,7 @@ class SoundNode;
 
 class MapNodeSprite;
 class QuarrixPlayer;
-class SceneLandMap;
+class iMapHost;
 
 // The player's figure: a body and a head in one of sixteen colours, eyes, and
 // a piece in each outfit slot (head, face, body). The same class is the small
@@ -223,7 +223,7 @@ private:
     void DropOutfitScene(TZ2::Scene* scene);
     std::shared_ptr<TZ2::Image> AvatarImage(const std::string& name, int color) const;
     // The land map that shows the figure, null elsewhere.
-    SceneLandMap* LandMap() const;
+    iMapHost* LandMap() const;
     // The node sprite at that index of the land map, null elsewhere.
     MapNodeSprite* MapNode(int node) const;
     // Where the shadow's centre stands for a figure at (x, y).

@@ -3,11 +3,11 @@
 
 #include "framework/Application.h"
 #include "main/AvatarSprite.h"
+#include "main/iMapHost.h"
 #include "math/Random.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneLandMap.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/Services.h"
 
@@ -198,7 +198,7 @@ void AvatarSprite::CreateGameBreathingBubbles()
 
 void AvatarSprite::CreateMapBreathingBubbles()
 {
-    SceneLandMap* map = LandMap();
+    iMapHost* map = LandMap();
     Sprite* container = map ? map->GetMapItemsContainer() : nullptr;
     if (!container)
     {

@@ -4,18 +4,19 @@
 #include <algorithm>
 
 #include "core/TestEvents.h"
+#include "framework/Scene.h"
 #include "main/AvatarSprite.h"
 #include "main/ControlPoints.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
+#include "main/iMapHost.h"
+#include "main/iWorldMapHost.h"
 #include "math/Math.h"
 #include "math/PolygonF.h"
 #include "modifier/Animate.h"
 #include "modifiers/ModifierLocationPartialPolygonicPath.h"
 #include "platform/Platform.h"
-#include "scenes/MapFile.h"
-#include "scenes/SceneLandMap.h"
-#include "scenes/SceneWorldMap.h"
+#include "main/MapFile.h"
 #include "sound/SoundNode.h"
 
 using namespace TZ2;
@@ -47,14 +48,11 @@ bool IsNode(int node) { return node >= 0 && node < AvatarSprite::PATH_NODES; }
 
 std::shared_ptr<ModifierGroup> AvatarSprite::Group(const std::string& name) { return Animate::Animation(name); }
 
-SceneLandMap* AvatarSprite::LandMap() const
-{
-    return m_OnWorldMap ? nullptr : dynamic_cast<SceneLandMap*>(m_ParentScene);
-}
+iMapHost* AvatarSprite::LandMap() const { return m_OnWorldMap ? nullptr : dynamic_cast<iMapHost*>(m_ParentScene); }
 
 MapNodeSprite* AvatarSprite::MapNode(int node) const
 {
-    SceneLandMap* map = LandMap();
+    iMapHost* map = LandMap();
     if (!map || node < 0 || node >= static_cast<int>(map->GetMapNodeSprites().size()))
         return nullptr;
     return map->GetMapNodeSprites()[node].get();
@@ -282,7 +280,7 @@ void AvatarSprite::ShowNodeClickToPlay(int node, bool show)
     if (m_OnWorldMap)
     {
         // The world map shows one marker, at the land's button.
-        if (auto* world = dynamic_cast<SceneWorldMap*>(m_ParentScene))
+        if (auto* world = dynamic_cast<iWorldMapHost*>(m_ParentScene))
             world->ShowClickToPlay(node, show);
         return;
     }

@@ -8,10 +8,10 @@
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/GameBoardTiny.h"
+#include "main/iBoardHost.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBase.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
@@ -348,11 +348,19 @@ void BlockSprite::ArriveScramble()
         m_ParentGameBoard->SetScrambleDone();
 }
 
+iBoardHost* BlockSprite::Host() const
+{
+    for (GameNode* up = GetParent(); up; up = up->GetParent())
+        if (auto* host = dynamic_cast<iBoardHost*>(up))
+            return host;
+    return nullptr;
+}
+
 void BlockSprite::ArriveEntering()
 {
     m_Moving = false;
-    if (SceneGameBase* scene = SceneGameBase::GetCurrent())
-        scene->BlocksDoneEntering();
+    if (iBoardHost* host = Host())
+        host->BlocksDoneEntering();
 }
 
 void BlockSprite::DropInBounce()

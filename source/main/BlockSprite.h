@@ -14,6 +14,7 @@ namespace TZ2
 class ModifierGroup;
 }
 class GameBoardBase;
+class iBoardHost;
 
 // One block of a board: it shows its block type as a frame of the palette's
 // block sheet, carries the overlays of special blocks (fuse, scramble,
@@ -98,6 +99,8 @@ public:
     static int FallStepTime(int rowsFallen);
 
 protected:
+    // The play scene the sprite stands in: the nearest board host up the tree; null outside one.
+    iBoardHost* Host() const;
     // The fuse's frame loop, by name.
     std::string FuseAnimationName() const;
     void StartFuse();

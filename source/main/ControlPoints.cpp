@@ -6,7 +6,7 @@
 #include "math/PolygonF.h"
 #include "math/VertexPoint.h"
 #include "platform/Platform.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 
 using namespace TZ2;
 

@@ -1,7 +1,7 @@
 #include "main/EditorBlockTypeButton.h"
 
 #include "input/MouseMessageData.h"
-#include "scenes/SceneGameBase.h"
+#include "main/iBoardHost.h"
 
 EditorBlockTypeButton::EditorBlockTypeButton(int palette) : PowerupTraySprite(palette) {}
 
@@ -10,7 +10,7 @@ EditorBlockTypeButton::~EditorBlockTypeButton() = default;
 bool EditorBlockTypeButton::OnMouseLeftDown(const TZ2::MouseMessageData& data)
 {
     if (IsInside(data.x, data.y))
-        if (SceneGameBase* scene = SceneGameBase::GetCurrent())
+        if (iBoardHost* scene = Host())
             scene->CommunicateTrayPowerupClick(GetType());
     return false;
 }

@@ -14,6 +14,7 @@
 #include "utils/Identity.h"
 #include "input/MouseMessageData.h"
 #include "modifier/Animate.h"
+#include "modifier/ModifierFunction.h"
 #include "modifier/ModifierGroup.h"
 #include "utils/Services.h"
 
@@ -415,6 +416,14 @@ void GameBoardBase::SetAI(bool ai)
 }
 
 int GameBoardBase::GetAestheticMode() const { return m_ParentScene ? m_ParentScene->GetAestheticMode() : 0; }
+
+std::shared_ptr<ModifierFunction> GameBoardBase::CallHost(void (iBoardHost::*method)()) const
+{
+    iBoardHost* host = m_ParentScene;
+    if (!host)
+        return nullptr;
+    return Animate::Call(host->GetHostNode(), std::function<void()>([host, method] { (host->*method)(); }));
+}
 
 bool GameBoardBase::ActiveAI() const { return m_ParentScene && m_ParentScene->IsComputerOpponentActive(); }
 

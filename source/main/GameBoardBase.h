@@ -10,10 +10,12 @@
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
 #include "main/GameState.h"
+#include "main/MapNodeData.h"
+#include "main/iBoardHost.h"
 #include "main/PositionMode.h"
+#include "main/Powerups.h"
 #include "math/Point.h"
 #include "math/Rectangle.h"
-#include "scenes/SceneGameBase.h"
 #include "sprite/HitMask.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
@@ -22,6 +24,7 @@ namespace TZ2
 {
 class MouseMessageData;
 class Modifier;
+class ModifierFunction;
 class ModifierGroup;
 class ModifierRepeat;
 } // namespace TZ2
@@ -262,8 +265,9 @@ public:
     // Playing, and the numbers 9, 10, 11, 16 and 17, which the feed counts as
     // playing though no scene sets them.
     static bool IsPlayingState(eGameState state);
-    void SetParentScene(SceneGameBase* scene) { m_ParentScene = scene; }
-    SceneGameBase* GetParentScene() const { return m_ParentScene; }
+    // The scene the board is played in: its host.
+    void SetParentScene(iBoardHost* scene) { m_ParentScene = scene; }
+    iBoardHost* GetParentScene() const { return m_ParentScene; }
     void SetLevel(int level) { m_Level = level; }
     int GetLevel() const { return m_Level; }
     // The board's own count of lines; the play scene evens it out across boards.
@@ -374,8 +378,10 @@ protected:
     // Speed-ups and colour increases after a counted line while lines remain.
     void AdvanceLevelProgress();
     bool IsTwoBoardGame() const;
+    // A step that calls the host's method, cancelled with the host's node; null without a host.
+    std::shared_ptr<TZ2::ModifierFunction> CallHost(void (iBoardHost::*method)()) const;
 
-    SceneGameBase* m_ParentScene = nullptr;
+    iBoardHost* m_ParentScene = nullptr;
     int m_Palette = -1;
     bool m_IsAI = false;
     int m_Rows = 0;
@@ -407,16 +413,8 @@ protected:
     int m_ColorIncreaseLine = 0;
     int m_SpeedUpLines[4] = {0, 0, 0, 0};
     int m_ColorIncreaseLines[3] = {0, 0, 0};
-    int m_SuperBombFrequency = 0;
-    int m_ColorBombFrequency = 0;
-    int m_RowBombFrequency = 0;
-    int m_RowColumnBombFrequency = 0;
-    int m_HourglassFrequency = 0;
-    int m_GravityBombFrequency = 0;
-    int m_ScrambleFrequency = 0;
-    int m_WarpBombFrequency = 0;
-    int m_ColorSwapFrequency = 0;
-    int m_ToughBlockFrequency = 0;
+    // A quest level's power-up draw weights, by a power-up row's weight index.
+    int m_PowerupWeights[Powerups::WEIGHT_COUNT] = {};
     int m_BlocksSincePowerup = 0;
     int m_PowerupMissCounter = 0;
     int m_PowerupsFed = 0;

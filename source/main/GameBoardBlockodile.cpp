@@ -9,7 +9,6 @@
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBossBase.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/GameData.h"
 #include "utils/Services.h"
@@ -169,11 +168,12 @@ void GameBoardBlockodile::EndSpike()
 
 void GameBoardBlockodile::PlaySpikeParticle(int column)
 {
-    auto* scene = dynamic_cast<SceneGameBossBase*>(m_ParentScene);
     ResourceManager* resources = Resources();
-    if (!scene || !resources)
+    const std::optional<std::string> boss =
+        m_ParentScene && resources ? m_ParentScene->GetBossEffectSection() : std::nullopt;
+    if (!boss)
         return;
-    const std::string section = scene->GetResourceSectionName();
+    const std::string& section = *boss;
     if (section.empty() || !resources->HasResource(PARTICLE_ATTACK_BLOCKS, section))
         return;
     std::shared_ptr<ParticleLibrary> library = resources->GetParticleLibrary(PARTICLE_ATTACK_BLOCKS, section);

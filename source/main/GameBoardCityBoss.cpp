@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "framework/Application.h"
-#include "scenes/SceneGameBossBase.h"
 #include "sprite/ParticleEffect.h"
 #include "utils/GameConstants.h"
 #include "utils/Services.h"
@@ -133,8 +132,8 @@ void GameBoardCityBoss::AddElectricitySpikeToColumn(int column, int length)
     }
 
     // The burst at the top of the column is the boss's own.
-    auto* boss = dynamic_cast<SceneGameBossBase*>(SceneGameBase::GetCurrent());
-    const std::string section = boss ? std::string(boss->GetResourceSectionName()) : std::string();
+    const std::string section =
+        m_ParentScene ? m_ParentScene->GetBossEffectSection().value_or(std::string()) : std::string();
     ResourceManager* resources = Resources();
     BlockSprite* topCell = GetBlockSprite(top, column);
     if (section.empty() || !resources || !topCell)

@@ -4,7 +4,6 @@
 
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
-#include "scenes/SceneGameBossBase.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
 
@@ -61,8 +60,8 @@ int GameBoardIceCube::FreezeSomeBlocks()
     GetTopAndBottomRow(top, bottom);
     // The burst is the boss's own; outside a boss battle there is none.
     std::string section;
-    if (auto* boss = dynamic_cast<SceneGameBossBase*>(SceneGameBase::GetCurrent()))
-        section = std::string(boss->GetResourceSectionName());
+    if (m_ParentScene)
+        section = m_ParentScene->GetBossEffectSection().value_or(std::string());
     for (int i = 0; i < freezes; ++i)
     {
         const Point_t<int> cell = IceCubeRules::DrawFreezeCell(*this, *this, top, bottom, m_Columns, *m_Random);

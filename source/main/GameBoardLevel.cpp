@@ -36,16 +36,7 @@ void GameBoardBase::SetLevelParameters()
         m_Speed = OrDefault(data.m_Speed, QUEST_DEFAULT_SPEED);
         m_NumColors = OrDefault(data.m_Colors, QUEST_DEFAULT_COLOURS);
         m_SpeedUpInterval = QUEST_SPEED_UP_INTERVAL;
-        m_SuperBombFrequency = data.m_SuperBombFrequency;
-        m_ColorBombFrequency = data.m_ColorBombFrequency;
-        m_RowBombFrequency = data.m_RowBombFrequency;
-        m_RowColumnBombFrequency = data.m_RowColumnBombFrequency;
-        m_HourglassFrequency = data.m_HourglassFrequency;
-        m_GravityBombFrequency = data.m_GravityBombFrequency;
-        m_ScrambleFrequency = data.m_ScrambleBombFrequency;
-        m_WarpBombFrequency = data.m_WarpBombFrequency;
-        m_ColorSwapFrequency = data.m_ColorSwapperFrequency;
-        m_ToughBlockFrequency = data.m_ToughBlockFrequency;
+        std::copy(std::begin(data.m_PowerupWeights), std::end(data.m_PowerupWeights), std::begin(m_PowerupWeights));
         std::copy(std::begin(data.m_ColorIncreaseLines), std::end(data.m_ColorIncreaseLines),
                   std::begin(m_ColorIncreaseLines));
         std::copy(std::begin(data.m_SpeedUpLines), std::end(data.m_SpeedUpLines), std::begin(m_SpeedUpLines));
@@ -141,16 +132,7 @@ int GameBoardBase::GetNextBlockType(int, int)
     if (m_IsQuestLevel)
     {
         LevelRules::QuestFrequencies frequencies;
-        frequencies.superBomb = m_SuperBombFrequency;
-        frequencies.colourBomb = m_ColorBombFrequency;
-        frequencies.rowBomb = m_RowBombFrequency;
-        frequencies.rowColumnBomb = m_RowColumnBombFrequency;
-        frequencies.hourglass = m_HourglassFrequency;
-        frequencies.gravityBomb = m_GravityBombFrequency;
-        frequencies.scramble = m_ScrambleFrequency;
-        frequencies.warpBomb = m_WarpBombFrequency;
-        frequencies.colourSwap = m_ColorSwapFrequency;
-        frequencies.toughBlock = m_ToughBlockFrequency;
+        std::copy(std::begin(m_PowerupWeights), std::end(m_PowerupWeights), std::begin(frequencies.weights));
         readCounters();
         type = LevelRules::QuestBlock(*m_Random, m_NumColors, frequencies, m_IsAI, counters);
     }

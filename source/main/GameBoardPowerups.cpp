@@ -13,7 +13,6 @@
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBossBase.h"
 #include "sound/Sound.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
@@ -353,8 +352,9 @@ void GameBoardBase::ChangeBlockToToughBlock(int row, int column)
     block->SetType(BLOCK_TOUGH);
     // A boss battle's own section holds the attack effect.
     std::string section = SECTION_SCENE_GAME_BASE;
-    if (auto* boss = dynamic_cast<SceneGameBossBase*>(SceneGameBase::GetCurrent()))
-        section = std::string(boss->GetResourceSectionName());
+    if (m_ParentScene)
+        if (std::optional<std::string> boss = m_ParentScene->GetBossEffectSection())
+            section = *boss;
     PlayEffectOnBlock(block, PARTICLE_ATTACK_BLOCKS, section.c_str());
     ShakeBoard(BLOCK_COLOR_BOMB);
 }

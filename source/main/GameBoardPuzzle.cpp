@@ -1,4 +1,5 @@
 #include "main/GameBoardPuzzle.h"
+#include "main/iPuzzleHost.h"
 
 #include <cstdio>
 
@@ -13,7 +14,6 @@
 #include "modifier/ModifierGroup.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGamePuzzle.h"
 #include "utils/GameConstants.h"
 #include "utils/Identity.h"
 #include "utils/Services.h"
@@ -275,11 +275,11 @@ void GameBoardPuzzle::AdvanceLine(bool) {}
 
 void GameBoardPuzzle::CheckSecondaryGeniusSolution(int moves)
 {
-    if (SceneGamePuzzle* scene = PuzzleScene())
+    if (iPuzzleHost* scene = PuzzleScene())
         scene->CheckSecondaryGeniusSolution(moves);
 }
 
-SceneGamePuzzle* GameBoardPuzzle::PuzzleScene() { return SceneGamePuzzle::GetCurrent(); }
+iPuzzleHost* GameBoardPuzzle::PuzzleScene() const { return dynamic_cast<iPuzzleHost*>(m_ParentScene); }
 
 // ---- Heartbeat and end sequences ----
 
@@ -311,8 +311,7 @@ void GameBoardPuzzle::PlinxAllBlocksOnGameOver()
     m_ParentScene->AddBoardFinishing();
     std::shared_ptr<ModifierGroup> group = Animate::Animation("WaitingToFadeOutGameOverInPuzzleMode");
     if (group)
-        group->Then(Animate::Delay(END_SEQUENCE_WAIT))
-            ->Then(Animate::Call(m_ParentScene, &SceneGameBase::HideGameOver));
+        group->Then(Animate::Delay(END_SEQUENCE_WAIT))->Then(CallHost(&iBoardHost::HideGameOver));
 }
 
 void GameBoardPuzzle::FillInEmptySpacesOnLevelComplete(bool)
@@ -322,8 +321,7 @@ void GameBoardPuzzle::FillInEmptySpacesOnLevelComplete(bool)
     m_ParentScene->AddBoardFinishing();
     std::shared_ptr<ModifierGroup> group = Animate::Animation("WaitingToFadeOutLevelCompleteInPuzzleMode");
     if (group)
-        group->Then(Animate::Delay(END_SEQUENCE_WAIT))
-            ->Then(Animate::Call(m_ParentScene, &SceneGameBase::HideLevelComplete));
+        group->Then(Animate::Delay(END_SEQUENCE_WAIT))->Then(CallHost(&iBoardHost::HideLevelComplete));
 }
 
 void GameBoardPuzzle::ShowToughBlockBreaking(BlockSprite* block) { ShowBlockBreakingWithSuperbomb(block); }
@@ -538,7 +536,7 @@ void GameBoardPuzzle::ShowNextPuzzleHint()
         m_HintIndex = 0;
         m_ShowingHint = false;
         ResetGrid(true);
-        if (SceneGamePuzzle* scene = PuzzleScene())
+        if (iPuzzleHost* scene = PuzzleScene())
             scene->InitializePuzzleHintButton();
         return;
     }

@@ -9,7 +9,7 @@
 #include "main/GameBoardBase.h"
 #include "main/PuzzleFile.h"
 
-class SceneGamePuzzle;
+class iPuzzleHost;
 
 // The board of puzzle mode: a fixed 16 x 16 layout from the level's puzzle
 // file to clear completely. Nothing is fed or pushed; moves are counted and
@@ -118,7 +118,7 @@ private:
     void SetGlow(int kind, int row, int column, const std::string& image);
     void PlaceOutlineSprites();
     // The puzzle scene when it is the current main scene.
-    static SceneGamePuzzle* PuzzleScene();
+    iPuzzleHost* PuzzleScene() const;
 
     float m_PuzzleVersion = 2.0f;
     Grid m_InitialPuzzleGrid;

@@ -449,8 +449,8 @@ void GameBoardRelapse::ResetGrid(bool animate)
             else
             {
                 PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
-                if (SceneGameBase* scene = SceneGameBase::GetCurrent())
-                    scene->BlocksDoneEntering();
+                if (m_ParentScene)
+                    m_ParentScene->BlocksDoneEntering();
             }
         }
     }

@@ -169,8 +169,8 @@ void GameBoardBase::ResetGrid(bool animate)
             else
             {
                 PositionBlock(block, row, column, ePositionMode::PLACE, 0, 0);
-                if (SceneGameBase* scene = SceneGameBase::GetCurrent())
-                    scene->BlocksDoneEntering();
+                if (m_ParentScene)
+                    m_ParentScene->BlocksDoneEntering();
             }
         }
 }
@@ -212,9 +212,9 @@ void GameBoardBase::PlinxAllBlocksOnGameOver()
     if (!m_ParentScene)
         return;
     if (m_IsAI)
-        rows.Then(Animate::Call(m_ParentScene, &SceneGameBase::HideLevelComplete));
+        rows.Then(CallHost(&iBoardHost::HideLevelComplete));
     else
-        rows.Then(Animate::Call(m_ParentScene, &SceneGameBase::HideGameOver));
+        rows.Then(CallHost(&iBoardHost::HideGameOver));
 }
 
 void GameBoardBase::PlinxRowOnGameOver(int row)
@@ -294,7 +294,7 @@ void GameBoardBase::FillInEmptySpacesOnLevelComplete(bool flag)
     }
     fill.Then(Animate::Delay(FILL_END_WAIT));
     if (m_ParentScene)
-        fill.Then(Animate::Call(m_ParentScene, &SceneGameBase::HideLevelComplete));
+        fill.Then(CallHost(&iBoardHost::HideLevelComplete));
 }
 
 void GameBoardBase::AnimateBonusBlock(BlockSprite* block)
@@ -318,7 +318,7 @@ void AddToScene(GameNode* scene, GameNode* cover, GameNode* node)
 void GameBoardBase::ShowAllClearBling()
 {
     const std::shared_ptr<ParticleLibrary> library = BoardParticles(PARTICLE_CLEANSWEEP);
-    GameNode* scene = m_ParentScene;
+    GameNode* scene = m_ParentScene ? m_ParentScene->GetHostNode() : nullptr;
     if (!scene)
         return;
     int top, bottom;
@@ -366,7 +366,7 @@ void GameBoardBase::ShowCleanSweepBroom()
     const BoardGeometry geometry = Geometry();
     SmartPtr<ParticleEffect> broom(new ParticleEffect(library));
     broom->SetScale(m_Scale);
-    AddToScene(m_ParentScene, m_BlockCover1.get(), broom.get());
+    AddToScene(m_ParentScene->GetHostNode(), m_BlockCover1.get(), broom.get());
     broom->SetLocation(geometry.originX + (m_Columns / 2) * geometry.blockWidth * m_Scale,
                        geometry.originY + BROOM_DROP * m_Scale);
     broom->SetVisible(true);

@@ -12,8 +12,6 @@
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBase.h"
-#include "scenes/SceneGameBossBase.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
@@ -201,8 +199,8 @@ void GameBoardWaterBoss::PlayRainParticle()
 {
     if (m_GameState == eGameState::GAME_OVER)
         return;
-    auto* boss = dynamic_cast<SceneGameBossBase*>(m_ParentScene);
-    const std::string section = boss ? std::string(boss->GetResourceSectionName()) : std::string();
+    const std::string section =
+        m_ParentScene ? m_ParentScene->GetBossEffectSection().value_or(std::string()) : std::string();
     ResourceManager* resources = Resources();
     std::shared_ptr<ParticleLibrary> library;
     if (resources && !section.empty() && resources->HasResource(PARTICLE_ATTACK_BLOCKS, section))

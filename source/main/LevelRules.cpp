@@ -215,17 +215,31 @@ int QuickPlayBlock(iRandomSource& random, int colours, int colour, int powerup, 
     }
 }
 
+int QuestFrequencies::Of(int type) const
+{
+    const int index = Powerups::WeightIndex(type);
+    return index < 0 ? 0 : weights[index];
+}
+
+void QuestFrequencies::Set(int type, int weight)
+{
+    const int index = Powerups::WeightIndex(type);
+    if (index >= 0)
+        weights[index] = weight;
+}
+
 int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bool opponent, DrawCounters& c)
 {
     const int colour = DrawColour(random, colours);
 
     // The rarest power-up sets when misses start to count; a super bomb the
     // level does not set counts as 1000.
-    int rarest = f.superBomb >= 1 && f.superBomb <= 999 ? f.superBomb : 1000;
-    for (int frequency :
-         {f.colourBomb, f.rowBomb, f.rowColumnBomb, f.hourglass, f.gravityBomb, f.scramble, f.warpBomb, f.colourSwap})
-        if (frequency > 0)
-            rarest = std::min(rarest, frequency);
+    // The tough block is no power-up draw and does not count.
+    const int superBomb = f.Of(BLOCK_SUPER_BOMB);
+    int rarest = superBomb >= 1 && superBomb <= 999 ? superBomb : 1000;
+    for (const Powerups::Powerup& row : Powerups::All())
+        if (row.weight >= 0 && row.type != BLOCK_SUPER_BOMB && row.type != BLOCK_TOUGH && f.weights[row.weight] > 0)
+            rarest = std::min(rarest, f.weights[row.weight]);
     if (c.blocksSincePowerup > 1000 - rarest)
         ++c.missCounter;
 
@@ -240,7 +254,7 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
         return type;
     };
 
-    if (f.toughBlock > 0 && random.GetInt(0, QUEST_DRAW) <= f.toughBlock * 10)
+    if (f.Of(BLOCK_TOUGH) > 0 && random.GetInt(0, QUEST_DRAW) <= f.Of(BLOCK_TOUGH) * 10)
     {
         ++c.blocksSincePowerup;
         return BLOCK_TOUGH;
@@ -250,25 +264,25 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
         ++c.blocksSincePowerup;
         return colour;
     }
-    if (passes(f.gravityBomb))
+    if (passes(f.Of(BLOCK_GRAVITY_BOMB)))
         return fed(BLOCK_GRAVITY_BOMB, false);
-    if (passes(f.superBomb))
+    if (passes(superBomb))
         return fed(BLOCK_SUPER_BOMB, true);
-    if (passes(f.colourBomb))
+    if (passes(f.Of(BLOCK_COLOR_BOMB)))
         return fed(BLOCK_COLOR_BOMB + DrawColourUnlike(random, colours, colour, c.lastColourBomb), true);
-    if (passes(f.hourglass))
+    if (passes(f.Of(BLOCK_HOURGLASS)))
         return fed(BLOCK_HOURGLASS, false);
-    if (passes(f.rowColumnBomb))
+    if (passes(f.Of(BLOCK_ROW_COLUMN_BOMB)))
         return fed(BLOCK_ROW_COLUMN_BOMB, true);
-    if (passes(f.rowBomb))
+    if (passes(f.Of(BLOCK_ROW_BOMB)))
         return fed(BLOCK_ROW_BOMB, true);
-    if (passes(f.scramble))
+    if (passes(f.Of(BLOCK_SCRAMBLE_BOMB)))
         return fed(BLOCK_SCRAMBLE_BOMB, false);
     if (!opponent)
     {
-        if (passes(f.warpBomb))
+        if (passes(f.Of(BLOCK_WARP_BOMB)))
             return fed(BLOCK_WARP_BOMB, true);
-        if (passes(f.colourSwap))
+        if (passes(f.Of(BLOCK_COLOR_SWAP)))
             return fed(BLOCK_COLOR_SWAP + DrawColourUnlike(random, colours, colour, c.lastColourSwap), true);
     }
     ++c.blocksSincePowerup;

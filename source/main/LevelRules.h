@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "main/BoardModel.h"
+#include "main/Powerups.h"
 
 // The rules of a level's set-up, its speed and colour progression and the
 // draw of fed blocks, without sprites, clock or scene: the board hands them
@@ -94,19 +95,16 @@ struct DrawCounters
 // Turns a colour and the power-up draw's answer into the fed block.
 int QuickPlayBlock(iRandomSource& random, int colours, int colour, int powerup, DrawCounters& counters);
 
-// Draw frequencies of a quest level, in tenths of a percent.
+// Draw frequencies of a quest level, in tenths of a percent, by a power-up
+// row's weight index.
 struct QuestFrequencies
 {
-    int superBomb = 0;
-    int colourBomb = 0;
-    int rowBomb = 0;
-    int rowColumnBomb = 0;
-    int hourglass = 0;
-    int gravityBomb = 0;
-    int scramble = 0;
-    int warpBomb = 0;
-    int colourSwap = 0;
-    int toughBlock = 0;
+    int weights[Powerups::WEIGHT_COUNT] = {};
+
+    // The weight of a type; 0 for a type without one.
+    int Of(int type) const;
+    // Sets the weight of a type that has one.
+    void Set(int type, int weight);
 };
 
 // A quest level's fed block; the opponent's board never gets warp bombs or swappers.

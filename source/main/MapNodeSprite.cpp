@@ -6,14 +6,15 @@
 #include <set>
 
 #include "framework/Application.h"
+#include "framework/Scene.h"
 #include "input/MouseMessageData.h"
 #include "math/Color.h"
 #include "modifier/Animate.h"
 #include "node/GameTree.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/MapFile.h"
-#include "scenes/SceneLandMap.h"
+#include "main/MapFile.h"
+#include "main/iMapHost.h"
 #include "sound/Sound.h"
 #include "sprite/ParticleEffect.h"
 #include "sprite/Sprite.h"
@@ -204,7 +205,7 @@ void MapNodeSprite::SetMapNodeData(const std::vector<UTF8String>& tokens)
         char name[32];
         std::snprintf(name, sizeof(name), "BOSSTITLE%d", m_ParentScene->GetMapNumber());
         std::shared_ptr<Image> title = FindImage(name, m_ParentScene->GetLandSection());
-        GameNode* anchor = m_ParentScene->GetChild("bosstitle", true);
+        GameNode* anchor = m_ParentScene->GetMapScene()->GetChild("bosstitle", true);
         int frame = 0;
         for (Sprite* sprite : {m_TitlePlate.get(), m_ClickToPlay.get(), m_ClickToReplay.get()})
         {
@@ -327,8 +328,8 @@ void MapNodeSprite::StartAmbientAnimation()
         return;
     Animate::Stop(GROUP_COIN);
     std::shared_ptr<ModifierGroup> group;
-    if (m_ParentScene && m_ParentScene->AnimationGroup())
-        group = m_ParentScene->AnimationGroup()->ThenGroup(GROUP_COIN);
+    if (m_ParentScene && m_ParentScene->GetMapScene()->AnimationGroup())
+        group = m_ParentScene->GetMapScene()->AnimationGroup()->ThenGroup(GROUP_COIN);
     else
         group = Animate::Animation(GROUP_COIN);
     if (group)
@@ -355,7 +356,7 @@ void MapNodeSprite::SetUnlockedParticle()
     else if (type == NODE_BOSS)
     {
         m_UnlockedParticle = make("PARTICLE_BOSSUNLOCK");
-        GameNode* boss = m_ParentScene ? m_ParentScene->GetChild("Boss_Idle", true) : nullptr;
+        GameNode* boss = m_ParentScene ? m_ParentScene->GetMapScene()->GetChild("Boss_Idle", true) : nullptr;
         if (boss && boss->GetParent())
             GameTree::LinkNodeBefore(boss, m_UnlockedParticle.get());
         Point_t<float> beside;
@@ -446,9 +447,9 @@ bool MapNodeSprite::OnMouseLeftDown(const MouseMessageData& data)
         return false;
     // The land map is the nearest land map up the tree: the scene's
     // description puts its own nodes between the scene and the map.
-    SceneLandMap* scene = nullptr;
+    iMapHost* scene = nullptr;
     for (GameNode* up = GetParent(); up && !scene; up = up->GetParent())
-        scene = dynamic_cast<SceneLandMap*>(up);
+        scene = dynamic_cast<iMapHost*>(up);
     if (!scene)
         return false;
     // Over the boss figure the click region reports the press as it is let

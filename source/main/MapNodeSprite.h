@@ -5,9 +5,9 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "main/MapNodeData.h"
 #include "main/MapNodeKinds.h"
 #include "math/Point.h"
-#include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
 
 namespace TZ2
@@ -18,7 +18,7 @@ class ParticleEffect;
 class Sprite;
 } // namespace TZ2
 
-class SceneLandMap;
+class iMapHost;
 
 // One node of a land map: a level, the boss, the shop, the casino or the
 // start. It carries its own copy of the node's level record, its neighbours
@@ -96,7 +96,7 @@ public:
     // Read by the scene and the avatar: an eMapNodeState.
     int m_NodeState;
     bool m_ShowingTitle;
-    SceneLandMap* m_ParentScene;
+    iMapHost* m_ParentScene;
     TZ2::TZVector<int> m_vAdjacencyList;
     TZ2::SmartPtr<TZ2::Sprite> m_NodeIcon;
     TZ2::SmartPtr<TZ2::Sprite> m_KeyBlock1;

@@ -7,12 +7,12 @@
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
 #include "main/Powerups.h"
+#include "main/iBoardHost.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "math/Quad.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SceneGameBase.h"
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/Services.h"
@@ -80,7 +80,7 @@ std::shared_ptr<ImageFrame> PowerupTraySprite::GetHitMaskFrame() const
 
 bool PowerupTraySprite::OnMouseLeftDown(const MouseMessageData& data)
 {
-    SceneGameBase* scene = SceneGameBase::GetCurrent();
+    iBoardHost* scene = Host();
     if (!scene || scene->GetPowerupTrayClickedType() != -1)
         return false;
     if (!IsInside(data.x, data.y) || !m_Active || m_InventoryCount <= 0)

@@ -2,7 +2,8 @@
 
 #include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
+#include "main/WheelRules.h"
 #include "utils/GameConstants.h"
 
 namespace Powerups
@@ -15,14 +16,8 @@ Powerup Single(int type) { return Powerup{type, type + 1}; }
 std::vector<Powerup> MakePowerups()
 {
     using P = QuarrixPlayer;
+    // The power-ups with a stock come first, in the order the profile saves them.
     std::vector<Powerup> rows;
-
-    Powerup colourBomb{BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB};
-    colourBomb.counts = colourBomb.litAlone = true;
-    colourBomb.pattern = PATTERN_COLOUR;
-    colourBomb.sound = "SOUND_COLOR_BOMB";
-    colourBomb.effect = PARTICLE_COLORBOMB;
-    rows.push_back(colourBomb);
 
     Powerup superBomb = Single(BLOCK_SUPER_BOMB);
     superBomb.counts = superBomb.litAlone = true;
@@ -35,78 +30,13 @@ std::vector<Powerup> MakePowerups()
     superBomb.stock = &P::m_SuperBombs;
     superBomb.shopKind = ShopRules::ITEM_SUPER_BOMB;
     superBomb.shopSlot = 2;
+    superBomb.shop = {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"};
+    superBomb.wheelKind = WheelRules::KIND_SUPER;
     superBomb.greyFrame = 162;
+    superBomb.weight = 1;
+    superBomb.saveKey = "SuperBombs";
+    superBomb.paletteSlot = 1;
     rows.push_back(superBomb);
-
-    Powerup hourglass = Single(BLOCK_HOURGLASS);
-    hourglass.counts = true;
-    hourglass.pattern = PATTERN_SELF;
-    hourglass.sound = "SOUND_HOURGLASS_LOOP";
-    hourglass.effect = PARTICLE_TIMEWARP;
-    hourglass.traySlot = 2;
-    hourglass.trayNode = "TRAY_PAUSE";
-    hourglass.stock = &P::m_Hourglasses;
-    hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
-    hourglass.shopSlot = 6;
-    hourglass.greyFrame = 174;
-    rows.push_back(hourglass);
-
-    Powerup rowBomb = Single(BLOCK_ROW_BOMB);
-    rowBomb.counts = rowBomb.litAlone = true;
-    rowBomb.pattern = PATTERN_ROW;
-    rowBomb.sound = "SOUND_ROW_BOMB";
-    rowBomb.traySlot = 4;
-    rowBomb.trayNode = "TRAY_ROWBOMB";
-    rowBomb.placed = true;
-    rowBomb.stock = &P::m_RowBombs;
-    rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
-    rowBomb.shopSlot = 5;
-    rowBomb.greyFrame = 170;
-    rows.push_back(rowBomb);
-
-    Powerup rowColumnBomb = Single(BLOCK_ROW_COLUMN_BOMB);
-    rowColumnBomb.counts = rowColumnBomb.litAlone = true;
-    rowColumnBomb.pattern = PATTERN_ROW_COLUMN;
-    rowColumnBomb.sound = "SOUND_ROWCOLUMN_BOMB";
-    rowColumnBomb.traySlot = 5;
-    rowColumnBomb.trayNode = "TRAY_ROWCOLUMNBOMB";
-    rowColumnBomb.placed = true;
-    rowColumnBomb.stock = &P::m_RowColumnBombs;
-    rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
-    rowColumnBomb.shopSlot = 7;
-    rowColumnBomb.greyFrame = 172;
-    rows.push_back(rowColumnBomb);
-
-    Powerup scrambler = Single(BLOCK_SCRAMBLE_BOMB);
-    scrambler.counts = scrambler.litAlone = true;
-    scrambler.pattern = PATTERN_SELF;
-    scrambler.sound = "SOUND_SCRAMBLE_BOMB";
-    scrambler.effect = PARTICLE_SCRAMBLEBLOCKS;
-    scrambler.traySlot = 6;
-    scrambler.trayNode = "TRAY_SCRAMBLE";
-    scrambler.stock = &P::m_ScrambleBombs;
-    scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
-    scrambler.shopSlot = 1;
-    scrambler.greyFrame = 168;
-    rows.push_back(scrambler);
-
-    // A click on it is no power-up: the relapse board lets the blocks fall.
-    Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
-    gravityBomb.sound = "SOUND_GRAVITY_BOMB";
-    gravityBomb.effect = PARTICLE_ANTIGRAVITY;
-    rows.push_back(gravityBomb);
-
-    Powerup nonFalling = Single(BLOCK_NON_FALLING);
-    nonFalling.counts = true;
-    nonFalling.pattern = PATTERN_NONE;
-    rows.push_back(nonFalling);
-
-    // Only patterns reach it; it breaks with its own effect.
-    Powerup tough = Single(BLOCK_TOUGH);
-    tough.counts = true;
-    tough.pattern = PATTERN_NONE;
-    tough.effect = PARTICLE_XBLOCKEXPLOSION;
-    rows.push_back(tough);
 
     Powerup rainbowBomb = Single(BLOCK_RAINBOW_BOMB);
     rainbowBomb.counts = rainbowBomb.litAlone = true;
@@ -119,15 +49,29 @@ std::vector<Powerup> MakePowerups()
     rainbowBomb.stock = &P::m_RainbowBombs;
     rainbowBomb.shopKind = ShopRules::ITEM_RAINBOW_BOMB;
     rainbowBomb.shopSlot = 0;
+    rainbowBomb.shop = {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"};
+    rainbowBomb.freeFlag = 1;
+    rainbowBomb.wheelKind = WheelRules::KIND_RAINBOW;
     rainbowBomb.greyFrame = 164;
+    rainbowBomb.saveKey = "RainbowBombs";
     rows.push_back(rainbowBomb);
 
-    Powerup colourSwapper{BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB};
-    colourSwapper.counts = colourSwapper.litAlone = true;
-    colourSwapper.pattern = PATTERN_SWAP;
-    colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
-    colourSwapper.effect = PARTICLE_COLORSWAP;
-    rows.push_back(colourSwapper);
+    Powerup hourglass = Single(BLOCK_HOURGLASS);
+    hourglass.counts = true;
+    hourglass.pattern = PATTERN_SELF;
+    hourglass.sound = "SOUND_HOURGLASS_LOOP";
+    hourglass.effect = PARTICLE_TIMEWARP;
+    hourglass.traySlot = 2;
+    hourglass.trayNode = "TRAY_PAUSE";
+    hourglass.stock = &P::m_Hourglasses;
+    hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
+    hourglass.shopSlot = 6;
+    hourglass.shop = {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"};
+    hourglass.wheelKind = WheelRules::KIND_HOURGLASS;
+    hourglass.greyFrame = 174;
+    hourglass.weight = 2;
+    hourglass.saveKey = "Hourglasses";
+    rows.push_back(hourglass);
 
     Powerup warpBomb = Single(BLOCK_WARP_BOMB);
     warpBomb.counts = warpBomb.litAlone = true;
@@ -140,8 +84,66 @@ std::vector<Powerup> MakePowerups()
     warpBomb.stock = &P::m_WarpBombs;
     warpBomb.shopKind = ShopRules::ITEM_WARP_BOMB;
     warpBomb.shopSlot = 4;
+    warpBomb.shop = {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"};
+    warpBomb.wheelKind = WheelRules::KIND_WARP;
     warpBomb.greyFrame = 166;
+    warpBomb.weight = 7;
+    warpBomb.saveKey = "WarpBombs";
     rows.push_back(warpBomb);
+
+    Powerup scrambler = Single(BLOCK_SCRAMBLE_BOMB);
+    scrambler.counts = scrambler.litAlone = true;
+    scrambler.pattern = PATTERN_SELF;
+    scrambler.sound = "SOUND_SCRAMBLE_BOMB";
+    scrambler.effect = PARTICLE_SCRAMBLEBLOCKS;
+    scrambler.traySlot = 6;
+    scrambler.trayNode = "TRAY_SCRAMBLE";
+    scrambler.stock = &P::m_ScrambleBombs;
+    scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
+    scrambler.shopSlot = 1;
+    scrambler.shop = {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"};
+    scrambler.freeFlag = 0;
+    scrambler.wheelKind = WheelRules::KIND_SCRAMBLER;
+    scrambler.greyFrame = 168;
+    scrambler.weight = 6;
+    scrambler.saveKey = "ScrambleBombs";
+    rows.push_back(scrambler);
+
+    Powerup rowBomb = Single(BLOCK_ROW_BOMB);
+    rowBomb.counts = rowBomb.litAlone = true;
+    rowBomb.pattern = PATTERN_ROW;
+    rowBomb.sound = "SOUND_ROW_BOMB";
+    rowBomb.traySlot = 4;
+    rowBomb.trayNode = "TRAY_ROWBOMB";
+    rowBomb.placed = true;
+    rowBomb.stock = &P::m_RowBombs;
+    rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
+    rowBomb.shopSlot = 5;
+    rowBomb.shop = {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"};
+    rowBomb.wheelKind = WheelRules::KIND_ROW;
+    rowBomb.greyFrame = 170;
+    rowBomb.weight = 3;
+    rowBomb.saveKey = "RowBombs";
+    rowBomb.paletteSlot = 4;
+    rows.push_back(rowBomb);
+
+    Powerup rowColumnBomb = Single(BLOCK_ROW_COLUMN_BOMB);
+    rowColumnBomb.counts = rowColumnBomb.litAlone = true;
+    rowColumnBomb.pattern = PATTERN_ROW_COLUMN;
+    rowColumnBomb.sound = "SOUND_ROWCOLUMN_BOMB";
+    rowColumnBomb.traySlot = 5;
+    rowColumnBomb.trayNode = "TRAY_ROWCOLUMNBOMB";
+    rowColumnBomb.placed = true;
+    rowColumnBomb.stock = &P::m_RowColumnBombs;
+    rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
+    rowColumnBomb.shopSlot = 7;
+    rowColumnBomb.shop = {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"};
+    rowColumnBomb.wheelKind = WheelRules::KIND_ROW_COLUMN;
+    rowColumnBomb.greyFrame = 172;
+    rowColumnBomb.weight = 4;
+    rowColumnBomb.saveKey = "RowColumnBombs";
+    rowColumnBomb.paletteSlot = 5;
+    rows.push_back(rowColumnBomb);
 
     // The puzzle's hint lives in the tray and the shop only.
     Powerup hint = Single(BLOCK_HINT);
@@ -150,8 +152,50 @@ std::vector<Powerup> MakePowerups()
     hint.stock = &P::m_PuzzleHints;
     hint.shopKind = ShopRules::ITEM_PUZZLE_HINT;
     hint.shopSlot = 3;
+    hint.shop = {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"};
     hint.greyFrame = 176;
+    hint.saveKey = "PuzzleHints";
     rows.push_back(hint);
+
+    Powerup colourSwapper{BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB};
+    colourSwapper.counts = colourSwapper.litAlone = true;
+    colourSwapper.pattern = PATTERN_SWAP;
+    colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
+    colourSwapper.effect = PARTICLE_COLORSWAP;
+    colourSwapper.weight = 8;
+    colourSwapper.stock = &P::m_ColorSwapperBombs;
+    colourSwapper.saveKey = "ColorSwapperBombs";
+    rows.push_back(colourSwapper);
+
+    Powerup colourBomb{BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB};
+    colourBomb.counts = colourBomb.litAlone = true;
+    colourBomb.pattern = PATTERN_COLOUR;
+    colourBomb.sound = "SOUND_COLOR_BOMB";
+    colourBomb.effect = PARTICLE_COLORBOMB;
+    colourBomb.weight = 0;
+    rows.push_back(colourBomb);
+
+    // A click on it is no power-up: the relapse board lets the blocks fall.
+    Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
+    gravityBomb.sound = "SOUND_GRAVITY_BOMB";
+    gravityBomb.effect = PARTICLE_ANTIGRAVITY;
+    gravityBomb.weight = 5;
+    rows.push_back(gravityBomb);
+
+    Powerup nonFalling = Single(BLOCK_NON_FALLING);
+    nonFalling.counts = true;
+    nonFalling.pattern = PATTERN_NONE;
+    nonFalling.paletteSlot = 0;
+    rows.push_back(nonFalling);
+
+    // Only patterns reach it; it breaks with its own effect.
+    Powerup tough = Single(BLOCK_TOUGH);
+    tough.counts = true;
+    tough.pattern = PATTERN_NONE;
+    tough.effect = PARTICLE_XBLOCKEXPLOSION;
+    tough.weight = 9;
+    tough.paletteSlot = 2;
+    rows.push_back(tough);
 
     return rows;
 }
@@ -190,6 +234,22 @@ const Powerup* OfShopKind(int kind)
 const Powerup* OfShopSlot(int slot)
 {
     return slot < 0 ? nullptr : FindRow([slot](const Powerup& row) { return row.shopSlot == slot; });
+}
+
+int WeightIndex(int type)
+{
+    const Powerup* row = Find(type);
+    return row ? row->weight : -1;
+}
+
+const Powerup* OfWheelKind(int kind)
+{
+    return kind <= 0 ? nullptr : FindRow([kind](const Powerup& row) { return row.wheelKind == kind; });
+}
+
+const Powerup* OfPaletteSlot(int slot)
+{
+    return slot < 0 ? nullptr : FindRow([slot](const Powerup& row) { return row.paletteSlot == slot; });
 }
 
 const char* Sound(int type)

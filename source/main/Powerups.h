@@ -6,11 +6,18 @@ class QuarrixPlayer;
 
 // The power-ups: the block types a click, the tray or the shop treats as more
 // than a block. One row per power-up says where it shows up and what it looks
-// and sounds like; what it does is the board's (GameBoardPowerups.cpp) and,
-// from the tray, the play scene's (SceneGameBaseTray.cpp). A new power-up is a
-// row here, its block type in BlockTypes.h, and its behaviour there.
+// and sounds like: the tray, the shop, the wheel's prizes, the profile's stock
+// and save key, the play scene's sounds, the puzzle editor's palette and the
+// map line's draw weights read it here. What it does is the board's
+// (GameBoardPowerups.cpp) and, from the tray, the play scene's
+// (SceneGameBaseTray.cpp); where the feed draws it, the draws' (LevelRules,
+// RelapseRules, ModeRules). The README's layout walks what a new one touches.
 namespace Powerups
 {
+// A quest level's draw weights, one per power-up that has one: the map
+// line's tokens 16 to 25 in the order of the rows' weight indexes.
+constexpr int WEIGHT_COUNT = 10;
+
 // What a power-up marks on the board from the clicked cell.
 enum ePattern
 {
@@ -24,6 +31,16 @@ enum ePattern
     PATTERN_WARP_BOMB,  // the warp bomb's disc
     PATTERN_ROW,        // its row
     PATTERN_ROW_COLUMN, // its row and its column
+};
+
+// What the shop's catalogue says of an item.
+struct ShopEntry
+{
+    int price = 0;      // the backpack's is a step per backpack
+    int unlockLand = 1; // the land from which it is sold
+    int newInLand = 0;  // 0: never announced
+    const char* nameKey = nullptr;
+    const char* descriptionKey = nullptr;
 };
 
 struct Powerup
@@ -48,12 +65,25 @@ struct Powerup
     // The profile's stock, the shop's item kind (a ShopRules::eItemKind) and
     // the shop's tray slot (0..7); none outside the shop.
     int QuarrixPlayer::*stock = nullptr;
+    // The profile's key of the stock; null without one.
+    const char* saveKey = nullptr;
     int shopKind = 0;
     int shopSlot = -1;
+    ShopEntry shop{};
+    // Land 1's free offer keeps whether it was taken in this flag of the profile; -1 no offer.
+    int freeFlag = -1;
+    // The wheel of fortune's prize kind (a WheelRules::eKind); 0 none.
+    int wheelKind = 0;
+    // Its button among the puzzle editor's specials, after the colours: the
+    // specials fill rows of four, and 3 is the eraser's; -1 not in the palette.
+    int paletteSlot = -1;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
+    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
+    int weight = -1;
 };
 
+// Every row; those with a stock first, in the order the profile saves them.
 const std::vector<Powerup>& All();
 // The row of a block type; null for a type that is no power-up.
 const Powerup* Find(int type);
@@ -61,6 +91,10 @@ const Powerup* Find(int type);
 const Powerup* OfTraySlot(int slot);
 const Powerup* OfShopKind(int kind);
 const Powerup* OfShopSlot(int slot);
+const Powerup* OfWheelKind(int kind);
+const Powerup* OfPaletteSlot(int slot);
+// The place of a type's quest draw weight; -1 for a type without one.
+int WeightIndex(int type);
 // The sound and effect of a type; null when it has none.
 const char* Sound(int type);
 const char* Effect(int type);

@@ -11,6 +11,7 @@
 #include "io/PropertyVector.h"
 #include "io/URL.h"
 #include "main/AvatarSprite.h"
+#include "main/Powerups.h"
 #include "platform/Platform.h"
 #include "script/LuaVar.h"
 
@@ -129,15 +130,9 @@ void QuarrixPlayer::SetNewPlayerValues()
     m_AvatarColorIndex = 1;
     m_Coins = 0;
     m_Tokens = 0;
-    m_SuperBombs = 0;
-    m_RainbowBombs = 0;
-    m_Hourglasses = 0;
-    m_WarpBombs = 0;
-    m_ScrambleBombs = 0;
-    m_RowBombs = 0;
-    m_RowColumnBombs = 0;
-    m_PuzzleHints = 0;
-    m_ColorSwapperBombs = 0;
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.stock)
+            this->*powerup.stock = 0;
     m_CurrentClassicLevel = 1;
     m_CurrentRelapseLevel = 1;
     m_CurrentStrategyLevel = 1;
@@ -181,20 +176,16 @@ std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
 {
     // The colour names the avatar's pictures; counts and levels feed sums,
-    // products and labels.
-    return {
+    // products and labels. The power-ups' stocks are their rows'.
+    std::vector<IntField> fields = {
         {"AvatarColorIndex", &m_AvatarColorIndex, 1, AvatarSprite::COLOR_COUNT},
         {"Coins", &m_Coins, 0, MAX_COINS},
         {"Tokens", &m_Tokens, 0, MAX_COINS},
-        {"SuperBombs", &m_SuperBombs, 0, MAX_STOCK},
-        {"RainbowBombs", &m_RainbowBombs, 0, MAX_STOCK},
-        {"Hourglasses", &m_Hourglasses, 0, MAX_STOCK},
-        {"WarpBombs", &m_WarpBombs, 0, MAX_STOCK},
-        {"ScrambleBombs", &m_ScrambleBombs, 0, MAX_STOCK},
-        {"RowBombs", &m_RowBombs, 0, MAX_STOCK},
-        {"RowColumnBombs", &m_RowColumnBombs, 0, MAX_STOCK},
-        {"PuzzleHints", &m_PuzzleHints, 0, MAX_STOCK},
-        {"ColorSwapperBombs", &m_ColorSwapperBombs, 0, MAX_STOCK},
+    };
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.saveKey)
+            fields.push_back({powerup.saveKey, &(this->*powerup.stock), 0, MAX_STOCK});
+    const std::vector<IntField> levels = {
         {"CurrentClassicLevel", &m_CurrentClassicLevel, 1, MAX_LEVEL},
         {"CurrentRelapseLevel", &m_CurrentRelapseLevel, 1, MAX_LEVEL},
         {"CurrentStrategyLevel", &m_CurrentStrategyLevel, 1, MAX_LEVEL},
@@ -208,6 +199,8 @@ std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
         {"MaxDoubleRelapseLevel", &m_MaxDoubleRelapseLevel, 1, MAX_LEVEL},
         {"MaxDoubleStrategyLevel", &m_MaxDoubleStrategyLevel, 1, MAX_LEVEL},
     };
+    fields.insert(fields.end(), levels.begin(), levels.end());
+    return fields;
 }
 
 std::vector<QuarrixPlayer::BoolField> QuarrixPlayer::SingleFlags()

@@ -8,6 +8,7 @@
 #include "core/UTF8String.h"
 #include "io/AbstractPlayer.h"
 #include "io/HighScoreEntry.h"
+#include "main/GameModes.h"
 #include "main/MapNodeKinds.h"
 
 // The player profile: everything the game remembers about one player between
@@ -30,8 +31,8 @@ public:
     static const int BACKPACK_COUNT = 4;
     static const int SHOP_NEW_POWERUP_LANDS = 4;
     static const int FREE_SHOP_ITEM_COUNT = 2;
-    static const int QUICKPLAY_MODE_COUNT = 8;
-    static const int MODE_INTRO_COUNT = 9; // the quick-play modes and puzzle
+    static const int QUICKPLAY_MODE_COUNT = GameModes::QUICK_PLAY_COUNT;
+    static const int MODE_INTRO_COUNT = GameModes::INTRO_COUNT;
     static const int CASINO_GAME_COUNT = 4;
     static const int PROMO_CODE_COUNT = 2;
     // What a loaded profile may hold; a saved number outside is clamped. The

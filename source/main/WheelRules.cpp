@@ -4,6 +4,8 @@
 #include <string>
 
 #include "io/BasicProperties.h"
+#include "main/GameModes.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Rand.h"
 #include "platform/Platform.h"
@@ -24,6 +26,8 @@ const int MAX_WEIGHT = 10000;
 const char* const WEIGHT_KEY = "WHEELOFFORTUNE_PROBABILITY_";
 const char* const BASE_KEY = "WHEELOFFORTUNE_BASE_COINS_";
 } // namespace
+
+int PrizeMode() { return GameModes::FindWheelPrize()->quickPlayIndex; }
 
 int JackpotValue(int land) { return land >= 1 && land <= LANDS ? JACKPOTS[land - 1] : 0; }
 
@@ -67,25 +71,9 @@ bool IsPowerupKind(int kind) { return ItemNameKey(kind) != nullptr; }
 
 const char* ItemNameKey(int kind)
 {
-    switch (kind)
-    {
-    case KIND_RAINBOW:
-        return "TEXT_SHOP_POWERUP_RAINBOW_NAME";
-    case KIND_SUPER:
-        return "TEXT_SHOP_POWERUP_SUPERBOMB_NAME";
-    case KIND_ROW_COLUMN:
-        return "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME";
-    case KIND_HOURGLASS:
-        return "TEXT_SHOP_POWERUP_HOURGLASS_NAME";
-    case KIND_WARP:
-        return "TEXT_SHOP_POWERUP_WARP_NAME";
-    case KIND_ROW:
-        return "TEXT_SHOP_POWERUP_ROW_NAME";
-    case KIND_SCRAMBLER:
-        return "TEXT_SHOP_POWERUP_SCRAMBLER_NAME";
-    default:
-        return nullptr;
-    }
+    // A power-up prize is named as the shop names it.
+    const Powerups::Powerup* powerup = Powerups::OfWheelKind(kind);
+    return powerup ? powerup->shop.nameKey : nullptr;
 }
 
 int CostumeOf(int kind)
@@ -227,7 +215,7 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     Grant grant;
     if (kind == KIND_MYSTERY)
         kind = m_MysteryPrize;
-    if (IsCoinKind(kind) || (kind == KIND_MODE && player.IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS)))
+    if (IsCoinKind(kind) || (kind == KIND_MODE && player.IsQuickPlayModeUnlocked(PrizeMode())))
         grant.coins = CoinValue(kind == KIND_MODE ? KIND_COINS : kind, player.m_MaxUnlockedLand);
     else if (CostumeOf(kind) >= 0)
     {
@@ -240,13 +228,7 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     {
         grant.powerup = kind;
         grant.itemName = name;
-        int* stocks[] = {&player.m_RainbowBombs, &player.m_SuperBombs, &player.m_RowColumnBombs, &player.m_Hourglasses,
-                         &player.m_WarpBombs,    &player.m_RowBombs,   &player.m_ScrambleBombs};
-        const int kinds[] = {KIND_RAINBOW, KIND_SUPER, KIND_ROW_COLUMN, KIND_HOURGLASS,
-                             KIND_WARP,    KIND_ROW,   KIND_SCRAMBLER};
-        for (int i = 0; i < 7; ++i)
-            if (kinds[i] == kind)
-                ++*stocks[i];
+        ++(player.*Powerups::OfWheelKind(kind)->stock);
     }
     player.m_Coins += grant.coins;
     player.m_Tokens += grant.tokens;
@@ -255,9 +237,9 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
 
 int Model::GrantLasting(int kind, QuarrixPlayer& player) const
 {
-    if (kind == KIND_MODE && !player.IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS))
+    if (kind == KIND_MODE && !player.IsQuickPlayModeUnlocked(PrizeMode()))
     {
-        player.SetQuickPlayModeUnlockStatus(MODE_DOUBLE_CONTINUOUS, true);
+        player.SetQuickPlayModeUnlockStatus(PrizeMode(), true);
         return DIALOG_MODE;
     }
     const int costume = CostumeOf(kind);

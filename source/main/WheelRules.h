@@ -55,8 +55,9 @@ enum eKind
 constexpr int COSTUME_HEAD = 16;
 constexpr int COSTUME_FACE = 35;
 constexpr int COSTUME_BODY = 54;
-// The quick-play mode the wheel unlocks (double continuous).
-constexpr int MODE_DOUBLE_CONTINUOUS = 7;
+
+// The quick-play mode index the wheel unlocks: its mode row says so.
+int PrizeMode();
 
 // The prize dialog's displays.
 constexpr int DIALOG_NONE = -1;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "main/MapNodeKinds.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 
 // What a click on a land map's node means, which challenge a node starts and
 // which notice a returning level asks for: plain tables and a path search on

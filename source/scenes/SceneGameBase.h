@@ -9,10 +9,12 @@
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "main/GameState.h"
+#include "main/MapNodeData.h"
 #include "main/MapNodeKinds.h"
+#include "main/iBoardHost.h"
 #include "math/Point.h"
 #include "message/iMessageListener.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2
@@ -36,53 +38,6 @@ class GameBoardBase;
 class NumberLabel;
 class PowerupTraySprite;
 class QuarrixAI;
-
-// The quest level record of one map node: where the node sits, what kind it
-// is, and for a challenge everything the play scene and the board need to set
-// the level up. A plain value, copied freely. The map line parser fills
-// integer k from token k (see Integer) and the title from token 33.
-struct MapNodeData
-{
-    static const int INTEGER_COUNT = 33;
-
-    MapNodeData();
-
-    // Integer k, 0..32, in the order below; null outside that range.
-    int* Integer(int k);
-    const int* Integer(int k) const;
-
-    TZ2::UTF8String m_Title;
-    int m_NodeNumber; // counted from 1 within the land
-    int m_X;          // position on the land map, in pixels
-    int m_Y;
-    int m_Type;          // an eMapNodeType
-    int m_AestheticMode; // the play scene's block look
-    int m_Lines;         // -1: the board's default
-    int m_Speed;
-    int m_Colors;
-    int m_StartRows;
-    int m_Hidden; // 1: not shown on the map
-    int m_Secret; // 1: not shown either, and its bonus goal is hidden
-    int m_Reserved11;
-    int m_CoinReward;
-    int m_SecondaryObjectiveType; // bonus goal kind, 0 none
-    int m_SecondaryObjectiveGoal;
-    int m_Reserved15;
-    // Power-up draw weights.
-    int m_ColorBombFrequency;
-    int m_SuperBombFrequency;
-    int m_HourglassFrequency;
-    int m_RowBombFrequency;
-    int m_RowColumnBombFrequency;
-    int m_GravityBombFrequency;
-    int m_ScrambleBombFrequency;
-    int m_WarpBombFrequency;
-    int m_ColorSwapperFrequency;
-    int m_ToughBlockFrequency;
-    // Line counts at which a colour is added, and at which the feed speeds up; below 1 never.
-    int m_ColorIncreaseLines[3];
-    int m_SpeedUpLines[4];
-};
 
 // What the play scene sets on the menu dialog before it shows it: where the
 // menu was opened (0 a play scene outside the quest, 1 a quest level).
@@ -122,7 +77,7 @@ public:
 // A launcher configures the scene after the scene manager has made it and
 // before it is shown: SetPaletteNumber, SetQuestMode, SetGameData and SetMode
 // from a land map; SetMode and the level field from quick play.
-class SceneGameBase : public SceneQuarrix, public TZ2::iMessageListener
+class SceneGameBase : public SceneQuarrix, public TZ2::iMessageListener, public iBoardHost
 {
 public:
     // The scene heartbeat's period and animation name.
@@ -138,9 +93,6 @@ public:
     // Bound to the application's scene manager, which must exist.
     SceneGameBase();
     ~SceneGameBase() override;
-
-    // The current main scene when it is a play scene, else null.
-    static SceneGameBase* GetCurrent();
 
     // ---- Engine entry points ----
     void SetProperties(TZ2::PropertyNode* node) override;
@@ -171,7 +123,7 @@ public:
 
     // ---- Launchers set up ----
     virtual void SetGameData(const MapNodeData& data, int land);
-    virtual void SetPaletteNumber(int palette);
+    void SetPaletteNumber(int palette) override;
     // The game mode of a scene made but not shown yet; nothing else.
     virtual void SetMode(eGameMode mode);
     eGameMode GetMode() const { return m_GameMode; }
@@ -179,7 +131,7 @@ public:
     bool IsQuestMode() const { return m_QuestMode; }
     void SetAestheticMode(int mode) { m_AestheticMode = mode; }
     // 2 for the small-block board (24 by 18 cells); 0 by default.
-    virtual int GetAestheticMode();
+    int GetAestheticMode() override;
 
     // ---- Level flow ----
     virtual void InitializeLevel(int level);
@@ -193,7 +145,7 @@ public:
     virtual void StartGame(int level);
     // Every 36 ms until the game is over: the score label rolls on.
     void SceneHeartBeat();
-    virtual void BlocksDoneEntering();
+    void BlocksDoneEntering() override;
     virtual void SetState(eGameState state);
     eGameState GetState() const { return m_GameState; }
     eGameState GetSavedState() const { return m_SavedState; }
@@ -201,7 +153,7 @@ public:
     // Hides the level-complete sprite; no play scene calls it.
     virtual void CleanUpPreviousLevel();
     // Counts one line on the board's count and on the lines label.
-    virtual void DecrementLinesLeft(int& lines, GameBoardBase* board);
+    void DecrementLinesLeft(int& lines, GameBoardBase* board) override;
     // Pushes up a row on the player's board.
     virtual void OnSpaceBarPressed();
     // The menu's and the pause dialog's follow-up after they have closed:
@@ -210,29 +162,32 @@ public:
     void SetUsingPausePowerup(bool using_);
     int GetPausePowerupCount() const { return m_PausePowerupCount; }
     void EnableHintButton(bool enabled);
-    virtual void EnableUndoButton(bool enabled);
+    void EnableUndoButton(bool enabled) override;
 
     // ---- Boards and board-wide operations ----
+    TZ2::GameNode* GetHostNode() override { return this; }
+    // No value: a plain play scene is no boss battle.
+    std::optional<std::string> GetBossEffectSection() override;
     // True for the double modes 21 to 24.
-    virtual bool IsDoubleGame();
+    bool IsDoubleGame() override;
     // The number the lines label shows; 0 without one.
-    virtual int GetLinesLeft();
+    int GetLinesLeft() override;
     void StartAI();
     void StopAI();
     // Whether the computer opponent is playing at the moment.
-    virtual bool IsComputerOpponentActive();
+    bool IsComputerOpponentActive() override;
     // Where the opponent's cursor points on screen; (-1, -1) without one.
-    virtual TZ2::Point_t<float> GetOpponentCursorPosition();
+    TZ2::Point_t<float> GetOpponentCursorPosition() override;
     // The computer opponent of mode 14; null in every other mode.
     QuarrixAI* GetComputerOpponent() const { return m_ComputerOpponent.get(); }
     virtual void SendGameBoardCommand(const std::string& command);
     void SetAllGameBoardBlockOverlaysAnimating();
     void SetAllPlayerBoardsToLevelCompleteState();
     // A strategy board's click raises the other board's strategy counter.
-    virtual void CheckForPushingUpOtherBoard(GameBoardBase* board);
-    virtual void IncreaseScore(int points);
-    virtual void AddBoardFinishing();
-    virtual void CommunicateBigChunkBonus();
+    void CheckForPushingUpOtherBoard(GameBoardBase* board) override;
+    void IncreaseScore(int points) override;
+    void AddBoardFinishing() override;
+    void CommunicateBigChunkBonus() override;
     virtual void StartNextBossAttackTimer(bool first);
     const std::vector<TZ2::SmartPtr<GameBoardBase>>& GetBoards() const { return m_Boards; }
     int GetScore() const { return m_Score; }
@@ -243,12 +198,12 @@ public:
     bool IsGameOverFlagSet() const { return m_GameOver; }
 
     // ---- Level end, rewards and return (filled with the level end) ----
-    virtual void CommunicateLevelComplete(bool flag);
-    virtual void CommunicateGameOver();
+    void CommunicateLevelComplete(bool flag) override;
+    void CommunicateGameOver() override;
     virtual void ShowLevelCompleteSequence(int n);
     virtual void ShowGameOverSequence(int n);
-    virtual void HideLevelComplete();
-    virtual void HideGameOver();
+    void HideLevelComplete() override;
+    void HideGameOver() override;
     virtual void OnLevelCompleteSequenceDone();
     virtual void ShowQuestLevelCompleteDialog();
     virtual void OnGameOverSequenceDone();
@@ -258,7 +213,7 @@ public:
     virtual void UnlockLevel();
     // "LEVEL_COMPLETE_DIALOG_CLOSED": the quest reward and the way back.
     virtual void OnLevelCompleteDialogClosed();
-    virtual void GiveCoins(int coins, bool fromToughBlocks);
+    void GiveCoins(int coins, bool fromToughBlocks) override;
     void SubtractToughBlockCoinsOnLoss();
     void CheckForNewMaxLevel();
     int CheckForQuickplayUnlock();
@@ -268,23 +223,23 @@ public:
 
     // ---- Bonus goals (filled with the bonus goals) ----
     void SetSecondaryObjective(int type) { m_SecondaryObjective = type; }
-    virtual int GetSecondaryObjective();
+    int GetSecondaryObjective() override;
     void SetSecondaryObjectiveGoal(int goal) { m_SecondaryObjectiveGoal = goal; }
-    virtual int GetSecondaryObjectiveGoal();
+    int GetSecondaryObjectiveGoal() override;
     virtual void SetupSecondaryObjectives();
     void SetSecondaryObjectiveInProgress();
     void SetSecondaryObjectiveCompleted();
-    virtual void SetSecondaryObjectiveFailed();
+    void SetSecondaryObjectiveFailed() override;
     virtual void CommunicateSecondaryObjectiveAchieved();
     void CheckSecondaryObjectiveScore();
     void UpdateSecondaryObjectiveTimer(int ms);
-    virtual void CheckSecondaryObjectiveAllClear();
-    virtual void CountClick();
-    virtual void CountBadClick();
+    void CheckSecondaryObjectiveAllClear() override;
+    void CountClick() override;
+    void CountBadClick() override;
     void UpdateAccuracy();
     void UpdateSecondaryObjectiveAccuracy();
-    virtual void CheckSecondaryBigGroup(int size);
-    virtual void CheckSecondaryNoPowerups();
+    void CheckSecondaryBigGroup(int size) override;
+    void CheckSecondaryNoPowerups() override;
     void CheckForLevelEndSecondaryComplete();
     virtual void DisplaySecondaryObjectiveIntroDialog();
     // The goal's result so far; read at level end after CheckForLevelEndSecondaryComplete.
@@ -297,12 +252,12 @@ public:
     virtual void CreatePowerupTray();
     virtual void InitializePowerupTray();
     virtual void SetPowerupTrayInventory();
-    virtual void CommunicateTrayPowerupClick(int type);
+    void CommunicateTrayPowerupClick(int type) override;
     // The tray power-up waiting to be placed, -1 for none.
-    virtual int GetPowerupTrayClickedType();
-    virtual void ResetPowerupTrayClickedType();
+    int GetPowerupTrayClickedType() override;
+    void ResetPowerupTrayClickedType() override;
     void PutPlaceablePowerupBack();
-    virtual void AddTraySprite(int type);
+    void AddTraySprite(int type) override;
     virtual void RemovePowerupTraySprite();
     void ReorganizeTrayPowerups();
 
@@ -312,31 +267,31 @@ public:
     // The group of one warped block's flight.
     static const char* const WARP_NAME;
     // Pulses the board's frame and covers red and white until called with false.
-    virtual void FlashBoard(bool on, GameBoardBase* board);
+    void FlashBoard(bool on, GameBoardBase* board) override;
     // Copies of the blocks fly from the board to empty cells of the other board.
-    virtual void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks);
+    void WarpBlocks(GameBoardBase* from, const std::vector<BlockSprite*>& blocks) override;
     void OnWarpAnimationDone(BlockSprite* block);
     // Whether warped blocks are still flying to the board.
-    bool IsWarpingTo(const GameBoardBase* board) const;
+    bool IsWarpingTo(const GameBoardBase* board) const override;
     const std::vector<TZ2::SmartPtr<BlockSprite>>& GetWarpingBlocks() const { return m_WarpingBlocks; }
 
     // ---- HUD and sound, in SceneGameBaseHud.cpp / SceneGameBaseSound.cpp ----
     // Heads-up display, points pop-ups and the challenge title.
     virtual void SetupUILabels();
-    virtual void SetScoreSprite(int score);
-    virtual void SetLevelSprite(int level);
+    void SetScoreSprite(int score) override;
+    void SetLevelSprite(int level) override;
     // Rolls the score label towards the score; at once with the flag.
     void UpdateScoreSprite(bool now);
-    virtual void SetLinesLeftSprite(int lines);
+    void SetLinesLeftSprite(int lines) override;
     void SetUICoinCount(int coins);
-    virtual void ShowBonusScore(int points, float x, float y);
+    void ShowBonusScore(int points, float x, float y) override;
     void OnBonusScoreDoneAnimating(NumberLabel* label);
     virtual void DisplayChallengeTitle();
     // Sounds, music, backgrounds, watermarks and ambients.
     void CreateSoundNodeMap();
-    virtual void PlaySoundNode(TZ2::UTF8String name, bool restart);
-    virtual void StopSoundNode(TZ2::UTF8String name, bool flag);
-    virtual void PlayHourglassSoundLoop();
+    void PlaySoundNode(TZ2::UTF8String name, bool restart) override;
+    void StopSoundNode(TZ2::UTF8String name, bool flag) override;
+    void PlayHourglassSoundLoop() override;
     virtual void PlayBackgroundLoop();
     virtual void SetGameplayBackgroundImage();
     virtual void SetupWatermarks();
@@ -459,9 +414,9 @@ public:
 
     // ---- Sound ----
 public:
-    static const int SOUND_NODE_COUNT = 27;
-    // The sound node table's keys, in the order it is built.
-    static const char* const SOUND_NODE_KEYS[SOUND_NODE_COUNT];
+    // The sound node table's keys, in the order it is built: the scene's own,
+    // then the power-ups' sounds.
+    static std::vector<const char*> SoundNodeKeys();
     // The table's node of a key; null, with a diagnostic, for a key it lacks.
     TZ2::SoundNode* GetSoundNode(const TZ2::UTF8String& key) const;
 };

@@ -368,7 +368,7 @@ void SceneGameBase::CheckForNewMaxLevel()
     const GameModes::Mode* mode = ModeRow();
     if (!player || !mode || mode->quickPlayIndex < 0)
         return;
-    const SceneQuickPlay::Mode& levels = SceneQuickPlay::MODES[mode->quickPlayIndex];
+    const GameModes::QuickPlayNodes& levels = mode->quickPlay;
     if (!levels.setLevel || !levels.max)
         return;
     const int next = m_Level + 1;

@@ -1,8 +1,12 @@
 // The play scene's sounds, music, background, watermarks and ambients.
 #include "scenes/SceneGameBase.h"
 
+#include <algorithm>
+#include <string>
+
 #include "framework/Application.h"
 #include "graphics/Image.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "node/GameTree.h"
 #include "platform/Platform.h"
@@ -57,41 +61,41 @@ int CurrentLand()
 }
 } // namespace
 
-const char* const SceneGameBase::SOUND_NODE_KEYS[SOUND_NODE_COUNT] = {
-    "SOUND_BLOCK_POP",
-    "SOUND_SUPER_BOMB",
-    "SOUND_ROW_BOMB",
-    "SOUND_ROWCOLUMN_BOMB",
-    "SOUND_COLOR_BOMB",
-    "SOUND_SCRAMBLE_BOMB",
-    "SOUND_HOURGLASS_LOOP",
-    "SOUND_COLORSWAP_BOMB",
-    "SOUND_WARP_BOMB",
-    "SOUND_GRAVITY_BOMB",
-    "SOUND_BIG_GROUP_BLOCK_POP",
-    "SOUND_ALL_CLEAR",
-    "SOUND_BAD_CLICK",
-    "SOUND_NEW_BLOCK",
-    "SOUND_NEW_ROW",
-    "SOUND_WARNING_BLOCKS_AT_TOP",
-    "SOUND_GAME_OVER",
-    "SOUND_BLOCK_DROPPED",
-    "SOUND_BLOCK_START_SLIDING",
-    "SOUND_BLOCK_DONE_SLIDING",
-    "SOUND_LEVEL_ALMOST_COMPLETE",
-    "SOUND_CONTINUOUS_MODE_LEVEL_INCREASE",
-    "SOUND_LEVEL_COMPLETE",
-    "SOUND_SECONDARY_OBJECTIVE_FAILED",
-    "SOUND_SECONDARY_OBJECTIVE_COMPLETED",
-    "SOUND_LEVEL_COMPLETE_BONUS_BLOCK",
-    "SOUND_SHOW_LEVEL_COMPLETE_DIALOG",
-};
+std::vector<const char*> SceneGameBase::SoundNodeKeys()
+{
+    // The board's and the scene's own sounds, then each power-up's.
+    std::vector<const char*> keys = {
+        "SOUND_BLOCK_POP",
+        "SOUND_BIG_GROUP_BLOCK_POP",
+        "SOUND_ALL_CLEAR",
+        "SOUND_BAD_CLICK",
+        "SOUND_NEW_BLOCK",
+        "SOUND_NEW_ROW",
+        "SOUND_WARNING_BLOCKS_AT_TOP",
+        "SOUND_GAME_OVER",
+        "SOUND_BLOCK_DROPPED",
+        "SOUND_BLOCK_START_SLIDING",
+        "SOUND_BLOCK_DONE_SLIDING",
+        "SOUND_LEVEL_ALMOST_COMPLETE",
+        "SOUND_CONTINUOUS_MODE_LEVEL_INCREASE",
+        "SOUND_LEVEL_COMPLETE",
+        "SOUND_SECONDARY_OBJECTIVE_FAILED",
+        "SOUND_SECONDARY_OBJECTIVE_COMPLETED",
+        "SOUND_LEVEL_COMPLETE_BONUS_BLOCK",
+        "SOUND_SHOW_LEVEL_COMPLETE_DIALOG",
+    };
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        if (powerup.sound &&
+            std::none_of(keys.begin(), keys.end(), [&](const char* key) { return std::string(key) == powerup.sound; }))
+            keys.push_back(powerup.sound);
+    return keys;
+}
 
 void SceneGameBase::CreateSoundNodeMap()
 {
     m_SoundNodes.clear();
     ResourceManager* resources = Resources();
-    for (const char* key : SOUND_NODE_KEYS)
+    for (const char* key : SoundNodeKeys())
     {
         std::shared_ptr<Sound> sound = resources ? resources->GetSound(key, SOUND_SECTION) : nullptr;
         m_SoundNodes[key] = std::make_shared<SoundNode>(sound);

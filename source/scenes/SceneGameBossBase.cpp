@@ -111,6 +111,8 @@ UTF8String SceneGameBossBase::GetResourceSectionName()
     return m_BossResourceSectionNames[land - 1];
 }
 
+std::optional<std::string> SceneGameBossBase::GetBossEffectSection() { return std::string(GetResourceSectionName()); }
+
 // ---- Scene life ----
 
 void SceneGameBossBase::OnInitialize()

@@ -98,6 +98,8 @@ public:
     // ---- The boss ----
     // The boss section of the current player's land; empty outside 1..8.
     TZ2::UTF8String GetResourceSectionName();
+    // The battle's section, read as the effect plays.
+    std::optional<std::string> GetBossEffectSection() override;
     // The next state only; it shows when the running animation ends.
     void SetNextBossAnimationState(int state);
     // Ends the running animation at once and starts the given state's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/iPuzzleHost.h"
 #include "scenes/SceneGameBase.h"
 
 class GameBoardPuzzle;
@@ -8,7 +9,7 @@ class GameBoardPuzzle;
 // count, an undo button, and the genius goal (solve within the puzzle's own
 // number of moves). Its tray offers only hints; there are no points pop-ups,
 // no board flash and no space-bar push.
-class SceneGamePuzzle : public SceneGameBase
+class SceneGamePuzzle : public SceneGameBase, public iPuzzleHost
 {
 public:
     static std::shared_ptr<TZ2::Factory> Factory();
@@ -35,9 +36,9 @@ public:
     void OnSpaceBarPressed() override;
 
     // The genius goal: met when the level was solved in at most its moves.
-    virtual void CheckSecondaryGeniusSolution(int moves);
+    void CheckSecondaryGeniusSolution(int moves) override;
     // The hint button is usable, and its count shown, exactly while hints remain.
-    virtual void InitializePuzzleHintButton();
+    void InitializePuzzleHintButton() override;
     // The genius count becomes the goal value and the goal's text.
     void UpdateGeniusSecondaryValue();
 

@@ -1,5 +1,7 @@
 #include "scenes/SceneGamePuzzleEditor.h"
 
+#include <algorithm>
+
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
@@ -7,6 +9,7 @@
 #include "main/BlockTypes.h"
 #include "main/EditorBlockTypeButton.h"
 #include "main/GameBoardPuzzleEditor.h"
+#include "main/Powerups.h"
 #include "message/MessageSender.h"
 #include "node/GameTree.h"
 #include "platform/Platform.h"
@@ -29,6 +32,10 @@ const char* const DIALOG_PUZZLENAME = "DIALOG_PUZZLENAME";
 const char* const LABEL_PUZZLENAME = "LABEL_PUZZLENAME";
 const char* const BUTTON_PUZZLE_NAME = "BUTTON_PUZZLE_NAME";
 const char* const INSERT_ICON = "INSERT_ICON";
+// The palette: ten rows of four colours and colour bombs, then the specials,
+// the fourth of which is the eraser.
+const int COLOUR_BUTTONS = 40;
+const int ERASER_SLOT = 3;
 const char* const LABEL_PALETTE_NUMBER = "LABEL_PALETTE_NUMBER";
 const char* const GAMEBOARD_Z_PLACEHOLDER = "GAMEBOARD_Z_PLACEHOLDER";
 const float CONTAINER_X = 4.0f;
@@ -79,18 +86,27 @@ const ButtonMode BUTTON_MODES[] = {
 };
 } // namespace
 
+int SceneGamePuzzleEditor::BlockTypeButtonCount()
+{
+    int specials = ERASER_SLOT + 1;
+    for (const Powerups::Powerup& powerup : Powerups::All())
+        specials = std::max(specials, powerup.paletteSlot + 1);
+    return COLOUR_BUTTONS + specials;
+}
+
 SceneGamePuzzleEditor::PaletteSlot SceneGamePuzzleEditor::GetPaletteSlot(int index)
 {
-    // Colours and colour bombs fill ten rows of four; the specials follow.
-    if (index >= 0 && index < 40)
+    // Colours and colour bombs fill ten rows of four; the specials follow,
+    // the power-ups' where their rows say and the eraser's.
+    if (index >= 0 && index < COLOUR_BUTTONS)
         return PaletteSlot{2 * index, index % 4, index / 4};
-    static const PaletteSlot SPECIALS[] = {
-        {BLOCK_NON_FALLING, 0, 10}, {BLOCK_SUPER_BOMB, 1, 10},
-        {BLOCK_TOUGH, 2, 10},       {GameBoardPuzzleEditor::ERASER, 3, 10},
-        {BLOCK_ROW_BOMB, 0, 11},    {BLOCK_ROW_COLUMN_BOMB, 1, 11},
-    };
-    if (index >= 40 && index < BLOCK_TYPE_BUTTON_COUNT)
-        return SPECIALS[index - 40];
+    if (index >= COLOUR_BUTTONS && index < BlockTypeButtonCount())
+    {
+        const int special = index - COLOUR_BUTTONS;
+        const Powerups::Powerup* powerup = Powerups::OfPaletteSlot(special);
+        const int type = special == ERASER_SLOT ? GameBoardPuzzleEditor::ERASER : powerup ? powerup->type : -1;
+        return PaletteSlot{type, special % 4, COLOUR_BUTTONS / 4 + special / 4};
+    }
     return PaletteSlot{-1, 0, 0};
 }
 
@@ -381,7 +397,7 @@ void SceneGamePuzzleEditor::ConfigureButtons()
 
 void SceneGamePuzzleEditor::CreateBlockTypeButtons()
 {
-    for (int i = 0; i < BLOCK_TYPE_BUTTON_COUNT; ++i)
+    for (int i = 0; i < BlockTypeButtonCount(); ++i)
     {
         SmartPtr<EditorBlockTypeButton> button(new EditorBlockTypeButton(m_PaletteNumber));
         button->SetVisible(false);

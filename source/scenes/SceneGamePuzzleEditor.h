@@ -29,7 +29,6 @@ class SceneGamePuzzleEditor : public SceneGameBase
 public:
     static constexpr int MODE_EDIT = 0;
     static constexpr int MODE_TEST = 1;
-    static constexpr int BLOCK_TYPE_BUTTON_COUNT = 46;
     static constexpr int PALETTE_COUNT = 9;
 
     // What palette button i paints, and its cell in the palette's grid.
@@ -40,6 +39,8 @@ public:
         int row;
     };
     static PaletteSlot GetPaletteSlot(int index);
+    // The palette's buttons: the 40 colours and colour bombs, then the specials.
+    static int BlockTypeButtonCount();
 
     static std::shared_ptr<TZ2::Factory> Factory();
 

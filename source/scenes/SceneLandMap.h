@@ -12,7 +12,8 @@
 #include "math/Point.h"
 #include "scenes/LandTravelRules.h"
 #include "math/Rectangle.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
+#include "main/iMapHost.h"
 #include "scenes/MapUnlockRules.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneQuarrix.h"
@@ -40,7 +41,7 @@ class MapNodeSprite;
 // figure and the land's intro and finale in SceneLandMapSequences.cpp, the
 // ambients in SceneLandMapAmbients.cpp. A land without map files, start or
 // boss node shows no nodes and still leads out through its menu.
-class SceneLandMap : public SceneQuarrix, public iLandMapLaunch
+class SceneLandMap : public SceneQuarrix, public iLandMapLaunch, public iMapHost
 {
 public:
     static std::shared_ptr<TZ2::Factory> Factory();
@@ -65,7 +66,8 @@ public:
 
     // The land, 1 to 8.
     void SetMapNumber(int land) override { m_MapNumber = land; }
-    int GetMapNumber() const { return m_MapNumber; }
+    int GetMapNumber() const override { return m_MapNumber; }
+    TZ2::Scene* GetMapScene() override { return this; }
     void SetInformationalDialogCode(int code) override { m_InformationalDialogCode = code; }
     int GetInformationalDialogCode() const { return m_InformationalDialogCode; }
     // Set by the world map: the stinger plays when the land shows.
@@ -83,7 +85,7 @@ public:
     // ---- Travel and the node's challenge ----
     // Walk, teleport, launch or nothing, by where the avatar stands and what
     // the clicked node can be reached through.
-    void OnNodeClicked(MapNodeSprite* node);
+    void OnNodeClicked(MapNodeSprite* node) override;
     // Whether `to` (unlocked or completed) can be reached from `from` through
     // completed nodes, or found is already set. path is the way so far (empty
     // from every caller), never passed again, and ends with `from` appended;
@@ -126,16 +128,16 @@ public:
     void SquishAvatar();
 
     // Shows the node's "SPOT_POCKET_%02d" child when the land has one.
-    void CheckToShowPocket(MapNodeSprite* node);
+    void CheckToShowPocket(MapNodeSprite* node) override;
     // Plays or stops the secret-node effect.
-    void ShowSecretUnlocked(bool show);
+    void ShowSecretUnlocked(bool show) override;
     // The boss node's darkening goes to the boss figure.
-    void DarkenBoss(bool darken, bool animate);
+    void DarkenBoss(bool darken, bool animate) override;
     // The click region over the land's boss figure, in the map's coordinates;
     // false outside lands 1 to 8.
     static bool BossClickRegion(int land, TZ2::Rectangle_t<float>& region);
-    TZ2::Button* GetBossClickRegion() const { return m_BossClickRegion.get(); }
-    const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const { return m_MapNodeSprites; }
+    TZ2::Button* GetBossClickRegion() const override { return m_BossClickRegion.get(); }
+    const std::vector<TZ2::SmartPtr<MapNodeSprite>>& GetMapNodeSprites() const override { return m_MapNodeSprites; }
 
     // Node states: the profile's state 1 and the node opened, with its
     // animation or at once; state 3, unlocking first when locked.
@@ -164,13 +166,13 @@ public:
     static std::string AmbientSpotOverlayName(int index);
 
     // The land's resource section; empty outside lands 1 to 8.
-    std::string GetLandSection() const;
+    std::string GetLandSection() const override;
 
     const std::vector<MapFile::Tokens>& GetMapNodeLines() const { return m_MapNodeLines; }
     const std::vector<MapFile::Tokens>& GetAdjacencyLines() const { return m_AdjacencyLines; }
     AvatarSprite* GetAvatar() const { return m_Avatar.get(); }
     TZ2::Sprite* GetAvatarShadow() const { return m_AvatarShadow.get(); }
-    TZ2::Sprite* GetMapItemsContainer() const { return m_MapItemsContainer.get(); }
+    TZ2::Sprite* GetMapItemsContainer() const override { return m_MapItemsContainer.get(); }
     const std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>>& GetSoundNodeMap() const { return m_SoundNodeMap; }
     // The land's one-shot ambient sounds; element 0 plays the sound numbered 1.
     const std::vector<TZ2::SmartPtr<TZ2::SoundNode>>& GetAmbientSoundNodes() const { return m_AmbientSoundNodes; }

@@ -17,7 +17,7 @@
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 #include "platform/Platform.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneLandMap.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/iGuiMethod.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2

@@ -52,44 +52,6 @@ void ShowNode(GameNode* node, bool visible)
 
 const char* const SceneQuickPlay::BUTTON_BACK = "BUTTON_BACK";
 
-// A table, one row a line as far as it fits: the formatter would put each value on a line of its own.
-// clang-format off
-const SceneQuickPlay::Mode SceneQuickPlay::MODES[MODE_COUNT] = {
-    {"BUTTON_PLAY_CLASSIC", "LOCK_CLASSIC", "LEVEL_CONSOLE_CLASSIC", "BUTTON_DOWN_CLASSIC_LEVEL",
-     "BUTTON_UP_CLASSIC_LEVEL", "LABEL_CLASSIC_LEVEL", "CLASSIC_MODE_DESCRIPTION", eGameMode::CLASSIC,
-     {"scenegamebase", "scenegameclassic"}, "CLASSIC_UP", "CLASSIC_DOWN", &P::m_CurrentClassicLevel,
-     &P::m_MaxClassicLevel, &P::SetClassicLevel},
-    {"BUTTON_PLAY_RELAPSE", "LOCK_RELAPSE", "LEVEL_CONSOLE_RELAPSE", "BUTTON_DOWN_RELAPSE_LEVEL",
-     "BUTTON_UP_RELAPSE_LEVEL", "LABEL_RELAPSE_LEVEL", "RELAPSE_MODE_DESCRIPTION", eGameMode::RELAPSE,
-     {"scenegamerelapse", nullptr}, "RELAPSE_UP", "RELAPSE_DOWN", &P::m_CurrentRelapseLevel, &P::m_MaxRelapseLevel,
-     &P::SetRelapseLevel},
-    {"BUTTON_PLAY_STRATEGY", "LOCK_STRATEGY", "LEVEL_CONSOLE_STRATEGY", "BUTTON_DOWN_STRATEGY_LEVEL",
-     "BUTTON_UP_STRATEGY_LEVEL", "LABEL_STRATEGY_LEVEL", "STRATEGY_MODE_DESCRIPTION", eGameMode::STRATEGY,
-     {"scenegamestrategy", nullptr}, "STRATEGY_UP", "STRATEGY_DOWN", &P::m_CurrentStrategyLevel,
-     &P::m_MaxStrategyLevel, &P::SetStrategyLevel},
-    {"BUTTON_PLAY_CONTINUOUS", "LOCK_CONTINUOUS", nullptr, nullptr, nullptr, nullptr, "CONTINUOUS_MODE_DESCRIPTION",
-     eGameMode::CONTINUOUS, {"scenegamecontinuous", nullptr}, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"BUTTON_PLAY_DOUBLECLASSIC", "LOCK_DOUBLE_CLASSIC", "LEVEL_CONSOLE_DOUBLE_CLASSIC",
-     "BUTTON_DOWN_DOUBLECLASSIC_LEVEL", "BUTTON_UP_DOUBLECLASSIC_LEVEL", "LABEL_DOUBLECLASSIC_LEVEL",
-     "DOUBLE_CLASSIC_MODE_DESCRIPTION", eGameMode::DOUBLE_CLASSIC, {"scenegamedoubleclassic", nullptr},
-     "DOUBLECLASSIC_UP", "DOUBLECLASSIC_DOWN", &P::m_CurrentDoubleClassicLevel, &P::m_MaxDoubleClassicLevel,
-     &P::SetDoubleClassicLevel},
-    {"BUTTON_PLAY_DOUBLERELAPSE", "LOCK_DOUBLE_RELAPSE", "LEVEL_CONSOLE_DOUBLE_RELAPSE",
-     "BUTTON_DOWN_DOUBLERELAPSE_LEVEL", "BUTTON_UP_DOUBLERELAPSE_LEVEL", "LABEL_DOUBLERELAPSE_LEVEL",
-     "DOUBLE_RELAPSE_MODE_DESCRIPTION", eGameMode::DOUBLE_RELAPSE, {"scenegamedoublerelapse", nullptr},
-     "DOUBLERELAPSE_UP", "DOUBLERELAPSE_DOWN", &P::m_CurrentDoubleRelapseLevel, &P::m_MaxDoubleRelapseLevel,
-     &P::SetDoubleRelapseLevel},
-    {"BUTTON_PLAY_DOUBLESTRATEGY", "LOCK_DOUBLE_STRATEGY", "LEVEL_CONSOLE_DOUBLE_STRATEGY",
-     "BUTTON_DOWN_DOUBLESTRATEGY_LEVEL", "BUTTON_UP_DOUBLESTRATEGY_LEVEL", "LABEL_DOUBLESTRATEGY_LEVEL",
-     "DOUBLE_STRATEGY_MODE_DESCRIPTION", eGameMode::DOUBLE_STRATEGY, {"scenegamedoublestrategy", nullptr},
-     "DOUBLESTRATEGY_UP", "DOUBLESTRATEGY_DOWN", &P::m_CurrentDoubleStrategyLevel, &P::m_MaxDoubleStrategyLevel,
-     &P::SetDoubleStrategyLevel},
-    {"BUTTON_PLAY_DOUBLECONTINUOUS", "LOCK_DOUBLE_CONTINUOUS", nullptr, nullptr, nullptr, nullptr,
-     "DOUBLE_CONTINUOUS_MODE_DESCRIPTION", eGameMode::DOUBLE_CONTINUOUS, {"scenegamedoublecontinuous", nullptr},
-     nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-// clang-format on
-
 std::shared_ptr<Factory> SceneQuickPlay::Factory() { return std::make_shared<NodeFactory<SceneQuickPlay>>(); }
 
 SceneQuickPlay::SceneQuickPlay() = default;
@@ -123,13 +85,16 @@ void SceneQuickPlay::ReportMissing(const char* name, const char* kind) const
         Platform::OutputDebugStringFormat("Quick play '%s': no %s \"%s\"\n", GetName().c_str(), kind, name);
 }
 
+const GameModes::QuickPlayNodes& SceneQuickPlay::Nodes(int index) { return GameModes::FindQuickPlay(index)->quickPlay; }
+
 NumberLabel* SceneQuickPlay::Label(int index) const
 {
-    if (!MODES[index].label)
+    const char* name = Nodes(index).label;
+    if (!name)
         return nullptr;
-    NumberLabel* label = ChildAs<NumberLabel>(this, MODES[index].label);
+    NumberLabel* label = ChildAs<NumberLabel>(this, name);
     if (!label)
-        ReportMissing(MODES[index].label, "number label");
+        ReportMissing(name, "number label");
     return label;
 }
 
@@ -138,13 +103,9 @@ void SceneQuickPlay::EnableArrow(const char* name, bool enabled) const { EnableN
 void SceneQuickPlay::OnInitialize()
 {
     SceneQuarrix::OnInitialize();
-    static const iGuiMethod::Function HANDLERS[MODE_COUNT] = {
-        &OnPlayClassicClick,       &OnPlayRelapseClick,       &OnPlayStrategyClick,       &OnPlayContinuousClick,
-        &OnPlayDoubleClassicClick, &OnPlayDoubleRelapseClick, &OnPlayDoubleStrategyClick, &OnPlayDoubleContinuousClick,
-    };
     m_BackButton = BindComponent(Child(BUTTON_BACK), this, &OnBackClick);
     for (int i = 0; i < MODE_COUNT; ++i)
-        m_PlayButtons[i] = BindComponent(Child(MODES[i].playButton), this, HANDLERS[i]);
+        m_PlayButtons[i] = BindComponent(Child(Nodes(i).playButton), this, &OnPlayClick);
 }
 
 void SceneQuickPlay::OnShow()
@@ -172,7 +133,7 @@ void SceneQuickPlay::SetMode(int index, bool unlocked)
 {
     if (index < 0 || index >= MODE_COUNT)
         return;
-    const Mode& mode = MODES[index];
+    const GameModes::QuickPlayNodes& mode = Nodes(index);
     GameNode* play = GetPlayButton(index);
     EnableNode(play, unlocked);
     if (unlocked)
@@ -206,9 +167,9 @@ void SceneQuickPlay::InitializeLevelLabels()
 {
     const Profile profile;
     for (int i = 0; i < MODE_COUNT; ++i)
-        if (MODES[i].current)
+        if (Nodes(i).current)
             if (NumberLabel* label = Label(i))
-                label->SetNumber(profile.Get().*MODES[i].current);
+                label->SetNumber(profile.Get().*Nodes(i).current);
     InitializeLevelArrowButtons();
 }
 
@@ -216,31 +177,31 @@ void SceneQuickPlay::InitializeLevelArrowButtons()
 {
     const Profile profile;
     for (int i = 0; i < MODE_COUNT; ++i)
-        if (MODES[i].current)
+        if (Nodes(i).current)
             if (NumberLabel* label = Label(i))
-                EnableArrow(MODES[i].down, label->GetNumber() > 1);
+                EnableArrow(Nodes(i).down, label->GetNumber() > 1);
     for (int i = 0; i < MODE_COUNT; ++i)
-        if (MODES[i].current)
+        if (Nodes(i).current)
             if (NumberLabel* label = Label(i))
-                EnableArrow(MODES[i].up, label->GetNumber() < profile.Get().*MODES[i].max);
+                EnableArrow(Nodes(i).up, label->GetNumber() < profile.Get().*Nodes(i).max);
 }
 
 void SceneQuickPlay::HandleCommand(const std::string& command, BaseObject*)
 {
     for (int i = 0; i < MODE_COUNT; ++i)
     {
-        if (!MODES[i].upCommand)
+        if (!Nodes(i).upCommand)
             continue;
-        if (command == MODES[i].upCommand)
+        if (command == Nodes(i).upCommand)
             return Step(i, true);
-        if (command == MODES[i].downCommand)
+        if (command == Nodes(i).downCommand)
             return Step(i, false);
     }
 }
 
 void SceneQuickPlay::Step(int index, bool up)
 {
-    const Mode& mode = MODES[index];
+    const GameModes::QuickPlayNodes& mode = Nodes(index);
     Profile profile;
     NumberLabel* label = Label(index);
     if (!label)
@@ -269,13 +230,10 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
     SceneQuickPlay* scene = QuickPlay(target);
     if (!scene)
         return;
-    const Mode& mode = MODES[index];
-    std::vector<std::string> sections;
-    for (const char* section : mode.sections)
-        if (section)
-            sections.push_back(section);
-    NumberLabel* label = mode.label ? scene->Label(index) : nullptr;
-    const char* playScene = GameModes::Find(mode.gameMode)->scene;
+    const GameModes::Mode& mode = *GameModes::FindQuickPlay(index);
+    const std::vector<std::string> sections(mode.quickPlaySections.begin(), mode.quickPlaySections.end());
+    NumberLabel* label = mode.quickPlay.label ? scene->Label(index) : nullptr;
+    const char* playScene = mode.scene;
     SceneLaunch::Goto(playScene, sections, TRANSITION_TIP, true, [&](Scene* next) {
         SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
         if (!game)
@@ -284,7 +242,7 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
                                               playScene);
             return false;
         }
-        game->SetMode(mode.gameMode);
+        game->SetMode(mode.mode);
         if (label)
             game->m_Level = label->GetNumber();
         return true;
@@ -297,11 +255,14 @@ void SceneQuickPlay::OnBackClick(BaseObject* target, BaseObject*)
         SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
 }
 
-void SceneQuickPlay::OnPlayClassicClick(BaseObject* target, BaseObject*) { Play(target, 0); }
-void SceneQuickPlay::OnPlayRelapseClick(BaseObject* target, BaseObject*) { Play(target, 1); }
-void SceneQuickPlay::OnPlayStrategyClick(BaseObject* target, BaseObject*) { Play(target, 2); }
-void SceneQuickPlay::OnPlayContinuousClick(BaseObject* target, BaseObject*) { Play(target, 3); }
-void SceneQuickPlay::OnPlayDoubleClassicClick(BaseObject* target, BaseObject*) { Play(target, 4); }
-void SceneQuickPlay::OnPlayDoubleRelapseClick(BaseObject* target, BaseObject*) { Play(target, 5); }
-void SceneQuickPlay::OnPlayDoubleStrategyClick(BaseObject* target, BaseObject*) { Play(target, 6); }
-void SceneQuickPlay::OnPlayDoubleContinuousClick(BaseObject* target, BaseObject*) { Play(target, 7); }
+void SceneQuickPlay::OnPlayClick(BaseObject* target, BaseObject* sender)
+{
+    SceneQuickPlay* scene = QuickPlay(target);
+    if (!scene)
+        return;
+    GameNode* button = dynamic_cast<GameNode*>(sender);
+    for (int i = 0; button && i < MODE_COUNT; ++i)
+        if (scene->GetPlayButton(i) == button)
+            return Play(target, i);
+    Platform::OutputDebugString("Quick play: a play click came from no mode's play button\n");
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/WeakPtr.h"
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 #include "scenes/SceneQuarrix.h"
 
 namespace TZ2
@@ -25,32 +25,8 @@ class QuarrixPlayer;
 class SceneQuickPlay : public SceneQuarrix
 {
 public:
-    static const int MODE_COUNT = 8;
+    static const int MODE_COUNT = GameModes::QUICK_PLAY_COUNT;
     static const char* const BUTTON_BACK;
-
-    // The nodes and numbers of one mode; a null name: the mode has no such node.
-    struct Mode
-    {
-        const char* playButton;
-        const char* lock;
-        const char* console;
-        const char* down;
-        const char* up;
-        const char* label;
-        const char* description;
-        // The play scene is the mode's.
-        eGameMode gameMode;
-        // Awaited in this order.
-        const char* sections[2];
-        const char* upCommand;
-        const char* downCommand;
-        // The profile's current and maximum level of the mode.
-        int QuarrixPlayer::*current;
-        int QuarrixPlayer::*max;
-        void (QuarrixPlayer::*setLevel)(bool max, int level);
-    };
-    // By quick-play mode index.
-    static const Mode MODES[MODE_COUNT];
 
     static std::shared_ptr<TZ2::Factory> Factory();
 
@@ -77,14 +53,8 @@ public:
     void InitializeLevelArrowButtons();
 
     static void OnBackClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayClassicClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayRelapseClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayStrategyClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayContinuousClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayDoubleClassicClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayDoubleRelapseClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayDoubleStrategyClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
-    static void OnPlayDoubleContinuousClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
+    // Any mode's play button: the sender says which.
+    static void OnPlayClick(TZ2::BaseObject* target, TZ2::BaseObject* sender);
 
     TZ2::GameNode* GetBackButton() const { return m_BackButton.lock().get(); }
     TZ2::GameNode* GetPlayButton(int index) const;
@@ -96,6 +66,8 @@ private:
     TZ2::GameNode* Child(const char* name) const;
     void ReportMissing(const char* name, const char* kind) const;
     NumberLabel* Label(int index) const;
+    // The quick-play nodes of mode index 0..7.
+    static const GameModes::QuickPlayNodes& Nodes(int index);
     void EnableArrow(const char* name, bool enabled) const;
     // An arrow command of the mode: up or down by one, written to the profile.
     void Step(int index, bool up);

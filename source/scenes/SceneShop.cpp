@@ -18,7 +18,7 @@
 #include "resources/ResourceManager.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
 #include "sprite/Label.h"

@@ -153,7 +153,7 @@ bool SceneWheelOfFortune::Owned(int kind) const
 bool SceneWheelOfFortune::ModeUnlocked() const
 {
     const QuarrixPlayer* player = Player();
-    return player && player->IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS);
+    return player && player->IsQuickPlayModeUnlocked(PrizeMode());
 }
 
 void SceneWheelOfFortune::SetCoinAlpha(SectionInfo* record, float alpha)

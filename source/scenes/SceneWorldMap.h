@@ -6,6 +6,7 @@
 #include "core/SmartPtr.h"
 #include "math/Point.h"
 #include "scenes/SceneQuarrix.h"
+#include "main/iWorldMapHost.h"
 
 namespace TZ2
 {
@@ -32,7 +33,7 @@ class AvatarSprite;
 //
 // Land indexes are land numbers minus one (0 to 7); they are the avatar's
 // node indexes on the world map's control points.
-class SceneWorldMap : public SceneQuarrix
+class SceneWorldMap : public SceneQuarrix, public iWorldMapHost
 {
 public:
     static const int LAND_COUNT = 8;
@@ -66,7 +67,7 @@ public:
     void SetCurrentLand(int land) { m_CurrentLand = land; }
     int GetCurrentLand() const { return m_CurrentLand; }
     // Shows or hides the click-to-play marker at the button of that land index.
-    void ShowClickToPlay(int landIndex, bool show);
+    void ShowClickToPlay(int landIndex, bool show) override;
 
     // Opens the map of land 1 to 8 behind the tip transition; other numbers do nothing.
     void LaunchLand(int land);

@@ -10,7 +10,7 @@
 
 #include "main/ControlPoints.h"
 #include "math/PolygonF.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -304,10 +304,10 @@ TEST_F(AlienBoardTest, ABoxedInSlimeRetriesAfter1000MsAndAClickOnSlimeDoesNothin
     EXPECT_EQ(Slimed(), 2);
 
     // A click on a slimed block removes nothing.
-    const int score = m_Scene->GetScore();
+    const int score = m_Scene->m_Score;
     m_Board->SimulateClick(m_Board->GetScreenCoordinatesFromRowColumn(1, 0, true));
     EXPECT_EQ(m_Board->GetGridValue(1, 0), BLOCK_SLIMED);
-    EXPECT_EQ(m_Scene->GetScore(), score);
+    EXPECT_EQ(m_Scene->m_Score, score);
 }
 
 namespace

@@ -63,7 +63,7 @@ void BoardFixture::SetUp()
     m_Manager = std::make_shared<SceneManager>(SmartPtr<GameNode>(m_Root.get()), m_AnimTree, m_Lua,
                                                g_App->m_DataManager, g_App->m_ObjectFactory);
     g_App->m_SceneManager = m_Manager;
-    m_Scene = new RecordingPlayScene();
+    m_Scene = new RecordingHostScene();
     m_Manager->AddScene("play", SmartPtr<Scene>(m_Scene.get()));
     m_Manager->GotoScene(m_Scene.get());
     m_Manager->OnUpdate(0);

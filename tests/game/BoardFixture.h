@@ -6,7 +6,8 @@
 #include "core/SmartPtr.h"
 #include "framework/SceneManager.h"
 #include "graphics/Renderer.h"
-#include "game/RecordingPlayScene.h"
+#include "game/PlainPlayScene.h"
+#include "game/RecordingBoardHost.h"
 #include "main/GameBoardBase.h"
 #include "resources/ResourceManager.h"
 #include "window/GameWindowHeadless.h"
@@ -33,7 +34,7 @@ public:
 // A board's world without pictures of the art or a clock: the engine fixture
 // with input (as the scene layer's input fixture sets it up), a seeded random generator, a resource manager whose section
 // "scenegamebase" holds generated test pictures (32-pixel blocks, 21 on the
-// small board), and a RecordingPlayScene made the current main scene through
+// small board), and a RecordingHostScene (a plain scene that is the boards' recording host) made the current main scene through
 // the real scene manager, so that named animations run in its group. Frames
 // run with m_Driver on the manual clock.
 class BoardFixture : public EngineFixture
@@ -79,5 +80,5 @@ protected:
     std::shared_ptr<TZ2::Renderer> m_Renderer;
     std::shared_ptr<TZ2::ResourceManager> m_Resources;
     std::shared_ptr<TZ2::SceneManager> m_Manager;
-    TZ2::SmartPtr<RecordingPlayScene> m_Scene;
+    TZ2::SmartPtr<RecordingHostScene> m_Scene;
 };

@@ -7,14 +7,15 @@
 
 #include "main/BlockTypes.h"
 #include "main/Powerups.h"
-#include "scenes/GameModes.h"
-#include "scenes/ShopRules.h"
+#include "main/GameModes.h"
+#include "main/ShopRules.h"
 
 TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
 {
     std::set<int> traySlots;
     std::set<int> shopSlots;
     std::set<int> kinds;
+    std::set<int> freeFlags;
     for (const Powerups::Powerup& powerup : Powerups::All())
     {
         SCOPED_TRACE(powerup.type);
@@ -33,7 +34,19 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
             EXPECT_GE(powerup.traySlot, 0) << "what the shop sells, the tray holds";
         }
         EXPECT_FALSE(powerup.placed && powerup.traySlot < 0);
+        EXPECT_EQ(!!powerup.saveKey, !!powerup.stock) << "a stock is saved under its key";
+        EXPECT_EQ(powerup.shopSlot >= 0, !!powerup.shop.nameKey) << "what the shop sells, its catalogue names";
+        if (powerup.wheelKind != 0)
+        {
+            EXPECT_EQ(Powerups::OfWheelKind(powerup.wheelKind), &powerup);
+            EXPECT_TRUE(powerup.stock && powerup.shop.nameKey) << "a prize adds to a stock and is named as the shop names it";
+        }
+        if (powerup.freeFlag >= 0)
+        {
+            EXPECT_TRUE(freeFlags.insert(powerup.freeFlag).second) << "free flag " << powerup.freeFlag;
+        }
     }
+    EXPECT_EQ(freeFlags, (std::set<int>{0, 1}));
     EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
     EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
     EXPECT_EQ(*traySlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
@@ -56,20 +69,40 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
         {
             EXPECT_TRUE(quickPlay.insert(mode.quickPlayIndex).second);
             EXPECT_TRUE(mode.nameKey && mode.scoreTable);
+            const GameModes::QuickPlayNodes& nodes = mode.quickPlay;
+            EXPECT_TRUE(nodes.playButton && nodes.lock && nodes.description);
+            EXPECT_FALSE(mode.quickPlaySections.empty());
+            // A level console comes whole: its nodes, commands and the profile's levels.
+            const bool console = nodes.console;
+            for (bool part : {!!nodes.down, !!nodes.up, !!nodes.label, !!nodes.upCommand, !!nodes.downCommand,
+                              !!nodes.current, !!nodes.max, !!nodes.setLevel})
+                EXPECT_EQ(part, console);
+        }
+        else
+        {
+            EXPECT_FALSE(mode.quickPlay.playButton || mode.wheelPrize) << "only quick-play modes";
         }
         if (mode.introIndex >= 0)
         {
             EXPECT_TRUE(intros.insert(mode.introIndex).second);
+            EXPECT_TRUE(mode.intro.message && mode.intro.header);
         }
         if (mode.questUnlockNotice != 0)
         {
             EXPECT_TRUE(notices.insert(mode.questUnlockNotice).second);
             EXPECT_GE(mode.quickPlayIndex, 0) << "a notice opens a quick-play mode";
+            EXPECT_TRUE(mode.questUnlockMessage) << "and the unlock dialog tells of it";
         }
         EXPECT_TRUE(mode.boards.empty() || mode.newBoard) << "boards need a kind";
     }
     EXPECT_EQ(quickPlay, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(intros, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(quickPlay.size(), static_cast<size_t>(GameModes::QUICK_PLAY_COUNT));
+    EXPECT_EQ(intros.size(), static_cast<size_t>(GameModes::INTRO_COUNT));
+    EXPECT_EQ(GameModes::FindQuickPlay(GameModes::QUICK_PLAY_COUNT), nullptr);
+    EXPECT_EQ(GameModes::FindIntro(GameModes::INTRO_COUNT), nullptr);
+    ASSERT_TRUE(GameModes::FindWheelPrize());
+    EXPECT_EQ(GameModes::FindWheelPrize()->mode, eGameMode::DOUBLE_CONTINUOUS);
     EXPECT_EQ(GameModes::Find(eGameMode::NONE), nullptr);
     EXPECT_EQ(GameModes::Find(static_cast<eGameMode>(4)), nullptr) << "4 is no mode";
 }

@@ -25,7 +25,7 @@
 #include "resources/ResourceSection.h"
 #include "resources/ResourceSound.h"
 #include "scenes/LandAmbients.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "script/LuaState.h"
 #include "sound/SoundNode.h"

@@ -37,7 +37,7 @@
 #include "modifier/ModifierDelay.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceSection.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "scenes/SceneQuarrix.h"
 #include "scenes/SceneQuestComplete.h"

@@ -437,9 +437,9 @@ TEST(LevelRulesTest, FedBlocksAndTheirCounters)
 TEST(LevelRulesTest, QuestDrawFollowsTheFrequencies)
 {
     QuestFrequencies f;
-    f.superBomb = 20;
-    f.colourBomb = 10;
-    f.warpBomb = 5;
+    f.Set(BLOCK_SUPER_BOMB, 20);
+    f.Set(BLOCK_COLOR_BOMB, 10);
+    f.Set(BLOCK_WARP_BOMB, 5);
 
     // Few blocks since the last power-up: only the colour is drawn.
     ScriptedRandomSource random = Script({2});
@@ -481,7 +481,7 @@ TEST(LevelRulesTest, QuestDrawFollowsTheFrequencies)
 
     // The tough block comes first, without resetting the count.
     QuestFrequencies tough;
-    tough.toughBlock = 1;
+    tough.Set(BLOCK_TOUGH, 1);
     random = Script({0, 10});
     c = DrawCounters();
     c.blocksSincePowerup = 7;
@@ -494,8 +494,8 @@ TEST(LevelRulesTest, QuestMissesRaiseTheChance)
     // The rarest frequency 5 starts the miss count beyond 995 blocks; each
     // miss adds 5 in 10000 to every check.
     QuestFrequencies f;
-    f.superBomb = 0;  // counts as 1000 for the rarest
-    f.colourSwap = 5;
+    f.Set(BLOCK_SUPER_BOMB, 0);  // counts as 1000 for the rarest
+    f.Set(BLOCK_COLOR_SWAP, 5);
     DrawCounters c;
     c.blocksSincePowerup = 995;
     ScriptedRandomSource random = Script({0, 9999});

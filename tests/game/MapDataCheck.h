@@ -11,7 +11,7 @@
 
 #include "math/Point.h"
 #include "math/Rectangle.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 
 namespace MapDataCheck
 {

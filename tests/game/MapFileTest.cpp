@@ -1,10 +1,14 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
-#include "scenes/MapFile.h"
+#include "main/BlockTypes.h"
+#include "main/MapFile.h"
+#include "main/Powerups.h"
+#include "main/QuarrixPlayer.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneLandMap.h"
 
@@ -229,4 +233,95 @@ TEST_F(LandMapFiles, AMissingOrEmptyConnectionFileIsNamed)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.second), std::string::npos) << said;
     }
+}
+
+namespace
+{
+// The draw weights in the order of a map line's tokens 16 to 25.
+const int WEIGHT_TYPES[] = {BLOCK_COLOR_BOMB,   BLOCK_SUPER_BOMB,    BLOCK_HOURGLASS,     BLOCK_ROW_BOMB,
+                            BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_WARP_BOMB,
+                            BLOCK_COLOR_SWAP,   BLOCK_TOUGH};
+
+int Weight(const MapNodeData& record, int type)
+{
+    const int index = Powerups::WeightIndex(type);
+    if (index < 0)
+    {
+        ADD_FAILURE() << "no draw weight for type " << type;
+        return 0;
+    }
+    return record.m_PowerupWeights[index];
+}
+
+// A record written back as a map line, every field by its name in token order.
+std::string Written(const MapNodeData& r)
+{
+    std::vector<int> numbers = {r.m_NodeNumber,
+                                r.m_X,
+                                r.m_Y,
+                                r.m_Type,
+                                r.m_AestheticMode,
+                                r.m_Lines,
+                                r.m_Speed,
+                                r.m_Colors,
+                                r.m_StartRows,
+                                r.m_Hidden,
+                                r.m_Secret,
+                                r.m_Reserved11,
+                                r.m_CoinReward,
+                                r.m_SecondaryObjectiveType,
+                                r.m_SecondaryObjectiveGoal,
+                                r.m_Reserved15};
+    for (int type : WEIGHT_TYPES)
+        numbers.push_back(Weight(r, type));
+    numbers.insert(numbers.end(), std::begin(r.m_ColorIncreaseLines), std::end(r.m_ColorIncreaseLines));
+    numbers.insert(numbers.end(), std::begin(r.m_SpeedUpLines), std::end(r.m_SpeedUpLines));
+    std::string line;
+    for (int number : numbers)
+        line += std::to_string(number) + " ";
+    return line + "\"" + std::string(r.m_Title) + "\"";
+}
+} // namespace
+
+// Every node line of the lands' data reads into the record and writes back
+// byte for byte (a secret node's bonus goal reads as the hidden one).
+TEST(MapFile, TheLandsNodeLinesWriteBackAsTheyAre)
+{
+    int checked = 0;
+    for (int land = 1; land <= QuarrixPlayer::LAND_COUNT; ++land)
+    {
+        const std::string path = std::string(QUARRIX_DATA_DIR) + "/" + MapFile::DataFileName(land);
+        std::string bytes;
+        ASSERT_TRUE(MapFile::Load(path, bytes)) << path;
+        const std::vector<TZ2::UTF8String> lines = MapFile::Lines(bytes.data(), bytes.size(), path);
+        const std::vector<MapFile::Tokens> nodes = MapFile::ParseMapData(bytes.data(), bytes.size(), path);
+        ASSERT_EQ(lines.size(), nodes.size() + MapFile::HEADER_LINES) << path;
+        for (size_t n = 0; n < nodes.size(); ++n)
+        {
+            std::string line = lines[n + MapFile::HEADER_LINES];
+            MapFile::Tokens tokens = nodes[n];
+            ASSERT_EQ(tokens.size(), 34u) << path << " node " << n + 1;
+            if (MapFile::ReadNumber(tokens[10]) != 0)
+            {
+                // Rewrite the bonus goal in the line as the hidden one.
+                tokens[13] = "9";
+                line.clear();
+                for (size_t k = 0; k + 1 < tokens.size(); ++k)
+                    line += std::string(tokens[k]) + " ";
+                line += "\"" + std::string(tokens.back()) + "\"";
+            }
+            EXPECT_EQ(Written(Record(nodes[n])), line) << path << " node " << n + 1;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 8 * 10);
+}
+
+// Tokens 16 to 25 are the power-ups' draw weights, each its own.
+TEST(MapFile, EachWeightTokenIsItsPowerupsWeight)
+{
+    MapFile::Tokens tokens = MapData("h\nh\n" + NodeLine(1, 0) + "\n")[0];
+    const MapNodeData record = Record(tokens);
+    for (int w = 0; w < static_cast<int>(std::size(WEIGHT_TYPES)); ++w)
+        EXPECT_EQ(Weight(record, WEIGHT_TYPES[w]), 16 + w) << "type " << WEIGHT_TYPES[w];
 }

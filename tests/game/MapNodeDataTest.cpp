@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/SceneGameBase.h"
+#include "main/BlockTypes.h"
+#include "main/MapNodeData.h"
 
 TEST(MapNodeData, DefaultsInTokenOrder)
 {
@@ -45,16 +46,16 @@ TEST(MapNodeData, IntegerKIsTheNamedField)
         {13, record.m_SecondaryObjectiveType},
         {14, record.m_SecondaryObjectiveGoal},
         {15, record.m_Reserved15},
-        {16, record.m_ColorBombFrequency},
-        {17, record.m_SuperBombFrequency},
-        {18, record.m_HourglassFrequency},
-        {19, record.m_RowBombFrequency},
-        {20, record.m_RowColumnBombFrequency},
-        {21, record.m_GravityBombFrequency},
-        {22, record.m_ScrambleBombFrequency},
-        {23, record.m_WarpBombFrequency},
-        {24, record.m_ColorSwapperFrequency},
-        {25, record.m_ToughBlockFrequency},
+        {16, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_COLOR_BOMB)]},
+        {17, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_SUPER_BOMB)]},
+        {18, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_HOURGLASS)]},
+        {19, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_ROW_BOMB)]},
+        {20, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_ROW_COLUMN_BOMB)]},
+        {21, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_GRAVITY_BOMB)]},
+        {22, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_SCRAMBLE_BOMB)]},
+        {23, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_WARP_BOMB)]},
+        {24, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_COLOR_SWAP)]},
+        {25, record.m_PowerupWeights[Powerups::WeightIndex(BLOCK_TOUGH)]},
         {26, record.m_ColorIncreaseLines[0]},
         {27, record.m_ColorIncreaseLines[1]},
         {28, record.m_ColorIncreaseLines[2]},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scenes/LandMapScreens.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 
 namespace MapScreensCheck
 {

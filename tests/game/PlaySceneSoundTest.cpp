@@ -141,7 +141,9 @@ protected:
 
 TEST_F(PlaySceneSound, EveryKeyOfTheTablePlaysItsOwnSoundOnceAtFullVolumeCentredAndNotLooped)
 {
-    for (const char* key : SceneGameBase::SOUND_NODE_KEYS)
+    // The scene's own 18 and the power-ups' 9 (the rainbow bomb sounds as the colour bomb).
+    EXPECT_EQ(SceneGameBase::SoundNodeKeys().size(), 27u);
+    for (const char* key : SceneGameBase::SoundNodeKeys())
     {
         SCOPED_TRACE(key);
         Plays().clear();

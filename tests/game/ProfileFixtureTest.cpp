@@ -17,9 +17,9 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include "game/BoardFixture.h"
 #include "main/GameBoardClassic.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
 
 using namespace TZ2;

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "game/RecordingPlayScene.h"
-#include "scenes/SceneGamePuzzle.h"
+#include "game/RecordingBoardHost.h"
+#include "main/iPuzzleHost.h"
 
-// The puzzle play scene as the puzzle board sees it: every call a play scene
-// takes goes on to a RecordingPlayScene, which records it and runs its flows;
-// the two puzzle calls are recorded here.
-class RecordingPuzzleScene : public PlainPlayScene<SceneGamePuzzle>
+// The puzzle play scene as the puzzle board sees it: a plain scene whose
+// board-host calls go on to a RecordingBoardHost, which records them and runs
+// its flows; the two puzzle calls are recorded here.
+class RecordingPuzzleScene : public SceneQuarrix, public iBoardHost, public iPuzzleHost
 {
 public:
-    explicit RecordingPuzzleScene(RecordingPlayScene* inner) : m_Inner(inner) {}
+    explicit RecordingPuzzleScene(RecordingBoardHost* inner) : m_Inner(inner) {}
 
     void CheckSecondaryGeniusSolution(int moves) override { m_GeniusMoves.push_back(moves); }
     void InitializePuzzleHintButton() override { ++m_HintButtonInits; }
@@ -54,14 +54,15 @@ public:
     bool IsComputerOpponentActive() override { return m_Inner->IsComputerOpponentActive(); }
     void AddTraySprite(int type) override { m_Inner->AddTraySprite(type); }
     void CommunicateTrayPowerupClick(int type) override { m_Inner->CommunicateTrayPowerupClick(type); }
-    void RemovePowerupTraySprite() override { m_Inner->RemovePowerupTraySprite(); }
-    void SetGameData(const MapNodeData& data, int land) override { m_Inner->SetGameData(data, land); }
     void SetPaletteNumber(int palette) override { m_Inner->SetPaletteNumber(palette); }
-    void SetMode(eGameMode mode) override { m_Inner->SetMode(mode); }
+    TZ2::GameNode* GetHostNode() override { return this; }
+    TZ2::Point_t<float> GetOpponentCursorPosition() override { return m_Inner->GetOpponentCursorPosition(); }
+    bool IsWarpingTo(const GameBoardBase* board) const override { return m_Inner->IsWarpingTo(board); }
+    std::optional<std::string> GetBossEffectSection() override { return m_Inner->GetBossEffectSection(); }
 
     std::vector<int> m_GeniusMoves;
     int m_HintButtonInits = 0;
 
 private:
-    RecordingPlayScene* m_Inner;
+    RecordingBoardHost* m_Inner;
 };

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main/QuarrixPlayer.h"
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 
 using namespace ShopRules;
 

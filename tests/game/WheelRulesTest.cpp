@@ -15,6 +15,9 @@
 #include "math/Rand.h"
 #include "support/TestSupport.h"
 
+// The quick-play mode the wheel unlocks.
+const int QUICK_PLAY_DOUBLE_CONTINUOUS = 7;
+
 using namespace WheelRules;
 
 namespace
@@ -215,7 +218,7 @@ TEST(WheelRules, EachSectionPaysIntoTheProfile)
             for (int costume : {COSTUME_HEAD, COSTUME_FACE, COSTUME_BODY})
                 player.SetHasCostume(costume);
         if (c.modeUnlocked)
-            player.SetQuickPlayModeUnlockStatus(MODE_DOUBLE_CONTINUOUS, true);
+            player.SetQuickPlayModeUnlockStatus(QUICK_PLAY_DOUBLE_CONTINUOUS, true);
         const Grant grant = model.GrantPrize(c.kind, player);
         EXPECT_EQ(grant.coins, c.coins) << c.what;
         EXPECT_EQ(grant.tokens, c.tokens) << c.what;
@@ -225,7 +228,7 @@ TEST(WheelRules, EachSectionPaysIntoTheProfile)
         EXPECT_EQ(model.GrantLasting(c.kind, player), c.dialog) << c.what;
         if (c.dialog == DIALOG_MODE)
         {
-            EXPECT_TRUE(player.IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS));
+            EXPECT_TRUE(player.IsQuickPlayModeUnlocked(QUICK_PLAY_DOUBLE_CONTINUOUS));
         }
         if (c.dialog >= DIALOG_HEAD)
         {
@@ -341,7 +344,7 @@ TEST(WheelRules, TheDataTuningReturnsFewerTokensThanItTakes)
         player.m_Tokens = 0;
         for (int costume : {COSTUME_HEAD, COSTUME_FACE, COSTUME_BODY})
             player.SetHasCostume(costume);
-        player.SetQuickPlayModeUnlockStatus(MODE_DOUBLE_CONTINUOUS, true);
+        player.SetQuickPlayModeUnlockStatus(QUICK_PLAY_DOUBLE_CONTINUOUS, true);
         for (int i = 0; i < spins; ++i)
         {
             const Spin spin = model.PlanSpin(random);

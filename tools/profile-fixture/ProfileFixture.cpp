@@ -50,7 +50,7 @@
 #include "framework/Application.h"
 #include "main/QuarrixApp.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 
 using namespace TZ2;
 

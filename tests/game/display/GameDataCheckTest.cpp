@@ -134,7 +134,7 @@
 #include "io/FileUtils.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "main/SlotMachineOutcome.h"
 #include "math/Rand.h"
@@ -1516,8 +1516,9 @@ private:
         if (auto* scene = dynamic_cast<Scene*>(quickPlay.get()))
         {
             scene->Initialize();
-            for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
+            for (int index = 0; index < GameModes::QUICK_PLAY_COUNT; ++index)
             {
+                const GameModes::QuickPlayNodes& mode = GameModes::FindQuickPlay(index)->quickPlay;
                 for (const char* name : {mode.playButton, mode.lock, mode.console, mode.description})
                     if (name && !scene->GetChild(name, true))
                         Problem(std::string("SCENE_QUICKPLAY: no child ") + name);
@@ -2194,13 +2195,13 @@ private:
 
     void CheckLaunchedNames()
     {
-        for (const SceneQuickPlay::Mode& mode : SceneQuickPlay::MODES)
+        for (int index = 0; index < GameModes::QUICK_PLAY_COUNT; ++index)
         {
-            const std::string by = std::string("quick play's ") + mode.playButton;
-            ExpectLaunched("scene", GameModes::Find(mode.gameMode)->scene, by);
-            for (const char* section : mode.sections)
-                if (section)
-                    ExpectLaunched("section", section, by);
+            const GameModes::Mode& mode = *GameModes::FindQuickPlay(index);
+            const std::string by = std::string("quick play's ") + mode.quickPlay.playButton;
+            ExpectLaunched("scene", mode.scene, by);
+            for (const char* section : mode.quickPlaySections)
+                ExpectLaunched("section", section, by);
         }
         for (const SceneMap::Launch& launch : SceneMap::LAUNCHES)
         {

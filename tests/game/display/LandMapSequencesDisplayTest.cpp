@@ -18,7 +18,7 @@
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "math/Color.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneLandMap.h"
 #include "sprite/Dialog.h"
 #include "sprite/ParticleEffect.h"

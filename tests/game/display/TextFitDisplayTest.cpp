@@ -27,7 +27,7 @@
 #include "node/GameTree.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ResourceManager.h"
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"

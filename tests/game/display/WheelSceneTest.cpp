@@ -30,6 +30,9 @@
 #include "support/TestSupport.h"
 #include "utils/NumberLabel.h"
 
+// The quick-play mode the wheel unlocks.
+const int QUICK_PLAY_DOUBLE_CONTINUOUS = 7;
+
 using namespace TZ2;
 using namespace GameTest;
 using namespace WheelRules;
@@ -336,7 +339,7 @@ TEST_F(WheelSceneTest, TheModeUnlocksOnceAndThenItsSectionPaysCoins)
         << "the hidden amount carries the base";
     SpinToPresentation(*game);
     Frames(1710);
-    EXPECT_TRUE(Player().IsQuickPlayModeUnlocked(MODE_DOUBLE_CONTINUOUS));
+    EXPECT_TRUE(Player().IsQuickPlayModeUnlocked(QUICK_PLAY_DOUBLE_CONTINUOUS));
     EXPECT_EQ(Player().m_Coins, 100);
     DialogPrize* dialog = PrizeDialog(*game);
     ASSERT_TRUE(dialog);

@@ -3,6 +3,7 @@
 #include <vector>
 
 class GameBoardBase;
+class QuarrixPlayer;
 
 // The game modes of the play scene, by the numbers quick play, the land maps,
 // the score tables and the online scores know them by. 4 and 7 to 13 are not
@@ -30,11 +31,19 @@ enum class eGameMode : int
     FOUR_BOARDS = 25,
 };
 
-// One row per mode: what the play scene and the launchers look up by mode.
-// A new mode is a row here and, where it plays differently, its behaviour in
-// the scene or its boards.
+// One row per mode: what the play scene, quick play, the introductions, the
+// score tables, the wheel and the profile look up by mode. A new mode is a
+// row here and, where it plays differently, its behaviour in the scene or
+// its boards.
 namespace GameModes
 {
+// Quick play's modes, indexes 0 to 7; the profile keeps an unlock flag for
+// each, the score tables a table.
+constexpr int QUICK_PLAY_COUNT = 8;
+// The introductions, indexes 0 to 8: the quick-play modes and puzzle; the
+// profile keeps a hide flag for each.
+constexpr int INTRO_COUNT = 9;
+
 // What the HUD shows besides the score.
 enum eHud
 {
@@ -51,6 +60,42 @@ struct BoardPlace
     bool computer = false; // played by the computer opponent, which the scene then makes
 };
 
+// A colour of the introduction's header, 0..255 a channel.
+struct Rgb
+{
+    int r, g, b;
+};
+
+// What the mode's introduction shows.
+struct Introduction
+{
+    const char* message = nullptr;
+    const char* header = nullptr;
+    // The header's font layers 1 and 2.
+    Rgb layer1{0, 0, 0};
+    Rgb layer2{0, 0, 0};
+    int iconFrame = -1; // -1 keeps the description's
+};
+
+// The mode's nodes on the quick-play screen; a null name: it has no such node.
+struct QuickPlayNodes
+{
+    const char* playButton = nullptr;
+    const char* lock = nullptr;
+    const char* description = nullptr;
+    // The level console, its arrows, its label and the arrows' commands.
+    const char* console = nullptr;
+    const char* down = nullptr;
+    const char* up = nullptr;
+    const char* label = nullptr;
+    const char* upCommand = nullptr;
+    const char* downCommand = nullptr;
+    // The profile's current and maximum level of the mode; null without a console.
+    int QuarrixPlayer::*current = nullptr;
+    int QuarrixPlayer::*max = nullptr;
+    void (QuarrixPlayer::*setLevel)(bool max, int level) = nullptr;
+};
+
 struct Mode
 {
     Mode(eGameMode mode, const char* scene, const char* section);
@@ -62,8 +107,14 @@ struct Mode
     const char* music = nullptr;
     // The mode introduction, 0..8 (the profile's hide flag too); -1 none.
     int introIndex = -1;
+    Introduction intro;
     // Quick play's mode index, 0..7; -1 outside quick play.
     int quickPlayIndex = -1;
+    QuickPlayNodes quickPlay;
+    // Quick play awaits these sections, in this order, before it starts the mode.
+    std::vector<const char*> quickPlaySections;
+    // The quick-play mode the wheel of fortune gives as a prize.
+    bool wheelPrize = false;
     // The string key of the mode's name in the score table; null outside quick play.
     const char* nameKey = nullptr;
     // The local and online score table; null: none.
@@ -78,6 +129,8 @@ struct Mode
     // A quest level of the mode opens its quick-play mode; the code of the
     // land map's notice for it (5 to 8), 0 none.
     int questUnlockNotice = 0;
+    // The line of the unlock dialog that tells of it; its lock shows the quick-play index's frame.
+    const char* questUnlockMessage = nullptr;
     // A block set's palette and start level; -1: the launcher's.
     int palette = -1;
     int level = -1;
@@ -90,15 +143,20 @@ struct Mode
 
     // Row builders, so that each row names what it sets.
     Mode& Music(const char* musicSection);
-    Mode& Intro(int index);
+    Mode& Intro(int index, const char* message, const char* header, Rgb layer1, Rgb layer2, int iconFrame);
     Mode& QuickPlay(int index, const char* name, const char* table);
+    // Its quick-play nodes, and the sections awaited before its own.
+    Mode& QuickPlayScreen(const QuickPlayNodes& nodes, std::vector<const char*> sectionsFirst = {});
+    // The profile's level fields of a mode with a level console.
+    Mode& Levels(int QuarrixPlayer::*current, int QuarrixPlayer::*max, void (QuarrixPlayer::*setLevel)(bool, int));
+    Mode& WheelPrize();
     Mode& Watermark(int frame);
     Mode& Hud(eHud shown);
     // Counting up, the lines have no last ones: no siren either.
     Mode& LinesCountUp();
     Mode& NoSiren();
     Mode& Double();
-    Mode& QuestUnlock(int notice);
+    Mode& QuestUnlock(int notice, const char* message);
     Mode& BlockSet(int paletteNumber, int startLevel);
     Mode& Boards(GameBoardBase* (*make)(), float scale, bool withCovers, std::vector<BoardPlace> places);
 };
@@ -109,6 +167,10 @@ const std::vector<Mode>& All();
 const Mode* Find(eGameMode mode);
 // The row of quick play's mode index 0..7; null outside.
 const Mode* FindQuickPlay(int index);
+// The row of an introduction index 0..8; null outside.
+const Mode* FindIntro(int index);
+// The quick-play mode the wheel gives; null for none.
+const Mode* FindWheelPrize();
 // The quick-play mode whose quest level's notice code this is; null for none.
 const Mode* FindByQuestUnlock(int notice);
 } // namespace GameModes

@@ -1,4 +1,4 @@
-#include "scenes/ShopRules.h"
+#include "main/ShopRules.h"
 
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
@@ -7,39 +7,35 @@ namespace ShopRules
 {
 namespace
 {
+// The catalogue of the kinds that are no power-up; a power-up's entry is its row's.
 struct Item
 {
-    int price; // the backpack's is a step per backpack
-    int unlockLand;
-    int newInLand; // 0: never announced
-    const char* nameKey;
-    const char* descriptionKey;
+    int kind;
+    Powerups::ShopEntry entry;
 };
-const Item ITEMS[LAST_ITEM] = {
-    {100, 1, 0, "TEXT_SHOP_SPIN_AND_WIN_TOKEN_NAME", "TEXT_SHOP_SPIN_TO_WIN_PREVIEW"},
-    {BACKPACK_PRICE_STEP, 1, 0, "TEXT_SHOP_BACKPACK_NAME_", "TEXT_SHOP_BACKPACK_"},
-    {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"},
-    {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"},
-    {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"},
-    {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"},
-    {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"},
-    {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"},
-    {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"},
-    {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"},
-    {200, 1, 0, "TEXT_SHOP_SPECIAL_CONTINUOUS_NAME", "TEXT_SHOP_SPECIAL_CONTINUOUS"},
-    {200, 1, 0, "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC"},
+const Item OTHER_ITEMS[] = {
+    {ITEM_SPIN_TOKEN, {100, 1, 0, "TEXT_SHOP_SPIN_AND_WIN_TOKEN_NAME", "TEXT_SHOP_SPIN_TO_WIN_PREVIEW"}},
+    {ITEM_BACKPACK, {BACKPACK_PRICE_STEP, 1, 0, "TEXT_SHOP_BACKPACK_NAME_", "TEXT_SHOP_BACKPACK_"}},
+    {ITEM_CONTINUOUS_MODE, {200, 1, 0, "TEXT_SHOP_SPECIAL_CONTINUOUS_NAME", "TEXT_SHOP_SPECIAL_CONTINUOUS"}},
+    {ITEM_DOUBLE_CLASSIC_MODE,
+     {200, 1, 0, "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC_NAME", "TEXT_SHOP_SPECIAL_DOUBLE_CLASSIC"}},
 };
 
-const Item* Find(int kind) { return IsItemKind(kind) ? &ITEMS[kind - 1] : nullptr; }
+const Powerups::ShopEntry* Find(int kind)
+{
+    if (const Powerups::Powerup* powerup = Powerups::OfShopKind(kind))
+        return &powerup->shop;
+    for (const Item& item : OTHER_ITEMS)
+        if (item.kind == kind)
+            return &item.entry;
+    return nullptr;
+}
 
-// The free-item flag of a kind: 0 scrambler, 1 rainbow bomb, -1 none.
+// The free-item flag of a kind; -1 none.
 int FreeFlag(int kind)
 {
-    if (kind == ITEM_SCRAMBLER)
-        return 0;
-    if (kind == ITEM_RAINBOW_BOMB)
-        return 1;
-    return -1;
+    const Powerups::Powerup* powerup = Powerups::OfShopKind(kind);
+    return powerup ? powerup->freeFlag : -1;
 }
 
 int QuickPlayMode(int kind)
@@ -56,7 +52,7 @@ bool InLandRange(int land) { return land >= 1 && land <= QuarrixPlayer::LAND_COU
 
 bool IsItemKind(int kind) { return kind >= FIRST_ITEM && kind <= LAST_ITEM; }
 
-bool IsPowerup(int kind) { return kind >= ITEM_SUPER_BOMB && kind <= ITEM_PUZZLE_HINT; }
+bool IsPowerup(int kind) { return Powerups::OfShopKind(kind) != nullptr; }
 
 int GetNumBackpacksOwned(const QuarrixPlayer& player)
 {
@@ -69,7 +65,7 @@ int GetNumBackpacksOwned(const QuarrixPlayer& player)
 
 int GetItemPrice(const QuarrixPlayer& player, int kind)
 {
-    const Item* item = Find(kind);
+    const Powerups::ShopEntry* item = Find(kind);
     if (!item)
         return 0;
     if (kind == ITEM_BACKPACK)
@@ -89,7 +85,7 @@ bool IsItemAvailable(const QuarrixPlayer& player, int kind)
     return mode >= 0 && !player.IsQuickPlayModeUnlocked(mode);
 }
 
-int GetUnlockLand(int kind) { return IsPowerup(kind) ? ITEMS[kind - 1].unlockLand : 1; }
+int GetUnlockLand(int kind) { return IsPowerup(kind) ? Find(kind)->unlockLand : 1; }
 
 bool IsItemUnlocked(const QuarrixPlayer& player, int kind)
 {
@@ -153,7 +149,7 @@ int GetBackpackPicture(const QuarrixPlayer& player)
 
 std::string GetNameKey(const QuarrixPlayer& player, int kind)
 {
-    const Item* item = Find(kind);
+    const Powerups::ShopEntry* item = Find(kind);
     if (!item)
         return std::string();
     if (kind == ITEM_BACKPACK)
@@ -163,7 +159,7 @@ std::string GetNameKey(const QuarrixPlayer& player, int kind)
 
 std::string GetDescriptionKey(const QuarrixPlayer& player, int kind)
 {
-    const Item* item = Find(kind);
+    const Powerups::ShopEntry* item = Find(kind);
     if (!item)
         return std::string();
     if (kind == ITEM_BACKPACK)

@@ -1,4 +1,4 @@
-#include "scenes/GameModes.h"
+#include "main/GameModes.h"
 
 #include <utility>
 
@@ -9,6 +9,7 @@
 #include "main/GameBoardRelapse.h"
 #include "main/GameBoardStrategy.h"
 #include "main/GameBoardTiny.h"
+#include "main/QuarrixPlayer.h"
 
 namespace GameModes
 {
@@ -35,42 +36,84 @@ std::vector<BoardPlace> InsanityPlaces()
     return places;
 }
 
+// A quick-play mode's level console: the console, its down and up arrows,
+// its label and the arrows' commands.
+struct ConsoleNodes
+{
+    const char* console;
+    const char* down;
+    const char* up;
+    const char* label;
+    const char* upCommand;
+    const char* downCommand;
+};
+
+QuickPlayNodes Screen(const char* play, const char* lock, const char* description, const ConsoleNodes& console = {})
+{
+    QuickPlayNodes nodes;
+    nodes.playButton = play;
+    nodes.lock = lock;
+    nodes.description = description;
+    nodes.console = console.console;
+    nodes.down = console.down;
+    nodes.up = console.up;
+    nodes.label = console.label;
+    nodes.upCommand = console.upCommand;
+    nodes.downCommand = console.downCommand;
+    return nodes;
+}
+
 std::vector<Mode> MakeModes()
 {
     using M = eGameMode;
+    using P = QuarrixPlayer;
     return {
         Mode(M::CLASSIC, "SCENE_GAME_CLASSIC", "scenegameclassic")
             .Music("scenegameclassic")
-            .Intro(0)
+            .Intro(0, "TEXT_MODE_INTRO_CLASSIC", "TEXT_QUICKPLAY_MODE_CLASSIC", {0, 70, 174}, {0, 70, 174}, 0)
             .QuickPlay(0, "TEXT_QUICKPLAY_MODE_CLASSIC", "classic")
+            .QuickPlayScreen(Screen("BUTTON_PLAY_CLASSIC", "LOCK_CLASSIC", "CLASSIC_MODE_DESCRIPTION",
+                                    {"LEVEL_CONSOLE_CLASSIC", "BUTTON_DOWN_CLASSIC_LEVEL", "BUTTON_UP_CLASSIC_LEVEL",
+                                     "LABEL_CLASSIC_LEVEL", "CLASSIC_UP", "CLASSIC_DOWN"}),
+                             {"scenegamebase"})
+            .Levels(&P::m_CurrentClassicLevel, &P::m_MaxClassicLevel, &P::SetClassicLevel)
             .Watermark(0)
             .Hud(HUD_LINES_AND_LEVEL)
             .Boards(New<GameBoardClassic>, 1.0f, true, ONE),
         Mode(M::RELAPSE, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .Music("scenegamerelapse")
-            .Intro(1)
+            .Intro(1, "TEXT_MODE_INTRO_RELAPSE", "TEXT_QUICKPLAY_MODE_RELAPSE", {0, 164, 0}, {0, 119, 0}, 1)
             .QuickPlay(1, "TEXT_QUICKPLAY_MODE_RELAPSE", "relapse")
+            .QuickPlayScreen(Screen("BUTTON_PLAY_RELAPSE", "LOCK_RELAPSE", "RELAPSE_MODE_DESCRIPTION",
+                                    {"LEVEL_CONSOLE_RELAPSE", "BUTTON_DOWN_RELAPSE_LEVEL", "BUTTON_UP_RELAPSE_LEVEL",
+                                     "LABEL_RELAPSE_LEVEL", "RELAPSE_UP", "RELAPSE_DOWN"}))
+            .Levels(&P::m_CurrentRelapseLevel, &P::m_MaxRelapseLevel, &P::SetRelapseLevel)
             .Watermark(1)
             .Hud(HUD_LINES_AND_LEVEL)
-            .QuestUnlock(5)
+            .QuestUnlock(5, "TEXT_UNLOCK_QP_RELAPSE")
             .Boards(New<GameBoardRelapse>, 1.0f, true, ONE),
         Mode(M::STRATEGY, "SCENE_GAME_STRATEGY", "scenegamestrategy")
             .Music("scenegamestrategy")
-            .Intro(2)
+            .Intro(2, "TEXT_MODE_INTRO_STRATEGY", "TEXT_QUICKPLAY_MODE_STRATEGY", {253, 234, 2}, {210, 105, 0}, 2)
             .QuickPlay(2, "TEXT_QUICKPLAY_MODE_STRATEGY", "strategy")
+            .QuickPlayScreen(Screen("BUTTON_PLAY_STRATEGY", "LOCK_STRATEGY", "STRATEGY_MODE_DESCRIPTION",
+                                    {"LEVEL_CONSOLE_STRATEGY", "BUTTON_DOWN_STRATEGY_LEVEL", "BUTTON_UP_STRATEGY_LEVEL",
+                                     "LABEL_STRATEGY_LEVEL", "STRATEGY_UP", "STRATEGY_DOWN"}))
+            .Levels(&P::m_CurrentStrategyLevel, &P::m_MaxStrategyLevel, &P::SetStrategyLevel)
             .Watermark(2)
             .Hud(HUD_LINES_AND_LEVEL)
-            .QuestUnlock(7)
+            .QuestUnlock(7, "TEXT_UNLOCK_QP_STRATEGY")
             .Boards(New<GameBoardStrategy>, 1.0f, true, ONE),
         Mode(M::PUZZLE, "SCENE_GAME_PUZZLE", "scenegamepuzzle")
             .Music("scenegamepuzzle")
-            .Intro(8)
+            .Intro(8, "TEXT_MODE_INTRO_PUZZLE", "TEXT_PUZZLE", {255, 0, 128}, {179, 0, 53}, 3)
             .Hud(HUD_LINES_AND_LEVEL)
             .NoSiren()
             .Boards(New<GameBoardPuzzle>, 1.0f, false, {{260.0f, 23.0f}}),
         Mode(M::CONTINUOUS, "SCENE_GAME_CONTINUOUS", "scenegamecontinuous")
-            .Intro(3)
+            .Intro(3, "TEXT_MODE_INTRO_CONTINUOUS", "TEXT_QUICKPLAY_MODE_CONTINUOUS", {206, 0, 0}, {174, 0, 0}, 7)
             .QuickPlay(3, "TEXT_QUICKPLAY_MODE_CONTINUOUS", "continuous")
+            .QuickPlayScreen(Screen("BUTTON_PLAY_CONTINUOUS", "LOCK_CONTINUOUS", "CONTINUOUS_MODE_DESCRIPTION"))
             .Watermark(3)
             .Hud(HUD_LINES)
             .LinesCountUp()
@@ -98,33 +141,55 @@ std::vector<Mode> MakeModes()
         // The double classic and double continuous scenes build their own boards.
         Mode(M::DOUBLE_CLASSIC, "SCENE_GAME_DOUBLE_CLASSIC", "scenegamedoubleclassic")
             .Music("scenegamedoubleclassic")
-            .Intro(4)
+            .Intro(4, "TEXT_MODE_INTRO_DOUBLE_CLASSIC", "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC", {78, 2, 181},
+                   {65, 2, 181}, 4)
             .QuickPlay(4, "TEXT_QUICKPLAY_MODE_DOUBLE_CLASSIC", "doubleClassic")
+            .QuickPlayScreen(Screen(
+                "BUTTON_PLAY_DOUBLECLASSIC", "LOCK_DOUBLE_CLASSIC", "DOUBLE_CLASSIC_MODE_DESCRIPTION",
+                {"LEVEL_CONSOLE_DOUBLE_CLASSIC", "BUTTON_DOWN_DOUBLECLASSIC_LEVEL", "BUTTON_UP_DOUBLECLASSIC_LEVEL",
+                 "LABEL_DOUBLECLASSIC_LEVEL", "DOUBLECLASSIC_UP", "DOUBLECLASSIC_DOWN"}))
+            .Levels(&P::m_CurrentDoubleClassicLevel, &P::m_MaxDoubleClassicLevel, &P::SetDoubleClassicLevel)
             .Watermark(0)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double(),
         Mode(M::DOUBLE_RELAPSE, "SCENE_GAME_DOUBLE_RELAPSE", "scenegamedoublerelapse")
             .Music("scenegamedoublerelapse")
-            .Intro(5)
+            .Intro(5, "TEXT_MODE_INTRO_DOUBLE_RELAPSE", "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE", {255, 0, 128},
+                   {179, 0, 53}, 5)
             .QuickPlay(5, "TEXT_QUICKPLAY_MODE_DOUBLE_RELAPSE", "doubleRelapse")
+            .QuickPlayScreen(Screen(
+                "BUTTON_PLAY_DOUBLERELAPSE", "LOCK_DOUBLE_RELAPSE", "DOUBLE_RELAPSE_MODE_DESCRIPTION",
+                {"LEVEL_CONSOLE_DOUBLE_RELAPSE", "BUTTON_DOWN_DOUBLERELAPSE_LEVEL", "BUTTON_UP_DOUBLERELAPSE_LEVEL",
+                 "LABEL_DOUBLERELAPSE_LEVEL", "DOUBLERELAPSE_UP", "DOUBLERELAPSE_DOWN"}))
+            .Levels(&P::m_CurrentDoubleRelapseLevel, &P::m_MaxDoubleRelapseLevel, &P::SetDoubleRelapseLevel)
             .Watermark(1)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
-            .QuestUnlock(6)
+            .QuestUnlock(6, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE")
             .Boards(New<GameBoardRelapse>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_STRATEGY, "SCENE_GAME_DOUBLE_STRATEGY", "scenegamedoublestrategy")
             .Music("scenegamedoublestrategy")
-            .Intro(6)
+            .Intro(6, "TEXT_MODE_INTRO_DOUBLE_STRATEGY", "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", {254, 83, 1},
+                   {242, 36, 0}, 6)
             .QuickPlay(6, "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", "doubleStrategy")
+            .QuickPlayScreen(Screen(
+                "BUTTON_PLAY_DOUBLESTRATEGY", "LOCK_DOUBLE_STRATEGY", "DOUBLE_STRATEGY_MODE_DESCRIPTION",
+                {"LEVEL_CONSOLE_DOUBLE_STRATEGY", "BUTTON_DOWN_DOUBLESTRATEGY_LEVEL", "BUTTON_UP_DOUBLESTRATEGY_LEVEL",
+                 "LABEL_DOUBLESTRATEGY_LEVEL", "DOUBLESTRATEGY_UP", "DOUBLESTRATEGY_DOWN"}))
+            .Levels(&P::m_CurrentDoubleStrategyLevel, &P::m_MaxDoubleStrategyLevel, &P::SetDoubleStrategyLevel)
             .Watermark(2)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
-            .QuestUnlock(8)
+            .QuestUnlock(8, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY")
             .Boards(New<GameBoardStrategy>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_CONTINUOUS, "SCENE_GAME_DOUBLE_CONTINUOUS", "scenegamedoublecontinuous")
             .Music("scenegamedoublecontinuous")
-            .Intro(7)
+            .Intro(7, "TEXT_MODE_INTRO_DOUBLE_CONTINUOUS", "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS", {0, 134, 215},
+                   {0, 70, 174}, -1)
             .QuickPlay(7, "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS", "doubleContinuous")
+            .QuickPlayScreen(
+                Screen("BUTTON_PLAY_DOUBLECONTINUOUS", "LOCK_DOUBLE_CONTINUOUS", "DOUBLE_CONTINUOUS_MODE_DESCRIPTION"))
+            .WheelPrize()
             .Watermark(3)
             .Hud(HUD_LINES)
             .LinesCountUp()
@@ -144,9 +209,14 @@ Mode& Mode::Music(const char* musicSection)
     return *this;
 }
 
-Mode& Mode::Intro(int index)
+Mode& Mode::Intro(int index, const char* message, const char* header, Rgb layer1, Rgb layer2, int iconFrame)
 {
     introIndex = index;
+    intro.message = message;
+    intro.header = header;
+    intro.layer1 = layer1;
+    intro.layer2 = layer2;
+    intro.iconFrame = iconFrame;
     return *this;
 }
 
@@ -155,6 +225,28 @@ Mode& Mode::QuickPlay(int index, const char* name, const char* table)
     quickPlayIndex = index;
     nameKey = name;
     scoreTable = table;
+    return *this;
+}
+
+Mode& Mode::QuickPlayScreen(const QuickPlayNodes& nodes, std::vector<const char*> sectionsFirst)
+{
+    quickPlay = nodes;
+    quickPlaySections = std::move(sectionsFirst);
+    quickPlaySections.push_back(section);
+    return *this;
+}
+
+Mode& Mode::Levels(int QuarrixPlayer::*current, int QuarrixPlayer::*max, void (QuarrixPlayer::*setLevel)(bool, int))
+{
+    quickPlay.current = current;
+    quickPlay.max = max;
+    quickPlay.setLevel = setLevel;
+    return *this;
+}
+
+Mode& Mode::WheelPrize()
+{
+    wheelPrize = true;
     return *this;
 }
 
@@ -189,9 +281,10 @@ Mode& Mode::Double()
     return *this;
 }
 
-Mode& Mode::QuestUnlock(int notice)
+Mode& Mode::QuestUnlock(int notice, const char* message)
 {
     questUnlockNotice = notice;
+    questUnlockMessage = message;
     return *this;
 }
 
@@ -231,6 +324,24 @@ const Mode* FindQuickPlay(int index)
         return nullptr;
     for (const Mode& row : All())
         if (row.quickPlayIndex == index)
+            return &row;
+    return nullptr;
+}
+
+const Mode* FindIntro(int index)
+{
+    if (index < 0)
+        return nullptr;
+    for (const Mode& row : All())
+        if (row.introIndex == index)
+            return &row;
+    return nullptr;
+}
+
+const Mode* FindWheelPrize()
+{
+    for (const Mode& row : All())
+        if (row.wheelPrize)
             return &row;
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "scenes/MapFile.h"
+#include "main/MapFile.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "io/FileUtils.h"
 #include "main/PuzzleFile.h"
 #include "platform/Platform.h"
-#include "scenes/SceneGameBase.h"
+#include "main/MapNodeData.h"
 
 using namespace TZ2;
 

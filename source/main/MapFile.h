@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "core/UTF8String.h"
-
-struct MapNodeData;
+#include "main/MapNodeData.h"
 
 // The two plain text files of a land: the map data file, two header lines
 // and then one line per map node, and the connection file, one line per node
@@ -17,8 +16,8 @@ namespace MapFile
 {
 // Only this much of a file is read.
 constexpr size_t MAX_BYTES = 4096;
-// The numbers before a node line's title.
-constexpr int NUMBER_COUNT = 33;
+// The numbers before a node line's title (33).
+constexpr int NUMBER_COUNT = MapNodeData::INTEGER_COUNT;
 // The header lines of a map data file.
 constexpr int HEADER_LINES = 2;
 
