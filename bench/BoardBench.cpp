@@ -9,6 +9,7 @@
 #include "main/BlockTypes.h"
 #include "main/BoardRules.h"
 #include "main/GameBoardBase.h"
+#include "scenes/SceneGameBase.h"
 #include "math/Random.h"
 #include "platform/Platform.h"
 
