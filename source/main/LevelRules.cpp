@@ -232,27 +232,14 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
 {
     const int colour = DrawColour(random, colours);
 
-    // The rarest power-up sets when misses start to count; a super bomb the
-    // level does not set counts as 1000.
-    // The tough block is no power-up draw and does not count.
-    const int superBomb = f.Of(BLOCK_SUPER_BOMB);
-    int rarest = superBomb >= 1 && superBomb <= 999 ? superBomb : 1000;
-    for (const Powerups::Powerup& row : Powerups::All())
-        if (row.weight >= 0 && row.type != BLOCK_SUPER_BOMB && row.type != BLOCK_TOUGH && f.weights[row.weight] > 0)
-            rarest = std::min(rarest, f.weights[row.weight]);
+    // The rarest power-up sets when misses start to count; without one below
+    // 1000 it counts as 1000. The tough block is no power-up draw and does not count.
+    int rarest = 1000;
+    for (const Powerups::Powerup* row : Powerups::InQuestTurn())
+        if (f.weights[row->weight] > 0)
+            rarest = std::min(rarest, f.weights[row->weight]);
     if (c.blocksSincePowerup > 1000 - rarest)
         ++c.missCounter;
-
-    const auto passes = [&](int frequency) {
-        return frequency > 0 && random.GetInt(0, QUEST_DRAW) <= c.missCounter * 5 + frequency * 10;
-    };
-    const auto fed = [&](int type, bool counted) {
-        c.blocksSincePowerup = 0;
-        c.missCounter = 0;
-        if (counted)
-            ++c.powerupsFed;
-        return type;
-    };
 
     if (f.Of(BLOCK_TOUGH) > 0 && random.GetInt(0, QUEST_DRAW) <= f.Of(BLOCK_TOUGH) * 10)
     {
@@ -264,26 +251,23 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
         ++c.blocksSincePowerup;
         return colour;
     }
-    if (passes(f.Of(BLOCK_GRAVITY_BOMB)))
-        return fed(BLOCK_GRAVITY_BOMB, false);
-    if (passes(superBomb))
-        return fed(BLOCK_SUPER_BOMB, true);
-    if (passes(f.Of(BLOCK_COLOR_BOMB)))
-        return fed(BLOCK_COLOR_BOMB + DrawColourUnlike(random, colours, colour, c.lastColourBomb), true);
-    if (passes(f.Of(BLOCK_HOURGLASS)))
-        return fed(BLOCK_HOURGLASS, false);
-    if (passes(f.Of(BLOCK_ROW_COLUMN_BOMB)))
-        return fed(BLOCK_ROW_COLUMN_BOMB, true);
-    if (passes(f.Of(BLOCK_ROW_BOMB)))
-        return fed(BLOCK_ROW_BOMB, true);
-    if (passes(f.Of(BLOCK_SCRAMBLE_BOMB)))
-        return fed(BLOCK_SCRAMBLE_BOMB, false);
-    if (!opponent)
+    for (const Powerups::Powerup* row : Powerups::InQuestTurn())
     {
-        if (passes(f.Of(BLOCK_WARP_BOMB)))
-            return fed(BLOCK_WARP_BOMB, true);
-        if (passes(f.Of(BLOCK_COLOR_SWAP)))
-            return fed(BLOCK_COLOR_SWAP + DrawColourUnlike(random, colours, colour, c.lastColourSwap), true);
+        const int frequency = f.weights[row->weight];
+        if ((opponent && row->questPlayerOnly) || frequency <= 0 ||
+            random.GetInt(0, QUEST_DRAW) > c.missCounter * 5 + frequency * 10)
+            continue;
+        int type = row->type;
+        if (row->end - row->type > 1)
+        {
+            int& last = row->type == BLOCK_COLOR_SWAP ? c.lastColourSwap : c.lastColourBomb;
+            type += DrawColourUnlike(random, colours, colour, last);
+        }
+        c.blocksSincePowerup = 0;
+        c.missCounter = 0;
+        if (row->questFedCounts)
+            ++c.powerupsFed;
+        return type;
     }
     ++c.blocksSincePowerup;
     return colour;

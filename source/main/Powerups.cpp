@@ -1,5 +1,7 @@
 #include "main/Powerups.h"
 
+#include <algorithm>
+
 #include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
 #include "main/ShopRules.h"
@@ -34,6 +36,8 @@ std::vector<Powerup> MakePowerups()
     superBomb.wheelKind = WheelRules::KIND_SUPER;
     superBomb.greyFrame = 162;
     superBomb.weight = 1;
+    superBomb.questTurn = 1;
+    superBomb.questFedCounts = true;
     superBomb.saveKey = "SuperBombs";
     superBomb.paletteSlot = 1;
     rows.push_back(superBomb);
@@ -70,6 +74,7 @@ std::vector<Powerup> MakePowerups()
     hourglass.wheelKind = WheelRules::KIND_HOURGLASS;
     hourglass.greyFrame = 174;
     hourglass.weight = 2;
+    hourglass.questTurn = 3;
     hourglass.saveKey = "Hourglasses";
     rows.push_back(hourglass);
 
@@ -88,6 +93,8 @@ std::vector<Powerup> MakePowerups()
     warpBomb.wheelKind = WheelRules::KIND_WARP;
     warpBomb.greyFrame = 166;
     warpBomb.weight = 7;
+    warpBomb.questTurn = 7;
+    warpBomb.questFedCounts = warpBomb.questPlayerOnly = true;
     warpBomb.saveKey = "WarpBombs";
     rows.push_back(warpBomb);
 
@@ -106,6 +113,7 @@ std::vector<Powerup> MakePowerups()
     scrambler.wheelKind = WheelRules::KIND_SCRAMBLER;
     scrambler.greyFrame = 168;
     scrambler.weight = 6;
+    scrambler.questTurn = 6;
     scrambler.saveKey = "ScrambleBombs";
     rows.push_back(scrambler);
 
@@ -123,6 +131,8 @@ std::vector<Powerup> MakePowerups()
     rowBomb.wheelKind = WheelRules::KIND_ROW;
     rowBomb.greyFrame = 170;
     rowBomb.weight = 3;
+    rowBomb.questTurn = 5;
+    rowBomb.questFedCounts = true;
     rowBomb.saveKey = "RowBombs";
     rowBomb.paletteSlot = 4;
     rows.push_back(rowBomb);
@@ -141,6 +151,8 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.wheelKind = WheelRules::KIND_ROW_COLUMN;
     rowColumnBomb.greyFrame = 172;
     rowColumnBomb.weight = 4;
+    rowColumnBomb.questTurn = 4;
+    rowColumnBomb.questFedCounts = true;
     rowColumnBomb.saveKey = "RowColumnBombs";
     rowColumnBomb.paletteSlot = 5;
     rows.push_back(rowColumnBomb);
@@ -163,6 +175,8 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
     colourSwapper.effect = PARTICLE_COLORSWAP;
     colourSwapper.weight = 8;
+    colourSwapper.questTurn = 8;
+    colourSwapper.questFedCounts = colourSwapper.questPlayerOnly = true;
     colourSwapper.stock = &P::m_ColorSwapperBombs;
     colourSwapper.saveKey = "ColorSwapperBombs";
     rows.push_back(colourSwapper);
@@ -173,6 +187,8 @@ std::vector<Powerup> MakePowerups()
     colourBomb.sound = "SOUND_COLOR_BOMB";
     colourBomb.effect = PARTICLE_COLORBOMB;
     colourBomb.weight = 0;
+    colourBomb.questTurn = 2;
+    colourBomb.questFedCounts = true;
     rows.push_back(colourBomb);
 
     // A click on it is no power-up: the relapse board lets the blocks fall.
@@ -180,6 +196,7 @@ std::vector<Powerup> MakePowerups()
     gravityBomb.sound = "SOUND_GRAVITY_BOMB";
     gravityBomb.effect = PARTICLE_ANTIGRAVITY;
     gravityBomb.weight = 5;
+    gravityBomb.questTurn = 0;
     rows.push_back(gravityBomb);
 
     Powerup nonFalling = Single(BLOCK_NON_FALLING);
@@ -188,7 +205,8 @@ std::vector<Powerup> MakePowerups()
     nonFalling.paletteSlot = 0;
     rows.push_back(nonFalling);
 
-    // Only patterns reach it; it breaks with its own effect.
+    // Only patterns reach it; it breaks with its own effect. A quest level
+    // feeds it by its weight before any power-up, and not as one.
     Powerup tough = Single(BLOCK_TOUGH);
     tough.counts = true;
     tough.pattern = PATTERN_NONE;
@@ -234,6 +252,20 @@ const Powerup* OfShopKind(int kind)
 const Powerup* OfShopSlot(int slot)
 {
     return slot < 0 ? nullptr : FindRow([slot](const Powerup& row) { return row.shopSlot == slot; });
+}
+
+const std::vector<const Powerup*>& InQuestTurn()
+{
+    static const std::vector<const Powerup*> turns = [] {
+        std::vector<const Powerup*> drawn;
+        for (const Powerup& row : All())
+            if (row.questTurn >= 0 && row.weight >= 0)
+                drawn.push_back(&row);
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const Powerup* a, const Powerup* b) { return a->questTurn < b->questTurn; });
+        return drawn;
+    }();
+    return turns;
 }
 
 int WeightIndex(int type)

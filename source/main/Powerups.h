@@ -8,9 +8,9 @@ class QuarrixPlayer;
 // than a block. One row per power-up says where it shows up and what it looks
 // and sounds like: the tray, the shop, the wheel's prizes, the profile's stock
 // and save key, the play scene's sounds, the puzzle editor's palette and the
-// map line's draw weights read it here. What it does is the board's
-// (GameBoardPowerups.cpp) and, from the tray, the play scene's
-// (SceneGameBaseTray.cpp); where the feed draws it, the draws' (LevelRules,
+// map line's draw weights and the quest draw read it here. What it does is
+// the board's (GameBoardPowerups.cpp) and, from the tray, the play scene's
+// (SceneGameBaseTray.cpp); where quick play feeds it, the draws' (LevelRules,
 // RelapseRules, ModeRules). The README's layout walks what a new one touches.
 namespace Powerups
 {
@@ -81,6 +81,13 @@ struct Powerup
     int greyFrame = -1;
     // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
     int weight = -1;
+    // Its turn in a quest level's power-up draw, 0 first; -1 not drawn there.
+    // A drawn one resets the draw's counts, and adds to the power-ups fed
+    // when it counts; one for the player only never comes on the opponent's
+    // board. A row of several types draws a colour unlike its last.
+    int questTurn = -1;
+    bool questFedCounts = false;
+    bool questPlayerOnly = false;
 };
 
 // Every row; those with a stock first, in the order the profile saves them.
@@ -93,6 +100,8 @@ const Powerup* OfShopKind(int kind);
 const Powerup* OfShopSlot(int slot);
 const Powerup* OfWheelKind(int kind);
 const Powerup* OfPaletteSlot(int slot);
+// The rows a quest level's power-up draw tries, in their turns; each has a weight.
+const std::vector<const Powerup*>& InQuestTurn();
 // The place of a type's quest draw weight; -1 for a type without one.
 int WeightIndex(int type);
 // The sound and effect of a type; null when it has none.

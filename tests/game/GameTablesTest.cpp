@@ -55,6 +55,31 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
     EXPECT_EQ(Powerups::Find(2), nullptr) << "a plain colour";
 }
 
+TEST(PowerupTable, WeightIndexesAndQuestTurnsAreEachHeldOnce)
+{
+    // The map line's weights are the indexes 0 .. WEIGHT_COUNT - 1 with none
+    // left empty, and a quest draw's turn needs a weight to draw by.
+    std::set<int> weights;
+    std::set<int> turns;
+    for (const Powerups::Powerup& powerup : Powerups::All())
+    {
+        SCOPED_TRACE(powerup.type);
+        if (powerup.weight >= 0)
+        {
+            EXPECT_TRUE(weights.insert(powerup.weight).second) << "weight " << powerup.weight;
+        }
+        if (powerup.questTurn >= 0)
+        {
+            EXPECT_TRUE(turns.insert(powerup.questTurn).second) << "turn " << powerup.questTurn;
+            EXPECT_GE(powerup.weight, 0);
+        }
+    }
+    ASSERT_FALSE(weights.empty());
+    EXPECT_EQ(static_cast<int>(weights.size()), Powerups::WEIGHT_COUNT);
+    EXPECT_EQ(*weights.rbegin(), Powerups::WEIGHT_COUNT - 1);
+    EXPECT_EQ(Powerups::InQuestTurn().size(), turns.size());
+}
+
 TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
 {
     std::set<int> quickPlay;

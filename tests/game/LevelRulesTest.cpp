@@ -1,5 +1,6 @@
 // Level tables, the speed and colour progression and the fed-block draws, on
 // literal values with a scripted random source that records every bound asked.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/HashingRandomSource.h"
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
 #include "main/LevelRules.h"
@@ -508,4 +510,50 @@ TEST(LevelRulesTest, QuestMissesRaiseTheChance)
     EXPECT_EQ(QuestBlock(random, 3, f, false, c), BLOCK_COLOR_SWAP + 0);
     EXPECT_EQ(c.missCounter, 0);
     EXPECT_EQ(c.blocksSincePowerup, 0);
+}
+
+TEST(LevelRulesTest, QuestDrawSequenceIsPinned)
+{
+    // Long seeded runs over weights that reach every power-up, on a player's
+    // and an opponent's board: the blocks, the counters and every number asked
+    // must come out as they always have.
+    struct Case
+    {
+        std::map<int, int> weights;
+        int colours;
+        uint32_t player, opponent;
+    };
+    const std::map<int, int> all = {{BLOCK_COLOR_BOMB, 30},   {BLOCK_SUPER_BOMB, 20},      {BLOCK_HOURGLASS, 25},
+                                    {BLOCK_ROW_BOMB, 15},     {BLOCK_ROW_COLUMN_BOMB, 12}, {BLOCK_GRAVITY_BOMB, 18},
+                                    {BLOCK_SCRAMBLE_BOMB, 9}, {BLOCK_WARP_BOMB, 40},       {BLOCK_COLOR_SWAP, 35},
+                                    {BLOCK_TOUGH, 8}};
+    const std::vector<Case> cases = {
+        {all, 5, 3780415535u, 1458734503u},
+        {{{BLOCK_SUPER_BOMB, 1500}, {BLOCK_COLOR_SWAP, 3}, {BLOCK_ROW_BOMB, 2}}, 3, 500024769u, 496081845u},
+        {{{BLOCK_WARP_BOMB, 1}, {BLOCK_HOURGLASS, 999}, {BLOCK_SCRAMBLE_BOMB, 4}}, 6, 1424748977u, 1142844714u},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (const bool opponent : {false, true})
+        {
+            QuestFrequencies f;
+            for (const auto& [type, weight] : cases[k].weights)
+                f.Set(type, weight);
+            HashingRandomSource random(static_cast<uint32_t>(k * 2 + opponent + 1));
+            DrawCounters c;
+            std::map<int, int> seen;
+            for (int draw = 0; draw < 20000; ++draw)
+            {
+                const int block = QuestBlock(random, cases[k].colours, f, opponent, c);
+                ++seen[block];
+                for (const int value :
+                     {block, c.blocksSincePowerup, c.missCounter, c.powerupsFed, c.lastColourBomb, c.lastColourSwap})
+                    random.Fold(value);
+            }
+            // The first case reaches every kind that board may get.
+            if (k == 0)
+            {
+                EXPECT_EQ(seen.size(), opponent ? 5u + 5u + 7u : 5u + 5u + 5u + 8u) << "opponent " << opponent;
+            }
+            EXPECT_EQ(random.m_Hash, opponent ? cases[k].opponent : cases[k].player) << "case " << k << " opponent " << opponent;
+        }
 }

@@ -1,0 +1,199 @@
+// Long seeded runs of quick play's power-up draws, over every level band,
+// both board counts and grids that hold none, one or several of a type: the
+// types drawn, the counters and every number asked must come out as they
+// always have, whatever shape the draws' code takes.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/HashingRandomSource.h"
+#include "main/BlockTypes.h"
+#include "main/LevelRules.h"
+#include "main/ModeRules.h"
+#include "main/RelapseRules.h"
+
+namespace
+{
+const int DRAWS = 20000;
+
+// A grid count that changes with the draw, so that each limit is met both ways.
+LevelRules::BlockCounter Counts(const int& draw)
+{
+    return [&draw](int type) { return (draw + type) % 4; };
+}
+
+LevelRules::ClassicLevels Levels()
+{
+    LevelRules::ClassicLevels k;
+    k.toughBlock = 11;
+    k.hourglass = 4;
+    k.rowBomb = 7;
+    k.rowColumnBomb = 9;
+    k.warpBomb = 3;
+    k.colourSwap = 5;
+    return k;
+}
+
+ModeRules::ContinuousKeys Keys()
+{
+    ModeRules::ContinuousKeys k;
+    k.scramble = 20;
+    k.colourBomb = 10;
+    k.colourSwap = 30;
+    k.warpBomb = 40;
+    k.rowBomb = 50;
+    k.rowColumnBomb = 60;
+    k.hourglass = 70;
+    k.toughBlock = 80;
+    return k;
+}
+
+// Every level and speed a draw meets, each with several gaps since the last power-up.
+template <class Draw>
+uint32_t RunDraws(uint32_t seed, Draw draw)
+{
+    HashingRandomSource random(seed);
+    for (int n = 0; n < DRAWS; ++n)
+    {
+        const int level = 1 + n % 120;
+        const int speed = 1 + n / 120 % 12;
+        random.Fold(draw(random, n, level, speed));
+    }
+    return random.m_Hash;
+}
+} // namespace
+
+TEST(QuickPlayDrawTest, EachModesDrawIsPinned)
+{
+    int blocksSince = 0;
+    int drawn = 0;
+    std::set<int> seen;
+    const LevelRules::BlockCounter count = Counts(drawn);
+    const auto track = [&](HashingRandomSource& random, int n, int type) {
+        drawn = n;
+        seen.insert(type);
+        random.Fold(blocksSince);
+        blocksSince = type == -1 ? blocksSince + 1 + n % 7 : blocksSince;
+        return type;
+    };
+
+    struct Case
+    {
+        const char* name;
+        uint32_t expected;
+        std::set<int> kinds;
+        std::function<int(HashingRandomSource&, int, int, int)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"base", 2842219999u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, LevelRules::QuickPlayPowerup(r, level, speed, blocksSince, count));
+         }},
+        {"classic, one board", 3144684295u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, LevelRules::ClassicPowerup(r, level, speed, false, Levels(), blocksSince, count));
+         }},
+        {"classic, two boards", 508230662u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, LevelRules::ClassicPowerup(r, level, speed, true, Levels(), blocksSince, count));
+         }},
+        {"relapse, one board", 2595981650u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, RelapseRules::Powerup(r, level, speed, false, Levels(), blocksSince, count));
+         }},
+        {"relapse, two boards", 3992597942u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, RelapseRules::Powerup(r, level, speed, true, Levels(), blocksSince, count));
+         }},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+    {
+        blocksSince = 0;
+        seen.clear();
+        const uint32_t hash = RunDraws(static_cast<uint32_t>(k + 1), cases[k].draw);
+        EXPECT_EQ(hash, cases[k].expected) << cases[k].name;
+        EXPECT_EQ(seen, cases[k].kinds) << cases[k].name;
+    }
+}
+
+TEST(QuickPlayDrawTest, ContinuousAndCountdownDrawsArePinned)
+{
+    int drawn = 0;
+    const LevelRules::BlockCounter count = Counts(drawn);
+    for (const bool twoBoards : {false, true})
+    {
+        HashingRandomSource random(twoBoards ? 12u : 11u);
+        ModeRules::DrawState state;
+        std::set<int> seen;
+        for (int n = 0; n < DRAWS; ++n)
+        {
+            drawn = n;
+            const int lines = n / 40;
+            const int type = ModeRules::ContinuousPowerup(random, 1 + n / 400, 1 + n % 9, lines, twoBoards, Keys(),
+                                                          state, count);
+            seen.insert(type);
+            state.blocksSincePowerup += type == -1 ? 1 + n % 5 : 0;
+            state.powerupsFed += type != -1 && n % 3 == 0;
+            state.blocksFed += 1;
+            for (const int value : {type, state.blocksSincePowerup, state.powerupsFed})
+                random.Fold(value);
+        }
+        EXPECT_EQ(random.m_Hash, twoBoards ? 330791549u : 3390366102u) << "two boards " << twoBoards;
+        std::set<int> kinds = {-1,
+                               BLOCK_COLOR_BOMB,
+                               BLOCK_SUPER_BOMB,
+                               BLOCK_HOURGLASS,
+                               BLOCK_ROW_BOMB,
+                               BLOCK_ROW_COLUMN_BOMB,
+                               BLOCK_SCRAMBLE_BOMB,
+                               BLOCK_TOUGH};
+        if (twoBoards)
+            kinds.insert({BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB});
+        EXPECT_EQ(seen, kinds) << "two boards " << twoBoards;
+    }
+
+    HashingRandomSource random(13u);
+    ModeRules::DrawState state;
+    for (int n = 0; n < DRAWS; ++n)
+    {
+        const int type = ModeRules::CountdownPowerup(random, n / 100, state);
+        state.blocksSincePowerup += type == -1 ? 1 + n % 5 : 0;
+        state.powerupsFed += type != -1;
+        state.blocksFed += 1;
+        for (const int value : {type, state.blocksSincePowerup, state.powerupsFed})
+            random.Fold(value);
+    }
+    EXPECT_EQ(random.m_Hash, 2189028271u);
+}
+
+TEST(QuickPlayDrawTest, TheFedBlockOfEachAnswerIsPinned)
+{
+    // Every answer a draw gives, with colours unlike the last drawn.
+    const std::vector<int> answers = {-1,
+                                      BLOCK_COLOR_BOMB,
+                                      BLOCK_COLOR_SWAP,
+                                      BLOCK_SUPER_BOMB,
+                                      BLOCK_ROW_BOMB,
+                                      BLOCK_ROW_COLUMN_BOMB,
+                                      BLOCK_WARP_BOMB,
+                                      BLOCK_TOUGH,
+                                      BLOCK_HOURGLASS,
+                                      BLOCK_SCRAMBLE_BOMB,
+                                      BLOCK_GRAVITY_BOMB,
+                                      BLOCK_RAINBOW_BOMB};
+    HashingRandomSource random(21u);
+    LevelRules::DrawCounters c;
+    for (int n = 0; n < DRAWS; ++n)
+    {
+        const int colours = 3 + n % 4;
+        const int colour = LevelRules::DrawColour(random, colours);
+        const int block = LevelRules::QuickPlayBlock(random, colours, colour, answers[n % answers.size()], c);
+        for (const int value :
+             {block, c.blocksSincePowerup, c.missCounter, c.powerupsFed, c.lastColourBomb, c.lastColourSwap})
+            random.Fold(value);
+    }
+    EXPECT_EQ(random.m_Hash, 2431609436u);
+}
