@@ -3,11 +3,10 @@
 #include "game/BoardHostRecorder.h"
 #include "scenes/SceneQuarrix.h"
 
-// A plain fake of the board host: it records every call in order as a line
-// ("IncreaseScore 12"), answers the boards' questions from its script, and
-// runs the few flows that let a board play a level to its end: lines left,
-// the end of the entry, level complete, game over, score, boards finishing,
-// and pushing the other board.
+// A plain fake of the board host: its calls are recorded and answered as
+// BoardHostRecorder does; it keeps the mode and the click counts itself, has
+// the host node it is given, and stands without an opponent, warps or a boss
+// battle.
 class RecordingBoardHost : public BoardHostRecorder<iBoardHost>
 {
 public:

@@ -4,13 +4,11 @@
 #include "game/PlainPlayScene.h"
 #include "scenes/SceneGameBase.h"
 
-// The play scene as the boards see it, until the real one lands: it records
-// every call in order as a line ("IncreaseScore 12"), answers the boards'
-// questions from its script, and runs the few flows that let a board play a
-// level to its end: lines left, the end of the entry, level complete, game
-// over, score, boards finishing, and pushing the other board. The host node,
-// the opponent, warps, the boss battle, the mode and the click counts are the
-// scene's own.
+// The play scene as the boards see it: a real play scene whose board-host
+// calls are recorded and answered as BoardHostRecorder does, with the choices
+// of a launch (game data, mode) and the tray's removal recorded too. The host
+// node, the opponent, warps, the boss battle, the mode and the click counts
+// stay the scene's own.
 class RecordingPlayScene : public BoardHostRecorder<PlainPlayScene<SceneGameBase>>
 {
 public:
