@@ -1,6 +1,7 @@
 #include "math/Random.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace TZ2
 {
@@ -24,7 +25,13 @@ Random::Random(int64_t seed) : Rand(seed) {}
 
 Random::~Random() = default;
 
-void Random::CreateInstance(int64_t seed) { g_Random = std::make_shared<Random>(seed); }
+void Random::CreateInstance(int64_t seed)
+{
+    g_Random = std::make_shared<Random>(seed);
+    // Lua's math.random draws from the C library's generator: seeded too, so
+    // that one seed repeats the scripts' draws as well.
+    std::srand(static_cast<unsigned>(seed));
+}
 
 namespace Math
 {

@@ -14,7 +14,8 @@ public:
     explicit Random(int64_t seed);
     ~Random() override;
 
-    // Replaces the global generator by a fresh one with this seed.
+    // Replaces the global generator by a fresh one with this seed, and seeds
+    // the C library's generator (rand) with it too.
     static void CreateInstance(int64_t seed);
 
     // Seeded from the clock when the process starts, so it is never empty;

@@ -9,6 +9,7 @@
 #include "foundation/LuaFixture.h"
 #include "io/Cipher.h"
 #include "io/FileArchive.h"
+#include "math/Random.h"
 #include "platform/Platform.h"
 #include "script/LuaTableRef.h"
 #include "support/TestSupport.h"
@@ -249,6 +250,20 @@ TEST_F(LuaStateTest, StandardLibrariesAndEngineGlobalsAreInstalled)
     LuaVar null = (*m_Lua)["null"];
     EXPECT_TRUE(null.IsLightUserData());
     EXPECT_EQ(static_cast<int*>(null), nullptr);
+}
+
+// A seed given to the game's generator repeats what scripts draw: the land
+// maps' ambients time themselves with math.random.
+TEST_F(LuaStateTest, MathRandomRepeatsAfterTheGameGeneratorIsSeededAgain)
+{
+    const std::string draws = "string.format('%d %d %d %d', math.random(1, 1000000), math.random(1, 1000000), "
+                              "math.random(1, 1000000), math.random(1, 1000000))";
+    Random::CreateInstance(20261218);
+    const std::string first = static_cast<std::string>(Eval(draws));
+    Random::CreateInstance(20261218);
+    EXPECT_EQ(static_cast<std::string>(Eval(draws)), first);
+    Random::CreateInstance(7);
+    EXPECT_NE(static_cast<std::string>(Eval(draws)), first);
 }
 
 TEST_F(LuaStateTest, StackGuardRestoresTheHeight)

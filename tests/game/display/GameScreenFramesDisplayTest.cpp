@@ -20,6 +20,7 @@
 #include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
 #include "main/GameBoardBase.h"
+#include "math/Random.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "window/GameWindowSDL.h"
 
@@ -41,6 +42,9 @@ protected:
         StartGameOnItsData(app, m_PreviousFolder);
         if (HasFatalFailure())
             return;
+        // The game seeds itself from the clock: seeded here, each run deals
+        // the same boards and land-map ambients, and shortens the same frames.
+        Random::CreateInstance(20261218);
         ASSERT_TRUE(app->m_Renderer && app->m_GameWindow && app->m_TaskRender && app->m_TaskManager);
         AddScreenPlayer();
     }
@@ -169,10 +173,10 @@ TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOn
         {
             // A click clears a group and moves the blocks above it: the
             // frames after one change much of the board, and how many do
-            // differs from run to run (10 to 21 of 40 seen); a picture that
-            // is never shortened gives none.
+            // depends on the board dealt (11 to 25 of 40 over a dozen
+            // seeds); a picture that is never shortened gives none.
             EXPECT_GE(clicks, 3) << where << ", " << shown.label << ": played";
-            EXPECT_GE(shortened, FRAMES / 8) << where << ", " << shown.label << ": frames are shortened in play";
+            EXPECT_GT(shortened, FRAMES / 4) << where << ", " << shown.label << ": frames are shortened in play";
         }
         else
         {
