@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        m_Puzzle = new RecordingPuzzleScene(m_Scene.get());
+        m_Puzzle = new RecordingPuzzleScene();
         m_Manager->AddScene("puzzle", SmartPtr<Scene>(m_Puzzle.get()));
         m_Manager->GotoScene(m_Puzzle.get());
         m_Manager->OnUpdate(0);
@@ -47,7 +47,7 @@ protected:
         board->SetLocation(100.0f, 50.0f);
         board->SetParentScene(m_Puzzle.get());
         m_Puzzle->AddChild(board.get());
-        m_Scene->AddBoard(board.get());
+        m_Puzzle->AddBoard(board.get());
         board->Initialize(0);
         m_Board = board.get();
     }
@@ -102,7 +102,7 @@ protected:
                     const_cast<GameBoardPuzzle*>(m_Board)->GetGridValue(r, c);
         return grid;
     }
-    std::vector<std::string> Calls(const char* prefix) const { return m_Scene->CallsStartingWith(prefix); }
+    std::vector<std::string> Calls(const char* prefix) const { return m_Puzzle->CallsStartingWith(prefix); }
 
     SmartPtr<RecordingPuzzleScene> m_Puzzle;
     GameBoardPuzzle* m_Board = nullptr;
@@ -111,7 +111,7 @@ protected:
 TEST_F(GameBoardPuzzleTest, TheFixtureIsSolvedByItsStoredMoves)
 {
     LoadFixture();
-    EXPECT_EQ(0, m_Scene->m_Palette);
+    EXPECT_EQ(0, m_Puzzle->m_Palette);
     EXPECT_FLOAT_EQ(2.0f, m_Board->GetPuzzleVersion());
     const std::vector<PuzzleFile::Move> solution = m_Board->GetSolution();
     ASSERT_EQ(15u, solution.size());
@@ -128,15 +128,15 @@ TEST_F(GameBoardPuzzleTest, TheFixtureIsSolvedByItsStoredMoves)
     EXPECT_EQ(15, m_Board->GetNumberOfMoves());
     EXPECT_EQ((std::vector<int>{15}), m_Puzzle->m_GeniusMoves);
     EXPECT_EQ(eGameState::LEVEL_COMPLETE, m_Board->GetGameState());
-    EXPECT_EQ(1, m_Scene->Count("CommunicateLevelComplete false"));
+    EXPECT_EQ(1, m_Puzzle->Count("CommunicateLevelComplete false"));
     EXPECT_EQ(solution, m_Board->GetSolution()) << "the same count keeps the stored moves";
     EXPECT_EQ(solution, m_Board->GetMovesMade());
 
     // The scene starts the level-complete wait, which ends its sequence after 2.5 s.
     Run(2400);
-    EXPECT_EQ(0, m_Scene->Count("HideLevelComplete"));
+    EXPECT_EQ(0, m_Puzzle->Count("HideLevelComplete"));
     Run(200);
-    EXPECT_EQ(1, m_Scene->Count("HideLevelComplete"));
+    EXPECT_EQ(1, m_Puzzle->Count("HideLevelComplete"));
 }
 
 TEST_F(GameBoardPuzzleTest, ThreeMovesAndThreeUndosRestoreTheStart)
@@ -149,13 +149,13 @@ TEST_F(GameBoardPuzzleTest, ThreeMovesAndThreeUndosRestoreTheStart)
     Click(1, 2);
     EXPECT_EQ(3, m_Board->GetNumberOfMoves());
     EXPECT_EQ(3u, m_Board->GetUndoDepth());
-    EXPECT_GT(m_Scene->m_Score, 0);
+    EXPECT_GT(m_Puzzle->m_Score, 0);
     for (int i = 0; i < 3; ++i)
         m_Board->HandleCommand("PUZZLE_UNDO", nullptr);
     EXPECT_EQ(start, Current());
     EXPECT_EQ(0, m_Board->GetNumberOfMoves());
-    EXPECT_EQ(0, m_Scene->m_LinesShown);
-    EXPECT_EQ(0, m_Scene->m_Score);
+    EXPECT_EQ(0, m_Puzzle->m_LinesShown);
+    EXPECT_EQ(0, m_Puzzle->m_Score);
     EXPECT_TRUE(m_Board->GetMovesMade().empty());
     ASSERT_FALSE(Calls("EnableUndoButton").empty());
     EXPECT_EQ("EnableUndoButton false", Calls("EnableUndoButton").back());
@@ -203,7 +203,7 @@ TEST_F(GameBoardPuzzleTest, Scores)
     for (const Case& c : {Case{10, true, 505, true}, Case{9, true, 81, false}, Case{12, false, 147, false},
                           Case{2, true, 1, false}})
     {
-        m_Scene->ClearCalls();
+        m_Puzzle->ClearCalls();
         int reported = 0;
         EXPECT_EQ(c.big, m_Board->AdjustScore(c.count, c.bonusAllowed, 0.0f, 0.0f, reported)) << c.count;
         EXPECT_EQ((std::vector<std::string>{"IncreaseScore " + std::to_string(c.points)}), Calls("IncreaseScore"));
@@ -213,7 +213,7 @@ TEST_F(GameBoardPuzzleTest, Scores)
 
     // A real click on a group of ten.
     Start(Layout({{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0}, {0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 2}}));
-    m_Scene->ClearCalls();
+    m_Puzzle->ClearCalls();
     Click(1, 0);
     EXPECT_EQ((std::vector<std::string>{"IncreaseScore 505"}), Calls("IncreaseScore"));
 }
@@ -223,12 +223,12 @@ TEST_F(GameBoardPuzzleTest, NoValidMoveEndsTheGameOnTheNextBeat)
     Start(Layout({{0, 2, 0}, {2, 0, 2}}));
     Run(100);
     EXPECT_EQ(eGameState::GAME_OVER, m_Board->GetGameState());
-    EXPECT_EQ(1, m_Scene->Count("CommunicateGameOver"));
-    EXPECT_EQ(1, m_Scene->Count("AddBoardFinishing"));
+    EXPECT_EQ(1, m_Puzzle->Count("CommunicateGameOver"));
+    EXPECT_EQ(1, m_Puzzle->Count("AddBoardFinishing"));
     Run(2400);
-    EXPECT_EQ(0, m_Scene->Count("HideGameOver"));
+    EXPECT_EQ(0, m_Puzzle->Count("HideGameOver"));
     Run(200);
-    EXPECT_EQ(1, m_Scene->Count("HideGameOver"));
+    EXPECT_EQ(1, m_Puzzle->Count("HideGameOver"));
     for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(m_Board->GetBlockSprite(0, c)->IsVisible()) << "the blocks stay";
 }
@@ -269,7 +269,7 @@ TEST_F(GameBoardPuzzleTest, MissingFileLeavesTheBoardEmptyAndEndsTheGame)
     m_Board->InitializeNewGame();
     m_Board->ResetGrid(true);
     Run(1000);
-    EXPECT_GE(m_Scene->Count("BlocksDoneEntering"), 1) << "the scene still starts";
+    EXPECT_GE(m_Puzzle->Count("BlocksDoneEntering"), 1) << "the scene still starts";
     m_Board->ChangeGameState(eGameState::PLAYING);
     Run(100);
     EXPECT_EQ(eGameState::GAME_OVER, m_Board->GetGameState());
@@ -309,12 +309,12 @@ TEST_F(GameBoardPuzzleTest, HintDemonstratesTheStoredMovesAndStartsAgain)
     Start();
     Click(1, 2);
     EXPECT_EQ(1, m_Board->GetNumberOfMoves());
-    m_Scene->ClearCalls();
+    m_Puzzle->ClearCalls();
 
     m_Board->HandleCommand("PUZZLE_HINT", nullptr);
     EXPECT_TRUE(m_Board->IsHintPending());
     EXPECT_FALSE(m_Board->ShowPuzzleHint()) << "refused while pending";
-    EXPECT_EQ(1, m_Scene->Count("CheckSecondaryNoPowerups"));
+    EXPECT_EQ(1, m_Puzzle->Count("CheckSecondaryNoPowerups"));
 
     // The first demonstrated move is outlined before it is clicked.
     Run(36 + 250 + 20);
@@ -354,11 +354,11 @@ TEST_F(GameBoardPuzzleTest, HeaderStepsOnSplitLines)
     m_Board->ParsePaletteNumber(lines, index);
     EXPECT_EQ(3, index);
     EXPECT_FLOAT_EQ(3.5f, m_Board->GetPuzzleVersion());
-    EXPECT_EQ(4, m_Scene->m_Palette);
+    EXPECT_EQ(4, m_Puzzle->m_Palette);
     // Past the lines nothing is read.
     m_Board->ParsePaletteNumber(lines, index);
     EXPECT_EQ(4, index);
-    EXPECT_EQ(4, m_Scene->m_Palette);
+    EXPECT_EQ(4, m_Puzzle->m_Palette);
 }
 
 TEST(PuzzleRules, OutlineOfAnLShapedGroup)

@@ -2899,7 +2899,7 @@ protected:
 
 TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
 {
-    SmartPtr<RecordingPuzzleScene> scene(new RecordingPuzzleScene(m_Scene.get()));
+    SmartPtr<RecordingPuzzleScene> scene(new RecordingPuzzleScene());
     m_Manager->AddScene("puzzle", SmartPtr<Scene>(scene.get()));
     m_Manager->GotoScene(scene.get());
     m_Manager->OnUpdate(0);
@@ -2918,7 +2918,7 @@ TEST_F(GameDataQuestPuzzles, EveryPuzzleNodesStoredMovesClearItsBoard)
             SmartPtr<GameBoardPuzzle> board(new GameBoardPuzzle());
             board->SetParentScene(scene.get());
             scene->AddChild(board.get());
-            m_Scene->AddBoard(board.get());
+            scene->AddBoard(board.get());
             board->Initialize(0);
             board->SetLandNumber(land);
             board->SetQuestLevel(true);
