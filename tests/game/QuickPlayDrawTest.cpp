@@ -197,3 +197,57 @@ TEST(QuickPlayDrawTest, TheFedBlockOfEachAnswerIsPinned)
     }
     EXPECT_EQ(random.m_Hash, 2431609436u);
 }
+
+TEST(QuickPlayDrawTest, LimitsThatHoldTogetherKeepTheirOrder)
+{
+    // The counts above move the limited types in pairs, so that some limits
+    // never hold at once; here each type's count moves on its own, so that
+    // the order in which a draw tries its limited types is pinned too.
+    int drawn = 0;
+    const LevelRules::BlockCounter count = [&drawn](int type) { return drawn >> (type / 2 % 4 * 2) & 3; };
+    const auto run = [&](uint32_t seed, const std::function<int(HashingRandomSource&, int, int, int&)>& draw) {
+        HashingRandomSource random(seed);
+        int blocksSince = 0;
+        for (int n = 0; n < DRAWS; ++n)
+        {
+            drawn = n;
+            const int type = draw(random, 1 + n % 120, 1 + n / 120 % 12, blocksSince);
+            random.Fold(type);
+            random.Fold(blocksSince);
+            blocksSince += type == -1 ? 1 + n % 7 : 0;
+        }
+        return random.m_Hash;
+    };
+    struct Case
+    {
+        const char* name;
+        uint32_t expected;
+        std::function<int(HashingRandomSource&, int, int, int&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"base", 1149049205u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return LevelRules::QuickPlayPowerup(r, level, speed, b, count);
+         }},
+        {"classic, two boards", 1542978253u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return LevelRules::ClassicPowerup(r, level, speed, true, Levels(), b, count);
+         }},
+        {"relapse, two boards", 498653578u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return RelapseRules::Powerup(r, level, speed, true, Levels(), b, count);
+         }},
+        {"continuous, two boards", 1561566316u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             ModeRules::DrawState state;
+             state.blocksSincePowerup = b;
+             state.blocksFed = drawn;
+             const int type =
+                 ModeRules::ContinuousPowerup(r, 1 + level / 20, speed, drawn / 40, true, Keys(), state, count);
+             b = state.blocksSincePowerup;
+             return type;
+         }},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(run(static_cast<uint32_t>(k + 31), cases[k].draw), cases[k].expected) << cases[k].name;
+}
