@@ -37,7 +37,7 @@ std::vector<Powerup> MakePowerups()
     superBomb.greyFrame = 162;
     superBomb.weight = 1;
     superBomb.questTurn = 1;
-    superBomb.questFedCounts = true;
+    superBomb.fed = FED_POWERUP;
     superBomb.saveKey = "SuperBombs";
     superBomb.paletteSlot = 1;
     rows.push_back(superBomb);
@@ -75,6 +75,9 @@ std::vector<Powerup> MakePowerups()
     hourglass.greyFrame = 174;
     hourglass.weight = 2;
     hourglass.questTurn = 3;
+    hourglass.fed = FED_UNCOUNTED;
+    hourglass.classicLevelKey = hourglass.relapseLevelKey = "CLASSIC_LEVEL_HOURGLASS";
+    hourglass.continuousLinesKey = "CONTINUOUS_LINES_HOURGLASS";
     hourglass.saveKey = "Hourglasses";
     rows.push_back(hourglass);
 
@@ -94,7 +97,11 @@ std::vector<Powerup> MakePowerups()
     warpBomb.greyFrame = 166;
     warpBomb.weight = 7;
     warpBomb.questTurn = 7;
-    warpBomb.questFedCounts = warpBomb.questPlayerOnly = true;
+    warpBomb.questPlayerOnly = true;
+    warpBomb.fed = FED_POWERUP;
+    warpBomb.classicLevelKey = "CLASSIC_LEVEL_WARPBOMB";
+    warpBomb.relapseLevelKey = "RELAPSE_LEVEL_WARPBOMB";
+    warpBomb.continuousLinesKey = "CONTINUOUS_LINES_WARPBOMB";
     warpBomb.saveKey = "WarpBombs";
     rows.push_back(warpBomb);
 
@@ -114,6 +121,8 @@ std::vector<Powerup> MakePowerups()
     scrambler.greyFrame = 168;
     scrambler.weight = 6;
     scrambler.questTurn = 6;
+    scrambler.fed = FED_UNCOUNTED;
+    scrambler.continuousLinesKey = "CONTINUOUS_LINES_SCRAMBLE";
     scrambler.saveKey = "ScrambleBombs";
     rows.push_back(scrambler);
 
@@ -132,7 +141,9 @@ std::vector<Powerup> MakePowerups()
     rowBomb.greyFrame = 170;
     rowBomb.weight = 3;
     rowBomb.questTurn = 5;
-    rowBomb.questFedCounts = true;
+    rowBomb.fed = FED_POWERUP;
+    rowBomb.classicLevelKey = rowBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWBOMB";
+    rowBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWBOMB";
     rowBomb.saveKey = "RowBombs";
     rowBomb.paletteSlot = 4;
     rows.push_back(rowBomb);
@@ -152,7 +163,9 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.greyFrame = 172;
     rowColumnBomb.weight = 4;
     rowColumnBomb.questTurn = 4;
-    rowColumnBomb.questFedCounts = true;
+    rowColumnBomb.fed = FED_POWERUP;
+    rowColumnBomb.classicLevelKey = rowColumnBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWCOLUMNBOMB";
+    rowColumnBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWCOLUMNBOMB";
     rowColumnBomb.saveKey = "RowColumnBombs";
     rowColumnBomb.paletteSlot = 5;
     rows.push_back(rowColumnBomb);
@@ -176,7 +189,11 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.effect = PARTICLE_COLORSWAP;
     colourSwapper.weight = 8;
     colourSwapper.questTurn = 8;
-    colourSwapper.questFedCounts = colourSwapper.questPlayerOnly = true;
+    colourSwapper.questPlayerOnly = true;
+    colourSwapper.fed = FED_POWERUP;
+    colourSwapper.classicLevelKey = "CLASSIC_LEVEL_COLORSWAP";
+    colourSwapper.relapseLevelKey = "RELAPSE_LEVEL_COLORSWAP";
+    colourSwapper.continuousLinesKey = "CONTINUOUS_LINES_COLORSWAP";
     colourSwapper.stock = &P::m_ColorSwapperBombs;
     colourSwapper.saveKey = "ColorSwapperBombs";
     rows.push_back(colourSwapper);
@@ -188,7 +205,8 @@ std::vector<Powerup> MakePowerups()
     colourBomb.effect = PARTICLE_COLORBOMB;
     colourBomb.weight = 0;
     colourBomb.questTurn = 2;
-    colourBomb.questFedCounts = true;
+    colourBomb.fed = FED_POWERUP;
+    colourBomb.continuousLinesKey = "CONTINUOUS_LINES_COLORBOMB";
     rows.push_back(colourBomb);
 
     // A click on it is no power-up: the relapse board lets the blocks fall.
@@ -197,6 +215,7 @@ std::vector<Powerup> MakePowerups()
     gravityBomb.effect = PARTICLE_ANTIGRAVITY;
     gravityBomb.weight = 5;
     gravityBomb.questTurn = 0;
+    gravityBomb.fed = FED_UNCOUNTED;
     rows.push_back(gravityBomb);
 
     Powerup nonFalling = Single(BLOCK_NON_FALLING);
@@ -213,6 +232,9 @@ std::vector<Powerup> MakePowerups()
     tough.effect = PARTICLE_XBLOCKEXPLOSION;
     tough.weight = 9;
     tough.paletteSlot = 2;
+    tough.fed = FED_PLAIN;
+    tough.classicLevelKey = tough.relapseLevelKey = "CLASSIC_LEVEL_TOUGHBLOCK";
+    tough.continuousLinesKey = "CONTINUOUS_LINES_TOUGHBLOCK";
     rows.push_back(tough);
 
     return rows;
@@ -232,6 +254,28 @@ const std::vector<Powerup>& All()
 {
     static const std::vector<Powerup> rows = MakePowerups();
     return rows;
+}
+
+ByRow::ByRow() : m_Values(All().size(), 0) {}
+
+ByRow::ByRow(const char* Powerup::*key, const std::function<int(const char* key)>& read) : ByRow()
+{
+    for (size_t row = 0; row < All().size(); ++row)
+        if (const char* name = All()[row].*key)
+            m_Values[row] = read(name);
+}
+
+int ByRow::Of(int type) const
+{
+    const Powerup* row = Find(type);
+    return row && row->type == type ? m_Values[static_cast<size_t>(row - All().data())] : 0;
+}
+
+void ByRow::Set(int type, int value)
+{
+    const Powerup* row = Find(type);
+    if (row && row->type == type)
+        m_Values[static_cast<size_t>(row - All().data())] = value;
 }
 
 const Powerup* Find(int type)

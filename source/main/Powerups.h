@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class QuarrixPlayer;
@@ -10,8 +11,8 @@ class QuarrixPlayer;
 // and save key, the play scene's sounds, the puzzle editor's palette and the
 // map line's draw weights and the quest draw read it here. What it does is
 // the board's (GameBoardPowerups.cpp) and, from the tray, the play scene's
-// (SceneGameBaseTray.cpp); where quick play feeds it, the draws' (LevelRules,
-// RelapseRules, ModeRules). The README's layout walks what a new one touches.
+// (SceneGameBaseTray.cpp); where quick play feeds it, the draws'
+// (QuickPlayDraws.cpp). The README's layout walks what a new one touches.
 namespace Powerups
 {
 // A quest level's draw weights, one per power-up that has one: the map
@@ -31,6 +32,15 @@ enum ePattern
     PATTERN_WARP_BOMB,  // the warp bomb's disc
     PATTERN_ROW,        // its row
     PATTERN_ROW_COLUMN, // its row and its column
+};
+
+// How a fed block of it counts in the draws' counters.
+enum eFed
+{
+    FED_NEVER,     // no draw feeds it: a quick-play answer of it feeds the plain colour
+    FED_POWERUP,   // adds to the power-ups fed
+    FED_PLAIN,     // adds to the plain blocks since the last power-up
+    FED_UNCOUNTED, // changes no counter
 };
 
 // What the shop's catalogue says of an item.
@@ -82,12 +92,36 @@ struct Powerup
     // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
     int weight = -1;
     // Its turn in a quest level's power-up draw, 0 first; -1 not drawn there.
-    // A drawn one resets the draw's counts, and adds to the power-ups fed
-    // when it counts; one for the player only never comes on the opponent's
-    // board. A row of several types draws a colour unlike its last.
+    // A drawn one resets the draw's counts and counts as fed says; one for
+    // the player only never comes on the opponent's board. A row of several
+    // types draws a colour unlike its last.
     int questTurn = -1;
-    bool questFedCounts = false;
     bool questPlayerOnly = false;
+    // How its fed block counts, in quick play and quests alike.
+    eFed fed = FED_NEVER;
+    // Quick play's tuning keys: the first level of the classic and the
+    // relapse draw and the line count of the continuous draw from which each
+    // may give it; null: that draw reads no key for it (its number is 0).
+    const char* classicLevelKey = nullptr;
+    const char* relapseLevelKey = nullptr;
+    const char* continuousLinesKey = nullptr;
+};
+
+// One number per row, looked up by block type: the tuning the quick-play
+// draws read on the rows.
+class ByRow
+{
+public:
+    ByRow();
+    // Each row's number under its key as read gives it; a row without a key keeps 0.
+    ByRow(const char* Powerup::*key, const std::function<int(const char* key)>& read);
+    // 0 for a type that is no row's first type.
+    int Of(int type) const;
+    // Ignored for a type that is no row's first type.
+    void Set(int type, int value);
+
+private:
+    std::vector<int> m_Values;
 };
 
 // Every row; those with a stock first, in the order the profile saves them.

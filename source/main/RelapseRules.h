@@ -130,10 +130,4 @@ std::vector<Fall> FallPlan(iCells& cells, const BoardRules::Field& field);
 // icicles do not count).
 bool NoBlocksLeft(iCells& cells, const BoardRules::Field& field);
 
-// The quick-play power-up draw of the relapse board: a type or -1;
-// blocksSincePowerup is reset as the draw says. The classic levels name the
-// first levels of the tough block, hourglass, row bomb and row-and-column
-// bomb; its warp bomb and colour swapper levels are relapse's own.
-int Powerup(iRandomSource& random, int level, int speed, bool twoBoards, const LevelRules::ClassicLevels& levels,
-            int& blocksSincePowerup, const LevelRules::BlockCounter& count);
 } // namespace RelapseRules
