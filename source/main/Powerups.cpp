@@ -35,7 +35,6 @@ std::vector<Powerup> MakePowerups()
     superBomb.shop = {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"};
     superBomb.wheelKind = WheelRules::KIND_SUPER;
     superBomb.greyFrame = 162;
-    superBomb.weight = 1;
     superBomb.questTurn = 1;
     superBomb.fed = FED_POWERUP;
     superBomb.saveKey = "SuperBombs";
@@ -73,7 +72,6 @@ std::vector<Powerup> MakePowerups()
     hourglass.shop = {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"};
     hourglass.wheelKind = WheelRules::KIND_HOURGLASS;
     hourglass.greyFrame = 174;
-    hourglass.weight = 2;
     hourglass.questTurn = 3;
     hourglass.fed = FED_UNCOUNTED;
     hourglass.classicLevelKey = hourglass.relapseLevelKey = "CLASSIC_LEVEL_HOURGLASS";
@@ -95,7 +93,6 @@ std::vector<Powerup> MakePowerups()
     warpBomb.shop = {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"};
     warpBomb.wheelKind = WheelRules::KIND_WARP;
     warpBomb.greyFrame = 166;
-    warpBomb.weight = 7;
     warpBomb.questTurn = 7;
     warpBomb.questPlayerOnly = true;
     warpBomb.fed = FED_POWERUP;
@@ -119,7 +116,6 @@ std::vector<Powerup> MakePowerups()
     scrambler.freeFlag = 0;
     scrambler.wheelKind = WheelRules::KIND_SCRAMBLER;
     scrambler.greyFrame = 168;
-    scrambler.weight = 6;
     scrambler.questTurn = 6;
     scrambler.fed = FED_UNCOUNTED;
     scrambler.continuousLinesKey = "CONTINUOUS_LINES_SCRAMBLE";
@@ -139,7 +135,6 @@ std::vector<Powerup> MakePowerups()
     rowBomb.shop = {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"};
     rowBomb.wheelKind = WheelRules::KIND_ROW;
     rowBomb.greyFrame = 170;
-    rowBomb.weight = 3;
     rowBomb.questTurn = 5;
     rowBomb.fed = FED_POWERUP;
     rowBomb.classicLevelKey = rowBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWBOMB";
@@ -161,7 +156,6 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.shop = {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"};
     rowColumnBomb.wheelKind = WheelRules::KIND_ROW_COLUMN;
     rowColumnBomb.greyFrame = 172;
-    rowColumnBomb.weight = 4;
     rowColumnBomb.questTurn = 4;
     rowColumnBomb.fed = FED_POWERUP;
     rowColumnBomb.classicLevelKey = rowColumnBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWCOLUMNBOMB";
@@ -187,7 +181,6 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.pattern = PATTERN_SWAP;
     colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
     colourSwapper.effect = PARTICLE_COLORSWAP;
-    colourSwapper.weight = 8;
     colourSwapper.questTurn = 8;
     colourSwapper.questPlayerOnly = true;
     colourSwapper.fed = FED_POWERUP;
@@ -203,7 +196,6 @@ std::vector<Powerup> MakePowerups()
     colourBomb.pattern = PATTERN_COLOUR;
     colourBomb.sound = "SOUND_COLOR_BOMB";
     colourBomb.effect = PARTICLE_COLORBOMB;
-    colourBomb.weight = 0;
     colourBomb.questTurn = 2;
     colourBomb.fed = FED_POWERUP;
     colourBomb.continuousLinesKey = "CONTINUOUS_LINES_COLORBOMB";
@@ -213,7 +205,6 @@ std::vector<Powerup> MakePowerups()
     Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
     gravityBomb.sound = "SOUND_GRAVITY_BOMB";
     gravityBomb.effect = PARTICLE_ANTIGRAVITY;
-    gravityBomb.weight = 5;
     gravityBomb.questTurn = 0;
     gravityBomb.fed = FED_UNCOUNTED;
     rows.push_back(gravityBomb);
@@ -230,13 +221,17 @@ std::vector<Powerup> MakePowerups()
     tough.counts = true;
     tough.pattern = PATTERN_NONE;
     tough.effect = PARTICLE_XBLOCKEXPLOSION;
-    tough.weight = 9;
     tough.paletteSlot = 2;
     tough.fed = FED_PLAIN;
     tough.classicLevelKey = tough.relapseLevelKey = "CLASSIC_LEVEL_TOUGHBLOCK";
     tough.continuousLinesKey = "CONTINUOUS_LINES_TOUGHBLOCK";
     rows.push_back(tough);
 
+    for (Powerup& row : rows)
+    {
+        const int* weighted = std::find(std::begin(WEIGHTED_TYPES), std::end(WEIGHTED_TYPES), row.type);
+        row.weight = weighted == std::end(WEIGHTED_TYPES) ? -1 : static_cast<int>(weighted - WEIGHTED_TYPES);
+    }
     return rows;
 }
 

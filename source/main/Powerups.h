@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <vector>
+
+#include "main/BlockTypes.h"
 
 class QuarrixPlayer;
 
@@ -15,9 +18,13 @@ class QuarrixPlayer;
 // (QuickPlayDraws.cpp). The README's layout walks what a new one touches.
 namespace Powerups
 {
-// A quest level's draw weights, one per power-up that has one: the map
-// line's tokens 16 to 25 in the order of the rows' weight indexes.
-constexpr int WEIGHT_COUNT = 10;
+// A quest level's draw weights by block type, in the map line's order (its
+// tokens from 16 on): a type's place here is its row's weight index.
+constexpr int WEIGHTED_TYPES[] = {
+    BLOCK_COLOR_BOMB,   BLOCK_SUPER_BOMB,    BLOCK_HOURGLASS, BLOCK_ROW_BOMB,   BLOCK_ROW_COLUMN_BOMB,
+    BLOCK_GRAVITY_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_WARP_BOMB, BLOCK_COLOR_SWAP, BLOCK_TOUGH,
+};
+constexpr int WEIGHT_COUNT = static_cast<int>(std::size(WEIGHTED_TYPES));
 
 // What a power-up marks on the board from the clicked cell.
 enum ePattern
@@ -89,7 +96,8 @@ struct Powerup
     int paletteSlot = -1;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
-    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
+    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1, as
+    // WEIGHTED_TYPES holds it; -1 none.
     int weight = -1;
     // Its turn in a quest level's power-up draw, 0 first; -1 not drawn there.
     // A drawn one resets the draw's counts and counts as fed says; one for
