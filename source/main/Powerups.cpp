@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "main/BlockTypes.h"
-#include "main/QuarrixPlayer.h"
 #include "main/ShopRules.h"
 #include "main/WheelRules.h"
 #include "utils/GameConstants.h"
@@ -17,7 +16,6 @@ Powerup Single(int type) { return Powerup{type, type + 1}; }
 
 std::vector<Powerup> MakePowerups()
 {
-    using P = QuarrixPlayer;
     // The power-ups with a stock come first, in the order the profile saves them.
     std::vector<Powerup> rows;
 
@@ -29,7 +27,7 @@ std::vector<Powerup> MakePowerups()
     superBomb.traySlot = 0;
     superBomb.trayNode = "TRAY_SUPERBOMB";
     superBomb.placed = true;
-    superBomb.stock = &P::m_SuperBombs;
+    superBomb.stock = true;
     superBomb.shopKind = ShopRules::ITEM_SUPER_BOMB;
     superBomb.shopSlot = 2;
     superBomb.shop = {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"};
@@ -49,7 +47,7 @@ std::vector<Powerup> MakePowerups()
     rainbowBomb.traySlot = 1;
     rainbowBomb.trayNode = "TRAY_RAINBOWBOMB";
     rainbowBomb.placed = true;
-    rainbowBomb.stock = &P::m_RainbowBombs;
+    rainbowBomb.stock = true;
     rainbowBomb.shopKind = ShopRules::ITEM_RAINBOW_BOMB;
     rainbowBomb.shopSlot = 0;
     rainbowBomb.shop = {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"};
@@ -66,7 +64,7 @@ std::vector<Powerup> MakePowerups()
     hourglass.effect = PARTICLE_TIMEWARP;
     hourglass.traySlot = 2;
     hourglass.trayNode = "TRAY_PAUSE";
-    hourglass.stock = &P::m_Hourglasses;
+    hourglass.stock = true;
     hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
     hourglass.shopSlot = 6;
     hourglass.shop = {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"};
@@ -87,7 +85,7 @@ std::vector<Powerup> MakePowerups()
     warpBomb.traySlot = 3;
     warpBomb.trayNode = "TRAY_WARPBOMB";
     warpBomb.placed = true;
-    warpBomb.stock = &P::m_WarpBombs;
+    warpBomb.stock = true;
     warpBomb.shopKind = ShopRules::ITEM_WARP_BOMB;
     warpBomb.shopSlot = 4;
     warpBomb.shop = {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"};
@@ -109,7 +107,7 @@ std::vector<Powerup> MakePowerups()
     scrambler.effect = PARTICLE_SCRAMBLEBLOCKS;
     scrambler.traySlot = 6;
     scrambler.trayNode = "TRAY_SCRAMBLE";
-    scrambler.stock = &P::m_ScrambleBombs;
+    scrambler.stock = true;
     scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
     scrambler.shopSlot = 1;
     scrambler.shop = {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"};
@@ -129,7 +127,7 @@ std::vector<Powerup> MakePowerups()
     rowBomb.traySlot = 4;
     rowBomb.trayNode = "TRAY_ROWBOMB";
     rowBomb.placed = true;
-    rowBomb.stock = &P::m_RowBombs;
+    rowBomb.stock = true;
     rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
     rowBomb.shopSlot = 5;
     rowBomb.shop = {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"};
@@ -150,7 +148,7 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.traySlot = 5;
     rowColumnBomb.trayNode = "TRAY_ROWCOLUMNBOMB";
     rowColumnBomb.placed = true;
-    rowColumnBomb.stock = &P::m_RowColumnBombs;
+    rowColumnBomb.stock = true;
     rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
     rowColumnBomb.shopSlot = 7;
     rowColumnBomb.shop = {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"};
@@ -168,7 +166,7 @@ std::vector<Powerup> MakePowerups()
     Powerup hint = Single(BLOCK_HINT);
     hint.traySlot = 7;
     hint.trayNode = "TRAY_PUZZLEHINT";
-    hint.stock = &P::m_PuzzleHints;
+    hint.stock = true;
     hint.shopKind = ShopRules::ITEM_PUZZLE_HINT;
     hint.shopSlot = 3;
     hint.shop = {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"};
@@ -187,7 +185,7 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.classicLevelKey = "CLASSIC_LEVEL_COLORSWAP";
     colourSwapper.relapseLevelKey = "RELAPSE_LEVEL_COLORSWAP";
     colourSwapper.continuousLinesKey = "CONTINUOUS_LINES_COLORSWAP";
-    colourSwapper.stock = &P::m_ColorSwapperBombs;
+    colourSwapper.stock = true;
     colourSwapper.saveKey = "ColorSwapperBombs";
     rows.push_back(colourSwapper);
 

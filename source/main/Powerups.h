@@ -6,8 +6,6 @@
 
 #include "main/BlockTypes.h"
 
-class QuarrixPlayer;
-
 // The power-ups: the block types a click, the tray or the shop treats as more
 // than a block. One row per power-up says where it shows up and what it looks
 // and sounds like: the tray, the shop, the wheel's prizes, the profile's stock
@@ -79,9 +77,10 @@ struct Powerup
     const char* trayNode = nullptr;
     // Placed from the tray on a board; otherwise used at once.
     bool placed = false;
-    // The profile's stock, the shop's item kind (a ShopRules::eItemKind) and
-    // the shop's tray slot (0..7); none outside the shop.
-    int QuarrixPlayer::*stock = nullptr;
+    // The profile keeps a stock of it (QuarrixPlayer::Stock), saved under its
+    // key. The shop's item kind (a ShopRules::eItemKind) and the shop's tray
+    // slot (0..7); none outside the shop.
+    bool stock = false;
     // The profile's key of the stock; null without one.
     const char* saveKey = nullptr;
     int shopKind = 0;

@@ -112,7 +112,7 @@ bool IsFreeOffer(const QuarrixPlayer& player, int kind)
 int* Stock(QuarrixPlayer& player, int kind)
 {
     const Powerups::Powerup* powerup = Powerups::OfShopKind(kind);
-    return powerup ? &(player.*powerup->stock) : nullptr;
+    return powerup ? &player.Stock(powerup->type) : nullptr;
 }
 
 int GetStock(const QuarrixPlayer& player, int kind)
