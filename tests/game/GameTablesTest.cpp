@@ -48,10 +48,10 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
         }
     }
     EXPECT_EQ(freeFlags, (std::set<int>{0, 1}));
-    EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
-    EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
-    EXPECT_EQ(*traySlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
-    EXPECT_EQ(*shopSlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
+    EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TraySlotCount()));
+    EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TraySlotCount()));
+    EXPECT_EQ(*traySlots.rbegin(), ShopRules::TraySlotCount() - 1);
+    EXPECT_EQ(*shopSlots.rbegin(), ShopRules::TraySlotCount() - 1);
     EXPECT_EQ(Powerups::Find(BLOCK_EMPTY), nullptr);
     EXPECT_EQ(Powerups::Find(2), nullptr) << "a plain colour";
 }
