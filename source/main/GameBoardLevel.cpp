@@ -1,5 +1,5 @@
 // The level's parameters, its speed and colour progression, and the draw of
-// fed blocks; the rules themselves are LevelRules'.
+// fed blocks; the rules themselves are LevelRules' and QuickPlayDraws'.
 #include <algorithm>
 #include <string>
 
