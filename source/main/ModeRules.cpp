@@ -1,10 +1,5 @@
 #include "main/ModeRules.h"
 
-#include <algorithm>
-#include <climits>
-
-#include "main/BlockTypes.h"
-
 namespace ModeRules
 {
 namespace

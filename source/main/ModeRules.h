@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "main/LevelRules.h"
-
 // The rules of the continuous and countdown games without sprites, clock or
 // scene: the boards hand them their counters and random source, and tests
 // call them on literal values.

@@ -5,7 +5,6 @@
 
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
-#include "main/LevelRules.h"
 
 // The rules of the two-way board that need no sprites, clock or scene: blocks
 // fed from below fall down, blocks fed from above fall up, and every cell
