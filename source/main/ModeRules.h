@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The rules of the continuous and countdown games without sprites, clock or
-// scene: the boards hand them their counters and random source, and tests
-// call them on literal values.
+// scene: the boards hand them their counters, and tests call them on literal
+// values. Their power-up draws are with the others in QuickPlayDraws.
 namespace ModeRules
 {
 // The continuous game's colour and speed tuning, as the data gives it; the
