@@ -1,6 +1,8 @@
 #include "main/GameBoardContinuous.h"
 
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
+#include "main/QuickPlayDraws.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
 
@@ -27,14 +29,6 @@ ModeRules::ContinuousKeys GameBoardContinuous::ReadKeys()
     keys.fiveColours = TuningInt("CONTINUOUS_LINES_5_COLORS");
     keys.sixColours = TuningInt("CONTINUOUS_LINES_6_COLORS");
     keys.speedIncrease = TuningInt("CONTINUOUS_LINES_SPEEDINCREASE");
-    keys.scramble = TuningInt("CONTINUOUS_LINES_SCRAMBLE");
-    keys.colourBomb = TuningInt("CONTINUOUS_LINES_COLORBOMB");
-    keys.colourSwap = TuningInt("CONTINUOUS_LINES_COLORSWAP");
-    keys.warpBomb = TuningInt("CONTINUOUS_LINES_WARPBOMB");
-    keys.rowBomb = TuningInt("CONTINUOUS_LINES_ROWBOMB");
-    keys.rowColumnBomb = TuningInt("CONTINUOUS_LINES_ROWCOLUMNBOMB");
-    keys.hourglass = TuningInt("CONTINUOUS_LINES_HOURGLASS");
-    keys.toughBlock = TuningInt("CONTINUOUS_LINES_TOUGHBLOCK");
     return keys;
 }
 
@@ -46,8 +40,10 @@ int GameBoardContinuous::CheckForPowerup()
     state.blocksSincePowerup = m_BlocksSincePowerup;
     state.powerupsFed = m_PowerupsFed;
     state.blocksFed = m_BlocksFed;
-    const int type = ModeRules::ContinuousPowerup(*m_Random, m_Level, m_Speed, m_LinesLeft, IsTwoBoardGame(),
-                                                  ReadKeys(), state, [this](int t) { return CountBlock(t); });
+    // Read at every draw, so that tuning takes effect at once.
+    const Powerups::ByRow lines(&Powerups::Powerup::continuousLinesKey, [](const char* key) { return TuningInt(key); });
+    const int type = QuickPlayDraws::Continuous(*m_Random, m_Level, m_Speed, m_LinesLeft, IsTwoBoardGame(), lines,
+                                                state, [this](int t) { return CountBlock(t); });
     m_BlocksSincePowerup = state.blocksSincePowerup;
     return type;
 }

@@ -4,6 +4,7 @@
 
 #include "main/BlockTypes.h"
 #include "main/ModeRules.h"
+#include "main/QuickPlayDraws.h"
 #include "platform/Platform.h"
 #include "utils/Identity.h"
 
@@ -59,7 +60,7 @@ int GameBoardCountdown::CheckForPowerup()
     state.blocksSincePowerup = m_BlocksSincePowerup;
     state.powerupsFed = m_PowerupsFed;
     state.blocksFed = m_BlocksFed;
-    const int type = ModeRules::CountdownPowerup(*m_Random, m_LinesLeft, state);
+    const int type = QuickPlayDraws::Countdown(*m_Random, m_LinesLeft, state);
     m_BlocksSincePowerup = state.blocksSincePowerup;
     return type;
 }

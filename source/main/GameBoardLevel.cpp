@@ -1,11 +1,12 @@
 // The level's parameters, its speed and colour progression, and the draw of
-// fed blocks; the rules themselves are LevelRules'.
+// fed blocks; the rules themselves are LevelRules' and QuickPlayDraws'.
 #include <algorithm>
 #include <string>
 
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/LevelRules.h"
+#include "main/QuickPlayDraws.h"
 #include "platform/Platform.h"
 
 namespace
@@ -114,8 +115,8 @@ void GameBoardBase::CheckForColorIncrease(int linesDone)
 
 int GameBoardBase::CheckForPowerup()
 {
-    return LevelRules::QuickPlayPowerup(*m_Random, m_Level, m_Speed, m_BlocksSincePowerup,
-                                        [this](int type) { return CountBlock(type); });
+    return QuickPlayDraws::Base(*m_Random, m_Level, m_Speed, m_BlocksSincePowerup,
+                                [this](int type) { return CountBlock(type); });
 }
 
 int GameBoardBase::GetNextBlockType(int, int)

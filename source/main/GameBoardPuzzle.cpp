@@ -511,9 +511,9 @@ bool GameBoardPuzzle::ShowPuzzleHint()
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (player)
     {
-        if (player->m_PuzzleHints <= 0)
+        if (player->Stock(BLOCK_HINT) <= 0)
             return false;
-        --player->m_PuzzleHints;
+        --player->Stock(BLOCK_HINT);
     }
     m_HintPending = true;
     if (m_ParentScene)

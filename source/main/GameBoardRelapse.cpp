@@ -5,6 +5,7 @@
 #include "main/BlockTypes.h"
 #include "main/Powerups.h"
 #include "main/PuzzleRules.h"
+#include "main/QuickPlayDraws.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
 
@@ -127,15 +128,9 @@ bool GameBoardRelapse::GravityBombDestroy(int direction)
 int GameBoardRelapse::CheckForPowerup()
 {
     // Read at every draw, so that tuning takes effect at once.
-    LevelRules::ClassicLevels levels;
-    levels.toughBlock = TuningInt("CLASSIC_LEVEL_TOUGHBLOCK");
-    levels.hourglass = TuningInt("CLASSIC_LEVEL_HOURGLASS");
-    levels.rowBomb = TuningInt("CLASSIC_LEVEL_ROWBOMB");
-    levels.rowColumnBomb = TuningInt("CLASSIC_LEVEL_ROWCOLUMNBOMB");
-    levels.warpBomb = TuningInt("RELAPSE_LEVEL_WARPBOMB");
-    levels.colourSwap = TuningInt("RELAPSE_LEVEL_COLORSWAP");
-    return RelapseRules::Powerup(*m_Random, m_Level, m_Speed, IsTwoBoardGame(), levels, m_BlocksSincePowerup,
-                                 [this](int type) { return CountBlock(type); });
+    const Powerups::ByRow levels(&Powerups::Powerup::relapseLevelKey, [](const char* key) { return TuningInt(key); });
+    return QuickPlayDraws::Relapse(*m_Random, m_Level, m_Speed, IsTwoBoardGame(), levels, m_BlocksSincePowerup,
+                                   [this](int type) { return CountBlock(type); });
 }
 
 // ---- Clicks ----

@@ -26,8 +26,6 @@ const int TWO_BOARD_ROWS = static_cast<int>(sizeof(TWO_BOARDS) / sizeof(TWO_BOAR
 const int MAX_COLOURS_ADDED = 5; // a colour is added only up to 6 in all
 const int ALMOST_COMPLETE_LINES = 3;
 const int COLOUR_REDRAWS = 101;
-const int POWERUP_GAP = 11;      // plain blocks before a quick-play power-up may come
-const int POWERUP_CERTAIN = 100; // beyond this many a due power-up comes for certain
 const int QUEST_DRAW = 10000;
 
 // a × level + b without overflow for any level a profile may hold.
@@ -37,8 +35,11 @@ int LinearLines(int a, int level, int b)
     return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
 }
 
-// r(n) = 0 for a positive bound.
-bool Zero(iRandomSource& random, int bound) { return random.GetInt(0, bound) == 0; }
+// The last colour drawn for a row of several types.
+int& LastColour(DrawCounters& c, const Powerups::Powerup& row)
+{
+    return row.type == BLOCK_COLOR_SWAP ? c.lastColourSwap : c.lastColourBomb;
+}
 } // namespace
 
 LevelRow SingleBoardLevel(int level)
@@ -110,69 +111,6 @@ bool QuestColourIncrease(int& colours, const int (&colourLines)[3], int linesDon
     return atColourLine;
 }
 
-int QuickPlayPowerup(iRandomSource& random, int level, int speed, int& b, const BlockCounter& count)
-{
-    const int chance = speed * 20 + 40;
-    if (b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN))
-    {
-        b = 0;
-        if (level > 1 && Zero(random, 6))
-            return BLOCK_SCRAMBLE_BOMB;
-        if (level > 2 && !Zero(random, 4))
-            return BLOCK_COLOR_BOMB;
-        return BLOCK_SUPER_BOMB;
-    }
-    if (level > 10 && level < 110 && Zero(random, 110 - level))
-        return BLOCK_TOUGH;
-    if (level <= 6 || b <= POWERUP_GAP)
-        return -1;
-    if (!Zero(random, chance) || !Zero(random, 2))
-        return -1;
-    if (count(BLOCK_ROW_COLUMN_BOMB) <= 1 && level >= 9)
-    {
-        b = 0;
-        return BLOCK_ROW_COLUMN_BOMB;
-    }
-    if (count(BLOCK_ROW_BOMB) > 1)
-        return -1;
-    b = 0;
-    return BLOCK_ROW_BOMB;
-}
-
-int ClassicPowerup(iRandomSource& random, int level, int speed, bool twoBoards, const ClassicLevels& k, int& b,
-                   const BlockCounter& count)
-{
-    const int chance = (speed + 2) * 20;
-    const bool due = b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN);
-    if (!due)
-    {
-        if (level >= k.toughBlock)
-            return 110 - level >= 1 && Zero(random, 110 - level) ? static_cast<int>(BLOCK_TOUGH) : -1;
-        if (level >= k.hourglass && b >= 4 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
-            return BLOCK_HOURGLASS;
-        return -1;
-    }
-    b = 0;
-    if (level > 1 && Zero(random, 7))
-        return BLOCK_SCRAMBLE_BOMB;
-    if (level < 3 || Zero(random, 5))
-    {
-        if (twoBoards && level >= k.warpBomb && Zero(random, 2))
-            return BLOCK_WARP_BOMB;
-        return BLOCK_SUPER_BOMB;
-    }
-    if (!Zero(random, 8))
-    {
-        if (level >= k.rowBomb && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
-            return BLOCK_ROW_BOMB;
-        if (level >= k.rowColumnBomb && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
-            return BLOCK_ROW_COLUMN_BOMB;
-    }
-    if (twoBoards && level >= k.colourSwap && Zero(random, 2))
-        return BLOCK_COLOR_SWAP;
-    return BLOCK_COLOR_BOMB;
-}
-
 int DrawColour(iRandomSource& random, int colours) { return 2 * random.GetInt(0, colours); }
 
 int DrawColourUnlike(iRandomSource& random, int colours, int first, int& last)
@@ -186,33 +124,21 @@ int DrawColourUnlike(iRandomSource& random, int colours, int first, int& last)
 
 int QuickPlayBlock(iRandomSource& random, int colours, int colour, int powerup, DrawCounters& c)
 {
-    switch (powerup)
+    if (powerup == -1)
     {
-    case -1:
         ++c.blocksSincePowerup;
-        return colour;
-    case BLOCK_COLOR_BOMB:
-        ++c.powerupsFed;
-        return BLOCK_COLOR_BOMB + DrawColourUnlike(random, colours, colour, c.lastColourBomb);
-    case BLOCK_COLOR_SWAP:
-        ++c.powerupsFed;
-        return BLOCK_COLOR_SWAP + DrawColourUnlike(random, colours, colour, c.lastColourSwap);
-    case BLOCK_SUPER_BOMB:
-    case BLOCK_ROW_BOMB:
-    case BLOCK_ROW_COLUMN_BOMB:
-    case BLOCK_WARP_BOMB:
-        ++c.powerupsFed;
-        return powerup;
-    case BLOCK_TOUGH:
-        ++c.blocksSincePowerup;
-        return powerup;
-    case BLOCK_HOURGLASS:
-    case BLOCK_SCRAMBLE_BOMB:
-    case BLOCK_GRAVITY_BOMB:
-        return powerup;
-    default:
         return colour;
     }
+    const Powerups::Powerup* row = Powerups::Find(powerup);
+    if (!row || row->type != powerup || row->fed == Powerups::FED_NEVER)
+        return colour;
+    if (row->fed == Powerups::FED_POWERUP)
+        ++c.powerupsFed;
+    else if (row->fed == Powerups::FED_PLAIN)
+        ++c.blocksSincePowerup;
+    if (row->end - row->type > 1)
+        return row->type + DrawColourUnlike(random, colours, colour, LastColour(c, *row));
+    return powerup;
 }
 
 int QuestFrequencies::Of(int type) const
@@ -259,13 +185,10 @@ int QuestBlock(iRandomSource& random, int colours, const QuestFrequencies& f, bo
             continue;
         int type = row->type;
         if (row->end - row->type > 1)
-        {
-            int& last = row->type == BLOCK_COLOR_SWAP ? c.lastColourSwap : c.lastColourBomb;
-            type += DrawColourUnlike(random, colours, colour, last);
-        }
+            type += DrawColourUnlike(random, colours, colour, LastColour(c, *row));
         c.blocksSincePowerup = 0;
         c.missCounter = 0;
-        if (row->questFedCounts)
+        if (row->fed == Powerups::FED_POWERUP)
             ++c.powerupsFed;
         return type;
     }

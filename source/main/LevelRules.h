@@ -57,25 +57,6 @@ bool QuestColourIncrease(int& colours, const int (&colourLines)[3], int linesDon
 // How many cells of a block type the grid holds.
 using BlockCounter = std::function<int(int type)>;
 
-// The base board's quick-play power-up draw: a power-up type or -1.
-// blocksSincePowerup is reset as the draw says.
-int QuickPlayPowerup(iRandomSource& random, int level, int speed, int& blocksSincePowerup, const BlockCounter& count);
-
-// The six levels from which the classic quick-play draw allows a power-up.
-struct ClassicLevels
-{
-    int toughBlock = 0;
-    int hourglass = 0;
-    int rowBomb = 0;
-    int rowColumnBomb = 0;
-    int warpBomb = 0;
-    int colourSwap = 0;
-};
-
-// The classic board's quick-play draw.
-int ClassicPowerup(iRandomSource& random, int level, int speed, bool twoBoards, const ClassicLevels& levels,
-                   int& blocksSincePowerup, const BlockCounter& count);
-
 // A plain colour: 2 × a number in [0, colours).
 int DrawColour(iRandomSource& random, int colours);
 // A colour other than the last one, redrawn from the first at most 101

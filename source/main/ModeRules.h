@@ -2,28 +2,19 @@
 
 #include <cstdint>
 
-#include "main/LevelRules.h"
-
 // The rules of the continuous and countdown games without sprites, clock or
-// scene: the boards hand them their counters and random source, and tests
-// call them on literal values.
+// scene: the boards hand them their counters, and tests call them on literal
+// values. Their power-up draws are with the others in QuickPlayDraws.
 namespace ModeRules
 {
-// The continuous game's tuning values, as the data gives them.
+// The continuous game's colour and speed tuning, as the data gives it; the
+// line counts of its power-ups are on the power-ups' rows.
 struct ContinuousKeys
 {
     int fourColours = 0;
     int fiveColours = 0;
     int sixColours = 0;
     int speedIncrease = 0;
-    int scramble = 0;
-    int colourBomb = 0;
-    int colourSwap = 0;
-    int warpBomb = 0;
-    int rowBomb = 0;
-    int rowColumnBomb = 0;
-    int hourglass = 0;
-    int toughBlock = 0;
 };
 
 // A line count of the data as it counts in the game: halved with two boards.
@@ -42,21 +33,13 @@ struct ContinuousProgress
 // Quick play, after the line that brought the count to lines.
 void ContinuousLine(ContinuousProgress& progress, int lines, const ContinuousKeys& keys, bool twoBoards);
 
-// The counters of this game's draws.
+// The counters of the continuous and countdown draws (QuickPlayDraws).
 struct DrawState
 {
     int blocksSincePowerup = 0;
     int powerupsFed = 0;
     int blocksFed = 0;
 };
-
-// The continuous quick-play power-up draw: a type or -1; blocksSincePowerup is
-// reset as the draw says.
-int ContinuousPowerup(iRandomSource& random, int level, int speed, int lines, bool twoBoards,
-                      const ContinuousKeys& keys, DrawState& state, const LevelRules::BlockCounter& count);
-
-// The countdown game's power-up draw, by the rows pushed so far.
-int CountdownPowerup(iRandomSource& random, int rowsPushed, DrawState& state);
 
 // A plain group bigger than this earns its colour bomb in the countdown game.
 int CountdownBonusThreshold(int colours);

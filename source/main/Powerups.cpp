@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "main/BlockTypes.h"
-#include "main/QuarrixPlayer.h"
 #include "main/ShopRules.h"
 #include "main/WheelRules.h"
 #include "utils/GameConstants.h"
@@ -17,7 +16,6 @@ Powerup Single(int type) { return Powerup{type, type + 1}; }
 
 std::vector<Powerup> MakePowerups()
 {
-    using P = QuarrixPlayer;
     // The power-ups with a stock come first, in the order the profile saves them.
     std::vector<Powerup> rows;
 
@@ -29,15 +27,14 @@ std::vector<Powerup> MakePowerups()
     superBomb.traySlot = 0;
     superBomb.trayNode = "TRAY_SUPERBOMB";
     superBomb.placed = true;
-    superBomb.stock = &P::m_SuperBombs;
+    superBomb.stock = true;
     superBomb.shopKind = ShopRules::ITEM_SUPER_BOMB;
     superBomb.shopSlot = 2;
     superBomb.shop = {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"};
     superBomb.wheelKind = WheelRules::KIND_SUPER;
     superBomb.greyFrame = 162;
-    superBomb.weight = 1;
     superBomb.questTurn = 1;
-    superBomb.questFedCounts = true;
+    superBomb.fed = FED_POWERUP;
     superBomb.saveKey = "SuperBombs";
     superBomb.paletteSlot = 1;
     rows.push_back(superBomb);
@@ -50,7 +47,7 @@ std::vector<Powerup> MakePowerups()
     rainbowBomb.traySlot = 1;
     rainbowBomb.trayNode = "TRAY_RAINBOWBOMB";
     rainbowBomb.placed = true;
-    rainbowBomb.stock = &P::m_RainbowBombs;
+    rainbowBomb.stock = true;
     rainbowBomb.shopKind = ShopRules::ITEM_RAINBOW_BOMB;
     rainbowBomb.shopSlot = 0;
     rainbowBomb.shop = {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"};
@@ -67,14 +64,16 @@ std::vector<Powerup> MakePowerups()
     hourglass.effect = PARTICLE_TIMEWARP;
     hourglass.traySlot = 2;
     hourglass.trayNode = "TRAY_PAUSE";
-    hourglass.stock = &P::m_Hourglasses;
+    hourglass.stock = true;
     hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
     hourglass.shopSlot = 6;
     hourglass.shop = {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"};
     hourglass.wheelKind = WheelRules::KIND_HOURGLASS;
     hourglass.greyFrame = 174;
-    hourglass.weight = 2;
     hourglass.questTurn = 3;
+    hourglass.fed = FED_UNCOUNTED;
+    hourglass.classicLevelKey = hourglass.relapseLevelKey = "CLASSIC_LEVEL_HOURGLASS";
+    hourglass.continuousLinesKey = "CONTINUOUS_LINES_HOURGLASS";
     hourglass.saveKey = "Hourglasses";
     rows.push_back(hourglass);
 
@@ -86,15 +85,18 @@ std::vector<Powerup> MakePowerups()
     warpBomb.traySlot = 3;
     warpBomb.trayNode = "TRAY_WARPBOMB";
     warpBomb.placed = true;
-    warpBomb.stock = &P::m_WarpBombs;
+    warpBomb.stock = true;
     warpBomb.shopKind = ShopRules::ITEM_WARP_BOMB;
     warpBomb.shopSlot = 4;
     warpBomb.shop = {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"};
     warpBomb.wheelKind = WheelRules::KIND_WARP;
     warpBomb.greyFrame = 166;
-    warpBomb.weight = 7;
     warpBomb.questTurn = 7;
-    warpBomb.questFedCounts = warpBomb.questPlayerOnly = true;
+    warpBomb.questPlayerOnly = true;
+    warpBomb.fed = FED_POWERUP;
+    warpBomb.classicLevelKey = "CLASSIC_LEVEL_WARPBOMB";
+    warpBomb.relapseLevelKey = "RELAPSE_LEVEL_WARPBOMB";
+    warpBomb.continuousLinesKey = "CONTINUOUS_LINES_WARPBOMB";
     warpBomb.saveKey = "WarpBombs";
     rows.push_back(warpBomb);
 
@@ -105,15 +107,16 @@ std::vector<Powerup> MakePowerups()
     scrambler.effect = PARTICLE_SCRAMBLEBLOCKS;
     scrambler.traySlot = 6;
     scrambler.trayNode = "TRAY_SCRAMBLE";
-    scrambler.stock = &P::m_ScrambleBombs;
+    scrambler.stock = true;
     scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
     scrambler.shopSlot = 1;
     scrambler.shop = {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"};
     scrambler.freeFlag = 0;
     scrambler.wheelKind = WheelRules::KIND_SCRAMBLER;
     scrambler.greyFrame = 168;
-    scrambler.weight = 6;
     scrambler.questTurn = 6;
+    scrambler.fed = FED_UNCOUNTED;
+    scrambler.continuousLinesKey = "CONTINUOUS_LINES_SCRAMBLE";
     scrambler.saveKey = "ScrambleBombs";
     rows.push_back(scrambler);
 
@@ -124,15 +127,16 @@ std::vector<Powerup> MakePowerups()
     rowBomb.traySlot = 4;
     rowBomb.trayNode = "TRAY_ROWBOMB";
     rowBomb.placed = true;
-    rowBomb.stock = &P::m_RowBombs;
+    rowBomb.stock = true;
     rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
     rowBomb.shopSlot = 5;
     rowBomb.shop = {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"};
     rowBomb.wheelKind = WheelRules::KIND_ROW;
     rowBomb.greyFrame = 170;
-    rowBomb.weight = 3;
     rowBomb.questTurn = 5;
-    rowBomb.questFedCounts = true;
+    rowBomb.fed = FED_POWERUP;
+    rowBomb.classicLevelKey = rowBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWBOMB";
+    rowBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWBOMB";
     rowBomb.saveKey = "RowBombs";
     rowBomb.paletteSlot = 4;
     rows.push_back(rowBomb);
@@ -144,15 +148,16 @@ std::vector<Powerup> MakePowerups()
     rowColumnBomb.traySlot = 5;
     rowColumnBomb.trayNode = "TRAY_ROWCOLUMNBOMB";
     rowColumnBomb.placed = true;
-    rowColumnBomb.stock = &P::m_RowColumnBombs;
+    rowColumnBomb.stock = true;
     rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
     rowColumnBomb.shopSlot = 7;
     rowColumnBomb.shop = {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"};
     rowColumnBomb.wheelKind = WheelRules::KIND_ROW_COLUMN;
     rowColumnBomb.greyFrame = 172;
-    rowColumnBomb.weight = 4;
     rowColumnBomb.questTurn = 4;
-    rowColumnBomb.questFedCounts = true;
+    rowColumnBomb.fed = FED_POWERUP;
+    rowColumnBomb.classicLevelKey = rowColumnBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWCOLUMNBOMB";
+    rowColumnBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWCOLUMNBOMB";
     rowColumnBomb.saveKey = "RowColumnBombs";
     rowColumnBomb.paletteSlot = 5;
     rows.push_back(rowColumnBomb);
@@ -161,7 +166,7 @@ std::vector<Powerup> MakePowerups()
     Powerup hint = Single(BLOCK_HINT);
     hint.traySlot = 7;
     hint.trayNode = "TRAY_PUZZLEHINT";
-    hint.stock = &P::m_PuzzleHints;
+    hint.stock = true;
     hint.shopKind = ShopRules::ITEM_PUZZLE_HINT;
     hint.shopSlot = 3;
     hint.shop = {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"};
@@ -174,10 +179,13 @@ std::vector<Powerup> MakePowerups()
     colourSwapper.pattern = PATTERN_SWAP;
     colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
     colourSwapper.effect = PARTICLE_COLORSWAP;
-    colourSwapper.weight = 8;
     colourSwapper.questTurn = 8;
-    colourSwapper.questFedCounts = colourSwapper.questPlayerOnly = true;
-    colourSwapper.stock = &P::m_ColorSwapperBombs;
+    colourSwapper.questPlayerOnly = true;
+    colourSwapper.fed = FED_POWERUP;
+    colourSwapper.classicLevelKey = "CLASSIC_LEVEL_COLORSWAP";
+    colourSwapper.relapseLevelKey = "RELAPSE_LEVEL_COLORSWAP";
+    colourSwapper.continuousLinesKey = "CONTINUOUS_LINES_COLORSWAP";
+    colourSwapper.stock = true;
     colourSwapper.saveKey = "ColorSwapperBombs";
     rows.push_back(colourSwapper);
 
@@ -186,17 +194,17 @@ std::vector<Powerup> MakePowerups()
     colourBomb.pattern = PATTERN_COLOUR;
     colourBomb.sound = "SOUND_COLOR_BOMB";
     colourBomb.effect = PARTICLE_COLORBOMB;
-    colourBomb.weight = 0;
     colourBomb.questTurn = 2;
-    colourBomb.questFedCounts = true;
+    colourBomb.fed = FED_POWERUP;
+    colourBomb.continuousLinesKey = "CONTINUOUS_LINES_COLORBOMB";
     rows.push_back(colourBomb);
 
     // A click on it is no power-up: the relapse board lets the blocks fall.
     Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
     gravityBomb.sound = "SOUND_GRAVITY_BOMB";
     gravityBomb.effect = PARTICLE_ANTIGRAVITY;
-    gravityBomb.weight = 5;
     gravityBomb.questTurn = 0;
+    gravityBomb.fed = FED_UNCOUNTED;
     rows.push_back(gravityBomb);
 
     Powerup nonFalling = Single(BLOCK_NON_FALLING);
@@ -211,10 +219,17 @@ std::vector<Powerup> MakePowerups()
     tough.counts = true;
     tough.pattern = PATTERN_NONE;
     tough.effect = PARTICLE_XBLOCKEXPLOSION;
-    tough.weight = 9;
     tough.paletteSlot = 2;
+    tough.fed = FED_PLAIN;
+    tough.classicLevelKey = tough.relapseLevelKey = "CLASSIC_LEVEL_TOUGHBLOCK";
+    tough.continuousLinesKey = "CONTINUOUS_LINES_TOUGHBLOCK";
     rows.push_back(tough);
 
+    for (Powerup& row : rows)
+    {
+        const int* weighted = std::find(std::begin(WEIGHTED_TYPES), std::end(WEIGHTED_TYPES), row.type);
+        row.weight = weighted == std::end(WEIGHTED_TYPES) ? -1 : static_cast<int>(weighted - WEIGHTED_TYPES);
+    }
     return rows;
 }
 
@@ -232,6 +247,28 @@ const std::vector<Powerup>& All()
 {
     static const std::vector<Powerup> rows = MakePowerups();
     return rows;
+}
+
+ByRow::ByRow() : m_Values(All().size(), 0) {}
+
+ByRow::ByRow(const char* Powerup::*key, const std::function<int(const char* key)>& read) : ByRow()
+{
+    for (size_t row = 0; row < All().size(); ++row)
+        if (const char* name = All()[row].*key)
+            m_Values[row] = read(name);
+}
+
+int ByRow::Of(int type) const
+{
+    const Powerup* row = Find(type);
+    return row && row->type == type ? m_Values[static_cast<size_t>(row - All().data())] : 0;
+}
+
+void ByRow::Set(int type, int value)
+{
+    const Powerup* row = Find(type);
+    if (row && row->type == type)
+        m_Values[static_cast<size_t>(row - All().data())] = value;
 }
 
 const Powerup* Find(int type)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <iterator>
 #include <vector>
 
-class QuarrixPlayer;
+#include "main/BlockTypes.h"
 
 // The power-ups: the block types a click, the tray or the shop treats as more
 // than a block. One row per power-up says where it shows up and what it looks
@@ -10,13 +12,17 @@ class QuarrixPlayer;
 // and save key, the play scene's sounds, the puzzle editor's palette and the
 // map line's draw weights and the quest draw read it here. What it does is
 // the board's (GameBoardPowerups.cpp) and, from the tray, the play scene's
-// (SceneGameBaseTray.cpp); where quick play feeds it, the draws' (LevelRules,
-// RelapseRules, ModeRules). The README's layout walks what a new one touches.
+// (SceneGameBaseTray.cpp); where quick play feeds it, the draws'
+// (QuickPlayDraws.cpp). The README's layout walks what a new one touches.
 namespace Powerups
 {
-// A quest level's draw weights, one per power-up that has one: the map
-// line's tokens 16 to 25 in the order of the rows' weight indexes.
-constexpr int WEIGHT_COUNT = 10;
+// A quest level's draw weights by block type, in the map line's order (its
+// tokens from 16 on): a type's place here is its row's weight index.
+constexpr int WEIGHTED_TYPES[] = {
+    BLOCK_COLOR_BOMB,   BLOCK_SUPER_BOMB,    BLOCK_HOURGLASS, BLOCK_ROW_BOMB,   BLOCK_ROW_COLUMN_BOMB,
+    BLOCK_GRAVITY_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_WARP_BOMB, BLOCK_COLOR_SWAP, BLOCK_TOUGH,
+};
+constexpr int WEIGHT_COUNT = static_cast<int>(std::size(WEIGHTED_TYPES));
 
 // What a power-up marks on the board from the clicked cell.
 enum ePattern
@@ -31,6 +37,15 @@ enum ePattern
     PATTERN_WARP_BOMB,  // the warp bomb's disc
     PATTERN_ROW,        // its row
     PATTERN_ROW_COLUMN, // its row and its column
+};
+
+// How a fed block of it counts in the draws' counters.
+enum eFed
+{
+    FED_NEVER,     // no draw feeds it: a quick-play answer of it feeds the plain colour
+    FED_POWERUP,   // adds to the power-ups fed
+    FED_PLAIN,     // adds to the plain blocks since the last power-up
+    FED_UNCOUNTED, // changes no counter
 };
 
 // What the shop's catalogue says of an item.
@@ -62,9 +77,10 @@ struct Powerup
     const char* trayNode = nullptr;
     // Placed from the tray on a board; otherwise used at once.
     bool placed = false;
-    // The profile's stock, the shop's item kind (a ShopRules::eItemKind) and
-    // the shop's tray slot (0..7); none outside the shop.
-    int QuarrixPlayer::*stock = nullptr;
+    // The profile keeps a stock of it (QuarrixPlayer::Stock), saved under its
+    // key. The shop's item kind (a ShopRules::eItemKind) and the shop's tray
+    // slot (0..7); none outside the shop.
+    bool stock = false;
     // The profile's key of the stock; null without one.
     const char* saveKey = nullptr;
     int shopKind = 0;
@@ -79,15 +95,40 @@ struct Powerup
     int paletteSlot = -1;
     // The grey frame of an empty tray slot; -1 without a slot.
     int greyFrame = -1;
-    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1; -1 none.
+    // Its place among a quest level's draw weights, 0..WEIGHT_COUNT - 1, as
+    // WEIGHTED_TYPES holds it; -1 none.
     int weight = -1;
     // Its turn in a quest level's power-up draw, 0 first; -1 not drawn there.
-    // A drawn one resets the draw's counts, and adds to the power-ups fed
-    // when it counts; one for the player only never comes on the opponent's
-    // board. A row of several types draws a colour unlike its last.
+    // A drawn one resets the draw's counts and counts as fed says; one for
+    // the player only never comes on the opponent's board. A row of several
+    // types draws a colour unlike its last.
     int questTurn = -1;
-    bool questFedCounts = false;
     bool questPlayerOnly = false;
+    // How its fed block counts, in quick play and quests alike.
+    eFed fed = FED_NEVER;
+    // Quick play's tuning keys: the first level of the classic and the
+    // relapse draw and the line count of the continuous draw from which each
+    // may give it; null: that draw reads no key for it (its number is 0).
+    const char* classicLevelKey = nullptr;
+    const char* relapseLevelKey = nullptr;
+    const char* continuousLinesKey = nullptr;
+};
+
+// One number per row, looked up by block type: the tuning the quick-play
+// draws read on the rows.
+class ByRow
+{
+public:
+    ByRow();
+    // Each row's number under its key as read gives it; a row without a key keeps 0.
+    ByRow(const char* Powerup::*key, const std::function<int(const char* key)>& read);
+    // 0 for a type that is no row's first type.
+    int Of(int type) const;
+    // Ignored for a type that is no row's first type.
+    void Set(int type, int value);
+
+private:
+    std::vector<int> m_Values;
 };
 
 // Every row; those with a stock first, in the order the profile saves them.

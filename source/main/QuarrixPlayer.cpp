@@ -130,9 +130,7 @@ void QuarrixPlayer::SetNewPlayerValues()
     m_AvatarColorIndex = 1;
     m_Coins = 0;
     m_Tokens = 0;
-    for (const Powerups::Powerup& powerup : Powerups::All())
-        if (powerup.stock)
-            this->*powerup.stock = 0;
+    m_Stocks.assign(Powerups::All().size(), 0);
     m_CurrentClassicLevel = 1;
     m_CurrentRelapseLevel = 1;
     m_CurrentStrategyLevel = 1;
@@ -161,6 +159,19 @@ void QuarrixPlayer::ResetFlags()
     m_UnlockedQuickPlayModes[0] = true;
 }
 
+int& QuarrixPlayer::Stock(int type)
+{
+    const Powerups::Powerup* row = Powerups::Find(type);
+    if (row && row->type == type && row->stock)
+        return m_Stocks[static_cast<size_t>(row - Powerups::All().data())];
+    Report("Stock", "block type", type);
+    static int none;
+    none = 0;
+    return none;
+}
+
+int QuarrixPlayer::Stock(int type) const { return const_cast<QuarrixPlayer*>(this)->Stock(type); }
+
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
 {
     // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
@@ -184,7 +195,7 @@ std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
     };
     for (const Powerups::Powerup& powerup : Powerups::All())
         if (powerup.saveKey)
-            fields.push_back({powerup.saveKey, &(this->*powerup.stock), 0, MAX_STOCK});
+            fields.push_back({powerup.saveKey, &Stock(powerup.type), 0, MAX_STOCK});
     const std::vector<IntField> levels = {
         {"CurrentClassicLevel", &m_CurrentClassicLevel, 1, MAX_LEVEL},
         {"CurrentRelapseLevel", &m_CurrentRelapseLevel, 1, MAX_LEVEL},

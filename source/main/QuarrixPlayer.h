@@ -156,15 +156,6 @@ public:
     int m_AvatarColorIndex;
     int m_Coins;
     int m_Tokens;
-    int m_SuperBombs;
-    int m_RainbowBombs;
-    int m_Hourglasses;
-    int m_WarpBombs;
-    int m_ScrambleBombs;
-    int m_RowBombs;
-    int m_RowColumnBombs;
-    int m_PuzzleHints;
-    int m_ColorSwapperBombs;
     int m_CurrentClassicLevel;
     int m_CurrentRelapseLevel;
     int m_CurrentStrategyLevel;
@@ -177,6 +168,11 @@ public:
     int m_MaxDoubleClassicLevel;
     int m_MaxDoubleRelapseLevel;
     int m_MaxDoubleStrategyLevel;
+
+    // The stock of the power-up whose row starts at the type (Powerups.h);
+    // a type without a stock reads 0 and keeps no write, with a line on stderr.
+    int& Stock(int type);
+    int Stock(int type) const;
 
 private:
     struct IntField;
@@ -197,6 +193,9 @@ private:
     static int LandSlot(int land, const char* operation);
     static bool SetFlag(bool* flags, int count, int index, bool value, const char* operation);
     static bool GetFlag(const bool* flags, int count, int index, const char* operation);
+
+    // One per row of Powerups::All(), in its order; rows without a stock keep 0.
+    std::vector<int> m_Stocks;
 
     int m_LandCurrentNodes[LAND_COUNT];
     int m_AvatarHeadIndex;

@@ -8,13 +8,6 @@ namespace RelapseRules
 {
 namespace
 {
-const int POWERUP_GAP = 11;      // plain blocks before a power-up may come
-const int POWERUP_CERTAIN = 100; // beyond this many a due power-up comes for certain
-const int TOUGH_LEVEL_LIMIT = 110;
-
-// r(n) = 0 for a positive bound.
-bool Zero(iRandomSource& random, int bound) { return random.GetInt(0, bound) == 0; }
-
 bool Falls(int value) { return value != BLOCK_EMPTY && !IsANonFallBlock(value) && !IsAnIcicleBlock(value); }
 } // namespace
 
@@ -184,47 +177,4 @@ bool NoBlocksLeft(iCells& cells, const BoardRules::Field& field)
     return true;
 }
 
-int Powerup(iRandomSource& random, int level, int speed, bool twoBoards, const LevelRules::ClassicLevels& k, int& b,
-            const LevelRules::BlockCounter& count)
-{
-    const int chance = (speed + 2) * 20;
-    const bool due = b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN);
-    if (!due)
-    {
-        if (level >= k.toughBlock)
-            return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level)
-                       ? static_cast<int>(BLOCK_TOUGH)
-                       : -1;
-        if (level >= k.hourglass && b > 3 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
-            return BLOCK_HOURGLASS;
-        return -1;
-    }
-    if (level > 1 && Zero(random, 7))
-    {
-        b = 0;
-        return BLOCK_GRAVITY_BOMB;
-    }
-    const auto colourBomb = [&]() -> int {
-        if (twoBoards && level >= k.colourSwap && Zero(random, 2))
-            return BLOCK_COLOR_SWAP;
-        return BLOCK_COLOR_BOMB;
-    };
-    if (level > 2 && !Zero(random, 5))
-    {
-        // Every outcome of this step resets the count.
-        b = 0;
-        if (!Zero(random, 8))
-        {
-            if (level >= k.rowBomb && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
-                return BLOCK_ROW_BOMB;
-            if (level >= k.rowColumnBomb && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
-                return BLOCK_ROW_COLUMN_BOMB;
-        }
-        return colourBomb();
-    }
-    b = 0;
-    if (twoBoards && level >= k.warpBomb && Zero(random, 2))
-        return BLOCK_WARP_BOMB;
-    return BLOCK_SUPER_BOMB;
-}
 } // namespace RelapseRules

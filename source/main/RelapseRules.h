@@ -5,7 +5,6 @@
 
 #include "main/BoardModel.h"
 #include "main/BoardRules.h"
-#include "main/LevelRules.h"
 
 // The rules of the two-way board that need no sprites, clock or scene: blocks
 // fed from below fall down, blocks fed from above fall up, and every cell
@@ -130,10 +129,4 @@ std::vector<Fall> FallPlan(iCells& cells, const BoardRules::Field& field);
 // icicles do not count).
 bool NoBlocksLeft(iCells& cells, const BoardRules::Field& field);
 
-// The quick-play power-up draw of the relapse board: a type or -1;
-// blocksSincePowerup is reset as the draw says. The classic levels name the
-// first levels of the tough block, hourglass, row bomb and row-and-column
-// bomb; its warp bomb and colour swapper levels are relapse's own.
-int Powerup(iRandomSource& random, int level, int speed, bool twoBoards, const LevelRules::ClassicLevels& levels,
-            int& blocksSincePowerup, const LevelRules::BlockCounter& count);
 } // namespace RelapseRules

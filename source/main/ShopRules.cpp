@@ -1,5 +1,7 @@
 #include "main/ShopRules.h"
 
+#include <algorithm>
+
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 
@@ -50,7 +52,31 @@ int QuickPlayMode(int kind)
 bool InLandRange(int land) { return land >= 1 && land <= QuarrixPlayer::LAND_COUNT; }
 } // namespace
 
-bool IsItemKind(int kind) { return kind >= FIRST_ITEM && kind <= LAST_ITEM; }
+int LastItem()
+{
+    static const int last = [] {
+        int kind = FIRST_ITEM;
+        for (const Item& item : OTHER_ITEMS)
+            kind = std::max(kind, item.kind);
+        for (const Powerups::Powerup& row : Powerups::All())
+            kind = std::max(kind, row.shopKind);
+        return kind;
+    }();
+    return last;
+}
+
+int TraySlotCount()
+{
+    static const int count = [] {
+        int slots = 0;
+        for (const Powerups::Powerup& row : Powerups::All())
+            slots = std::max(slots, row.shopSlot + 1);
+        return slots;
+    }();
+    return count;
+}
+
+bool IsItemKind(int kind) { return kind >= FIRST_ITEM && kind <= LastItem(); }
 
 bool IsPowerup(int kind) { return Powerups::OfShopKind(kind) != nullptr; }
 
@@ -112,7 +138,7 @@ bool IsFreeOffer(const QuarrixPlayer& player, int kind)
 int* Stock(QuarrixPlayer& player, int kind)
 {
     const Powerups::Powerup* powerup = Powerups::OfShopKind(kind);
-    return powerup ? &(player.*powerup->stock) : nullptr;
+    return powerup ? &player.Stock(powerup->type) : nullptr;
 }
 
 int GetStock(const QuarrixPlayer& player, int kind)

@@ -4,14 +4,16 @@
 
 class QuarrixPlayer;
 
-// What the shop sells and when: the twelve item kinds with their prices, the
+// What the shop sells and when: the item kinds with their prices, the
 // backpack limit on power-ups, the lands that unlock and announce power-ups,
 // land 1's free offer, the claim of each land's shop costume and the purchase
 // itself. Everything is read from and written to the profile; nothing is kept
 // here, so the scene and the tests ask the same questions.
 //
-// Item kinds are 1..12 (the number of the bucket that shows the item); any
-// other value stands for nothing: price 0, never available.
+// Item kinds are 1..LastItem() (the number of the bucket that shows the
+// item); any other value stands for nothing: price 0, never available. A
+// power-up's kind is on its row (Powerups.cpp); a new one takes the number
+// after the last.
 namespace ShopRules
 {
 enum eItemKind
@@ -30,15 +32,17 @@ enum eItemKind
     ITEM_DOUBLE_CLASSIC_MODE = 12,
 };
 const int FIRST_ITEM = 1;
-const int LAST_ITEM = 12;
+// The highest kind of the power-up rows and the other items.
+int LastItem();
 const int BACKPACK_PRICE_STEP = 100;
 // Quick-play mode indexes of the two mode unlocks.
 const int QUICKPLAY_CONTINUOUS = 3;
 const int QUICKPLAY_DOUBLE_CLASSIC = 4;
-const int TRAY_SLOT_COUNT = 8;
+// The shop's tray slots: one for each slot a power-up row holds.
+int TraySlotCount();
 
 bool IsItemKind(int kind);
-// Kinds 3..10.
+// The kinds of the power-up rows.
 bool IsPowerup(int kind);
 
 // The catalogue price; the backpack's rises with each one owned.

@@ -228,7 +228,7 @@ Grant Model::GrantPrize(int kind, QuarrixPlayer& player) const
     {
         grant.powerup = kind;
         grant.itemName = name;
-        ++(player.*Powerups::OfWheelKind(kind)->stock);
+        ++player.Stock(Powerups::OfWheelKind(kind)->type);
     }
     player.m_Coins += grant.coins;
     player.m_Tokens += grant.tokens;

@@ -67,7 +67,7 @@ int SceneGameBase::ChangeTrayStock(int type, int delta)
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     if (!powerup || !player)
         return 0;
-    int& stock = player->*powerup->stock;
+    int& stock = player->Stock(powerup->type);
     stock += delta;
     if (stock < 0)
         stock = 0;
@@ -120,7 +120,7 @@ void SceneGameBase::SetPowerupTrayInventory()
     if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
         for (const Powerups::Powerup* each : Slots())
             if (PowerupTraySprite* slot = FindTraySlot(each->type))
-                slot->SetInventoryCount(player->*each->stock);
+                slot->SetInventoryCount(player->Stock(each->type));
     InitializePowerupTray();
 }
 

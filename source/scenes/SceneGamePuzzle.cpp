@@ -41,7 +41,7 @@ UTF8String GeniusText(const std::string& mark)
 int HintStock()
 {
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
-    return player ? player->m_PuzzleHints : 0;
+    return player ? player->Stock(BLOCK_HINT) : 0;
 }
 } // namespace
 

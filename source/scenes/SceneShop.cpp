@@ -75,6 +75,8 @@ std::shared_ptr<Factory> SceneShop::Factory() { return std::make_shared<NodeFact
 SceneShop::SceneShop()
     : m_ReturnToDevMap(0), m_ForcedToWardrobe(false), m_SelectedItem(nullptr), m_ItemToConfirm(nullptr)
 {
+    m_TraySprites.resize(static_cast<size_t>(ShopRules::TraySlotCount()));
+    m_TrayCountLabels.resize(static_cast<size_t>(ShopRules::TraySlotCount()));
 }
 
 SceneShop::~SceneShop()
@@ -84,9 +86,9 @@ SceneShop::~SceneShop()
     m_ForceToWardrobeOverlay.reset();
     m_WarpTrayOverlay.reset();
     m_ScramblerTrayOverlay.reset();
-    for (int slot = ShopRules::TRAY_SLOT_COUNT - 1; slot >= 0; --slot)
+    for (int slot = ShopRules::TraySlotCount() - 1; slot >= 0; --slot)
         m_TrayCountLabels[slot].reset();
-    for (int slot = ShopRules::TRAY_SLOT_COUNT - 1; slot >= 0; --slot)
+    for (int slot = ShopRules::TraySlotCount() - 1; slot >= 0; --slot)
         m_TraySprites[slot].reset();
     m_WardrobeArea.reset();
     m_ItemNameLabel.reset();
@@ -329,18 +331,18 @@ void SceneShop::SetTotalSpins(int spins)
 
 Sprite* SceneShop::GetTraySprite(int slot) const
 {
-    return slot >= 0 && slot < ShopRules::TRAY_SLOT_COUNT ? m_TraySprites[slot].get() : nullptr;
+    return slot >= 0 && slot < ShopRules::TraySlotCount() ? m_TraySprites[slot].get() : nullptr;
 }
 
 Label* SceneShop::GetTrayCountLabel(int slot) const
 {
-    return slot >= 0 && slot < ShopRules::TRAY_SLOT_COUNT ? m_TrayCountLabels[slot].get() : nullptr;
+    return slot >= 0 && slot < ShopRules::TraySlotCount() ? m_TrayCountLabels[slot].get() : nullptr;
 }
 
 void SceneShop::SetupTrayPowerup(int slot)
 {
     const QuarrixPlayer* player = Player();
-    if (!player || slot < 0 || slot >= ShopRules::TRAY_SLOT_COUNT)
+    if (!player || slot < 0 || slot >= ShopRules::TraySlotCount())
         return;
     const int stock = ShopRules::GetStock(*player, ShopRules::GetTrayKind(slot));
     const bool stocked = stock > 0;
@@ -395,7 +397,7 @@ void SceneShop::SetupBuckets()
     QuarrixPlayer* player = Player();
     if (!player)
         return;
-    for (int kind = ShopRules::FIRST_ITEM; kind <= ShopRules::LAST_ITEM; ++kind)
+    for (int kind = ShopRules::FIRST_ITEM; kind <= ShopRules::LastItem(); ++kind)
     {
         auto* info = new ItemInfo;
         info->m_ItemType = kind;
@@ -536,7 +538,7 @@ void SceneShop::OnInitialize()
 
     m_ScramblerTrayOverlay.reset(RequireChild<Sprite>(this, "TRAY_1_OVERLAY", "Shop"));
     m_WarpTrayOverlay.reset(RequireChild<Sprite>(this, "TRAY_4_OVERLAY", "Shop"));
-    for (int slot = 0; slot < ShopRules::TRAY_SLOT_COUNT; ++slot)
+    for (int slot = 0; slot < ShopRules::TraySlotCount(); ++slot)
     {
         m_TraySprites[slot].reset(RequireChild<Sprite>(this, "TRAY_" + std::to_string(slot), "Shop"));
         m_TrayCountLabels[slot].reset(RequireChild<Label>(this, "POWER_UP_TOTAL_" + std::to_string(slot), "Shop"));

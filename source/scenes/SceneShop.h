@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
@@ -149,8 +150,9 @@ private:
     TZ2::SmartPtr<TZ2::Label> m_TooltipLabel;
     TZ2::SmartPtr<TZ2::Label> m_ItemNameLabel;
     TZ2::SmartPtr<TZ2::Sprite> m_WardrobeArea;
-    TZ2::SmartPtr<TZ2::Sprite> m_TraySprites[8];
-    TZ2::SmartPtr<TZ2::Label> m_TrayCountLabels[8];
+    // One per slot of the shop's tray.
+    std::vector<TZ2::SmartPtr<TZ2::Sprite>> m_TraySprites;
+    std::vector<TZ2::SmartPtr<TZ2::Label>> m_TrayCountLabels;
     TZ2::SmartPtr<TZ2::Sprite> m_ScramblerTrayOverlay;
     TZ2::SmartPtr<TZ2::Sprite> m_WarpTrayOverlay;
     TZ2::SmartPtr<TZ2::Sprite> m_ForceToWardrobeOverlay;

@@ -13,6 +13,7 @@
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "main/AvatarSprite.h"
+#include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 #include "FuzzSupport.h"
 
@@ -39,10 +40,8 @@ bool Sound(QuarrixPlayer& player)
     for (int count : {player.m_Coins, player.m_Tokens})
         if (!Within(count, 0, P::MAX_COINS))
             return false;
-    for (int stock : {player.m_SuperBombs, player.m_RainbowBombs, player.m_Hourglasses, player.m_WarpBombs,
-                      player.m_ScrambleBombs, player.m_RowBombs, player.m_RowColumnBombs, player.m_PuzzleHints,
-                      player.m_ColorSwapperBombs})
-        if (!Within(stock, 0, P::MAX_STOCK))
+    for (const Powerups::Powerup& row : Powerups::All())
+        if (row.stock && !Within(player.Stock(row.type), 0, P::MAX_STOCK))
             return false;
     for (int level : {player.m_CurrentClassicLevel, player.m_CurrentRelapseLevel, player.m_CurrentStrategyLevel,
                       player.m_CurrentDoubleClassicLevel, player.m_CurrentDoubleRelapseLevel,

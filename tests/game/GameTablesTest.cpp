@@ -2,6 +2,7 @@
 // the score tables look their rows up in: a new row must not take a slot or
 // an index another row holds, nor leave one empty.
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,10 @@ TEST(PowerupTable, EachTrayAndShopSlotHoldsOnePowerupWithItsStockAndGreyFrame)
         }
     }
     EXPECT_EQ(freeFlags, (std::set<int>{0, 1}));
-    EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
-    EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TRAY_SLOT_COUNT));
-    EXPECT_EQ(*traySlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
-    EXPECT_EQ(*shopSlots.rbegin(), ShopRules::TRAY_SLOT_COUNT - 1);
+    EXPECT_EQ(traySlots.size(), static_cast<size_t>(ShopRules::TraySlotCount()));
+    EXPECT_EQ(shopSlots.size(), static_cast<size_t>(ShopRules::TraySlotCount()));
+    EXPECT_EQ(*traySlots.rbegin(), ShopRules::TraySlotCount() - 1);
+    EXPECT_EQ(*shopSlots.rbegin(), ShopRules::TraySlotCount() - 1);
     EXPECT_EQ(Powerups::Find(BLOCK_EMPTY), nullptr);
     EXPECT_EQ(Powerups::Find(2), nullptr) << "a plain colour";
 }
@@ -130,4 +131,50 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
     EXPECT_EQ(GameModes::FindWheelPrize()->mode, eGameMode::DOUBLE_CONTINUOUS);
     EXPECT_EQ(GameModes::Find(eGameMode::NONE), nullptr);
     EXPECT_EQ(GameModes::Find(static_cast<eGameMode>(4)), nullptr) << "4 is no mode";
+}
+
+TEST(PowerupTable, QuickPlayDrawsReadTheirTuningKeysOnTheRows)
+{
+    // The keys of the tuning data the classic, relapse and continuous boards
+    // read for each power-up; every other row has none.
+    struct Keys
+    {
+        int type;
+        const char* classic;
+        const char* relapse;
+        const char* continuous;
+    };
+    const Keys tuned[] = {
+        {BLOCK_TOUGH, "CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "CONTINUOUS_LINES_TOUGHBLOCK"},
+        {BLOCK_HOURGLASS, "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", "CONTINUOUS_LINES_HOURGLASS"},
+        {BLOCK_ROW_BOMB, "CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", "CONTINUOUS_LINES_ROWBOMB"},
+        {BLOCK_ROW_COLUMN_BOMB, "CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_ROWCOLUMNBOMB",
+         "CONTINUOUS_LINES_ROWCOLUMNBOMB"},
+        {BLOCK_WARP_BOMB, "CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "CONTINUOUS_LINES_WARPBOMB"},
+        {BLOCK_COLOR_SWAP, "CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "CONTINUOUS_LINES_COLORSWAP"},
+        {BLOCK_SCRAMBLE_BOMB, nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"},
+        {BLOCK_COLOR_BOMB, nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"},
+    };
+    const auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
+    for (const Powerups::Powerup& row : Powerups::All())
+    {
+        SCOPED_TRACE(row.type);
+        Keys want{row.type, nullptr, nullptr, nullptr};
+        for (const Keys& keys : tuned)
+            if (keys.type == row.type)
+                want = keys;
+        EXPECT_TRUE(same(row.classicLevelKey, want.classic));
+        EXPECT_TRUE(same(row.relapseLevelKey, want.relapse));
+        EXPECT_TRUE(same(row.continuousLinesKey, want.continuous));
+    }
+
+    // The numbers read land on their rows; a type that starts no row reads 0.
+    const Powerups::ByRow levels(&Powerups::Powerup::relapseLevelKey, [](const char* key) {
+        return std::string(key) == "RELAPSE_LEVEL_WARPBOMB" ? 3 : 7;
+    });
+    EXPECT_EQ(levels.Of(BLOCK_WARP_BOMB), 3);
+    EXPECT_EQ(levels.Of(BLOCK_HOURGLASS), 7);
+    EXPECT_EQ(levels.Of(BLOCK_SUPER_BOMB), 0) << "no key";
+    EXPECT_EQ(levels.Of(BLOCK_COLOR_SWAP + 2), 0) << "a colour of the row, not its first type";
+    EXPECT_EQ(levels.Of(2), 0) << "a plain colour";
 }

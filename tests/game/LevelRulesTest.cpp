@@ -12,6 +12,7 @@
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
 #include "main/LevelRules.h"
+#include "main/QuickPlayDraws.h"
 
 using namespace LevelRules;
 
@@ -36,15 +37,15 @@ ScriptedRandomSource Script(std::initializer_list<int> answers)
 }
 
 // The game's data values of the six classic keys.
-ClassicLevels DataLevels()
+Powerups::ByRow DataLevels()
 {
-    ClassicLevels k;
-    k.toughBlock = 11;
-    k.hourglass = 4;
-    k.rowBomb = 7;
-    k.rowColumnBomb = 9;
-    k.warpBomb = 3;
-    k.colourSwap = 5;
+    Powerups::ByRow k;
+    k.Set(BLOCK_TOUGH, 11);
+    k.Set(BLOCK_HOURGLASS, 4);
+    k.Set(BLOCK_ROW_BOMB, 7);
+    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
+    k.Set(BLOCK_WARP_BOMB, 3);
+    k.Set(BLOCK_COLOR_SWAP, 5);
     return k;
 }
 } // namespace
@@ -286,7 +287,7 @@ TEST(LevelRulesTest, BaseQuickPlayDrawAsksExactlyItsNumbers)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(QuickPlayPowerup(random, c.level, c.speed, b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Base(random, c.level, c.speed, b, Counts(c.grid)), c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }
@@ -348,7 +349,7 @@ TEST(LevelRulesTest, ClassicDrawAsksExactlyItsNumbers)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(ClassicPowerup(random, c.level, c.speed, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Classic(random, c.level, c.speed, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }
@@ -357,16 +358,16 @@ TEST(LevelRulesTest, ClassicDrawAsksExactlyItsNumbers)
 TEST(LevelRulesTest, ClassicDrawWithoutTuningAllowsEverythingFromLevelOne)
 {
     // Every key 0: the tough block comes first and no hourglass is ever drawn.
-    const ClassicLevels zero;
+    const Powerups::ByRow zero;
     ScriptedRandomSource random = Script({0});
     int b = 8;
-    EXPECT_EQ(ClassicPowerup(random, 1, 4, false, zero, b, Counts()), BLOCK_TOUGH);
+    EXPECT_EQ(QuickPlayDraws::Classic(random, 1, 4, false, zero, b, Counts()), BLOCK_TOUGH);
     EXPECT_EQ(random.m_IntBounds, (Bounds{{0, 109}}));
 
     // A due level-1 draw on two boards may be a warp bomb.
     random = Script({0, 0});
     b = 12;
-    EXPECT_EQ(ClassicPowerup(random, 1, 4, true, zero, b, Counts()), BLOCK_WARP_BOMB);
+    EXPECT_EQ(QuickPlayDraws::Classic(random, 1, 4, true, zero, b, Counts()), BLOCK_WARP_BOMB);
 
     // On one board (classic against the computer is not a double game) no
     // warp bomb or swapper ever comes: over many seeds only the others.
@@ -376,7 +377,7 @@ TEST(LevelRulesTest, ClassicDrawWithoutTuningAllowsEverythingFromLevelOne)
         for (int i = 0; i < 8; ++i)
             r.m_Ints.push_back((seed >> (i % 5)) % 3);
         int since = 12 + seed % 100;
-        const int type = ClassicPowerup(r, 1 + seed % 20, 4, false, zero, since, Counts());
+        const int type = QuickPlayDraws::Classic(r, 1 + seed % 20, 4, false, zero, since, Counts());
         EXPECT_NE(type, BLOCK_WARP_BOMB);
         EXPECT_NE(type, BLOCK_COLOR_SWAP);
     }

@@ -8,6 +8,7 @@
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
 #include "main/ModeRules.h"
+#include "main/QuickPlayDraws.h"
 
 using namespace ModeRules;
 
@@ -23,15 +24,22 @@ ContinuousKeys DataKeys()
     keys.fiveColours = 50;
     keys.sixColours = 100;
     keys.speedIncrease = 30;
-    keys.scramble = 10;
-    keys.colourBomb = 5;
-    keys.colourSwap = 15;
-    keys.warpBomb = 15;
-    keys.rowBomb = 20;
-    keys.rowColumnBomb = 30;
-    keys.hourglass = 25;
-    keys.toughBlock = 40;
     return keys;
+}
+
+// The line counts the game's data gives the power-ups.
+Powerups::ByRow DataLines()
+{
+    Powerups::ByRow lines;
+    lines.Set(BLOCK_SCRAMBLE_BOMB, 10);
+    lines.Set(BLOCK_COLOR_BOMB, 5);
+    lines.Set(BLOCK_COLOR_SWAP, 15);
+    lines.Set(BLOCK_WARP_BOMB, 15);
+    lines.Set(BLOCK_ROW_BOMB, 20);
+    lines.Set(BLOCK_ROW_COLUMN_BOMB, 30);
+    lines.Set(BLOCK_HOURGLASS, 25);
+    lines.Set(BLOCK_TOUGH, 40);
+    return lines;
 }
 
 struct Snapshot
@@ -119,7 +127,7 @@ TEST(ModeRulesTest, ContinuousColoursSlowTheFeedAndSpeedStepsRaiseTheLevel)
 
 TEST(ModeRulesTest, ContinuousDrawOneBoard)
 {
-    const ContinuousKeys keys = DataKeys();
+    const Powerups::ByRow keys = DataLines();
     const int k = 3 * 9 + 110;  // speed 9
     const Bounds big = {{0, k * k}};
     struct Case
@@ -159,7 +167,7 @@ TEST(ModeRulesTest, ContinuousDrawOneBoard)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         DrawState state{c.blocksSince, c.powerupsFed, c.blocksFed};
-        EXPECT_EQ(ContinuousPowerup(random, c.level, 9, c.lines, false, keys, state, NoBlocks), c.type);
+        EXPECT_EQ(QuickPlayDraws::Continuous(random, c.level, 9, c.lines, false, keys, state, NoBlocks), c.type);
         EXPECT_EQ(state.blocksSincePowerup, c.blocksAfter);
         EXPECT_EQ(random.m_IntBounds, c.bounds);
     }
@@ -167,7 +175,7 @@ TEST(ModeRulesTest, ContinuousDrawOneBoard)
 
 TEST(ModeRulesTest, ContinuousDrawTwoBoardsAndGridLimits)
 {
-    const ContinuousKeys keys = DataKeys();
+    const Powerups::ByRow keys = DataLines();
     const int k = 3 * 12 + 110;  // speed 12
     struct Case
     {
@@ -194,7 +202,7 @@ TEST(ModeRulesTest, ContinuousDrawTwoBoardsAndGridLimits)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         DrawState state{12, 0, 0};
-        EXPECT_EQ(ContinuousPowerup(random, 2, 12, c.lines, true, keys, state, NoBlocks), c.type);
+        EXPECT_EQ(QuickPlayDraws::Continuous(random, 2, 12, c.lines, true, keys, state, NoBlocks), c.type);
         EXPECT_EQ(random.m_IntBounds, c.bounds);
     }
 
@@ -204,7 +212,7 @@ TEST(ModeRulesTest, ContinuousDrawTwoBoardsAndGridLimits)
     random.m_Ints = {k9 * k9 - 1};
     DrawState state{12, 0, 0};
     const auto crowded = [](int type) { return type == BLOCK_TOUGH ? 5 : 2; };
-    EXPECT_EQ(ContinuousPowerup(random, 2, 9, 100, false, keys, state, crowded), -1);
+    EXPECT_EQ(QuickPlayDraws::Continuous(random, 2, 9, 100, false, keys, state, crowded), -1);
     EXPECT_EQ(random.m_IntBounds, (Bounds{{0, k9 * k9}}));
 }
 
@@ -237,7 +245,7 @@ TEST(ModeRulesTest, CountdownDraw)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         DrawState state{c.blocksSince, c.powerupsFed, c.blocksFed};
-        EXPECT_EQ(CountdownPowerup(random, c.rowsPushed, state), c.type);
+        EXPECT_EQ(QuickPlayDraws::Countdown(random, c.rowsPushed, state), c.type);
         EXPECT_EQ(state.blocksSincePowerup, c.blocksAfter);
         EXPECT_EQ(random.m_IntBounds, c.bounds);
     }

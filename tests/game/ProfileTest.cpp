@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/BlockTypes.h"
 #include "game/SaveFixture.h"
 #include "io/FileUtils.h"
 #include "io/PlayerManager.h"
@@ -61,15 +62,15 @@ FieldMap Fields(QuarrixPlayer& player)
         {"AvatarColorIndex", player.m_AvatarColorIndex},
         {"Coins", player.m_Coins},
         {"Tokens", player.m_Tokens},
-        {"SuperBombs", player.m_SuperBombs},
-        {"RainbowBombs", player.m_RainbowBombs},
-        {"Hourglasses", player.m_Hourglasses},
-        {"WarpBombs", player.m_WarpBombs},
-        {"ScrambleBombs", player.m_ScrambleBombs},
-        {"RowBombs", player.m_RowBombs},
-        {"RowColumnBombs", player.m_RowColumnBombs},
-        {"PuzzleHints", player.m_PuzzleHints},
-        {"ColorSwapperBombs", player.m_ColorSwapperBombs},
+        {"SuperBombs", player.Stock(BLOCK_SUPER_BOMB)},
+        {"RainbowBombs", player.Stock(BLOCK_RAINBOW_BOMB)},
+        {"Hourglasses", player.Stock(BLOCK_HOURGLASS)},
+        {"WarpBombs", player.Stock(BLOCK_WARP_BOMB)},
+        {"ScrambleBombs", player.Stock(BLOCK_SCRAMBLE_BOMB)},
+        {"RowBombs", player.Stock(BLOCK_ROW_BOMB)},
+        {"RowColumnBombs", player.Stock(BLOCK_ROW_COLUMN_BOMB)},
+        {"PuzzleHints", player.Stock(BLOCK_HINT)},
+        {"ColorSwapperBombs", player.Stock(BLOCK_COLOR_SWAP)},
         {"CurrentClassicLevel", player.m_CurrentClassicLevel},
         {"CurrentRelapseLevel", player.m_CurrentRelapseLevel},
         {"CurrentStrategyLevel", player.m_CurrentStrategyLevel},
@@ -149,15 +150,15 @@ std::shared_ptr<QuarrixPlayer> GoldenProfile()
     player->m_AvatarColorIndex = 12;
     player->m_Coins = 123456;
     player->m_Tokens = 9;
-    player->m_SuperBombs = 1;
-    player->m_RainbowBombs = 2;
-    player->m_Hourglasses = 3;
-    player->m_WarpBombs = 4;
-    player->m_ScrambleBombs = 5;
-    player->m_RowBombs = 6;
-    player->m_RowColumnBombs = 7;
-    player->m_PuzzleHints = 8;
-    player->m_ColorSwapperBombs = 10;
+    player->Stock(BLOCK_SUPER_BOMB) = 1;
+    player->Stock(BLOCK_RAINBOW_BOMB) = 2;
+    player->Stock(BLOCK_HOURGLASS) = 3;
+    player->Stock(BLOCK_WARP_BOMB) = 4;
+    player->Stock(BLOCK_SCRAMBLE_BOMB) = 5;
+    player->Stock(BLOCK_ROW_BOMB) = 6;
+    player->Stock(BLOCK_ROW_COLUMN_BOMB) = 7;
+    player->Stock(BLOCK_HINT) = 8;
+    player->Stock(BLOCK_COLOR_SWAP) = 10;
     player->SetClassicLevel(false, 11);
     player->SetRelapseLevel(false, 12);
     player->SetStrategyLevel(false, 13);
@@ -227,9 +228,9 @@ TEST(Profile, NewPlayerValues)
                           player.m_MaxDoubleStrategyLevel})
             EXPECT_EQ(level, 5);
         EXPECT_EQ(player.m_AvatarColorIndex, 1);
-        for (int count : {player.m_Coins, player.m_Tokens, player.m_SuperBombs, player.m_RainbowBombs,
-                          player.m_Hourglasses, player.m_WarpBombs, player.m_ScrambleBombs, player.m_RowBombs,
-                          player.m_RowColumnBombs, player.m_PuzzleHints, player.m_ColorSwapperBombs})
+        for (int count : {player.m_Coins, player.m_Tokens, player.Stock(BLOCK_SUPER_BOMB), player.Stock(BLOCK_RAINBOW_BOMB),
+                          player.Stock(BLOCK_HOURGLASS), player.Stock(BLOCK_WARP_BOMB), player.Stock(BLOCK_SCRAMBLE_BOMB), player.Stock(BLOCK_ROW_BOMB),
+                          player.Stock(BLOCK_ROW_COLUMN_BOMB), player.Stock(BLOCK_HINT), player.Stock(BLOCK_COLOR_SWAP)})
             EXPECT_EQ(count, 0);
         ASSERT_EQ(player.m_AvatarNames.size(), 3);
         EXPECT_EQ(std::string(player.m_AvatarNames[0]), "OUTFIT_NAKED_HEAD");
@@ -455,9 +456,9 @@ TEST_F(ProfileTest, SeededRandomProfilesSurviveASaveAndLoad)
         player.m_AvatarColorIndex = pick(1, 16);
         for (int* value : {&player.m_Coins, &player.m_Tokens})
             *value = pick(0, QuarrixPlayer::MAX_COINS);
-        for (int* value : {&player.m_SuperBombs, &player.m_RainbowBombs, &player.m_Hourglasses, &player.m_WarpBombs,
-                           &player.m_ScrambleBombs, &player.m_RowBombs, &player.m_RowColumnBombs,
-                           &player.m_PuzzleHints, &player.m_ColorSwapperBombs})
+        for (int* value : {&player.Stock(BLOCK_SUPER_BOMB), &player.Stock(BLOCK_RAINBOW_BOMB), &player.Stock(BLOCK_HOURGLASS), &player.Stock(BLOCK_WARP_BOMB),
+                           &player.Stock(BLOCK_SCRAMBLE_BOMB), &player.Stock(BLOCK_ROW_BOMB), &player.Stock(BLOCK_ROW_COLUMN_BOMB),
+                           &player.Stock(BLOCK_HINT), &player.Stock(BLOCK_COLOR_SWAP)})
             *value = pick(0, QuarrixPlayer::MAX_STOCK);
         for (int* value : {&player.m_CurrentClassicLevel, &player.m_CurrentRelapseLevel,
                            &player.m_CurrentStrategyLevel, &player.m_CurrentDoubleClassicLevel,
@@ -653,10 +654,12 @@ TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
         {"MaxClassicLevel", &QuarrixPlayer::m_MaxClassicLevel},
         {"Coins", &QuarrixPlayer::m_Coins},
         {"Tokens", &QuarrixPlayer::m_Tokens},
-        {"SuperBombs", &QuarrixPlayer::m_SuperBombs},
-        {"PuzzleHints", &QuarrixPlayer::m_PuzzleHints},
-        {"ColorSwapperBombs", &QuarrixPlayer::m_ColorSwapperBombs},
         {"AvatarColorIndex", &QuarrixPlayer::m_AvatarColorIndex},
+    };
+    const std::map<std::string, int> stocks = {
+        {"SuperBombs", BLOCK_SUPER_BOMB},
+        {"PuzzleHints", BLOCK_HINT},
+        {"ColorSwapperBombs", BLOCK_COLOR_SWAP},
     };
     for (const Case& c : cases)
     {
@@ -668,7 +671,8 @@ TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
         auto loaded = Loaded(node.get());
         const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(loaded);
-        EXPECT_EQ((*loaded).*fields.at(c.key), c.loaded);
+        const bool stock = stocks.count(c.key) > 0;
+        EXPECT_EQ(stock ? loaded->Stock(stocks.at(c.key)) : (*loaded).*fields.at(c.key), c.loaded);
         const bool clamped = std::to_string(c.loaded) != c.stored;
         EXPECT_EQ(said.find(c.key) != std::string::npos, clamped) << said;
     }

@@ -13,7 +13,7 @@
 #include "main/BlockTypes.h"
 #include "main/LevelRules.h"
 #include "main/ModeRules.h"
-#include "main/RelapseRules.h"
+#include "main/QuickPlayDraws.h"
 
 namespace
 {
@@ -25,29 +25,29 @@ LevelRules::BlockCounter Counts(const int& draw)
     return [&draw](int type) { return (draw + type) % 4; };
 }
 
-LevelRules::ClassicLevels Levels()
+Powerups::ByRow Levels()
 {
-    LevelRules::ClassicLevels k;
-    k.toughBlock = 11;
-    k.hourglass = 4;
-    k.rowBomb = 7;
-    k.rowColumnBomb = 9;
-    k.warpBomb = 3;
-    k.colourSwap = 5;
+    Powerups::ByRow k;
+    k.Set(BLOCK_TOUGH, 11);
+    k.Set(BLOCK_HOURGLASS, 4);
+    k.Set(BLOCK_ROW_BOMB, 7);
+    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
+    k.Set(BLOCK_WARP_BOMB, 3);
+    k.Set(BLOCK_COLOR_SWAP, 5);
     return k;
 }
 
-ModeRules::ContinuousKeys Keys()
+Powerups::ByRow Keys()
 {
-    ModeRules::ContinuousKeys k;
-    k.scramble = 20;
-    k.colourBomb = 10;
-    k.colourSwap = 30;
-    k.warpBomb = 40;
-    k.rowBomb = 50;
-    k.rowColumnBomb = 60;
-    k.hourglass = 70;
-    k.toughBlock = 80;
+    Powerups::ByRow k;
+    k.Set(BLOCK_SCRAMBLE_BOMB, 20);
+    k.Set(BLOCK_COLOR_BOMB, 10);
+    k.Set(BLOCK_COLOR_SWAP, 30);
+    k.Set(BLOCK_WARP_BOMB, 40);
+    k.Set(BLOCK_ROW_BOMB, 50);
+    k.Set(BLOCK_ROW_COLUMN_BOMB, 60);
+    k.Set(BLOCK_HOURGLASS, 70);
+    k.Set(BLOCK_TOUGH, 80);
     return k;
 }
 
@@ -90,23 +90,23 @@ TEST(QuickPlayDrawTest, EachModesDrawIsPinned)
     const std::vector<Case> cases = {
         {"base", 2842219999u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, LevelRules::QuickPlayPowerup(r, level, speed, blocksSince, count));
+             return track(r, n, QuickPlayDraws::Base(r, level, speed, blocksSince, count));
          }},
         {"classic, one board", 3144684295u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, LevelRules::ClassicPowerup(r, level, speed, false, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Classic(r, level, speed, false, Levels(), blocksSince, count));
          }},
         {"classic, two boards", 508230662u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, LevelRules::ClassicPowerup(r, level, speed, true, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Classic(r, level, speed, true, Levels(), blocksSince, count));
          }},
         {"relapse, one board", 2595981650u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, RelapseRules::Powerup(r, level, speed, false, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, false, Levels(), blocksSince, count));
          }},
         {"relapse, two boards", 3992597942u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, RelapseRules::Powerup(r, level, speed, true, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, true, Levels(), blocksSince, count));
          }},
     };
     for (size_t k = 0; k < cases.size(); ++k)
@@ -132,7 +132,7 @@ TEST(QuickPlayDrawTest, ContinuousAndCountdownDrawsArePinned)
         {
             drawn = n;
             const int lines = n / 40;
-            const int type = ModeRules::ContinuousPowerup(random, 1 + n / 400, 1 + n % 9, lines, twoBoards, Keys(),
+            const int type = QuickPlayDraws::Continuous(random, 1 + n / 400, 1 + n % 9, lines, twoBoards, Keys(),
                                                           state, count);
             seen.insert(type);
             state.blocksSincePowerup += type == -1 ? 1 + n % 5 : 0;
@@ -159,7 +159,7 @@ TEST(QuickPlayDrawTest, ContinuousAndCountdownDrawsArePinned)
     ModeRules::DrawState state;
     for (int n = 0; n < DRAWS; ++n)
     {
-        const int type = ModeRules::CountdownPowerup(random, n / 100, state);
+        const int type = QuickPlayDraws::Countdown(random, n / 100, state);
         state.blocksSincePowerup += type == -1 ? 1 + n % 5 : 0;
         state.powerupsFed += type != -1;
         state.blocksFed += 1;
@@ -196,4 +196,58 @@ TEST(QuickPlayDrawTest, TheFedBlockOfEachAnswerIsPinned)
             random.Fold(value);
     }
     EXPECT_EQ(random.m_Hash, 2431609436u);
+}
+
+TEST(QuickPlayDrawTest, LimitsThatHoldTogetherKeepTheirOrder)
+{
+    // The counts above move the limited types in pairs, so that some limits
+    // never hold at once; here each type's count moves on its own, so that
+    // the order in which a draw tries its limited types is pinned too.
+    int drawn = 0;
+    const LevelRules::BlockCounter count = [&drawn](int type) { return drawn >> (type / 2 % 4 * 2) & 3; };
+    const auto run = [&](uint32_t seed, const std::function<int(HashingRandomSource&, int, int, int&)>& draw) {
+        HashingRandomSource random(seed);
+        int blocksSince = 0;
+        for (int n = 0; n < DRAWS; ++n)
+        {
+            drawn = n;
+            const int type = draw(random, 1 + n % 120, 1 + n / 120 % 12, blocksSince);
+            random.Fold(type);
+            random.Fold(blocksSince);
+            blocksSince += type == -1 ? 1 + n % 7 : 0;
+        }
+        return random.m_Hash;
+    };
+    struct Case
+    {
+        const char* name;
+        uint32_t expected;
+        std::function<int(HashingRandomSource&, int, int, int&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"base", 1149049205u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return QuickPlayDraws::Base(r, level, speed, b, count);
+         }},
+        {"classic, two boards", 1542978253u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return QuickPlayDraws::Classic(r, level, speed, true, Levels(), b, count);
+         }},
+        {"relapse, two boards", 498653578u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return QuickPlayDraws::Relapse(r, level, speed, true, Levels(), b, count);
+         }},
+        {"continuous, two boards", 1561566316u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             ModeRules::DrawState state;
+             state.blocksSincePowerup = b;
+             state.blocksFed = drawn;
+             const int type =
+                 QuickPlayDraws::Continuous(r, 1 + level / 20, speed, drawn / 40, true, Keys(), state, count);
+             b = state.blocksSincePowerup;
+             return type;
+         }},
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(run(static_cast<uint32_t>(k + 31), cases[k].draw), cases[k].expected) << cases[k].name;
 }

@@ -11,6 +11,7 @@
 
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
+#include "main/QuickPlayDraws.h"
 #include "main/RelapseRules.h"
 
 using namespace RelapseRules;
@@ -88,15 +89,15 @@ LevelRules::BlockCounter Counts(std::map<int, int> counts = {})
 }
 
 // The game's data values: the four classic keys and relapse's own two.
-LevelRules::ClassicLevels DataLevels()
+Powerups::ByRow DataLevels()
 {
-    LevelRules::ClassicLevels k;
-    k.toughBlock = 11;
-    k.hourglass = 4;
-    k.rowBomb = 7;
-    k.rowColumnBomb = 9;
-    k.warpBomb = 3;
-    k.colourSwap = 5;
+    Powerups::ByRow k;
+    k.Set(BLOCK_TOUGH, 11);
+    k.Set(BLOCK_HOURGLASS, 4);
+    k.Set(BLOCK_ROW_BOMB, 7);
+    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
+    k.Set(BLOCK_WARP_BOMB, 3);
+    k.Set(BLOCK_COLOR_SWAP, 5);
     return k;
 }
 } // namespace
@@ -330,7 +331,7 @@ TEST(RelapseRulesTest, PowerupDraw)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(Powerup(random, c.level, 8, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Relapse(random, c.level, 8, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }

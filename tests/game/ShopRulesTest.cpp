@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
 #include "main/ShopRules.h"
 
@@ -172,7 +173,7 @@ TEST(ShopRules, FreeOfferInLandOneOnlyWhileAvailableAndNotTaken)
 
     // Taking it grants the power-up at no charge and ends the offer.
     ASSERT_TRUE(Purchase(player, ITEM_SCRAMBLER, 0, true));
-    EXPECT_EQ(player.m_ScrambleBombs, 1);
+    EXPECT_EQ(player.Stock(BLOCK_SCRAMBLE_BOMB), 1);
     EXPECT_EQ(player.m_Coins, 0);
     EXPECT_TRUE(player.GetBoughtFreeShopItem(0));
     EXPECT_TRUE(HasFreeItemBeenBought(player, ITEM_SCRAMBLER));
@@ -180,7 +181,7 @@ TEST(ShopRules, FreeOfferInLandOneOnlyWhileAvailableAndNotTaken)
     EXPECT_FALSE(player.GetBoughtFreeShopItem(1));
 
     // A rainbow bomb already stocked past the limit gets no offer.
-    player.m_RainbowBombs = 1;
+    player.Stock(BLOCK_RAINBOW_BOMB) = 1;
     EXPECT_FALSE(IsFreeOffer(player, ITEM_RAINBOW_BOMB));
 
     // Land 2: no offer, taken or not.
@@ -217,11 +218,11 @@ TEST(ShopRules, PurchaseChargesAndGrantsTogetherOrNotAtAll)
     {
         SCOPED_TRACE(row.name);
         QuarrixPlayer player = Player(row.land, row.coins);
-        player.m_SuperBombs = row.stock;
+        player.Stock(BLOCK_SUPER_BOMB) = row.stock;
         EXPECT_EQ(CanBuy(player, ITEM_SUPER_BOMB, 45, false), row.bought);
         EXPECT_EQ(Purchase(player, ITEM_SUPER_BOMB, 45, false), row.bought);
         EXPECT_EQ(player.m_Coins, row.bought ? row.coins - 45 : row.coins);
-        EXPECT_EQ(player.m_SuperBombs, row.bought ? row.stock + 1 : row.stock);
+        EXPECT_EQ(player.Stock(BLOCK_SUPER_BOMB), row.bought ? row.stock + 1 : row.stock);
     }
 
     QuarrixPlayer player = Player(1, 100);

@@ -16,6 +16,7 @@
 #include "core/ObjectFactory.h"
 #include "input/MouseMessageData.h"
 #include "io/PlayerManager.h"
+#include "main/BlockTypes.h"
 #include "game/OptionsFixture.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneGameBase.h"
@@ -194,7 +195,7 @@ TEST_F(ShopSceneTest, WithoutCoinsOnlyTheFreeOfferOpensTheDialogAndAStaleConfirm
     shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", nullptr);
     ASSERT_TRUE(Confirm(*shop));
     Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
-    EXPECT_EQ(player.m_RainbowBombs, 1);
+    EXPECT_EQ(player.Stock(BLOCK_RAINBOW_BOMB), 1);
     EXPECT_TRUE(player.GetBoughtFreeShopItem(1));
     EXPECT_EQ(rainbow->m_Price, 45);
     EXPECT_TRUE(rainbow->m_Availability->IsVisible()) << "one rainbow bomb is the limit without a backpack";
@@ -212,7 +213,7 @@ TEST_F(ShopSceneTest, WithoutCoinsOnlyTheFreeOfferOpensTheDialogAndAStaleConfirm
     EXPECT_EQ(player.m_Tokens, tokens);
     EXPECT_EQ(player.m_Coins, 60);
     shop->HandleCommand("PURCHASE_CONFIRMED", nullptr);
-    EXPECT_EQ(player.m_RainbowBombs, 1);
+    EXPECT_EQ(player.Stock(BLOCK_RAINBOW_BOMB), 1);
     EXPECT_EQ(player.m_Coins, 60);
 }
 

@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "io/BasicProperties.h"
+#include "main/BlockTypes.h"
 #include "main/QuarrixPlayer.h"
 #include "main/WheelRules.h"
 #include "math/Rand.h"
@@ -251,34 +252,34 @@ TEST(WheelRules, PowerUpSectionsFillTheirStockAndNameIt)
     struct Case
     {
         int kind;
-        int QuarrixPlayer::*stock;
+        int stock; // the block type of its stock
         const char* name;
     };
     const Case cases[] = {
-        {KIND_RAINBOW, &QuarrixPlayer::m_RainbowBombs, "TEXT_SHOP_POWERUP_RAINBOW_NAME"},
-        {KIND_SUPER, &QuarrixPlayer::m_SuperBombs, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME"},
-        {KIND_ROW_COLUMN, &QuarrixPlayer::m_RowColumnBombs, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME"},
-        {KIND_HOURGLASS, &QuarrixPlayer::m_Hourglasses, "TEXT_SHOP_POWERUP_HOURGLASS_NAME"},
-        {KIND_WARP, &QuarrixPlayer::m_WarpBombs, "TEXT_SHOP_POWERUP_WARP_NAME"},
-        {KIND_ROW, &QuarrixPlayer::m_RowBombs, "TEXT_SHOP_POWERUP_ROW_NAME"},
-        {KIND_SCRAMBLER, &QuarrixPlayer::m_ScrambleBombs, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME"},
+        {KIND_RAINBOW, BLOCK_RAINBOW_BOMB, "TEXT_SHOP_POWERUP_RAINBOW_NAME"},
+        {KIND_SUPER, BLOCK_SUPER_BOMB, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME"},
+        {KIND_ROW_COLUMN, BLOCK_ROW_COLUMN_BOMB, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME"},
+        {KIND_HOURGLASS, BLOCK_HOURGLASS, "TEXT_SHOP_POWERUP_HOURGLASS_NAME"},
+        {KIND_WARP, BLOCK_WARP_BOMB, "TEXT_SHOP_POWERUP_WARP_NAME"},
+        {KIND_ROW, BLOCK_ROW_BOMB, "TEXT_SHOP_POWERUP_ROW_NAME"},
+        {KIND_SCRAMBLER, BLOCK_SCRAMBLE_BOMB, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME"},
     };
-    int QuarrixPlayer::*const stocks[] = {&QuarrixPlayer::m_RainbowBombs, &QuarrixPlayer::m_SuperBombs,
-                                          &QuarrixPlayer::m_RowColumnBombs, &QuarrixPlayer::m_Hourglasses,
-                                          &QuarrixPlayer::m_WarpBombs,     &QuarrixPlayer::m_RowBombs,
-                                          &QuarrixPlayer::m_ScrambleBombs};
+    const int stocks[] = {BLOCK_RAINBOW_BOMB, BLOCK_SUPER_BOMB,
+                                          BLOCK_ROW_COLUMN_BOMB, BLOCK_HOURGLASS,
+                                          BLOCK_WARP_BOMB,     BLOCK_ROW_BOMB,
+                                          BLOCK_SCRAMBLE_BOMB};
     for (const Case& c : cases)
     {
         Model model = WithWeights({{1, 1}});
         QuarrixPlayer player;
-        for (int QuarrixPlayer::*stock : stocks)
-            player.*stock = 2;
+        for (const int stock : stocks)
+            player.Stock(stock) = 2;
         const Grant grant = model.GrantPrize(c.kind, player);
         EXPECT_EQ(grant.powerup, c.kind);
         ASSERT_NE(grant.itemName, nullptr);
         EXPECT_STREQ(grant.itemName, c.name);
-        for (int QuarrixPlayer::*stock : stocks)
-            EXPECT_EQ(player.*stock, stock == c.stock ? 3 : 2) << c.name;
+        for (const int stock : stocks)
+            EXPECT_EQ(player.Stock(stock), stock == c.stock ? 3 : 2) << c.name;
         EXPECT_EQ(model.GrantLasting(c.kind, player), DIALOG_NONE);
     }
 }

@@ -51,6 +51,7 @@
 #include "scenes/SceneCloset.h"
 #include "sprite/Switch.h"
 #include "dialogs/DialogPrize.h"
+#include "main/ShopRules.h"
 #include "main/WheelRules.h"
 #include "scenes/SceneWheelOfFortune.h"
 #include "dialogs/DialogHelp.h"
@@ -675,13 +676,14 @@ std::vector<std::string> ShopNames()
                                       "NEW_OUTFIT_BANNER", "WARDROBE_TITLE", "UNCLAIMED_TEXT", "CLAIMED_TEXT",
                                       "FLASH_TEXT", "BUTTON_EXIT_SHOP", "BUTTON_WARDROBE", "ITEM_AVAILABILITY",
                                       "FONT_TTL_COINS", "ITEM_NEW", "ITEM_FREE"};
-    for (int slot = 0; slot < 8; ++slot)
+    for (int slot = 0; slot < ShopRules::TraySlotCount(); ++slot)
         for (const char* prefix : {"TRAY_", "POWER_UP_TOTAL_"})
             names.push_back(prefix + std::to_string(slot));
-    for (int kind = 1; kind <= 12; ++kind)
+    for (int kind = ShopRules::FIRST_ITEM; kind <= ShopRules::LastItem(); ++kind)
         names.push_back("BUCKET_" + std::to_string(kind));
-    for (int kind = 3; kind <= 10; ++kind)
-        names.push_back("ITEM_BUY_" + std::to_string(kind));
+    for (int kind = ShopRules::FIRST_ITEM; kind <= ShopRules::LastItem(); ++kind)
+        if (ShopRules::IsPowerup(kind))
+            names.push_back("ITEM_BUY_" + std::to_string(kind));
     for (int j = 1; j <= 4; ++j)
         for (const char* prefix : {"ITEM_", "PREVIEW_ITEM_"})
             names.push_back(prefix + std::to_string(j));

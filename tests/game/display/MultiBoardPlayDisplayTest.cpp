@@ -242,7 +242,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
 {
     if (HasFatalFailure())
         return;
-    m_Profile->m_PuzzleHints = 3;
+    m_Profile->Stock(BLOCK_HINT) = 3;
     Goto("SCENE_MAP");
     ASSERT_TRUE(ClickButton(m_Manager->GetCurrentScene(), "BUTTON_PLAY_PUZZLE"));
     ASSERT_TRUE(FramesUntil([&] {
@@ -261,7 +261,7 @@ TEST_F(MultiBoardPlayDisplay, TheLaunchScreenStartsThePuzzleWhoseHintPlaysAndWho
     ASSERT_TRUE(ClickButton(game, "BUTTON_PUZZLE_HINT"));
     ASSERT_TRUE(FramesUntil([&] { return board->GetHintIndex() >= 1; }))
         << "the hint did not start";
-    EXPECT_EQ(m_Profile->m_PuzzleHints, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_HINT), 2);
     EXPECT_TRUE(FramesUntil([&] { return Blocks(board) < start; }, 200));
     Keep("multiboard-puzzle-hint");
 

@@ -416,7 +416,7 @@ TEST_F(MultiBoardSceneTest, QuestDoubleLevelsGiveBothBoardsTheLandsPaletteAndThe
     const int land = 3;
     QuarrixPlayer& profile = AddProfile();
     profile.m_CurrentLand = land;
-    profile.m_WarpBombs = 2;
+    profile.Stock(BLOCK_WARP_BOMB) = 2;
     struct Case
     {
         int nodeType;
@@ -627,7 +627,7 @@ TEST_F(PuzzleSceneTest, APauseWithNoDialogLeftEndsWhenTheBlocksAreIn)
 TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUpsGoal)
 {
     QuarrixPlayer& profile = AddProfile();
-    profile.m_PuzzleHints = 0;
+    profile.Stock(BLOCK_HINT) = 0;
     SceneGameBase* scene = EnterScene("SCENE_GAME_PUZZLE", 3);
     ASSERT_TRUE(dynamic_cast<SceneGamePuzzle*>(scene));
     auto* puzzle = static_cast<SceneGamePuzzle*>(scene);
@@ -639,7 +639,7 @@ TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUps
     EXPECT_FALSE(dynamic_cast<Button*>(scene->GetChild("BUTTON_PUZZLE_UNDO", true))->IsEnabled());
 
     // Hints bought meanwhile count when the button is refreshed.
-    profile.m_PuzzleHints = 3;
+    profile.Stock(BLOCK_HINT) = 3;
     puzzle->InitializePuzzleHintButton();
     EXPECT_TRUE(hint->IsEnabled());
     EXPECT_TRUE(count->IsVisible());
@@ -648,7 +648,7 @@ TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUps
     // A hint from the tray, while playing, takes one and fails a no-power-ups goal.
     scene->SetSecondaryObjective(7);
     puzzle->CommunicateTrayPowerupClick(160);
-    EXPECT_EQ(profile.m_PuzzleHints, 2);
+    EXPECT_EQ(profile.Stock(BLOCK_HINT), 2);
     EXPECT_TRUE(scene->IsSecondaryObjectiveFailed());
     auto* board = dynamic_cast<GameBoardPuzzle*>(scene->GetBoards()[0].get());
     ASSERT_TRUE(board);
@@ -657,6 +657,6 @@ TEST_F(PuzzleSceneTest, TheHintButtonFollowsTheStockAndATrayHintFailsANoPowerUps
     // Outside play the tray is not heard.
     scene->SetState(eGameState::PAUSED);
     puzzle->CommunicateTrayPowerupClick(160);
-    EXPECT_EQ(profile.m_PuzzleHints, 2);
+    EXPECT_EQ(profile.Stock(BLOCK_HINT), 2);
 }
 } // namespace

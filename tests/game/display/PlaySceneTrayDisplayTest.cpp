@@ -13,6 +13,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
+#include "main/BlockTypes.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
 #include "io/DataManager.h"
@@ -52,8 +53,8 @@ protected:
         m_Profile = std::make_shared<QuarrixPlayer>("Ann");
         for (int i = 0; i < QuarrixPlayer::MODE_INTRO_COUNT; ++i)
             m_Profile->SetHideModeIntroDialog(i, true);
-        m_Profile->m_SuperBombs = 2;
-        m_Profile->m_RainbowBombs = 1;
+        m_Profile->Stock(BLOCK_SUPER_BOMB) = 2;
+        m_Profile->Stock(BLOCK_RAINBOW_BOMB) = 1;
         m_Profile->m_CurrentLand = 1;
         g_App->m_PlayerManager->AddPlayer(m_Profile);
     }
@@ -133,7 +134,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     ASSERT_TRUE(ClickAt(slot.x, slot.y));
     ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == 80; })) << "the pick-up";
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
-    EXPECT_EQ(m_Profile->m_SuperBombs, 1);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1);
     BlockSprite* held = Held(scene);
     ASSERT_TRUE(held);
     ASSERT_TRUE(m_Input.MoveTo(560, 260));
@@ -168,7 +169,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; }))
         << "fired";
     EXPECT_FALSE(held->IsVisible());
-    EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used";
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1) << "used";
 
     // Picked up again, and put back by a click on the next slot.
     ASSERT_TRUE(FramesUntil([&] { return scene->GetState() == eGameState::PLAYING; }, 500));
@@ -179,7 +180,7 @@ TEST_F(PlaySceneTrayDisplay, ASuperBombIsPickedUpCarriedFiredAndPutBackByClicks)
     const Point_t<int> next = Centre(rainbow);
     ASSERT_TRUE(ClickAt(next.x, next.y));
     ASSERT_TRUE(FramesUntil([&] { return scene->GetPowerupTrayClickedType() == -1; })) << "put back";
-    EXPECT_EQ(m_Profile->m_SuperBombs, 1);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1);
     EXPECT_EQ(superBomb->GetCountLabel()->GetNumber(), 1);
-    EXPECT_EQ(m_Profile->m_RainbowBombs, 1) << "the second slot took no click";
+    EXPECT_EQ(m_Profile->Stock(BLOCK_RAINBOW_BOMB), 1) << "the second slot took no click";
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectFactory.h"
+#include "main/BlockTypes.h"
 #include "main/AvatarSprite.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardBase.h"
@@ -47,18 +48,17 @@ public:
 struct Stock
 {
     const char* slot;
-    int QuarrixPlayer::*count;
     int type;
 };
 const Stock STOCKS[] = {
-    {"TRAY_SUPERBOMB", &QuarrixPlayer::m_SuperBombs, 80},
-    {"TRAY_RAINBOWBOMB", &QuarrixPlayer::m_RainbowBombs, 96},
-    {"TRAY_PAUSE", &QuarrixPlayer::m_Hourglasses, 82},
-    {"TRAY_WARPBOMB", &QuarrixPlayer::m_WarpBombs, 138},
-    {"TRAY_ROWBOMB", &QuarrixPlayer::m_RowBombs, 84},
-    {"TRAY_ROWCOLUMNBOMB", &QuarrixPlayer::m_RowColumnBombs, 86},
-    {"TRAY_SCRAMBLE", &QuarrixPlayer::m_ScrambleBombs, 88},
-    {"TRAY_PUZZLEHINT", &QuarrixPlayer::m_PuzzleHints, 160},
+    {"TRAY_SUPERBOMB", 80},
+    {"TRAY_RAINBOWBOMB", 96},
+    {"TRAY_PAUSE", 82},
+    {"TRAY_WARPBOMB", 138},
+    {"TRAY_ROWBOMB", 84},
+    {"TRAY_ROWCOLUMNBOMB", 86},
+    {"TRAY_SCRAMBLE", 88},
+    {"TRAY_PUZZLEHINT", 160},
 };
 
 class PlaySceneTray : public PlayTest::PlaySceneFixture
@@ -77,7 +77,7 @@ protected:
     {
         QuarrixPlayer& profile = m_Profile ? *m_Profile : AddProfile();
         for (const Stock& stock : STOCKS)
-            profile.*stock.count = 2;
+            profile.Stock(stock.type) = 2;
         profile.m_CurrentLand = 1;
         profile.SetCurrentNode(0);
         profile.SetMapNodeSecondaryState(1, 0, goalType > 0 ? 1 : 0);
@@ -165,7 +165,7 @@ TEST_F(PlaySceneTray, QuickPlayHidesTheTrayAndNothingCanBeHeld)
     scene->SetState(eGameState::PLAYING);
     ClickSlot("TRAY_SUPERBOMB");
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
-    EXPECT_EQ(m_Profile->m_SuperBombs, 0);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 0);
 }
 
 TEST_F(PlaySceneTray, SlotsShowTheStockAndGreyWhatTheModeDoesNotOffer)
@@ -202,7 +202,7 @@ TEST_F(PlaySceneTray, SlotsShowTheStockAndGreyWhatTheModeDoesNotOffer)
     ASSERT_TRUE(dynamic_cast<SceneGameStrategy*>(m_Scene));
     Play();
     ClickSlot("TRAY_PAUSE");
-    EXPECT_EQ(m_Profile->m_Hourglasses, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_HOURGLASS), 2);
     EXPECT_FALSE(m_Scene->GetBoards()[0]->IsHourglassActive());
 }
 
@@ -213,7 +213,7 @@ TEST_F(PlaySceneTray, APickedUpBombFollowsThePointerAndARealBoardClickPlacesIt)
     Play();
     ClickSlot("TRAY_SUPERBOMB");
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), 80);
-    EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "taken from the stock at once";
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1) << "taken from the stock at once";
     EXPECT_EQ(Slot("TRAY_SUPERBOMB")->GetInventoryCount(), 1);
     EXPECT_EQ(Slot("TRAY_SUPERBOMB")->GetCountLabel()->GetNumber(), 1);
     ASSERT_TRUE(scene->Held());
@@ -232,7 +232,7 @@ TEST_F(PlaySceneTray, APickedUpBombFollowsThePointerAndARealBoardClickPlacesIt)
     Frame();
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
     EXPECT_FALSE(scene->Held()->IsVisible());
-    EXPECT_EQ(m_Profile->m_SuperBombs, 1) << "used, not put back";
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1) << "used, not put back";
 }
 
 TEST_F(PlaySceneTray, AHeldBombGoesBackOnAClickBesideTheBoardsOrOnAnotherSlot)
@@ -242,20 +242,20 @@ TEST_F(PlaySceneTray, AHeldBombGoesBackOnAClickBesideTheBoardsOrOnAnotherSlot)
     Play();
     // The background.
     ClickSlot("TRAY_SUPERBOMB");
-    ASSERT_EQ(m_Profile->m_SuperBombs, 1);
+    ASSERT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 1);
     m_Input->Click(1015, 10);
     Frame();
-    EXPECT_EQ(m_Profile->m_SuperBombs, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 2);
     EXPECT_EQ(Slot("TRAY_SUPERBOMB")->GetInventoryCount(), 2);
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
     EXPECT_FALSE(scene->Held()->IsVisible());
 
     // A second slot ignores the click, which then reaches the scene.
     ClickSlot("TRAY_ROWBOMB");
-    ASSERT_EQ(m_Profile->m_RowBombs, 1);
+    ASSERT_EQ(m_Profile->Stock(BLOCK_ROW_BOMB), 1);
     ClickSlot("TRAY_RAINBOWBOMB");
-    EXPECT_EQ(m_Profile->m_RowBombs, 2);
-    EXPECT_EQ(m_Profile->m_RainbowBombs, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_ROW_BOMB), 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_RAINBOW_BOMB), 2);
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
 
     // Taking and returning is no use of a power-up.
@@ -263,7 +263,7 @@ TEST_F(PlaySceneTray, AHeldBombGoesBackOnAClickBesideTheBoardsOrOnAnotherSlot)
     // Nothing held: a further click on the scene changes nothing.
     m_Input->Click(1015, 10);
     Frame();
-    EXPECT_EQ(m_Profile->m_SuperBombs, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_SUPER_BOMB), 2);
 }
 
 TEST_F(PlaySceneTray, LeavingTheLevelOrAskingToQuitPutsAHeldBombBack)
@@ -272,21 +272,21 @@ TEST_F(PlaySceneTray, LeavingTheLevelOrAskingToQuitPutsAHeldBombBack)
     ASSERT_TRUE(scene);
     Play();
     ClickSlot("TRAY_ROWCOLUMNBOMB");
-    ASSERT_EQ(m_Profile->m_RowColumnBombs, 1);
+    ASSERT_EQ(m_Profile->Stock(BLOCK_ROW_COLUMN_BOMB), 1);
     EXPECT_TRUE(RequestClose());
     Frame();
-    EXPECT_EQ(m_Profile->m_RowColumnBombs, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_ROW_COLUMN_BOMB), 2);
     EXPECT_TRUE(scene->GetDialog("CTEXT_QUESTION_QUIT"));
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
 
     scene->RemoveDialog("CTEXT_QUESTION_QUIT");
     scene->SetState(eGameState::PLAYING);
     ClickSlot("TRAY_WARPBOMB");
-    EXPECT_EQ(m_Profile->m_WarpBombs, 2) << "grey with one board";
+    EXPECT_EQ(m_Profile->Stock(BLOCK_WARP_BOMB), 2) << "grey with one board";
     ClickSlot("TRAY_ROWCOLUMNBOMB");
-    ASSERT_EQ(m_Profile->m_RowColumnBombs, 1);
+    ASSERT_EQ(m_Profile->Stock(BLOCK_ROW_COLUMN_BOMB), 1);
     scene->CleanUpScene();
-    EXPECT_EQ(m_Profile->m_RowColumnBombs, 2);
+    EXPECT_EQ(m_Profile->Stock(BLOCK_ROW_COLUMN_BOMB), 2);
     EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1);
 }
 
@@ -295,13 +295,13 @@ TEST_F(PlaySceneTray, HourglassAndScrambleGoOffAtOnceOnThePlayersBoards)
     struct Case
     {
         const char* slot;
-        int QuarrixPlayer::*count;
+        int type; // of the stock
         const char* particles;
         const char* sound;
     };
     const Case cases[] = {
-        {"TRAY_PAUSE", &QuarrixPlayer::m_Hourglasses, "PARTICLE_TIMEWARP", "PlayHourglassSoundLoop"},
-        {"TRAY_SCRAMBLE", &QuarrixPlayer::m_ScrambleBombs, "PARTICLE_SCRAMBLEBLOCKS",
+        {"TRAY_PAUSE", BLOCK_HOURGLASS, "PARTICLE_TIMEWARP", "PlayHourglassSoundLoop"},
+        {"TRAY_SCRAMBLE", BLOCK_SCRAMBLE_BOMB, "PARTICLE_SCRAMBLEBLOCKS",
          "PlaySoundNode SOUND_SCRAMBLE_BOMB restart"},
     };
     for (const Case& c : cases)
@@ -310,17 +310,17 @@ TEST_F(PlaySceneTray, HourglassAndScrambleGoOffAtOnceOnThePlayersBoards)
         ASSERT_TRUE(scene);
         // Not yet playing: the slot's click is ignored.
         ClickSlot(c.slot);
-        EXPECT_EQ((*m_Profile).*c.count, 2) << c.slot;
+        EXPECT_EQ(m_Profile->Stock(c.type), 2) << c.slot;
         Play();
         ClickSlot(c.slot);
-        EXPECT_EQ((*m_Profile).*c.count, 1) << c.slot;
+        EXPECT_EQ(m_Profile->Stock(c.type), 1) << c.slot;
         EXPECT_EQ(Slot(c.slot)->GetInventoryCount(), 1);
         EXPECT_EQ(scene->GetPowerupTrayClickedType(), -1) << "never held";
         EXPECT_FALSE(scene->Held()->IsVisible());
         EXPECT_EQ(EffectsOf(c.particles), 1) << c.slot;
         EXPECT_EQ(scene->Count(c.sound), 1) << c.slot;
         EXPECT_TRUE(scene->IsSecondaryObjectiveFailed()) << "a power-up was used";
-        EXPECT_EQ(scene->GetBoards()[0]->IsHourglassActive(), c.count == &QuarrixPlayer::m_Hourglasses);
+        EXPECT_EQ(scene->GetBoards()[0]->IsHourglassActive(), c.type == BLOCK_HOURGLASS);
     }
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "dialogs/DialogShopConfirm.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
+#include "main/BlockTypes.h"
 #include "game/display/KeptShot.h"
 #include "game/display/WindowInputFixture.h"
 #include "input/InputHandler.h"
@@ -191,7 +192,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     ASSERT_TRUE(TakesInput(dialog)) << "the confirm dialog fades in";
     KeepShot(Shot(), "shop-confirm-free");
     ASSERT_TRUE(Pick(dialog->GetChild("BUTTON_OK", true)));
-    ASSERT_TRUE(Until([&] { return player.m_ScrambleBombs == 1; })) << "OK took the scrambler";
+    ASSERT_TRUE(Until([&] { return player.Stock(BLOCK_SCRAMBLE_BOMB) == 1; })) << "OK took the scrambler";
     EXPECT_TRUE(player.GetBoughtFreeShopItem(0));
     EXPECT_EQ(player.m_Coins, 150);
     EXPECT_FALSE(scrambler->m_FreeBadge->IsVisible());

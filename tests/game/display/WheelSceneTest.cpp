@@ -17,6 +17,7 @@
 
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogPrize.h"
+#include "main/BlockTypes.h"
 #include "game/OptionsFixture.h"
 #include "main/AvatarSprite.h"
 #include "main/WheelRules.h"
@@ -246,10 +247,10 @@ TEST_F(WheelSceneTest, APowerUpWinFillsTheStockAndShowsItsName)
 {
     SceneWheelOfFortune* game = Start(2, {{8, 1}});
     ASSERT_TRUE(game);
-    const int stock = Player().m_SuperBombs;
+    const int stock = Player().Stock(BLOCK_SUPER_BOMB);
     SpinToPresentation(*game);
     Frames(520);
-    EXPECT_EQ(Player().m_SuperBombs, stock + 1);
+    EXPECT_EQ(Player().Stock(BLOCK_SUPER_BOMB), stock + 1);
     Label* name = Child<Label>(*game, "WIN_ITEM_NAME");
     EXPECT_EQ(std::string(name->GetText()), "Super Bomb");
     EXPECT_TRUE(name->IsVisible());
