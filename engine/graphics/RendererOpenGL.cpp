@@ -44,6 +44,47 @@ struct DrawRecord
     const void* texture;
 };
 
+// The slice's draw record, every byte set. Drawable tells whether its
+// vertices lie in a vertex array of the capacity; a drawable triangle
+// slice's texture is bound, which uploads what changed, so that the version
+// tells the texels drawn.
+DrawRecord MakeDrawRecord(const VertexBufferSlice& slice, int vertexCapacity, bool& drawable)
+{
+    DrawRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.kind = slice.m_Kind;
+    record.primitive = slice.m_Primitive;
+    drawable = false;
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+    {
+        record.clearColor[0] = slice.m_ClearColor.r;
+        record.clearColor[1] = slice.m_ClearColor.g;
+        record.clearColor[2] = slice.m_ClearColor.b;
+        record.clearColor[3] = slice.m_ClearColor.a;
+        return record;
+    }
+    record.blendMode = slice.m_BlendMode;
+    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
+    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
+    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
+    record.vertexCount = slice.m_VertexCount;
+    record.indexCount = slice.m_IndexCount;
+    drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES || slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
+               slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
+               static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= vertexCapacity;
+    if (drawable && slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
+    {
+        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
+        {
+            texture->BindTexture();
+            record.texture = texture;
+            record.textureVersion = texture->GetContentVersion();
+            record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
+        }
+    }
+    return record;
+}
+
 // Window pixels that a vertex's rasterising may reach beyond its position
 // at the game's own size: rounding of the mapping, and the width of a line.
 const int TOUCH_MARGIN = 2;
@@ -645,6 +686,27 @@ bool TrimQuadAxis(QuadAxis& axis, float from, float to)
 }
 } // namespace
 
+bool RendererOpenGL::NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom)
+{
+    // A sprite's quads, and a particle system's, mostly show one frame again and again.
+    VisibleTexelsAsked& last = m_LastVisibleTexels;
+    if (last.texture == &texture && last.version == texture.GetContentVersion() && last.in[0] == left &&
+        last.in[1] == top && last.in[2] == right && last.in[3] == bottom)
+    {
+        left = last.out[0];
+        top = last.out[1];
+        right = last.out[2];
+        bottom = last.out[3];
+        return true;
+    }
+    const int in[4] = {left, top, right, bottom};
+    if (!texture.NarrowToVisibleTexels(left, top, right, bottom))
+        return false;
+    last = VisibleTexelsAsked{
+        &texture, texture.GetContentVersion(), {in[0], in[1], in[2], in[3]}, {left, top, right, bottom}};
+    return true;
+}
+
 bool RendererOpenGL::DrawTrimmed(const VertexBufferSlice& slice, const ImageDataOpenGL& texture)
 {
     // Nearest sampling is chosen only for texels landing one to one on pixels:
@@ -701,7 +763,7 @@ bool RendererOpenGL::DrawTrimmed(const VertexBufferSlice& slice, const ImageData
             right = static_cast<int>(std::max(u0, u1));
             top = static_cast<int>(std::min(v0, v1));
             bottom = static_cast<int>(std::max(v0, v1));
-            cut = cut && texture.NarrowToVisibleTexels(left, top, right, bottom);
+            cut = cut && NarrowToVisibleTexels(texture, left, top, right, bottom);
         }
         if (!cut)
         {
@@ -825,7 +887,7 @@ bool RendererOpenGL::DrawScissored(const VertexBufferSlice& slice, const ImageDa
         int right = static_cast<int>(std::ceil(std::max(q[0].u, q[2].u) + 1.0));
         int top = static_cast<int>(std::floor(std::min(q[0].v, q[2].v) - 1.0));
         int bottom = static_cast<int>(std::ceil(std::max(q[0].v, q[2].v) + 1.0));
-        if (!texture.NarrowToVisibleTexels(left, top, right, bottom))
+        if (!NarrowToVisibleTexels(texture, left, top, right, bottom))
             continue;
         const double uFrom = left > 0 ? left - reach : -FAR_AWAY;
         const double uTo = right < textureWidth ? right + reach : FAR_AWAY;
@@ -923,29 +985,13 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
 
 void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox& view)
 {
-    DrawRecord record;
-    std::memset(&record, 0, sizeof(record));
-    record.kind = slice.m_Kind;
-    record.primitive = slice.m_Primitive;
+    bool drawable = false;
+    const DrawRecord record = MakeDrawRecord(slice, m_VertexArrayCapacity, drawable);
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
-        record.clearColor[0] = slice.m_ClearColor.r;
-        record.clearColor[1] = slice.m_ClearColor.g;
-        record.clearColor[2] = slice.m_ClearColor.b;
-        record.clearColor[3] = slice.m_ClearColor.a;
         m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, view);
         return;
     }
-    record.blendMode = slice.m_BlendMode;
-    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
-    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
-    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
-    record.vertexCount = slice.m_VertexCount;
-    record.indexCount = slice.m_IndexCount;
-    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
-                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
-                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
-                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
     if (!drawable)
     {
         // Drawn as nothing.
@@ -968,14 +1014,6 @@ void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox&
         m_FrameHistory.Add(&record, sizeof(record), first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount),
                            TouchedBox(extent, setup, view));
         return;
-    }
-    if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
-    {
-        // Uploads what changed, so that the version tells the texels drawn.
-        texture->BindTexture();
-        record.texture = texture;
-        record.textureVersion = texture->GetContentVersion();
-        record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
     }
     const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
     m_RelativeIndices.clear();
@@ -1200,10 +1238,8 @@ void RendererOpenGL::DrawLog::CopyFrom(const DrawLog& other, size_t j)
 
 void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
 {
-    DrawRecord record;
-    std::memset(&record, 0, sizeof(record));
-    record.kind = slice.m_Kind;
-    record.primitive = slice.m_Primitive;
+    bool drawable = false;
+    const DrawRecord record = MakeDrawRecord(slice, m_VertexArrayCapacity, drawable);
     DrawLog::Entry entry{0, log.bytes.size(), 0, 0, 0, 0, 0};
     auto add = [&log](const void* data, size_t size) {
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -1221,25 +1257,11 @@ void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
     };
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
-        record.clearColor[0] = slice.m_ClearColor.r;
-        record.clearColor[1] = slice.m_ClearColor.g;
-        record.clearColor[2] = slice.m_ClearColor.b;
-        record.clearColor[3] = slice.m_ClearColor.a;
         add(&record, sizeof(record));
         everywhere();
         finish();
         return;
     }
-    record.blendMode = slice.m_BlendMode;
-    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
-    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
-    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
-    record.vertexCount = slice.m_VertexCount;
-    record.indexCount = slice.m_IndexCount;
-    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
-                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
-                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
-                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
     Extent extent;
     if (drawable && slice.m_Kind == VertexBufferSlice::KIND_LINES)
     {
@@ -1255,14 +1277,6 @@ void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
     }
     else if (drawable)
     {
-        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
-        {
-            // Uploads what changed, so that the version tells the texels drawn.
-            texture->BindTexture();
-            record.texture = texture;
-            record.textureVersion = texture->GetContentVersion();
-            record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
-        }
         add(&record, sizeof(record));
         const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
         add(first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount));

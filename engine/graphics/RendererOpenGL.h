@@ -118,6 +118,8 @@ private:
     // the window's own size; in the order of the triangles. False, with
     // nothing drawn, when no quad is worth it.
     bool DrawScissored(const VertexBufferSlice& slice, const ImageDataOpenGL& texture);
+    // The texture's NarrowToVisibleTexels, with the last answer kept.
+    bool NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom);
     // Whether the slice is one unblended quad over every pixel of a view of
     // the size: its edges before from and beyond the size less one.
     bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
@@ -179,6 +181,15 @@ private:
     std::vector<uint16_t> m_RelativeIndices;
     // Scratch for a slice's triangles with their quads cut to the visible texels.
     std::vector<VertexOpenGL> m_Trimmed;
+    // The last box of texels narrowed to the visible ones, of a texture's content version.
+    struct VisibleTexelsAsked
+    {
+        const ImageDataOpenGL* texture;
+        uint64_t version;
+        int in[4];
+        int out[4];
+    };
+    VisibleTexelsAsked m_LastVisibleTexels{nullptr, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
 
     // The backdrop: the draws of a window frame that stayed the same from
     // frame to frame, from its last opaque draw over the whole view on, and
