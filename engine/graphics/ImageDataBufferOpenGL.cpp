@@ -27,6 +27,8 @@ bool ImageDataBufferOpenGL::DoUnlock()
 
 void ImageDataBufferOpenGL::UploadPixels(bool allocate)
 {
+    // GL draws into it: which of its texels are visible is not known.
+    m_VisibleTexelsKnown = false;
     if (!m_Pixels)
     {
         ImageDataOpenGL::UploadPixels(allocate);
@@ -77,6 +79,7 @@ void ImageDataBufferOpenGL::End()
     }
     // The texture holds the drawing; nothing is waiting for upload.
     m_Changed = false;
+    m_VisibleTexelsKnown = false;
     m_ContentVersion = NextContentVersion();
     m_PixelsChangedInMemory = false;
     renderer->UnbindTargetTexture();

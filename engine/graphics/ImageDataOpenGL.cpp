@@ -204,6 +204,8 @@ void ImageDataOpenGL::UploadChangedRect()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    if (m_VisibleTexelsKnown)
+        FindVisibleTiles(m_ChangedLeft, m_ChangedTop, m_ChangedRight, m_ChangedBottom);
     // Only a loss of opacity is seen here; a texture thought see-through stays so.
     if (m_OnlyOpaqueTexels)
         for (int row = m_ChangedTop; row < m_ChangedBottom && m_OnlyOpaqueTexels; ++row)
@@ -308,10 +310,86 @@ void ImageDataOpenGL::SetNearestSampling(bool nearest)
     m_NearestSampling = nearest;
 }
 
+void ImageDataOpenGL::FindVisibleTiles(int left, int top, int right, int bottom)
+{
+    const uint32_t* pixels = m_Pixels.get();
+    if (!pixels)
+        return;
+    const int T = VISIBILITY_TILE;
+    const int firstColumn = std::max(left, 0) / T, lastColumn = (std::min(right, m_TextureWidth) + T - 1) / T;
+    const int firstRow = std::max(top, 0) / T, lastRow = (std::min(bottom, m_TextureHeight) + T - 1) / T;
+    for (int tileRow = firstRow; tileRow < lastRow && tileRow < m_TileRows; ++tileRow)
+    {
+        uint8_t* tiles = m_VisibleTiles.data() + static_cast<size_t>(tileRow) * static_cast<size_t>(m_TileColumns);
+        std::fill(tiles + firstColumn, tiles + std::min(lastColumn, m_TileColumns), uint8_t{0});
+        const int rowEnd = std::min((tileRow + 1) * T, m_TextureHeight);
+        const int columnEnd = std::min(lastColumn * T, m_TextureWidth);
+        for (int row = tileRow * T; row < rowEnd; ++row)
+        {
+            const uint32_t* line = pixels + static_cast<size_t>(row) * static_cast<size_t>(m_TextureWidth);
+            for (int column = firstColumn * T; column < columnEnd; ++column)
+                tiles[column / T] |= (line[column] >> 24) != 0 ? 1 : 0;
+        }
+    }
+}
+
+bool ImageDataOpenGL::NarrowToVisibleTexels(int& left, int& top, int& right, int& bottom) const
+{
+    if (!m_VisibleTexelsKnown)
+        return false;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_TextureWidth);
+    bottom = std::min(bottom, m_TextureHeight);
+    const int T = VISIBILITY_TILE;
+    int minColumn = m_TileColumns, maxColumn = -1, minRow = m_TileRows, maxRow = -1;
+    if (right > left && bottom > top)
+    {
+        for (int tileRow = top / T; tileRow < (bottom + T - 1) / T; ++tileRow)
+        {
+            const uint8_t* tiles =
+                m_VisibleTiles.data() + static_cast<size_t>(tileRow) * static_cast<size_t>(m_TileColumns);
+            for (int tileColumn = left / T; tileColumn < (right + T - 1) / T; ++tileColumn)
+            {
+                if (!tiles[tileColumn])
+                    continue;
+                minColumn = std::min(minColumn, tileColumn);
+                maxColumn = std::max(maxColumn, tileColumn);
+                minRow = std::min(minRow, tileRow);
+                maxRow = std::max(maxRow, tileRow);
+            }
+        }
+    }
+    if (maxColumn < 0)
+    {
+        right = left;
+        bottom = top;
+        return true;
+    }
+    left = std::max(left, minColumn * T);
+    right = std::min(right, (maxColumn + 1) * T);
+    top = std::max(top, minRow * T);
+    bottom = std::min(bottom, (maxRow + 1) * T);
+    return true;
+}
+
 void ImageDataOpenGL::UploadPixels(bool allocate)
 {
     m_OnlyOpaqueTexels =
         m_Pixels && AllOpaque(m_Pixels.get(), static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight));
+    // Rows as they are in memory, which is how this texture holds them.
+    m_VisibleTexelsKnown = m_Pixels && !IsTextureBottomUp() && m_TextureWidth > 0 && m_TextureHeight > 0;
+    if (m_VisibleTexelsKnown)
+    {
+        m_TileColumns = (m_TextureWidth + VISIBILITY_TILE - 1) / VISIBILITY_TILE;
+        m_TileRows = (m_TextureHeight + VISIBILITY_TILE - 1) / VISIBILITY_TILE;
+        m_VisibleTiles.assign(static_cast<size_t>(m_TileColumns) * static_cast<size_t>(m_TileRows), 0);
+        FindVisibleTiles(0, 0, m_TextureWidth, m_TextureHeight);
+    }
+    else
+    {
+        std::vector<uint8_t>().swap(m_VisibleTiles);
+    }
     if (allocate)
         glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, m_TextureWidth, m_TextureHeight, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, m_Pixels.get());

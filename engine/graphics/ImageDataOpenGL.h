@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "graphics/ImageData.h"
 #include "graphics/PixelBuffer.h"
@@ -67,6 +68,15 @@ public:
     // Whether every texel of the texture, padding included, was opaque when
     // the pixels were last uploaded. Main thread.
     bool HasOnlyOpaqueTexels() const { return m_OnlyOpaqueTexels; }
+    // The visible texels (alpha above 0) of the texture as GL holds it
+    // (columns, and rows in GL's order) inside a box of texels, half open:
+    // the box is narrowed to a box around them, in whole tiles of
+    // VISIBILITY_TILE texels found at each upload of pixels; empty when none
+    // is visible. False when not known (a texture drawn into by GL, or made
+    // without pixels). Main thread.
+    bool NarrowToVisibleTexels(int& left, int& top, int& right, int& bottom) const;
+    bool KnowsVisibleTexels() const { return m_VisibleTexelsKnown; }
+    static const int VISIBILITY_TILE = 4;
     // Said while a write lock is held: that lock changes only pixels inside
     // the rectangle (texture pixels), so the next upload may send only the
     // rectangles so marked since the last one. A write lock that says nothing
@@ -91,7 +101,15 @@ protected:
     PixelBuffer m_Pixels;
     bool m_NearestSampling = false;
     bool m_OnlyOpaqueTexels = false;
+    // Which tiles of the texture hold a visible texel (see NarrowToVisibleTexels), row by row.
+    bool m_VisibleTexelsKnown = false;
+    std::vector<uint8_t> m_VisibleTiles;
+    int m_TileColumns = 0;
+    int m_TileRows = 0;
     uint64_t m_ContentVersion = 0;
+    // Finds again whether the tiles that meet the rectangle of the pixel
+    // buffer (texture pixels, half open) hold a visible texel.
+    void FindVisibleTiles(int left, int top, int right, int bottom);
     // A version no texture had before.
     static uint64_t NextContentVersion();
 

@@ -44,6 +44,47 @@ struct DrawRecord
     const void* texture;
 };
 
+// The slice's draw record, every byte set. Drawable tells whether its
+// vertices lie in a vertex array of the capacity; a drawable triangle
+// slice's texture is bound, which uploads what changed, so that the version
+// tells the texels drawn.
+DrawRecord MakeDrawRecord(const VertexBufferSlice& slice, int vertexCapacity, bool& drawable)
+{
+    DrawRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.kind = slice.m_Kind;
+    record.primitive = slice.m_Primitive;
+    drawable = false;
+    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
+    {
+        record.clearColor[0] = slice.m_ClearColor.r;
+        record.clearColor[1] = slice.m_ClearColor.g;
+        record.clearColor[2] = slice.m_ClearColor.b;
+        record.clearColor[3] = slice.m_ClearColor.a;
+        return record;
+    }
+    record.blendMode = slice.m_BlendMode;
+    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
+    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
+    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
+    record.vertexCount = slice.m_VertexCount;
+    record.indexCount = slice.m_IndexCount;
+    drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES || slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
+               slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
+               static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= vertexCapacity;
+    if (drawable && slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
+    {
+        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
+        {
+            texture->BindTexture();
+            record.texture = texture;
+            record.textureVersion = texture->GetContentVersion();
+            record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
+        }
+    }
+    return record;
+}
+
 // Window pixels that a vertex's rasterising may reach beyond its position
 // at the game's own size: rounding of the mapping, and the width of a line.
 const int TOUCH_MARGIN = 2;
@@ -434,8 +475,10 @@ void RendererOpenGL::RenderVertexBufferSlice(const VertexBufferSlice& slice)
 
     if (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES)
     {
-        CountPixels(slice);
         SetImage(slice.m_ImageData);
+        if (texture && (DrawTrimmed(slice, *texture) || DrawScissored(slice, *texture)))
+            return;
+        CountPixels(slice);
         const GLsizei stride = sizeof(VertexOpenGL);
         glVertexPointer(2, GL_FLOAT, stride, &m_VertexArray[0].x);
         glColorPointer(4, GL_FLOAT, stride, &m_VertexArray[0].r);
@@ -572,6 +615,328 @@ void RendererOpenGL::CacheSlice(VertexBufferSlice& slice)
     }
 }
 
+namespace
+{
+// Whether a fragment of alpha 0 leaves the pixel as it was under the blend
+// mode: its colour is weighted by its alpha, and its alpha adds nothing.
+bool TransparentLeavesPixel(eBlendMode mode)
+{
+    return mode == BLEND_ALPHA || mode == BLEND_ADDITIVE || mode == BLEND_BUFFER;
+}
+
+bool IsWholeFloat(float value) { return std::isfinite(value) && std::floor(value) == value; }
+
+// A quad's corners along one axis as the renderer trims it: the pixel edges
+// lo and hi (vertex coordinate plus a half, whole) and the texel coordinate
+// at lo, with texels running along (step 1) or against (step -1) the pixels.
+struct QuadAxis
+{
+    float lo, hi, texelAtLo;
+    int step;
+};
+
+// The axis of a quad whose corners 0 and 2 are opposite, in position p and
+// texel coordinate t, if it maps whole texels one to one onto whole pixels.
+bool GetQuadAxis(const VertexOpenGL* q, float VertexOpenGL::*p, float VertexOpenGL::*t, QuadAxis& axis)
+{
+    const float p0 = q[0].*p + 0.5f, p2 = q[2].*p + 0.5f;
+    const float t0 = q[0].*t, t2 = q[2].*t;
+    if (!IsWholeFloat(p0) || !IsWholeFloat(p2) || !IsWholeFloat(t0) || !IsWholeFloat(t2) || p0 == p2)
+        return false;
+    const float dp = p2 - p0, dt = t2 - t0;
+    if (dt != dp && dt != -dp)
+        return false;
+    axis.step = dt == dp ? 1 : -1;
+    axis.lo = std::min(p0, p2);
+    axis.hi = std::max(p0, p2);
+    axis.texelAtLo = p0 < p2 ? t0 : t2;
+    // Every corner on one of the two edges, with the texel that edge has.
+    for (int k = 0; k < 4; ++k)
+    {
+        const float pk = q[k].*p + 0.5f;
+        if (!(pk == axis.lo || pk == axis.hi) || q[k].*t != axis.texelAtLo + axis.step * (pk - axis.lo))
+            return false;
+    }
+    return true;
+}
+
+// Cuts the axis down to the pixels whose nearest texel lies in [from, to);
+// false when none does.
+bool TrimQuadAxis(QuadAxis& axis, float from, float to)
+{
+    // Pixel i (from lo) samples texel texelAtLo + i along, or texelAtLo - 1 - i against.
+    float first, last;
+    if (axis.step > 0)
+    {
+        first = from - axis.texelAtLo;
+        last = to - axis.texelAtLo;
+    }
+    else
+    {
+        first = axis.texelAtLo - to;
+        last = axis.texelAtLo - from;
+    }
+    const float lo = std::max(axis.lo, axis.lo + first), hi = std::min(axis.hi, axis.lo + last);
+    if (!(hi > lo))
+        return false;
+    axis.texelAtLo += axis.step * (lo - axis.lo);
+    axis.lo = lo;
+    axis.hi = hi;
+    return true;
+}
+} // namespace
+
+bool RendererOpenGL::NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom)
+{
+    // A sprite's quads, and a particle system's, mostly show one frame again and again.
+    VisibleTexelsAsked& last = m_LastVisibleTexels;
+    if (last.texture == &texture && last.version == texture.GetContentVersion() && last.in[0] == left &&
+        last.in[1] == top && last.in[2] == right && last.in[3] == bottom)
+    {
+        left = last.out[0];
+        top = last.out[1];
+        right = last.out[2];
+        bottom = last.out[3];
+        return true;
+    }
+    const int in[4] = {left, top, right, bottom};
+    if (!texture.NarrowToVisibleTexels(left, top, right, bottom))
+        return false;
+    last = VisibleTexelsAsked{
+        &texture, texture.GetContentVersion(), {in[0], in[1], in[2], in[3]}, {left, top, right, bottom}};
+    return true;
+}
+
+bool RendererOpenGL::DrawTrimmed(const VertexBufferSlice& slice, const ImageDataOpenGL& texture)
+{
+    // Nearest sampling is chosen only for texels landing one to one on pixels:
+    // each pixel of a quad cut at whole texels still samples the texel it did.
+    if (!m_AlphaBlending || !texture.IsNearestSampling() || !TransparentLeavesPixel(slice.m_BlendMode) ||
+        slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST || !m_IndexBufferGL || !texture.KnowsVisibleTexels() ||
+        slice.m_IndexStart < 0 || slice.m_IndexCount <= 0 ||
+        static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+        return false;
+    const uint16_t* indices = m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
+    const int count = slice.m_IndexCount - slice.m_IndexCount % 3;
+    const float textureWidth = static_cast<float>(texture.GetTextureWidth());
+    const float textureHeight = static_cast<float>(texture.GetTextureHeight());
+    m_Trimmed.clear();
+    bool trimmed = false;
+    int i = 0;
+    while (i < count)
+    {
+        const int s = indices[i];
+        const bool quad = i + 6 <= count && s + 4 <= m_VertexArrayCapacity && indices[i + 1] == s + 1 &&
+                          indices[i + 2] == s + 2 && indices[i + 3] == s && indices[i + 4] == s + 2 &&
+                          indices[i + 5] == s + 3;
+        if (!quad)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                if (indices[i + k] >= m_VertexArrayCapacity)
+                    return false;
+                m_Trimmed.push_back(m_VertexArray[indices[i + k]]);
+            }
+            i += 3;
+            continue;
+        }
+        const VertexOpenGL* q = m_VertexArray.get() + s;
+        QuadAxis x, y;
+        // An axis-aligned rectangle with corners 0 and 2 opposite, one colour
+        // (nothing to interpolate), a mapping of whole texels onto whole
+        // pixels, and texels inside the texture (no clamping to its edge).
+        bool cut = ((q[1].x == q[0].x && q[1].y == q[2].y && q[3].x == q[2].x && q[3].y == q[0].y) ||
+                    (q[1].y == q[0].y && q[1].x == q[2].x && q[3].y == q[2].y && q[3].x == q[0].x)) &&
+                   std::memcmp(&q[0].r, &q[1].r, 4 * sizeof(float)) == 0 &&
+                   std::memcmp(&q[0].r, &q[2].r, 4 * sizeof(float)) == 0 &&
+                   std::memcmp(&q[0].r, &q[3].r, 4 * sizeof(float)) == 0 &&
+                   GetQuadAxis(q, &VertexOpenGL::x, &VertexOpenGL::u, x) &&
+                   GetQuadAxis(q, &VertexOpenGL::y, &VertexOpenGL::v, y);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (cut)
+        {
+            const float u0 = x.texelAtLo, u1 = x.texelAtLo + x.step * (x.hi - x.lo);
+            const float v0 = y.texelAtLo, v1 = y.texelAtLo + y.step * (y.hi - y.lo);
+            cut = std::min(u0, u1) >= 0 && std::max(u0, u1) <= textureWidth && std::min(v0, v1) >= 0 &&
+                  std::max(v0, v1) <= textureHeight;
+            left = static_cast<int>(std::min(u0, u1));
+            right = static_cast<int>(std::max(u0, u1));
+            top = static_cast<int>(std::min(v0, v1));
+            bottom = static_cast<int>(std::max(v0, v1));
+            cut = cut && NarrowToVisibleTexels(texture, left, top, right, bottom);
+        }
+        if (!cut)
+        {
+            for (int k = 0; k < 6; ++k)
+                m_Trimmed.push_back(m_VertexArray[indices[i + k]]);
+            i += 6;
+            continue;
+        }
+        const QuadAxis wholeX = x, wholeY = y;
+        i += 6;
+        if (!TrimQuadAxis(x, static_cast<float>(left), static_cast<float>(right)) ||
+            !TrimQuadAxis(y, static_cast<float>(top), static_cast<float>(bottom)))
+        {
+            // Nothing visible: no pixel would change.
+            trimmed = true;
+            continue;
+        }
+        trimmed |= x.lo != wholeX.lo || x.hi != wholeX.hi || y.lo != wholeY.lo || y.hi != wholeY.hi;
+        // The same corners in the same order, moved onto the cut edges.
+        VertexOpenGL corners[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            corners[k] = q[k];
+            const bool atLeft = q[k].x + 0.5f == wholeX.lo, atTop = q[k].y + 0.5f == wholeY.lo;
+            const float px = atLeft ? x.lo : x.hi, py = atTop ? y.lo : y.hi;
+            corners[k].x = px - 0.5f;
+            corners[k].y = py - 0.5f;
+            corners[k].u = x.texelAtLo + x.step * (px - x.lo);
+            corners[k].v = y.texelAtLo + y.step * (py - y.lo);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3})
+            m_Trimmed.push_back(corners[k]);
+    }
+    if (!trimmed)
+        return false;
+    const CountClip clip = GetCountClip();
+    for (size_t k = 0; k + 2 < m_Trimmed.size(); k += 3)
+        CountTriangle(clip, m_Trimmed[k], m_Trimmed[k + 1], m_Trimmed[k + 2]);
+    if (m_Trimmed.empty())
+        return true;
+    const GLsizei stride = sizeof(VertexOpenGL);
+    glVertexPointer(2, GL_FLOAT, stride, &m_Trimmed[0].x);
+    glColorPointer(4, GL_FLOAT, stride, &m_Trimmed[0].r);
+    glTexCoordPointer(2, GL_FLOAT, stride, &m_Trimmed[0].u);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Trimmed.size()));
+    return true;
+}
+
+bool RendererOpenGL::DrawScissored(const VertexBufferSlice& slice, const ImageDataOpenGL& texture)
+{
+    // In the window's own pixels only: the scissor box is in them.
+    const bool ownSize = !m_CustomMatrices && m_Viewport.left == 0 && m_Viewport.bottom == 0 &&
+                         m_Viewport.right == static_cast<int>(m_ViewWidth) &&
+                         m_Viewport.top == static_cast<int>(m_ViewHeight);
+    if (!m_PixelExactShortcuts || !ownSize || !m_AlphaBlending || !TransparentLeavesPixel(slice.m_BlendMode) ||
+        slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST || !m_IndexBufferGL || !texture.KnowsVisibleTexels() ||
+        slice.m_IndexStart < 0 || slice.m_IndexCount <= 0 ||
+        static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+        return false;
+    const uint16_t* indices = m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
+    const int count = slice.m_IndexCount - slice.m_IndexCount % 3;
+    for (int k = 0; k < count; ++k)
+        if (indices[k] >= m_VertexArrayCapacity)
+            return false;
+    const PixelBox view{0, 0, static_cast<int>(m_ViewWidth), static_cast<int>(m_ViewHeight)};
+    const PixelBox clip = m_Scissored ? m_ScissorBox.Intersection(view) : view;
+    // A linear sample reaches the texels either side of its point: beyond
+    // half a texel outside the visible ones it weighs only texels of alpha 0.
+    // One more texel, and a pixel more on each side, for rounding. A visible
+    // texel on the texture's edge reaches on without end, as sampling clamps there.
+    const double reach = 1.5;
+    const int textureWidth = texture.GetTextureWidth(), textureHeight = texture.GetTextureHeight();
+    // The pixels (window columns, engine rows from the top) whose centres
+    // map into the band, along one axis of the quad: corners a and b at
+    // pixel coordinates pa and pb with texel coordinates ta and tb.
+    auto band = [](double pa, double pb, double ta, double tb, double from, double to, int& lo, int& hi) {
+        double p0 = pa + (from - ta) * (pb - pa) / (tb - ta), p1 = pa + (to - ta) * (pb - pa) / (tb - ta);
+        if (p0 > p1)
+            std::swap(p0, p1);
+        p0 = std::max(p0, std::min(pa, pb));
+        p1 = std::min(p1, std::max(pa, pb));
+        lo = static_cast<int>(std::floor(std::max(p0, -FAR_AWAY))) - 1;
+        hi = static_cast<int>(std::ceil(std::min(p1, FAR_AWAY))) + 1;
+    };
+    // A quad is drawn on its own only when its box leaves out at least this
+    // many pixels: a draw of its own costs about as much.
+    const long long WORTH_A_DRAW = 1024;
+    const GLsizei stride = sizeof(VertexOpenGL);
+    bool any = false;
+    int runStart = 0;
+    auto drawRun = [&](int end) {
+        if (end <= runStart)
+            return;
+        const CountClip whole = GetCountClip();
+        for (int k = runStart; k + 2 < end; k += 3)
+            CountTriangle(whole, m_VertexArray[indices[k]], m_VertexArray[indices[k + 1]],
+                          m_VertexArray[indices[k + 2]]);
+        glDrawElements(GL_TRIANGLES, end - runStart, GL_UNSIGNED_SHORT, indices + runStart);
+    };
+    for (int i = 0; i + 6 <= count; i += 3)
+    {
+        const int s = indices[i];
+        if (!(s + 4 <= m_VertexArrayCapacity && indices[i + 1] == s + 1 && indices[i + 2] == s + 2 &&
+              indices[i + 3] == s && indices[i + 4] == s + 2 && indices[i + 5] == s + 3))
+            continue;
+        // A quad's second triangle is no quad's first.
+        i += 3;
+        const VertexOpenGL* q = m_VertexArray.get() + s;
+        // An axis-aligned rectangle with corners 0 and 2 opposite, texels along its axes.
+        const bool rectangle = ((q[1].x == q[0].x && q[1].y == q[2].y && q[3].x == q[2].x && q[3].y == q[0].y &&
+                                 q[1].u == q[0].u && q[1].v == q[2].v && q[3].u == q[2].u && q[3].v == q[0].v) ||
+                                (q[1].y == q[0].y && q[1].x == q[2].x && q[3].y == q[2].y && q[3].x == q[0].x &&
+                                 q[1].v == q[0].v && q[1].u == q[2].u && q[3].v == q[2].v && q[3].u == q[0].u)) &&
+                               q[0].x != q[2].x && q[0].y != q[2].y && q[0].u != q[2].u && q[0].v != q[2].v;
+        if (!rectangle || !std::isfinite(q[0].x + q[0].y + q[2].x + q[2].y + q[0].u + q[0].v + q[2].u + q[2].v))
+            continue;
+        // Window columns and engine rows: vertex coordinates plus a half.
+        const double x0 = q[0].x + 0.5, x2 = q[2].x + 0.5, y0 = q[0].y + 0.5, y2 = q[2].y + 0.5;
+        // The texels that the quad's samples may reach.
+        int left = static_cast<int>(std::floor(std::min(q[0].u, q[2].u) - 1.0));
+        int right = static_cast<int>(std::ceil(std::max(q[0].u, q[2].u) + 1.0));
+        int top = static_cast<int>(std::floor(std::min(q[0].v, q[2].v) - 1.0));
+        int bottom = static_cast<int>(std::ceil(std::max(q[0].v, q[2].v) + 1.0));
+        if (!NarrowToVisibleTexels(texture, left, top, right, bottom))
+            continue;
+        const double uFrom = left > 0 ? left - reach : -FAR_AWAY;
+        const double uTo = right < textureWidth ? right + reach : FAR_AWAY;
+        const double vFrom = top > 0 ? top - reach : -FAR_AWAY;
+        const double vTo = bottom < textureHeight ? bottom + reach : FAR_AWAY;
+        int columnFrom = 0, columnTo = 0, rowFrom = 0, rowTo = 0;
+        PixelBox box;
+        if (right > left && bottom > top)
+        {
+            band(x0, x2, q[0].u, q[2].u, uFrom, uTo, columnFrom, columnTo);
+            band(y0, y2, q[0].v, q[2].v, vFrom, vTo, rowFrom, rowTo);
+            box = PixelBox{columnFrom, static_cast<int>(m_ViewHeight) - rowTo, columnTo,
+                           static_cast<int>(m_ViewHeight) - rowFrom}
+                      .Intersection(clip);
+        }
+        const double area = std::fabs((x2 - x0) * (y2 - y0));
+        if (!(area - static_cast<double>(box.Area()) >= WORTH_A_DRAW))
+            continue;
+        if (!any)
+        {
+            glVertexPointer(2, GL_FLOAT, stride, &m_VertexArray[0].x);
+            glColorPointer(4, GL_FLOAT, stride, &m_VertexArray[0].r);
+            glTexCoordPointer(2, GL_FLOAT, stride, &m_VertexArray[0].u);
+            any = true;
+        }
+        const int first = i - 3;
+        drawRun(first);
+        runStart = first + 6;
+        if (box.IsEmpty())
+            continue;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+        const CountClip inBox{static_cast<double>(box.left), static_cast<double>(box.bottom),
+                              static_cast<double>(box.right), static_cast<double>(box.top)};
+        CountTriangle(inBox, q[0], q[1], q[2]);
+        CountTriangle(inBox, q[0], q[2], q[3]);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices + first);
+        if (m_Scissored)
+            glScissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
+                      m_ScissorBox.top - m_ScissorBox.bottom);
+        else
+            glDisable(GL_SCISSOR_TEST);
+    }
+    if (!any)
+        return false;
+    drawRun(count);
+    return true;
+}
+
 bool RendererOpenGL::DrawsUnblended(const VertexBufferSlice& slice, const ImageDataOpenGL* texture) const
 {
     if (!slice.m_AlphaBlend)
@@ -620,29 +985,13 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
 
 void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox& view)
 {
-    DrawRecord record;
-    std::memset(&record, 0, sizeof(record));
-    record.kind = slice.m_Kind;
-    record.primitive = slice.m_Primitive;
+    bool drawable = false;
+    const DrawRecord record = MakeDrawRecord(slice, m_VertexArrayCapacity, drawable);
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
-        record.clearColor[0] = slice.m_ClearColor.r;
-        record.clearColor[1] = slice.m_ClearColor.g;
-        record.clearColor[2] = slice.m_ClearColor.b;
-        record.clearColor[3] = slice.m_ClearColor.a;
         m_FrameHistory.Add(&record, sizeof(record), nullptr, 0, view);
         return;
     }
-    record.blendMode = slice.m_BlendMode;
-    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
-    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
-    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
-    record.vertexCount = slice.m_VertexCount;
-    record.indexCount = slice.m_IndexCount;
-    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
-                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
-                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
-                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
     if (!drawable)
     {
         // Drawn as nothing.
@@ -665,14 +1014,6 @@ void RendererOpenGL::RecordSlice(const VertexBufferSlice& slice, const PixelBox&
         m_FrameHistory.Add(&record, sizeof(record), first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount),
                            TouchedBox(extent, setup, view));
         return;
-    }
-    if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
-    {
-        // Uploads what changed, so that the version tells the texels drawn.
-        texture->BindTexture();
-        record.texture = texture;
-        record.textureVersion = texture->GetContentVersion();
-        record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
     }
     const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
     m_RelativeIndices.clear();
@@ -740,18 +1081,11 @@ bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, flo
     return left < from && top < from && right > width - 1 && bottom > height - 1;
 }
 
-void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
+RendererOpenGL::CountClip RendererOpenGL::GetCountClip() const
 {
-    if (slice.m_VertexStart < 0 || slice.m_VertexCount <= 0 ||
-        static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
-        return;
-    const VertexOpenGL* v = m_VertexArray.get();
     // Within the scissor box, or else the view; in the view's pixels, from
     // the bottom, as the viewport maps them.
-    struct
-    {
-        double left, bottom, right, top;
-    } clip{0, 0, m_ViewWidth, m_ViewHeight};
+    CountClip clip{0, 0, m_ViewWidth, m_ViewHeight};
     if (m_Scissored)
     {
         const double vw = m_Viewport.right - m_Viewport.left, vh = m_Viewport.top - m_Viewport.bottom;
@@ -759,21 +1093,37 @@ void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
         clip = {(m_ScissorBox.left - m_Viewport.left) * sx, (m_ScissorBox.bottom - m_Viewport.bottom) * sy,
                 (m_ScissorBox.right - m_Viewport.left) * sx, (m_ScissorBox.top - m_Viewport.bottom) * sy};
     }
+    return clip;
+}
+
+void RendererOpenGL::CountTriangle(const CountClip& clip, const VertexOpenGL& a, const VertexOpenGL& b,
+                                   const VertexOpenGL& c)
+{
+    double area = std::fabs(static_cast<double>(Cross(a, b, c))) / 2;
+    if (area > 0)
+    {
+        // The share of the triangle's bounds inside the box, in window pixels.
+        const float minX = std::min({a.x, b.x, c.x}) + 0.5f, maxX = std::max({a.x, b.x, c.x}) + 0.5f;
+        const float minY = m_ViewHeight - (std::max({a.y, b.y, c.y}) + 0.5f);
+        const float maxY = m_ViewHeight - (std::min({a.y, b.y, c.y}) + 0.5f);
+        const double w = std::min<double>(maxX, clip.right) - std::max<double>(minX, clip.left);
+        const double h = std::min<double>(maxY, clip.top) - std::max<double>(minY, clip.bottom);
+        const double whole = static_cast<double>(maxX - minX) * (maxY - minY);
+        area = w > 0 && h > 0 && whole > 0 ? area * std::min(1.0, w * h / whole) : 0;
+    }
+    if (std::isfinite(area))
+        m_PixelsDrawn += area;
+}
+
+void RendererOpenGL::CountPixels(const VertexBufferSlice& slice)
+{
+    if (slice.m_VertexStart < 0 || slice.m_VertexCount <= 0 ||
+        static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount > m_VertexArrayCapacity)
+        return;
+    const VertexOpenGL* v = m_VertexArray.get();
+    const CountClip clip = GetCountClip();
     auto add = [this, &clip](const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c) {
-        double area = std::fabs(static_cast<double>(Cross(a, b, c))) / 2;
-        if (area > 0)
-        {
-            // The share of the triangle's bounds inside the box, in window pixels.
-            const float minX = std::min({a.x, b.x, c.x}) + 0.5f, maxX = std::max({a.x, b.x, c.x}) + 0.5f;
-            const float minY = m_ViewHeight - (std::max({a.y, b.y, c.y}) + 0.5f);
-            const float maxY = m_ViewHeight - (std::min({a.y, b.y, c.y}) + 0.5f);
-            const double w = std::min<double>(maxX, clip.right) - std::max<double>(minX, clip.left);
-            const double h = std::min<double>(maxY, clip.top) - std::max<double>(minY, clip.bottom);
-            const double whole = static_cast<double>(maxX - minX) * (maxY - minY);
-            area = w > 0 && h > 0 && whole > 0 ? area * std::min(1.0, w * h / whole) : 0;
-        }
-        if (std::isfinite(area))
-            m_PixelsDrawn += area;
+        CountTriangle(clip, a, b, c);
     };
     const int start = slice.m_VertexStart;
     const int end = start + slice.m_VertexCount;
@@ -888,10 +1238,8 @@ void RendererOpenGL::DrawLog::CopyFrom(const DrawLog& other, size_t j)
 
 void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
 {
-    DrawRecord record;
-    std::memset(&record, 0, sizeof(record));
-    record.kind = slice.m_Kind;
-    record.primitive = slice.m_Primitive;
+    bool drawable = false;
+    const DrawRecord record = MakeDrawRecord(slice, m_VertexArrayCapacity, drawable);
     DrawLog::Entry entry{0, log.bytes.size(), 0, 0, 0, 0, 0};
     auto add = [&log](const void* data, size_t size) {
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -909,25 +1257,11 @@ void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
     };
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
-        record.clearColor[0] = slice.m_ClearColor.r;
-        record.clearColor[1] = slice.m_ClearColor.g;
-        record.clearColor[2] = slice.m_ClearColor.b;
-        record.clearColor[3] = slice.m_ClearColor.a;
         add(&record, sizeof(record));
         everywhere();
         finish();
         return;
     }
-    record.blendMode = slice.m_BlendMode;
-    record.alphaBlend = slice.m_AlphaBlend ? 1 : 0;
-    record.nearestSampling = slice.m_NearestSampling ? 1 : 0;
-    record.blendOnlyIfTranslucent = slice.m_BlendOnlyIfTranslucent ? 1 : 0;
-    record.vertexCount = slice.m_VertexCount;
-    record.indexCount = slice.m_IndexCount;
-    const bool drawable = (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES ||
-                           slice.m_Kind == VertexBufferSlice::KIND_LINES) &&
-                          slice.m_VertexStart >= 0 && slice.m_VertexCount >= 0 &&
-                          static_cast<long long>(slice.m_VertexStart) + slice.m_VertexCount <= m_VertexArrayCapacity;
     Extent extent;
     if (drawable && slice.m_Kind == VertexBufferSlice::KIND_LINES)
     {
@@ -943,14 +1277,6 @@ void RendererOpenGL::LogSlice(const VertexBufferSlice& slice, DrawLog& log)
     }
     else if (drawable)
     {
-        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
-        {
-            // Uploads what changed, so that the version tells the texels drawn.
-            texture->BindTexture();
-            record.texture = texture;
-            record.textureVersion = texture->GetContentVersion();
-            record.maskOnly = texture->IsMaskOnly() ? 1 : 0;
-        }
         add(&record, sizeof(record));
         const VertexOpenGL* first = m_VertexArray.get() + slice.m_VertexStart;
         add(first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount));

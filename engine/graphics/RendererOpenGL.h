@@ -96,6 +96,30 @@ private:
     bool CoversView(const VertexBufferSlice& slice) const;
     // Adds the pixels the slice's triangles cover to the frame's count.
     void CountPixels(const VertexBufferSlice& slice);
+    // Where pixels are counted (the scissor box or the view), in the view's pixels from the bottom.
+    struct CountClip
+    {
+        double left, bottom, right, top;
+    };
+    CountClip GetCountClip() const;
+    void CountTriangle(const CountClip& clip, const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c);
+    // Draws the slice with each quad that maps whole texels one to one onto
+    // pixels (sampled nearest, one colour) cut down to the texture's visible
+    // texels, under a blend where a texel of alpha 0 leaves the pixel as it
+    // was; its other triangles as they are, in the same order. The pixels
+    // left out are those only such texels reach. False, with nothing drawn,
+    // when no quad gets smaller.
+    bool DrawTrimmed(const VertexBufferSlice& slice, const ImageDataOpenGL& texture);
+    // Draws the slice with each axis-aligned quad whose texels' visible part
+    // (and the linear filter's reach around it) covers far fewer pixels than
+    // the quad drawn on its own, scissored to those pixels: the same
+    // triangles, so each pixel kept gets what it got; the others would get
+    // only texels of alpha 0, which leave it as it was under the blend. At
+    // the window's own size; in the order of the triangles. False, with
+    // nothing drawn, when no quad is worth it.
+    bool DrawScissored(const VertexBufferSlice& slice, const ImageDataOpenGL& texture);
+    // The texture's NarrowToVisibleTexels, with the last answer kept.
+    bool NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom);
     // Whether the slice is one unblended quad over every pixel of a view of
     // the size: its edges before from and beyond the size less one.
     bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
@@ -155,6 +179,17 @@ private:
     bool m_PartialFrame = false;
     // Scratch for recording a slice's indices relative to its first vertex.
     std::vector<uint16_t> m_RelativeIndices;
+    // Scratch for a slice's triangles with their quads cut to the visible texels.
+    std::vector<VertexOpenGL> m_Trimmed;
+    // The last box of texels narrowed to the visible ones, of a texture's content version.
+    struct VisibleTexelsAsked
+    {
+        const ImageDataOpenGL* texture;
+        uint64_t version;
+        int in[4];
+        int out[4];
+    };
+    VisibleTexelsAsked m_LastVisibleTexels{nullptr, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
 
     // The backdrop: the draws of a window frame that stayed the same from
     // frame to frame, from its last opaque draw over the whole view on, and

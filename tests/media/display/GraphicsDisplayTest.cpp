@@ -502,6 +502,101 @@ TEST_F(GraphicsDisplay, AFrameWithoutDrawingIsNotReported)
     EXPECT_EQ(Renderer().GetRenderTarget(), Renderer().GetBackBuffer());
 }
 
+// Sprites whose frames have wide transparent margins (a soft disc in each
+// cell of an atlas) drawn over a gradient: unscaled on whole pixels (the quad
+// is cut to the visible texels), mirrored, scaled, half transparent, added,
+// half off the window, and a cell with nothing visible. With the shortcuts
+// every pixel is the same as drawn whole, and far fewer pixels are drawn; so
+// again after a limited write that makes a margin texel visible.
+TEST_F(GraphicsDisplay, TransparentMarginsAreLeftOutWithoutChangingAPixel)
+{
+    const int CELL = 40;
+    std::shared_ptr<ImageData> atlasData = Renderer().CreateImageDataManaged("discs", 3 * CELL, CELL, false, false);
+    ASSERT_TRUE(atlasData->Lock(LOCK_WRITE));
+    const int pitch = atlasData->GetPitch() / 4;
+    for (int y = 0; y < CELL; ++y)
+        for (int x = 0; x < 3 * CELL; ++x)
+        {
+            // Cells 0 and 1 hold discs of radius 9 and 6 off their centre; cell 2 is empty.
+            const int cell = x / CELL, cx = cell == 0 ? 17 : 23, cy = cell == 0 ? 21 : 15;
+            const int dx = x % CELL - cx, dy = y - cy, r = cell == 0 ? 9 : 6;
+            const int d2 = dx * dx + dy * dy;
+            const uint32_t alpha = cell < 2 && d2 <= r * r ? static_cast<uint32_t>(255 - d2 * 200 / (r * r)) : 0;
+            atlasData->GetPixelData()[y * pitch + x] =
+                alpha << 24 | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 6) << 8 | 0x40u;
+        }
+    atlasData->Unlock();
+    auto cell = [&](int n) {
+        return std::make_shared<ImageFrame>(atlasData, Rectangle_t<int>(n * CELL, 0, CELL, CELL), Point_t<float>(0, 0));
+    };
+    std::shared_ptr<ImageFrame> backdrop = GradientFrame(Gradient{64, 4});
+
+    struct Sprite
+    {
+        const char* what;
+        int cell;
+        float x, y, scale, alpha;
+        bool mirrored;
+        eBlendMode blend;
+    };
+    const Sprite sprites[] = {
+        {"unscaled", 0, 40, 40, 1, 1, false, BLEND_ALPHA},
+        {"second cell", 1, 100, 40, 1, 1, false, BLEND_ALPHA},
+        {"mirrored", 0, 160, 40, 1, 1, true, BLEND_ALPHA},
+        {"scaled", 0, 220, 40, 2.3f, 1, false, BLEND_ALPHA},
+        {"half transparent", 1, 340, 40, 1, 0.5f, false, BLEND_ALPHA},
+        {"added", 0, 400, 40, 1, 1, false, BLEND_ADDITIVE},
+        {"added, scaled", 1, 460, 30, 1.7f, 0.6f, false, BLEND_ADDITIVE},
+        {"half off the window", 0, -21, 100, 1, 1, false, BLEND_ALPHA},
+        {"nothing visible", 2, 40, 100, 1, 1, false, BLEND_ALPHA},
+        {"nothing visible, scaled", 2, 100, 100, 3, 1, false, BLEND_ALPHA},
+    };
+    auto drawScene = [&](bool shortcuts, double& pixels) {
+        Renderer().SetPixelExactShortcuts(shortcuts);
+        Renderer().TakePixelsDrawn();
+        g->BeginBatch();
+        ClearTo(*g, Color(0.25f, 0.5f, 0.75f));
+        TestDrawable under(backdrop, 0, 0);
+        under.SetScale(9);
+        under.Render(*g);
+        for (const Sprite& sprite : sprites)
+        {
+            TestDrawable drawable(cell(sprite.cell), sprite.x, sprite.y);
+            drawable.SetScale(sprite.scale);
+            drawable.SetAlpha(sprite.alpha);
+            drawable.SetFlipImageHorizontal(sprite.mirrored);
+            drawable.SetBlendMode(sprite.blend);
+            drawable.Render(*g);
+        }
+        g->ResetSettings();
+        EXPECT_TRUE(g->EndBatch());
+        pixels = Renderer().TakePixelsDrawn();
+        return Frame();
+    };
+    double spriteArea = 0;
+    for (const Sprite& sprite : sprites)
+        spriteArea += CELL * CELL * sprite.scale * sprite.scale;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        double off = 0, on = 0;
+        const Frame whole = drawScene(false, off);
+        const Frame cut = drawScene(true, on);
+        EXPECT_TRUE(Frame::Same(whole, cut)) << "pass " << pass;
+        EXPECT_LT(on, off - 0.6 * spriteArea) << "pass " << pass << ": most of the margins left out";
+        // A texel in the first cell's margin and one in the empty cell become
+        // visible through a write limited to them.
+        ASSERT_TRUE(atlasData->Lock(LOCK_WRITE));
+        auto* data = dynamic_cast<ImageDataOpenGL*>(atlasData.get());
+        ASSERT_NE(data, nullptr);
+        data->LimitWriteToRect(2, 35, 1, 1);
+        data->LimitWriteToRect(2 * CELL + 30, 4, 1, 1);
+        atlasData->GetPixelData()[35 * pitch + 2] = 0xFFFFFFFFu;
+        atlasData->GetPixelData()[4 * pitch + 2 * CELL + 30] = 0xFF00FF00u;
+        atlasData->Unlock();
+    }
+    Renderer().SetPixelExactShortcuts(true);
+}
+
 TEST_F(GraphicsDisplay, PixelExactShortcutsChangeNoPixel)
 {
     const Gradient gradient{32, 8};
