@@ -140,7 +140,7 @@ void ImageDataOpenGL::PackUntilUsed()
     ForEachSpan(
         m_Pixels.get(), count, [&](uint32_t, size_t) { words += 2; },
         [&](const uint32_t*, size_t length) { words += 1 + length; });
-    if (words > count / 4 * 3)
+    if (words > count / 8 * 7)
         return;
     PixelBuffer packed = NewPixelBuffer(words, false);
     if (!packed)

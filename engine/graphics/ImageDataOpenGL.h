@@ -47,7 +47,7 @@ public:
     // most are flat art with transparent margins. A look at the pixels, a
     // lock or the upload unpacks them first, exactly. Left as they are: data
     // with a texture, locked or written from another thread, kept in memory,
-    // or whose packed form would not save a quarter.
+    // or whose packed form would not save an eighth.
     void PackUntilUsed() override;
     bool ArePixelsPacked() const { return m_Packed != nullptr; }
 

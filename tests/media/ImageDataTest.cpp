@@ -138,12 +138,14 @@ const PackedPicture PACKED_PICTURES[] = {
          return Noise(x - at + (at < 1 ? 0 : at < 3 ? 1 : at < 6 ? 2 : 3), y, w);
      },
      true},
-    {"runs of one to four pixels in turn save too little", 200, 90,
+    {"runs of one to four pixels in turn", 200, 90,
      [](int x, int y, int w) {
          const int at = x % 10;
          return Noise(x - at + (at < 1 ? 0 : at < 3 ? 1 : at < 6 ? 2 : 3), y, w);
      },
-     false},
+     true},
+    {"runs of one and three pixels in turn save too little", 200, 90,
+     [](int x, int y, int w) { return Noise(x - x % 4 + (x % 4 < 1 ? 0 : 1), y, w); }, false},
     {"runs across the rows' ends, one odd pixel last", 200, 90,
      [](int x, int y, int w) {
          if (x == w - 1 && y == 89)
@@ -182,7 +184,7 @@ TEST(ImageData, PackedPixelsComeBackExactlyThroughEveryWayToThem)
                     data.GetPixelData()[y * w + x] = picture.pixel(x, y, w);
             data.Unlock();
             data.PackUntilUsed();
-            EXPECT_EQ(data.ArePixelsPacked(), picture.packs) << "packed only where it saves a quarter";
+            EXPECT_EQ(data.ArePixelsPacked(), picture.packs) << "packed only where it saves an eighth";
             EXPECT_TRUE(data.HasPixelData());
 
             ASSERT_TRUE(way.reach(data));
