@@ -32,6 +32,9 @@ public:
     virtual uint32_t* GetPixelData() = 0;
     // Whether the texture keeps its rows bottom-up (filled by drawing into it).
     virtual bool IsTextureBottomUp() const { return false; }
+    // Said once the pixels are filled and nothing looks at them before they
+    // are first drawn: until then the data may hold them in a smaller form.
+    virtual void PackUntilUsed() {}
 
     // The image manager's current time becomes the last use time.
     void UpdateLastUseTime();

@@ -18,6 +18,37 @@ PixelBuffer NewPixels(unsigned width, unsigned height, bool zeroed = true)
     return NewPixelBuffer(static_cast<size_t>(width) * height, zeroed);
 }
 
+const uint32_t RUN_SPAN = 0x80000000u;
+const size_t LONGEST_SPAN = 0x7FFFFFFFu;
+// Shorter runs cost more as runs than inside a span of pixels.
+const size_t SHORTEST_RUN = 3;
+
+// The pixels as spans in order: run(value, length) for runs of equal
+// pixels, pixels(first, length) for what lies between them.
+template <class Run, class Pixels>
+void ForEachSpan(const uint32_t* from, size_t count, Run run, Pixels pixels)
+{
+    auto literal = [&](size_t start, size_t end) {
+        for (; start < end; start += std::min(end - start, LONGEST_SPAN))
+            pixels(from + start, std::min(end - start, LONGEST_SPAN));
+    };
+    size_t literalStart = 0;
+    for (size_t i = 0; i < count;)
+    {
+        size_t end = i + 1;
+        while (end < count && from[end] == from[i] && end - i < LONGEST_SPAN)
+            ++end;
+        if (end - i >= SHORTEST_RUN)
+        {
+            literal(literalStart, i);
+            run(from[i], end - i);
+            literalStart = end;
+        }
+        i = end;
+    }
+    literal(literalStart, count);
+}
+
 bool AllOpaque(const uint32_t* pixels, size_t count)
 {
     // One pass without early exit, so that it vectorises.
@@ -92,9 +123,75 @@ uint64_t ImageDataOpenGL::NextContentVersion()
 
 uint32_t* ImageDataOpenGL::GetPixelData()
 {
+    if (m_Packed && !Unpack())
+        return nullptr;
     if (m_PixelsOnlyInTexture && !ReadPixelsBack())
         return nullptr;
     return m_Pixels.get();
+}
+
+void ImageDataOpenGL::PackUntilUsed()
+{
+    if (!m_Pixels || m_Packed || m_TextureID || m_KeepPixels || m_UploadLock || IsLocked() ||
+        !MayLeavePixelsInTexture())
+        return;
+    const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
+    size_t words = 0;
+    ForEachSpan(
+        m_Pixels.get(), count, [&](uint32_t, size_t) { words += 2; },
+        [&](const uint32_t*, size_t length) { words += 1 + length; });
+    if (words > count / 8 * 7)
+        return;
+    PixelBuffer packed = NewPixelBuffer(words, false);
+    if (!packed)
+        return;
+    uint32_t* to = packed.get();
+    ForEachSpan(
+        m_Pixels.get(), count,
+        [&](uint32_t value, size_t length) {
+            *to++ = RUN_SPAN | static_cast<uint32_t>(length);
+            *to++ = value;
+        },
+        [&](const uint32_t* first, size_t length) {
+            *to++ = static_cast<uint32_t>(length);
+            to = std::copy(first, first + length, to);
+        });
+    m_Packed = std::move(packed);
+    m_Pixels.reset();
+}
+
+bool ImageDataOpenGL::Unpack()
+{
+    const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
+    PixelBuffer pixels = NewPixelBuffer(count, false);
+    if (!pixels)
+    {
+        if (!m_UnpackRefusalSaid)
+            Platform::OutputDebugStringFormat("Image \"%s\": no memory to unpack its %dx%d pixels\n", m_Name.c_str(),
+                                              m_TextureWidth, m_TextureHeight);
+        m_UnpackRefusalSaid = true;
+        return false;
+    }
+    const uint32_t* from = m_Packed.get();
+    for (size_t done = 0; done < count;)
+    {
+        const uint32_t span = *from++;
+        // Packed here from exactly count pixels: no span runs past them.
+        const size_t length = std::min<size_t>(span & ~RUN_SPAN, count - done);
+        if (length == 0)
+            break;
+        if (span & RUN_SPAN)
+            std::fill_n(pixels.get() + done, length, *from++);
+        else
+        {
+            std::copy(from, from + length, pixels.get() + done);
+            from += length;
+        }
+        done += length;
+    }
+    m_Pixels = std::move(pixels);
+    m_Packed.reset();
+    return true;
 }
 
 void ImageDataOpenGL::DestroyTexture()
@@ -112,6 +209,8 @@ unsigned int ImageDataOpenGL::GetTextureName() const { return m_TextureID ? m_Te
 
 bool ImageDataOpenGL::DoLock(eLockType type)
 {
+    if (m_Packed && !Unpack())
+        return false;
     // Even a write lock reads them back: writers change only part of a picture.
     if (m_PixelsOnlyInTexture && !ReadPixelsBack())
         return false;
@@ -218,6 +317,9 @@ void ImageDataOpenGL::BindTexture()
     // Pixels written meanwhile on another thread would be half uploaded, or
     // marked uploaded without being so.
     MutexLock lock(m_UploadLock.get());
+    // Without the memory to unpack them the texture is made empty.
+    if (m_Packed)
+        Unpack();
     if (!m_TextureID)
     {
         GenerateGLTextureID();

@@ -32,7 +32,7 @@ public:
                     bool noBuffer);
     ~ImageDataOpenGL() override;
 
-    bool HasPixelData() const override { return m_Pixels != nullptr || m_PixelsOnlyInTexture; }
+    bool HasPixelData() const override { return m_Pixels != nullptr || m_PixelsOnlyInTexture || m_Packed; }
     // Null when there are none, or when they are only in the texture and
     // cannot be read back on this thread (said once on stderr).
     uint32_t* GetPixelData() override;
@@ -43,6 +43,14 @@ public:
     bool ArePixelsOnlyInTexture() const { return m_PixelsOnlyInTexture; }
     // The pixels stay in memory after every upload.
     void KeepPixelsInMemory() { m_KeepPixels = true; }
+    // Pictures loaded ahead of their first draw (a section holds those of
+    // scenes still to come) keep their pixels run-length packed until then:
+    // most are flat art with transparent margins. A look at the pixels, a
+    // lock or the upload unpacks them first, exactly. Left as they are: data
+    // with a texture, locked or written from another thread, kept in memory,
+    // or whose packed form would not save an eighth.
+    void PackUntilUsed() override;
+    bool ArePixelsPacked() const { return m_Packed != nullptr; }
 
     // Replaces the texture name by a new one; main thread.
     void GenerateGLTextureID();
@@ -123,12 +131,20 @@ private:
     // False, said once, without the texture or on another thread than the
     // one that drew it.
     bool ReadPixelsBack();
+    // Brings packed pixels back into memory; false, said once, without the
+    // memory for them.
+    bool Unpack();
 
     // Set only on the drawing thread; read on any thread that locks the data.
     std::atomic<bool> m_PixelsOnlyInTexture{false};
     bool m_KeepPixels = false;
     bool m_ReadBackRefusalSaid = false;
     std::thread::id m_DrawingThread;
+    // The packed pixels while m_Pixels is empty: spans, each a word of its
+    // length (the top bit set for a run of one value) and then the run's
+    // value or the span's pixels.
+    PixelBuffer m_Packed;
+    bool m_UnpackRefusalSaid = false;
 
     // What the write locks since the last upload changed.
     bool m_WholeChanged = true;

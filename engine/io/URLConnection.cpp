@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <mutex>
 
 #include "io/iDataReader.h"
@@ -12,11 +13,65 @@ namespace TZ2
 {
 namespace
 {
-// Before any handle exists, once per process; also safe from worker threads.
-void InitializeCurl()
+// libcurl is opened at the first request, not linked: it and the TLS,
+// Kerberos and LDAP libraries it brings would otherwise be mapped into every
+// run, most of which never goes online.
+struct CurlLibrary
 {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+
+const char* const CURL_LIBRARY = "libcurl.so.4";
+
+template <class F>
+bool Symbol(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Opened and initialised once per process, also from worker threads, and
+// never closed; null when it cannot be had (said once on stderr).
+const CurlLibrary* Curl()
+{
+    static const CurlLibrary* s_Curl = nullptr;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* library = dlopen(CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+        {
+            const char* why = dlerror();
+            Platform::OutputDebugStringFormat("Online requests are off: %s could not be loaded (%s)\n", CURL_LIBRARY,
+                                              why ? why : "no reason given");
+            return;
+        }
+        static CurlLibrary curl;
+        const bool found = Symbol(library, "curl_global_init", curl.globalInit) &&
+                           Symbol(library, "curl_easy_init", curl.easyInit) &&
+                           Symbol(library, "curl_easy_setopt", curl.easySetopt) &&
+                           Symbol(library, "curl_easy_perform", curl.easyPerform) &&
+                           Symbol(library, "curl_easy_cleanup", curl.easyCleanup) &&
+                           Symbol(library, "curl_easy_getinfo", curl.easyGetinfo) &&
+                           Symbol(library, "curl_easy_strerror", curl.easyStrerror);
+        if (!found)
+        {
+            Platform::OutputDebugStringFormat("Online requests are off: %s lacks a function they need\n", CURL_LIBRARY);
+            return;
+        }
+        if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        {
+            Platform::OutputDebugStringFormat("Online requests are off: %s did not initialise\n", CURL_LIBRARY);
+            return;
+        }
+        s_Curl = &curl;
+    });
+    return s_Curl;
 }
 
 CURL* Handle(void* curl) { return static_cast<CURL*>(curl); }
@@ -33,7 +88,7 @@ URLConnection::URLConnection(const URL& url, iDataWriter* writer, iDataReader* r
 URLConnection::~URLConnection()
 {
     if (m_Curl)
-        curl_easy_cleanup(Handle(m_Curl));
+        Curl()->easyCleanup(Handle(m_Curl));
 }
 
 bool URLConnection::Fail(const std::string& reason)
@@ -74,32 +129,33 @@ bool URLConnection::SetupConnection()
     // Without a host there is nobody to ask; our data leaves unused services empty.
     if (m_URL.GetHost().empty())
         return Fail("no host");
-    InitializeCurl();
-    m_Curl = curl_easy_init();
+    const CurlLibrary* library = Curl();
+    if (!library)
+        return Fail(std::string(CURL_LIBRARY) + " is not available");
+    m_Curl = library->easyInit();
     if (!m_Curl)
         return Fail();
+    const auto setopt = library->easySetopt;
     CURL* curl = Handle(m_Curl);
     // A time-out of 0 would mean none at all to libcurl.
     const long timeout = static_cast<long>(std::max<uint32_t>(m_Timeout, 1));
     std::string address = m_URL.ComposeURL();
-    bool ok = curl_easy_setopt(curl, CURLOPT_URL, address.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+    bool ok = setopt(curl, CURLOPT_URL, address.c_str()) == CURLE_OK &&
+              setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK && setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
               // Time-outs by signal would hit whichever thread gets it.
-              curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_REPLY_SIZE)) == CURLE_OK;
+              setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
+              setopt(curl, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
+              setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_REPLY_SIZE)) == CURLE_OK;
     if (ok && m_CancelCheck)
     {
         curl_xferinfo_callback progress = [](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
             return static_cast<URLConnection*>(self)->m_CancelCheck() ? 1 : 0;
         };
-        ok = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
-             curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        ok = setopt(curl, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+             setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK && setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     }
     if (!ok)
         return Fail();
@@ -123,8 +179,8 @@ bool URLConnection::SetupDownloadFunction()
         return length;
     };
     CURL* curl = Handle(m_Curl);
-    if (curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write) != CURLE_OK ||
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) != CURLE_OK)
+    const auto setopt = Curl()->easySetopt;
+    if (setopt(curl, CURLOPT_WRITEFUNCTION, write) != CURLE_OK || setopt(curl, CURLOPT_WRITEDATA, this) != CURLE_OK)
         return Fail();
     return true;
 }
@@ -141,8 +197,8 @@ bool URLConnection::SetupUploadFunction()
         return got > 0 ? static_cast<size_t>(got) : 0;
     };
     CURL* curl = Handle(m_Curl);
-    if (curl_easy_setopt(curl, CURLOPT_READFUNCTION, read) != CURLE_OK ||
-        curl_easy_setopt(curl, CURLOPT_READDATA, this) != CURLE_OK)
+    const auto setopt = Curl()->easySetopt;
+    if (setopt(curl, CURLOPT_READFUNCTION, read) != CURLE_OK || setopt(curl, CURLOPT_READDATA, this) != CURLE_OK)
         return Fail();
     return true;
 }
@@ -152,17 +208,18 @@ bool URLConnection::PerformConnection()
     if (m_Status != STATUS_SETUP)
         return Fail();
     CURL* curl = Handle(m_Curl);
+    const CurlLibrary* library = Curl();
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    library->easySetopt(curl, CURLOPT_ERRORBUFFER, detail);
+    const CURLcode result = library->easyPerform(curl);
+    library->easySetopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     if (result != CURLE_OK)
     {
         m_Cancelled = result == CURLE_ABORTED_BY_CALLBACK;
-        return Fail(detail[0] ? std::string(detail) : std::string(curl_easy_strerror(result)));
+        return Fail(detail[0] ? std::string(detail) : std::string(library->easyStrerror(result)));
     }
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    library->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     m_ResponseCode = code;
     // A redirect is not followed, so it is no answer either.
     if (code < 200 || code > 299)
@@ -175,7 +232,7 @@ bool URLConnection::FinishConnection()
 {
     if (!m_Curl)
         return Fail();
-    curl_easy_cleanup(Handle(m_Curl));
+    Curl()->easyCleanup(Handle(m_Curl));
     m_Curl = nullptr;
     if (m_Status == STATUS_SETUP)
         return Fail("the request was not sent");

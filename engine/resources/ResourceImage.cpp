@@ -231,6 +231,13 @@ void ResourceImage::Load(ResourceManager* manager)
 {
     LoadData(manager);
     m_Decoder.reset();
+    // Sections load pictures ahead of the scenes that draw them; until then
+    // nothing needs their pixels at full size.
+    for (const auto& named : m_Images)
+        if (named.second)
+            for (const std::shared_ptr<ImageFrame>& frame : named.second->GetFrames())
+                if (frame && frame->GetImageData())
+                    frame->GetImageData()->PackUntilUsed();
     SetFinished();
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "core/TaskManager.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"
 #include "graphics/ImageManager.h"
+#include "platform/Mutex.h"
 #include "support/TestSupport.h"
 
 using namespace TZ2;
@@ -104,6 +108,123 @@ TEST(ImageData, ManagedCopyOwnsItsPixels)
     ImageDataOpenGL fromNothing(nullptr, "none", nullptr, false);
     EXPECT_EQ(fromNothing.GetImageWidth(), 0);
     EXPECT_FALSE(fromNothing.HasPixelData());
+}
+
+namespace
+{
+// Pictures of a texture of 200 x 90 (mapped from the system) and 10 x 6 (from
+// the allocator), each pixel from its place.
+struct PackedPicture
+{
+    const char* what;
+    int width, height;
+    uint32_t (*pixel)(int x, int y, int width);
+    bool packs;
+};
+
+uint32_t Noise(int x, int y, int width)
+{
+    uint32_t v = static_cast<uint32_t>(y * width + x) * 2654435761u;
+    return v ^ (v >> 13);
+}
+
+const PackedPicture PACKED_PICTURES[] = {
+    {"one colour", 200, 90, [](int, int, int) { return 0xFF336699u; }, true},
+    {"transparent margins around noise", 200, 90,
+     [](int x, int y, int w) { return x < 30 || x >= 170 || y < 20 || y >= 70 ? 0x00FFFFFFu : Noise(x, y, w); }, true},
+    {"runs of one, two, three and eight pixels in turn", 200, 90,
+     [](int x, int y, int w) {
+         const int at = x % 14;
+         return Noise(x - at + (at < 1 ? 0 : at < 3 ? 1 : at < 6 ? 2 : 3), y, w);
+     },
+     true},
+    {"runs of one to four pixels in turn", 200, 90,
+     [](int x, int y, int w) {
+         const int at = x % 10;
+         return Noise(x - at + (at < 1 ? 0 : at < 3 ? 1 : at < 6 ? 2 : 3), y, w);
+     },
+     true},
+    {"runs of one and three pixels in turn save too little", 200, 90,
+     [](int x, int y, int w) { return Noise(x - x % 4 + (x % 4 < 1 ? 0 : 1), y, w); }, false},
+    {"runs across the rows' ends, one odd pixel last", 200, 90,
+     [](int x, int y, int w) {
+         if (x == w - 1 && y == 89)
+             return 0x12345678u;
+         return (y * w + x) / 333 % 2 ? 0xFF000000u : 0u;
+     },
+     true},
+    {"a small picture with a run", 10, 6, [](int x, int, int) { return x < 8 ? 0xFFFFFFFFu : 0x80FF0000u; }, true},
+    {"noise", 200, 90, Noise, false},
+};
+} // namespace
+
+TEST(ImageData, PackedPixelsComeBackExactlyThroughEveryWayToThem)
+{
+    struct Way
+    {
+        const char* what;
+        bool (*reach)(ImageDataOpenGL& data);
+    };
+    const Way ways[] = {
+        {"read lock", [](ImageDataOpenGL& d) { return d.Lock(LOCK_READ) && d.Unlock(); }},
+        {"write lock", [](ImageDataOpenGL& d) { return d.Lock(LOCK_WRITE) && d.Unlock(); }},
+        {"pixel address", [](ImageDataOpenGL& d) { return d.GetPixelData() != nullptr; }},
+    };
+    for (const PackedPicture& picture : PACKED_PICTURES)
+    {
+        for (const Way& way : ways)
+        {
+            SCOPED_TRACE(std::string(picture.what) + ", " + way.what);
+            const int w = picture.width, h = picture.height;
+            ImageDataOpenGL data(nullptr, "packed", static_cast<unsigned>(w - 3), static_cast<unsigned>(h - 2),
+                                 static_cast<unsigned>(w), static_cast<unsigned>(h), true, false);
+            ASSERT_TRUE(data.Lock(LOCK_WRITE));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    data.GetPixelData()[y * w + x] = picture.pixel(x, y, w);
+            data.Unlock();
+            data.PackUntilUsed();
+            EXPECT_EQ(data.ArePixelsPacked(), picture.packs) << "packed only where it saves an eighth";
+            EXPECT_TRUE(data.HasPixelData());
+
+            ASSERT_TRUE(way.reach(data));
+            EXPECT_FALSE(data.ArePixelsPacked());
+            const uint32_t* pixels = data.GetPixelData();
+            ASSERT_NE(pixels, nullptr);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    wrong += pixels[y * w + x] != picture.pixel(x, y, w);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+TEST(ImageData, DataThatIsLockedKeptOrSharedWithAWriterIsNotPacked)
+{
+    struct Case
+    {
+        const char* what;
+        void (*prepare)(ImageDataOpenGL& data);
+    };
+    const Case cases[] = {
+        {"locked", [](ImageDataOpenGL& d) { d.Lock(LOCK_READ); }},
+        {"kept in memory", [](ImageDataOpenGL& d) { d.KeepPixelsInMemory(); }},
+        {"written by another thread",
+         [](ImageDataOpenGL& d) { d.SetUploadLock(std::shared_ptr<Mutex>(Mutex::Create("writer"))); }},
+    };
+    for (const Case& c : cases)
+    {
+        // Zeroed: it would pack to almost nothing.
+        ImageDataOpenGL data(nullptr, c.what, 64, 64, 64, 64, true, false);
+        c.prepare(data);
+        data.PackUntilUsed();
+        EXPECT_FALSE(data.ArePixelsPacked()) << c.what;
+    }
+    ImageDataOpenGL bare(nullptr, "bare", 8, 8, 8, 8, true, true);
+    bare.PackUntilUsed();
+    EXPECT_FALSE(bare.ArePixelsPacked());
+    EXPECT_FALSE(bare.HasPixelData());
 }
 
 TEST(ImageFrame, TextureRectangleAndSpans)

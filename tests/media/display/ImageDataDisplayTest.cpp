@@ -201,3 +201,32 @@ TEST_F(UploadedPixels, AnotherThreadIsRefusedWithOneLineAndTheDrawingThreadStill
 
     EXPECT_EQ(Differences(*data), 0);
 }
+
+TEST_F(UploadedPixels, APackedPictureIsDrawnAsItsPixelsAndGivesThemBackAfterItsUpload)
+{
+    // The pattern in runs of four, so that packing saves half.
+    auto withRuns = [this](const std::shared_ptr<ImageDataOpenGL>& data) {
+        for (size_t i = 0; i < m_Pattern.size(); ++i)
+            m_Pattern[i] = m_Pattern[i & ~size_t(3)];
+        ASSERT_TRUE(data->Lock(LOCK_WRITE));
+        std::memcpy(data->GetPixelData(), m_Pattern.data(), m_Pattern.size() * 4);
+        data->Unlock();
+    };
+    std::shared_ptr<ImageDataOpenGL> plain = MakePicture();
+    ASSERT_NE(plain, nullptr);
+    withRuns(plain);
+    Draw(plain);
+    const std::vector<uint32_t> expected = Shown();
+
+    std::shared_ptr<ImageDataOpenGL> packed = MakePicture();
+    ASSERT_NE(packed, nullptr);
+    withRuns(packed);
+    packed->PackUntilUsed();
+    ASSERT_TRUE(packed->ArePixelsPacked());
+    Draw(packed);
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_FALSE(packed->ArePixelsPacked());
+    EXPECT_TRUE(packed->ArePixelsOnlyInTexture()) << "unpacked for the upload, then given back";
+    EXPECT_EQ(Differences(*packed), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
