@@ -707,16 +707,23 @@ bool RendererOpenGL::NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& 
     return true;
 }
 
+const uint16_t* RendererOpenGL::MarginIndices(const VertexBufferSlice& slice, const ImageDataOpenGL& texture) const
+{
+    if (!m_AlphaBlending || !TransparentLeavesPixel(slice.m_BlendMode) ||
+        slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST || !m_IndexBufferGL || !texture.KnowsVisibleTexels() ||
+        slice.m_IndexStart < 0 || slice.m_IndexCount <= 0 ||
+        static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+        return nullptr;
+    return m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
+}
+
 bool RendererOpenGL::DrawTrimmed(const VertexBufferSlice& slice, const ImageDataOpenGL& texture)
 {
     // Nearest sampling is chosen only for texels landing one to one on pixels:
     // each pixel of a quad cut at whole texels still samples the texel it did.
-    if (!m_AlphaBlending || !texture.IsNearestSampling() || !TransparentLeavesPixel(slice.m_BlendMode) ||
-        slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST || !m_IndexBufferGL || !texture.KnowsVisibleTexels() ||
-        slice.m_IndexStart < 0 || slice.m_IndexCount <= 0 ||
-        static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+    const uint16_t* indices = texture.IsNearestSampling() ? MarginIndices(slice, texture) : nullptr;
+    if (!indices)
         return false;
-    const uint16_t* indices = m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
     const int count = slice.m_IndexCount - slice.m_IndexCount % 3;
     const float textureWidth = static_cast<float>(texture.GetTextureWidth());
     const float textureHeight = static_cast<float>(texture.GetTextureHeight());
@@ -818,12 +825,9 @@ bool RendererOpenGL::DrawScissored(const VertexBufferSlice& slice, const ImageDa
     const bool ownSize = !m_CustomMatrices && m_Viewport.left == 0 && m_Viewport.bottom == 0 &&
                          m_Viewport.right == static_cast<int>(m_ViewWidth) &&
                          m_Viewport.top == static_cast<int>(m_ViewHeight);
-    if (!m_PixelExactShortcuts || !ownSize || !m_AlphaBlending || !TransparentLeavesPixel(slice.m_BlendMode) ||
-        slice.m_Primitive != VertexBufferSlice::PRIMITIVE_LIST || !m_IndexBufferGL || !texture.KnowsVisibleTexels() ||
-        slice.m_IndexStart < 0 || slice.m_IndexCount <= 0 ||
-        static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > m_IndexBufferGL->GetCapacity())
+    const uint16_t* indices = m_PixelExactShortcuts && ownSize ? MarginIndices(slice, texture) : nullptr;
+    if (!indices)
         return false;
-    const uint16_t* indices = m_IndexBufferGL->GetIndices() + slice.m_IndexStart;
     const int count = slice.m_IndexCount - slice.m_IndexCount % 3;
     for (int k = 0; k < count; ++k)
         if (indices[k] >= m_VertexArrayCapacity)

@@ -103,6 +103,10 @@ private:
     };
     CountClip GetCountClip() const;
     void CountTriangle(const CountClip& clip, const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c);
+    // The slice's indices where leaving out transparent margins can keep every
+    // pixel (a list of triangles, blended so that alpha 0 leaves a pixel, over
+    // a texture whose visible texels are known); null elsewhere.
+    const uint16_t* MarginIndices(const VertexBufferSlice& slice, const ImageDataOpenGL& texture) const;
     // Draws the slice with each quad that maps whole texels one to one onto
     // pixels (sampled nearest, one colour) cut down to the texture's visible
     // texels, under a blend where a texel of alpha 0 leaves the pixel as it

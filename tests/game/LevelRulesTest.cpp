@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/HashingRandomSource.h"
+#include "game/PowerupLevels.h"
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
 #include "main/LevelRules.h"
@@ -36,18 +37,6 @@ ScriptedRandomSource Script(std::initializer_list<int> answers)
     return random;
 }
 
-// The game's data values of the six classic keys.
-Powerups::ByRow DataLevels()
-{
-    Powerups::ByRow k;
-    k.Set(BLOCK_TOUGH, 11);
-    k.Set(BLOCK_HOURGLASS, 4);
-    k.Set(BLOCK_ROW_BOMB, 7);
-    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
-    k.Set(BLOCK_WARP_BOMB, 3);
-    k.Set(BLOCK_COLOR_SWAP, 5);
-    return k;
-}
 } // namespace
 
 // The tables' shape: each level is at least as long and as colourful as the
@@ -349,7 +338,7 @@ TEST(LevelRulesTest, ClassicDrawAsksExactlyItsNumbers)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(QuickPlayDraws::Classic(random, c.level, c.speed, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Classic(random, c.level, c.speed, c.twoBoards, DataFirstLevels(), b, Counts(c.grid)), c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/HashingRandomSource.h"
+#include "game/PowerupLevels.h"
 #include "main/BlockTypes.h"
 #include "main/LevelRules.h"
 #include "main/ModeRules.h"
@@ -23,18 +24,6 @@ const int DRAWS = 20000;
 LevelRules::BlockCounter Counts(const int& draw)
 {
     return [&draw](int type) { return (draw + type) % 4; };
-}
-
-Powerups::ByRow Levels()
-{
-    Powerups::ByRow k;
-    k.Set(BLOCK_TOUGH, 11);
-    k.Set(BLOCK_HOURGLASS, 4);
-    k.Set(BLOCK_ROW_BOMB, 7);
-    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
-    k.Set(BLOCK_WARP_BOMB, 3);
-    k.Set(BLOCK_COLOR_SWAP, 5);
-    return k;
 }
 
 Powerups::ByRow Keys()
@@ -94,19 +83,19 @@ TEST(QuickPlayDrawTest, EachModesDrawIsPinned)
          }},
         {"classic, one board", 3144684295u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, QuickPlayDraws::Classic(r, level, speed, false, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Classic(r, level, speed, false, DataFirstLevels(), blocksSince, count));
          }},
         {"classic, two boards", 508230662u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, QuickPlayDraws::Classic(r, level, speed, true, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Classic(r, level, speed, true, DataFirstLevels(), blocksSince, count));
          }},
         {"relapse, one board", 2595981650u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, false, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, false, DataFirstLevels(), blocksSince, count));
          }},
         {"relapse, two boards", 3992597942u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_HOURGLASS, BLOCK_ROW_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_GRAVITY_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, true, Levels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Relapse(r, level, speed, true, DataFirstLevels(), blocksSince, count));
          }},
     };
     for (size_t k = 0; k < cases.size(); ++k)
@@ -231,11 +220,11 @@ TEST(QuickPlayDrawTest, LimitsThatHoldTogetherKeepTheirOrder)
          }},
         {"classic, two boards", 1542978253u,
          [&](HashingRandomSource& r, int level, int speed, int& b) {
-             return QuickPlayDraws::Classic(r, level, speed, true, Levels(), b, count);
+             return QuickPlayDraws::Classic(r, level, speed, true, DataFirstLevels(), b, count);
          }},
         {"relapse, two boards", 498653578u,
          [&](HashingRandomSource& r, int level, int speed, int& b) {
-             return QuickPlayDraws::Relapse(r, level, speed, true, Levels(), b, count);
+             return QuickPlayDraws::Relapse(r, level, speed, true, DataFirstLevels(), b, count);
          }},
         {"continuous, two boards", 1561566316u,
          [&](HashingRandomSource& r, int level, int speed, int& b) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ScriptedRandomSource.h"
+#include "game/PowerupLevels.h"
 #include "main/BlockTypes.h"
 #include "main/QuickPlayDraws.h"
 #include "main/RelapseRules.h"
@@ -88,18 +89,6 @@ LevelRules::BlockCounter Counts(std::map<int, int> counts = {})
     };
 }
 
-// The game's data values: the four classic keys and relapse's own two.
-Powerups::ByRow DataLevels()
-{
-    Powerups::ByRow k;
-    k.Set(BLOCK_TOUGH, 11);
-    k.Set(BLOCK_HOURGLASS, 4);
-    k.Set(BLOCK_ROW_BOMB, 7);
-    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
-    k.Set(BLOCK_WARP_BOMB, 3);
-    k.Set(BLOCK_COLOR_SWAP, 5);
-    return k;
-}
 } // namespace
 
 TEST(RelapseRulesTest, LayoutFillsFromBothEndsTowardTheMiddle)
@@ -331,7 +320,7 @@ TEST(RelapseRulesTest, PowerupDraw)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(QuickPlayDraws::Relapse(random, c.level, 8, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Relapse(random, c.level, 8, c.twoBoards, DataFirstLevels(), b, Counts(c.grid)), c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }
