@@ -15,6 +15,8 @@
 #include "graphics/VertexBufferSlice.h"
 #include "platform/Platform.h"
 
+#include <SDL.h>
+
 namespace TZ2
 {
 namespace
@@ -193,6 +195,9 @@ int RendererOpenGL::Initialize()
         return RENDERERROR_UNKNOWN;
     }
     m_SeparateAlphaBlendEquation = HasExtension(extensions, "GL_EXT_blend_equation_separate");
+    m_ClipControl = nullptr;
+    if (SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
+        m_ClipControl = reinterpret_cast<void (*)(unsigned int, unsigned int)>(SDL_GL_GetProcAddress("glClipControl"));
 
     SetBackBuffer(std::make_shared<BufferOpenGL>(shared_this<Renderer>(), window->GetWidth(), window->GetHeight()));
 
@@ -923,15 +928,15 @@ bool RendererOpenGL::DrawScissored(const VertexBufferSlice& slice, const ImageDa
         if (box.IsEmpty())
             continue;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+        Scissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
         const CountClip inBox{static_cast<double>(box.left), static_cast<double>(box.bottom),
                               static_cast<double>(box.right), static_cast<double>(box.top)};
         CountTriangle(inBox, q[0], q[1], q[2]);
         CountTriangle(inBox, q[0], q[2], q[3]);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices + first);
         if (m_Scissored)
-            glScissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
-                      m_ScissorBox.top - m_ScissorBox.bottom);
+            Scissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
+                    m_ScissorBox.top - m_ScissorBox.bottom);
         else
             glDisable(GL_SCISSOR_TEST);
     }
@@ -1168,9 +1173,18 @@ void RendererOpenGL::SetScissor(const PixelBox* box)
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(box->left, box->bottom, box->right - box->left, box->top - box->bottom);
+    Scissor(box->left, box->bottom, box->right - box->left, box->top - box->bottom);
     m_Scissored = true;
     m_ScissorBox = *box;
+}
+
+void RendererOpenGL::Scissor(int x, int y, int width, int height)
+{
+    // The clip origin does not mirror the scissor box: mirror it as the
+    // rows are, inside the viewport.
+    if (m_Composing && m_BackdropFlipped)
+        y = m_Viewport.bottom + m_Viewport.top - (y + height);
+    glScissor(x, y, width, height);
 }
 
 void RendererOpenGL::RestoreCustomCursor()
@@ -1364,9 +1378,10 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
         if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR || fillsWindow)
             roles[static_cast<size_t>(i)] = SLICE_HIDDEN;
     // A picture scaled into the window is rasterised in the window's
-    // orientation, which the frame buffer object does not share: its pixels
-    // differ in rounding there. The backdrop serves pictures at their own size.
-    if (!fillsWindow)
+    // orientation, which a frame buffer object shares only under an upper
+    // left clip origin: without it its pixels may differ in rounding there,
+    // and the backdrop serves only pictures that fill the window.
+    if (!fillsWindow && !m_ClipControl)
     {
         m_LastFrame.Clear();
         m_LastAges.clear();
@@ -1518,12 +1533,30 @@ bool RendererOpenGL::BeginBackdrop()
         ReleaseBackdrop();
         return false;
     }
-    // The same viewport and matrices as the window's: every pixel as it would be there.
+    // The same viewport and matrices as the window's: every pixel as it would
+    // be there. The window's buffer holds its rows top down and a frame
+    // buffer object bottom up; Mesa rasterises one of them with the viewport
+    // inverted and the other edge rule. The upper left clip origin does the
+    // same here, so each fragment gets the window's interpolation and tie
+    // rule, on the row mirrored inside the viewport.
+    m_BackdropFlipped = m_ClipControl != nullptr;
+    if (m_BackdropFlipped)
+        m_ClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    m_Composing = true;
+    if (m_Scissored)
+        Scissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
+                m_ScissorBox.top - m_ScissorBox.bottom);
     return true;
 }
 
 void RendererOpenGL::EndBackdrop()
 {
+    if (m_BackdropFlipped)
+        m_ClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    m_Composing = false;
+    if (m_Scissored)
+        Scissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
+                m_ScissorBox.top - m_ScissorBox.bottom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_HasBackdrop = true;
 }
@@ -1548,16 +1581,19 @@ void RendererOpenGL::DrawBackdrop()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     const float left = static_cast<float>(viewport.x), bottom = static_cast<float>(viewport.y);
     const float w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
+    // A backdrop composed upside down is read with its rows mirrored back.
+    const float low = m_BackdropFlipped ? bottom + h : bottom;
+    const float high = m_BackdropFlipped ? bottom : bottom + h;
     // Clockwise, as front faces are.
     glBegin(GL_QUADS);
     glColor4f(1, 1, 1, 1);
-    glTexCoord2f(left, bottom);
+    glTexCoord2f(left, low);
     glVertex2f(0, 0);
-    glTexCoord2f(left, bottom + h);
+    glTexCoord2f(left, high);
     glVertex2f(0, h);
-    glTexCoord2f(left + w, bottom + h);
+    glTexCoord2f(left + w, high);
     glVertex2f(w, h);
-    glTexCoord2f(left + w, bottom);
+    glTexCoord2f(left + w, low);
     glVertex2f(w, 0);
     glEnd();
     glMatrixMode(GL_PROJECTION);

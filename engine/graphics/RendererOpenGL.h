@@ -219,5 +219,15 @@ private:
     unsigned int m_BackdropFramebuffer = 0;
     int m_BackdropTextureWidth = 0;
     int m_BackdropTextureHeight = 0;
+    // glClipControl where the context offers it: the backdrop is composed
+    // with the window's memory orientation, so a scaled picture's edges and
+    // texture coordinates round there as in the window.
+    void (*m_ClipControl)(unsigned int origin, unsigned int depth) = nullptr;
+    // Whether the backdrop is being composed, and whether it was composed
+    // upside down (its rows mirrored inside the viewport).
+    bool m_Composing = false;
+    bool m_BackdropFlipped = false;
+    // glScissor, mirrored inside the viewport while composing upside down.
+    void Scissor(int x, int y, int width, int height);
 };
 } // namespace TZ2

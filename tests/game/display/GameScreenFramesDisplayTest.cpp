@@ -189,13 +189,16 @@ TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOn
 // hides is left out, and the draws that stay the same are composed into one
 // opaque backdrop drawn in their place. Each frame shows the pixels of the
 // same frame drawn without any shortcut, also on the frames that compose
-// the backdrop anew, and most frames cover fewer pixels.
-TEST_F(GameScreenFramesDisplay, WholeFramesWithTheirBackdropShowThePixelsOfFramesDrawnDrawByDraw)
+// the backdrop anew, and most frames cover fewer pixels; in a scaled
+// picture too.
+TEST_P(GameScreenFramesInWindowMode, WholeFramesWithTheirBackdropShowThePixelsOfFramesDrawnDrawByDraw)
 {
     Renderer& renderer = *g_App->m_Renderer;
+    const std::string where = WindowModeLabel(GetParam());
+    ASSERT_TRUE(UseWindowMode(GetParam())) << where;
     for (const GameScreen& shown : GameScreens())
     {
-        ASSERT_TRUE(ShowGameScreen(shown, 30)) << shown.label;
+        ASSERT_TRUE(ShowGameScreen(shown, 30)) << where << ", " << shown.label;
         renderer.SetRetainedFrames(false);
         int fewer = 0;
         for (int frame = 1; frame <= FRAMES; ++frame)
@@ -205,13 +208,14 @@ TEST_F(GameScreenFramesDisplay, WholeFramesWithTheirBackdropShowThePixelsOfFrame
             const double drawn = renderer.TakePixelsDrawn();
             const std::vector<uint8_t> loop = Read();
             double plain = 0;
-            EXPECT_EQ(Differing(loop, DrawnWhole(false, &plain)), 0) << shown.label << ", frame " << frame;
+            EXPECT_EQ(Differing(loop, DrawnWhole(false, &plain)), 0)
+                << where << ", " << shown.label << ", frame " << frame;
             renderer.SetRetainedFrames(false);
             if (drawn < plain)
                 ++fewer;
         }
         renderer.SetRetainedFrames(true);
-        EXPECT_GT(fewer, FRAMES / 2) << shown.label << ": most whole frames cover fewer pixels";
+        EXPECT_GT(fewer, FRAMES / 2) << where << ", " << shown.label << ": most whole frames cover fewer pixels";
     }
 }
 
