@@ -160,12 +160,13 @@ double ProcessSeconds()
 }
 
 // The screens as players have them on a display larger than the game (run
-// it on a 1280 x 1024 screen): the game's defaults (retained frames), paced
+// it on a 1280 x 1024 screen): the game's defaults, paced
 // by the task manager at the manifest's 50 frames a second. Arguments: the
 // screen (0 to 3 as above, 4 the main menu of a first start, with no
 // profile, where the menu asks for the player's name) and the window (0 the
 // game's own size, 1 full screen as a first start opens it, 2 a window at
-// the game's size made larger to 1152 x 900). "cpu_ms/frame" is the
+// the game's size made larger to 1152 x 900), then retained frames (1, the
+// default) or every frame drawn whole (0). "cpu_ms/frame" is the
 // process's CPU time (every thread) per frame, "cores" its CPU seconds per
 // second of wall time; "overdraw" as above, in the game's pixels.
 void BM_ScreenWindow(benchmark::State& state)
@@ -194,6 +195,7 @@ void BM_ScreenWindow(benchmark::State& state)
         return;
     }
     Renderer& renderer = *app->m_Renderer;
+    renderer.SetRetainedFrames(state.range(2) != 0);
     TaskManager& tasks = *app->m_TaskManager;
     tasks.SetCurrentTime();
     renderer.TakePixelsDrawn();
@@ -214,7 +216,7 @@ void BM_ScreenWindow(benchmark::State& state)
     state.counters["overdraw"] = frames > 0 ? pixels / frames / window : 0;
 }
 BENCHMARK(BM_ScreenWindow)
-    ->ArgsProduct({{4, 0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{4, 0, 1, 2, 3}, {0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
