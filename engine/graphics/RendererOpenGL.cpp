@@ -1540,25 +1540,26 @@ bool RendererOpenGL::BeginBackdrop()
     // same here, so each fragment gets the window's interpolation and tie
     // rule, on the row mirrored inside the viewport.
     m_BackdropFlipped = m_ClipControl != nullptr;
-    if (m_BackdropFlipped)
-        m_ClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    m_Composing = true;
-    if (m_Scissored)
-        Scissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
-                m_ScissorBox.top - m_ScissorBox.bottom);
+    SetComposing(true);
     return true;
 }
 
 void RendererOpenGL::EndBackdrop()
 {
+    SetComposing(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_HasBackdrop = true;
+}
+
+void RendererOpenGL::SetComposing(bool composing)
+{
     if (m_BackdropFlipped)
-        m_ClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    m_Composing = false;
+        m_ClipControl(composing ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    m_Composing = composing;
+    // The scissor box in force is mirrored while composing, and back after.
     if (m_Scissored)
         Scissor(m_ScissorBox.left, m_ScissorBox.bottom, m_ScissorBox.right - m_ScissorBox.left,
                 m_ScissorBox.top - m_ScissorBox.bottom);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_HasBackdrop = true;
 }
 
 void RendererOpenGL::DrawBackdrop()

@@ -229,5 +229,7 @@ private:
     bool m_BackdropFlipped = false;
     // glScissor, mirrored inside the viewport while composing upside down.
     void Scissor(int x, int y, int width, int height);
+    // Starts or ends composing: the clip origin, and the scissor box in force.
+    void SetComposing(bool composing);
 };
 } // namespace TZ2
