@@ -173,16 +173,18 @@ void BM_ScreenWindow(benchmark::State& state)
 {
     const bool firstStart = state.range(0) == 4;
     const GameScreen& screen = GameScreens()[firstStart ? 0 : static_cast<size_t>(state.range(0))];
-    const WindowMode mode = static_cast<WindowMode>(state.range(1));
+    const WindowMode mode = state.range(1) == 1   ? WindowMode::FullScreen()
+                            : state.range(1) == 2 ? WindowMode::Resized(RESIZED_WIDTH, RESIZED_HEIGHT)
+                                                  : WindowMode::GameSize();
     state.SetLabel(std::string(firstStart ? "first-start menu" : screen.label) + ", " + WindowModeLabel(mode));
-    BenchGame game("screen-window-bench", mode != WindowMode::FULL_SCREEN);
+    BenchGame game("screen-window-bench", mode.kind != WindowMode::FULL_SCREEN);
     if (!game.Error().empty())
     {
         state.SkipWithError(game.Error().c_str());
         return;
     }
     Application* app = &game.App();
-    if (mode == WindowMode::FULL_SCREEN ? !app->m_GameWindow->IsFullscreen() : !UseWindowMode(mode))
+    if (mode.kind == WindowMode::FULL_SCREEN ? !app->m_GameWindow->IsFullscreen() : !UseWindowMode(mode))
     {
         state.SkipWithError((std::string("the window is not in the mode: ") + WindowModeLabel(mode)).c_str());
         return;

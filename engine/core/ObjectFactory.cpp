@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Keywords.h"
 #include "node/GameNode.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
+#include "io/PropertyValue.h"
 #include "platform/Platform.h"
 #include "script/LuaVar.h"
 
@@ -62,7 +65,19 @@ void ObjectFactory::ReportTypeNotFound(const std::string& name, AbstractProperty
 {
     std::string text = "Type not found: " + name;
     if (property)
-        text += " in " + property->GetName() + " (Check: " + property->GetType() + ")";
+    {
+        std::string owner = property->GetName();
+        // A component of a description has no id of its own: say where it is.
+        if (owner.empty())
+        {
+            owner = DescriptionContext::Where();
+            const PropertyNode* node = dynamic_cast<const PropertyNode*>(property);
+            std::shared_ptr<PropertyValue> nodeName = node ? node->GetValue(PROP_NAME) : nullptr;
+            if (nodeName)
+                owner += ", node \"" + nodeName->GetValueText() + "\"";
+        }
+        text += " in " + owner + " (Check: " + property->GetType() + ")";
+    }
     Platform::TZMessageBox(text, "", MSGSTYLE_OK);
 }
 

@@ -121,7 +121,7 @@ bool HasBasicString(const std::weak_ptr<BasicProperties>& weak, const std::strin
 Application::Application(const std::string& manifestPath)
     : m_MessageBus(std::make_shared<MessageSender>()), m_ManifestPath(manifestPath), m_GameId("<untitled>"),
       m_StartupCursor(STARTUP_CURSOR_TYPE), m_ParentControl(nullptr), m_Fullscreen(true), m_WideScreenContent(false),
-      m_Running(true), m_StartupCompleted(false), m_CreatedRandom(false)
+      m_Running(true), m_StartupCompleted(false), m_EndedOnError(false), m_CreatedRandom(false)
 {
     m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
@@ -192,18 +192,30 @@ void Application::RegisterObjectFactories()
 
 std::string Application::GetExecutableFolder() const { return GetApplicationDirectory(); }
 
-std::vector<std::string> Application::FindDataFolders(const std::string& executableFolder, const std::string& manifest)
+std::vector<std::string> Application::DataFolderCandidates(const std::string& executableFolder,
+                                                          const std::string& installedFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path executable(executableFolder);
+    std::vector<fs::path> candidates = {executable, executable / "data", executable / ".." / "data",
+                                        executable / ".." / ".." / "data"};
+    if (!installedFolder.empty())
+        candidates.push_back(executable / installedFolder);
+    std::vector<std::string> folders;
+    for (const fs::path& candidate : candidates)
+        folders.push_back(candidate.lexically_normal().string());
+    return folders;
+}
+
+std::vector<std::string> Application::FindDataFolders(const std::string& executableFolder, const std::string& manifest,
+                                                      const std::string& installedFolder)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> found;
-    const fs::path executable(executableFolder);
-    const fs::path candidates[] = {executable, executable / "data", executable / ".." / "data",
-                                   executable / ".." / ".." / "data"};
     PropertyStore probe;
     probe.SetArchiveType(ArchiveFlags());
-    for (const fs::path& candidate : candidates)
+    for (const std::string& folder : DataFolderCandidates(executableFolder, installedFolder))
     {
-        const std::string folder = candidate.lexically_normal().string();
         const std::string path = (fs::path(folder) / manifest).string();
         if (FileExists(UTF8String(path)) && probe.IsValidXMLFile(path))
             found.push_back(folder);
@@ -215,7 +227,8 @@ void Application::DetermineWorkingDirectory()
 {
     // The current directory changes once, to the chosen folder: a search from
     // the launch folder could pick up another installation's data.
-    for (const std::string& folder : FindDataFolders(GetExecutableFolder(), m_ManifestPath))
+    const std::string executable = GetExecutableFolder();
+    for (const std::string& folder : FindDataFolders(executable, m_ManifestPath, m_InstalledDataFolder))
     {
         if (SetWorkPath(folder))
         {
@@ -224,7 +237,11 @@ void Application::DetermineWorkingDirectory()
         }
         Platform::OutputDebugStringFormat("Couldn't make %s the current directory\n", PathWithTilde(folder).c_str());
     }
-    FailStartup(ManifestError());
+    // A player or packager who sees this must learn where the data should have been.
+    std::string places;
+    for (const std::string& folder : DataFolderCandidates(executable, m_InstalledDataFolder))
+        places += (places.empty() ? "" : ", ") + PathWithTilde(folder);
+    FailStartup(ManifestError() + "The data folder was looked for in " + places + "\n");
 }
 
 bool Application::ParseCommands()
@@ -541,6 +558,7 @@ void Application::CommandGameWindow(PropertyNode& command, const std::string& na
     std::string title = DEFAULT_TITLE;
     if (m_BasicProperties && m_BasicProperties->HasString("GAME_TITLE"))
         title = m_BasicProperties->GetString("GAME_TITLE");
+    m_WindowIcon = OptionalString(command, "icon");
     m_GameWindow = OpenGameWindow(title, width, height, m_Fullscreen);
     m_StartupCursor.SetUsed(true);
 }
@@ -548,7 +566,7 @@ void Application::CommandGameWindow(PropertyNode& command, const std::string& na
 std::shared_ptr<GameWindow> Application::OpenGameWindow(const std::string& title, int width, int height,
                                                         bool fullscreen)
 {
-    return GameWindow::Create(m_MessageBus, title, width, height, fullscreen, m_ParentControl);
+    return GameWindow::Create(m_MessageBus, title, width, height, fullscreen, m_ParentControl, m_WindowIcon);
 }
 
 std::shared_ptr<Renderer> Application::NewRenderer()
@@ -820,6 +838,13 @@ void Application::CreateLua()
 void Application::CreateGameSettings() { m_GameSettings = std::make_shared<GameSettings>(m_Lua); }
 
 void Application::QuitApp() { m_Running = false; }
+
+void Application::EndWithError(const std::string& message)
+{
+    Platform::OutputDebugString(message);
+    m_EndedOnError = true;
+    m_Running = false;
+}
 
 LuaTableRef Application::GetLua(const std::string& name) { return (*m_Lua)[name]; }
 

@@ -62,10 +62,15 @@ public:
     virtual void RegisterObjectFactories();
     // Finds the folder holding the manifest and makes it the current directory.
     virtual void DetermineWorkingDirectory();
-    // The folders, best first, that hold a readable manifest of that name: the
-    // executable's folder, then its "data", "../data" and "../../data". Each
-    // is tested where it lies, never against the current directory.
-    static std::vector<std::string> FindDataFolders(const std::string& executableFolder, const std::string& manifest);
+    // The places the data folder is looked for, best first: the executable's
+    // folder, then its "data", "../data" and "../../data", and last the
+    // installed place (relative to the executable's folder) when there is one.
+    static std::vector<std::string> DataFolderCandidates(const std::string& executableFolder,
+                                                         const std::string& installedFolder);
+    // Those of the places that hold a readable manifest of that name. Each is
+    // tested where it lies, never against the current directory.
+    static std::vector<std::string> FindDataFolders(const std::string& executableFolder, const std::string& manifest,
+                                                    const std::string& installedFolder = std::string());
     // Runs the manifest's commands; false when the manifest could not be read.
     virtual bool ParseCommands();
     virtual void ParseCommand(AbstractProperty* command);
@@ -91,12 +96,18 @@ public:
 
     // Ends the frame loop after the pass in progress.
     void QuitApp();
+    // Ends the frame loop as QuitApp does, for a game that cannot go on: writes
+    // the line; the saves still follow the loop, and the exit status is 1.
+    void EndWithError(const std::string& message);
     // The Lua global of that name; the Lua state must exist.
     LuaTableRef GetLua(const std::string& name);
     // Queues every allowed section named in the node's vector of that key.
     void StartLoadingSectionFromVector(PropertyNode* node, const std::string& key);
     // Whether start-up got as far as the frame loop; false means it ended early.
     bool StartupCompleted() const { return m_StartupCompleted; }
+    // 0 for a game that started and was ended as asked; 1 for a start-up that
+    // ended early or a game that ended on an error.
+    int GetExitStatus() const { return m_StartupCompleted && !m_EndedOnError ? 0 : 1; }
     bool IsRunning() const { return m_Running; }
 
     // The services as the lower layers see them: the members below, read when asked.
@@ -148,8 +159,14 @@ public:
     // The busy cursor shown from the window's creation to the end of the manifest.
     MouseCursorCounter m_StartupCursor;
     std::string m_WorkingDirectory;
+    // Where an installed copy keeps its data, relative to the executable's
+    // folder (as "../share/quarrix"); empty for a program that is never installed.
+    std::string m_InstalledDataFolder;
     void* m_ParentControl;
     bool m_Fullscreen;
+    // The picture that the "gamewindow" command names as the window's icon
+    // ("icon", in the data folder); empty for the system's default icon.
+    std::string m_WindowIcon;
     bool m_WideScreenContent;
     // Cleared to end start-up or the main loop; never set again.
     bool m_Running;
@@ -214,6 +231,7 @@ private:
     void CommandNothing(PropertyNode& command, const std::string& name);
 
     bool m_StartupCompleted;
+    bool m_EndedOnError;
     // Whether the global random generator is the one the manifest made.
     bool m_CreatedRandom;
 };

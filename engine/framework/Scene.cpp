@@ -12,6 +12,7 @@
 #include "io/DataManager.h"
 #include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
+#include "io/PropertyVector.h"
 #include "modifier/ModifierGroup.h"
 #include "script/LuaIterator.h"
 #include "script/LuaTableRef.h"
@@ -99,6 +100,42 @@ void Scene::SetInput(bool active)
 {
     SetInputListenerActive(active);
     SetChildrenInputActive(active);
+}
+
+namespace
+{
+void AddDescribedResources(const AbstractProperty* property, std::vector<std::pair<std::string, std::string>>& found)
+{
+    if (!property)
+        return;
+    if (property->IsVector())
+    {
+        for (const PropertyPtr& element : static_cast<const PropertyVector*>(property)->GetElements())
+            AddDescribedResources(element.get(), found);
+        return;
+    }
+    if (!property->IsNode())
+        return;
+    const PropertyNode* node = static_cast<const PropertyNode*>(property);
+    if (node->HasProperty(PROP_SECTION))
+    {
+        const std::string section = node->GetPropString(PROP_SECTION);
+        for (const char* key : {PROP_IMAGE, PROP_FONT})
+            if (node->HasProperty(key))
+                found.emplace_back(node->GetPropString(key), section);
+    }
+    for (const PropertyPtr& child : node->GetOrderedProperties())
+        if (child && (child->IsNode() || child->IsVector()))
+            AddDescribedResources(child.get(), found);
+}
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> Scene::GetDescribedResources() const
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    if (m_State == SCENE_STATE_NEW && m_PropertyNode && m_PropertyNode->HasProperty(PROP_SCENE_COMPONENTS))
+        AddDescribedResources(m_PropertyNode->GetVector(PROP_SCENE_COMPONENTS).get(), found);
+    return found;
 }
 
 void Scene::Initialize()

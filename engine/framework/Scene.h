@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
@@ -77,6 +79,16 @@ public:
     void RemoveDialog(const std::string& name);
     void RemoveAllDialogs();
     const TZVector<SmartPtr<Dialog>>& GetDialogs() const { return m_Dialogs; }
+
+    // The pictures and fonts, (name, section), that the components of its
+    // description name, children included: what Initialize will fetch. Empty
+    // once initialised. A scene that fetches others by name as it initialises
+    // adds them.
+    virtual std::vector<std::pair<std::string, std::string>> GetDescribedResources() const;
+    // Pictures, (name, section), that its first frame draws whatever it
+    // builds (a background over the whole screen), so that a transition may
+    // make their textures a frame ahead. None unless a scene names them.
+    virtual std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const { return {}; }
 
     int GetState() const { return m_State; }
     bool IsActive() const { return m_State == SCENE_STATE_ACTIVE; }

@@ -93,11 +93,16 @@ void SceneManager::BindScriptFunctions(const std::shared_ptr<LuaState>& lua)
         [with](const std::string& name) { with([&](SceneManager& m) { m.GotoScene(name); }); });
 }
 
-Scene* SceneManager::CreateScene(const std::string& description, const std::string& name)
+SmartPtr<Scene> SceneManager::BuildScene(const std::string& description) const
 {
     std::shared_ptr<DataManager> data = m_DataManager.lock();
     SmartPtr<GameNode> node = data ? data->ConstructScene(description) : SmartPtr<GameNode>();
-    SmartPtr<Scene> scene(dynamic_cast<Scene*>(node.get()));
+    return SmartPtr<Scene>(dynamic_cast<Scene*>(node.get()));
+}
+
+Scene* SceneManager::CreateScene(const std::string& description, const std::string& name)
+{
+    SmartPtr<Scene> scene = BuildScene(description);
     if (!scene)
     {
         Platform::OutputDebugString("Scene manager: the description '" + description + "' builds no scene\n");
@@ -211,6 +216,35 @@ void SceneManager::GotoScene(const std::string& name)
     GotoScene(scene);
 }
 
+Scene* SceneManager::GotoNewScene(const std::string& description)
+{
+    Scene* scene = CreateNextScene(description);
+    if (scene)
+        GotoScene(scene);
+    return scene;
+}
+
+Scene* SceneManager::CreateNextScene(const std::string& description)
+{
+    SmartPtr<Scene> scene = BuildScene(description);
+    if (scene)
+    {
+        AddScene(description, scene);
+        return scene.get();
+    }
+    std::shared_ptr<DataManager> data = m_DataManager.lock();
+    const bool described = data && data->GetScenes().GetProperty(description);
+    const std::string line = "Error: the next scene cannot be shown: " +
+                             (described ? "the description '" + description + "' builds no scene"
+                                        : "the game's data has no description '" + description + "'") +
+                             "; the game saves and ends\n";
+    if (g_App)
+        g_App->EndWithError(line);
+    else
+        Platform::OutputDebugString(line);
+    return nullptr;
+}
+
 Scene* SceneManager::GetCurrentMainScene() const
 {
     if (m_CurrentScene && m_CurrentScene.get() == m_Transition.get())
@@ -239,7 +273,7 @@ void SceneManager::OnUpdate(int)
         GiveBackFreedMemory();
     if (m_CurrentScene)
     {
-        if (m_CurrentScene->IsActive() && m_NextScene)
+        if (m_CurrentScene->IsActive() && m_NextScene && !IsHeld(*m_CurrentScene))
             GotoNextScene();
         // A running transition stays in front of every scene, also of those
         // registered while it runs.
@@ -249,6 +283,14 @@ void SceneManager::OnUpdate(int)
     }
     else if (m_NextScene)
         GotoNextScene();
+}
+
+bool SceneManager::IsHeld(const Scene& scene)
+{
+    for (const SmartPtr<Dialog>& dialog : scene.GetDialogs())
+        if (dialog->HoldsScene() && dialog->GetParent() && !dialog->IsObsolete())
+            return true;
+    return false;
 }
 
 bool SceneManager::WasPurged(const Scene* scene) const

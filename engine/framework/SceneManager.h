@@ -58,6 +58,16 @@ public:
     void GotoScene(Scene* scene);
     // An unknown name clears the next scene, with a line naming it.
     void GotoScene(const std::string& name);
+    // The way on from a scene that has nothing more to show: builds the scene
+    // described under that name, registers it under it and switches to it at
+    // the next frame. A description that builds no scene ends the game with
+    // one line naming it, as the screen would otherwise stay as it is for ever.
+    Scene* GotoNewScene(const std::string& description);
+    // Builds the scene a switch leads to and registers it under its
+    // description name. A description that builds no scene ends the game
+    // after its saves, with one line naming it and why (null then): the
+    // switch would otherwise leave the screen as it is.
+    Scene* CreateNextScene(const std::string& description);
 
     // The current scene, or while a transition runs, the scene it leads to.
     Scene* GetCurrentMainScene() const;
@@ -72,15 +82,20 @@ public:
     const TZVector<SmartPtr<Scene>>& GetScenes() const { return m_Scenes; }
 
     // Drops obsolete inactive scenes, then switches when a next scene waits
-    // and the current one is active (or there is none).
+    // and the current one is active (or there is none) and has no dialog open
+    // that holds it (Dialog::SetHoldsScene).
     void OnUpdate(int ms) override;
     // Lets the scene in front cancel a close request.
     void ProcessMessage(const Message& message) override;
 
 private:
+    // The scene the description builds, unregistered; null when it builds none.
+    SmartPtr<Scene> BuildScene(const std::string& description) const;
     // Whether the scene is one the purge took out of the tree (its obsolete
     // mark is gone then), rather than one the game moved.
     bool WasPurged(const Scene* scene) const;
+    // Whether a dialog open in the scene keeps it in front.
+    static bool IsHeld(const Scene& scene);
     void GotoNextScene();
     void UpdateLuaGlobals();
     void BindScriptFunctions(const std::shared_ptr<LuaState>& lua);

@@ -66,6 +66,11 @@ void SceneTransition::InitWithScenes(SmartPtr<Scene> previous, SmartPtr<Scene> n
 {
     m_PrevScene = previous;
     m_NextScene = next;
+    // Pictures of on-demand sections would otherwise be decoded on this
+    // thread while the next scene is built, in the frame that first shows it.
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    if (next && resources)
+        resources->LoadAhead(next->GetDescribedResources());
 }
 
 void SceneTransition::ActivateNextScene()
@@ -98,6 +103,37 @@ bool SceneTransition::ResourcesComplete() const
 }
 
 void SceneTransition::OnLoaded() { GotoNextScene(); }
+
+bool SceneTransition::MakeNextSceneTexturesAhead()
+{
+    if (!m_TexturesCollected)
+    {
+        m_TexturesAhead.Collect(GetNextScene());
+        m_TexturesCollected = true;
+    }
+    if (!m_TexturesAhead.Make(TEXTURES_AHEAD_MS))
+        return false;
+    m_TexturesCollected = false;
+    return true;
+}
+
+size_t SceneTransition::MakeFirstDrawnTexturesAhead()
+{
+    if (!m_FirstDrawnCollected)
+    {
+        m_FirstDrawnCollected = true;
+        Scene* next = GetNextScene();
+        ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+        if (next && resources)
+            for (const auto& [name, section] : next->GetFirstDrawnPictures())
+                if (std::shared_ptr<Image> image = resources->GetImage(name, section))
+                    m_FirstDrawnAhead.Add(*image);
+    }
+    const size_t pending = m_FirstDrawnAhead.GetPending();
+    if (pending > 0)
+        m_FirstDrawnAhead.Make(TEXTURES_AHEAD_MS);
+    return pending;
+}
 
 bool SceneTransition::TickLoadingWait(int ms, Label* label, int& showDelay, int& showTime, int fadeInTime,
                                       int sleepMs)

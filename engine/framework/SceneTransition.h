@@ -6,6 +6,7 @@
 #include "core/SmartPtr.h"
 #include "core/WeakPtr.h"
 #include "framework/Scene.h"
+#include "framework/TexturesAhead.h"
 
 namespace TZ2
 {
@@ -101,8 +102,27 @@ protected:
     // invisible, the next one visible, and the label fades out alongside.
     void StartUncovering(int fadeTime, Label* label);
 
+    // Once the next scene is shown and before it is uncovered: makes the
+    // textures its first frame will draw, at most TEXTURES_AHEAD_MS of them
+    // a frame (at least one), so that frame does not make them all at once.
+    // True once none is left; at once when there are none.
+    bool MakeNextSceneTexturesAhead();
+    static constexpr int TEXTURES_AHEAD_MS = 8;
+    // Before the next scene is built, while the screen left still shows: the
+    // textures of the pictures its first frame surely draws
+    // (GetFirstDrawnPictures), under the same budget. How many were left to
+    // make before the call; 0 when there were none.
+    size_t MakeFirstDrawnTexturesAhead();
+    bool FirstDrawnTexturesDone() const { return m_FirstDrawnCollected && m_FirstDrawnAhead.IsDone(); }
+
     WeakPtr<Scene> m_PrevScene;
     WeakPtr<Scene> m_NextScene;
     bool m_Wait;
+
+private:
+    TexturesAhead m_TexturesAhead;
+    bool m_TexturesCollected = false;
+    TexturesAhead m_FirstDrawnAhead;
+    bool m_FirstDrawnCollected = false;
 };
 } // namespace TZ2

@@ -6,6 +6,7 @@
 
 #include "graphics/GLTextureID.h"
 #include "graphics/OpenGL.h"
+#include "graphics/PixelRuns.h"
 #include "platform/MutexLock.h"
 #include "platform/Platform.h"
 
@@ -16,37 +17,6 @@ namespace
 PixelBuffer NewPixels(unsigned width, unsigned height, bool zeroed = true)
 {
     return NewPixelBuffer(static_cast<size_t>(width) * height, zeroed);
-}
-
-const uint32_t RUN_SPAN = 0x80000000u;
-const size_t LONGEST_SPAN = 0x7FFFFFFFu;
-// Shorter runs cost more as runs than inside a span of pixels.
-const size_t SHORTEST_RUN = 3;
-
-// The pixels as spans in order: run(value, length) for runs of equal
-// pixels, pixels(first, length) for what lies between them.
-template <class Run, class Pixels>
-void ForEachSpan(const uint32_t* from, size_t count, Run run, Pixels pixels)
-{
-    auto literal = [&](size_t start, size_t end) {
-        for (; start < end; start += std::min(end - start, LONGEST_SPAN))
-            pixels(from + start, std::min(end - start, LONGEST_SPAN));
-    };
-    size_t literalStart = 0;
-    for (size_t i = 0; i < count;)
-    {
-        size_t end = i + 1;
-        while (end < count && from[end] == from[i] && end - i < LONGEST_SPAN)
-            ++end;
-        if (end - i >= SHORTEST_RUN)
-        {
-            literal(literalStart, i);
-            run(from[i], end - i);
-            literalStart = end;
-        }
-        i = end;
-    }
-    literal(literalStart, count);
 }
 
 bool AllOpaque(const uint32_t* pixels, size_t count)
@@ -71,12 +41,12 @@ ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
     m_Pitch = static_cast<int>(textureWidth) * 4;
     if (!pictureUnset || imageWidth > textureWidth || imageHeight > textureHeight)
     {
-        m_Pixels = NewPixels(textureWidth, textureHeight);
+        HoldInMemory(NewPixels(textureWidth, textureHeight));
         return;
     }
     // Zeroing pixels that are about to be written costs a pass over memory
     // the size of the picture.
-    m_Pixels = NewPixels(textureWidth, textureHeight, false);
+    HoldInMemory(NewPixels(textureWidth, textureHeight, false));
     if (!m_Pixels)
         return;
     for (unsigned y = 0; y < imageHeight; ++y)
@@ -98,7 +68,7 @@ ImageDataOpenGL::ImageDataOpenGL(ImageManager* manager, const std::string& name,
     m_BytesPerPixel = source->GetBytesPerPixel();
     if (noBuffer)
         return;
-    m_Pixels = NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight));
+    HoldInMemory(NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight)));
     m_Pitch = m_TextureWidth * 4;
     if (!m_Pixels)
         return;
@@ -123,81 +93,62 @@ uint64_t ImageDataOpenGL::NextContentVersion()
 
 uint32_t* ImageDataOpenGL::GetPixelData()
 {
-    if (m_Packed && !Unpack())
+    if (m_Residence == Residence::Packed && !Unpack())
         return nullptr;
-    if (m_PixelsOnlyInTexture && !ReadPixelsBack())
+    if (m_Residence == Residence::OnlyInTexture && !ReadPixelsBack())
         return nullptr;
     return m_Pixels.get();
 }
 
+void ImageDataOpenGL::HoldInMemory(PixelBuffer pixels)
+{
+    m_Pixels = std::move(pixels);
+    m_Packed.reset();
+    m_PackedWords = 0;
+    m_Residence = m_Pixels ? Residence::InMemory : Residence::None;
+}
+
 void ImageDataOpenGL::PackUntilUsed()
 {
-    if (!m_Pixels || m_Packed || m_TextureID || m_KeepPixels || m_UploadLock || IsLocked() ||
+    if (m_Residence != Residence::InMemory || m_TextureID || m_KeepPixels || m_UploadLock || IsLocked() ||
         !MayLeavePixelsInTexture())
         return;
     const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
-    size_t words = 0;
-    ForEachSpan(
-        m_Pixels.get(), count, [&](uint32_t, size_t) { words += 2; },
-        [&](const uint32_t*, size_t length) { words += 1 + length; });
+    const size_t words = PixelRuns::PackedWords(m_Pixels.get(), count);
     if (words > count / 8 * 7)
         return;
-    PixelBuffer packed = NewPixelBuffer(words, false);
+    PixelBuffer packed = PixelRuns::Pack(m_Pixels.get(), count, words);
     if (!packed)
         return;
-    uint32_t* to = packed.get();
-    ForEachSpan(
-        m_Pixels.get(), count,
-        [&](uint32_t value, size_t length) {
-            *to++ = RUN_SPAN | static_cast<uint32_t>(length);
-            *to++ = value;
-        },
-        [&](const uint32_t* first, size_t length) {
-            *to++ = static_cast<uint32_t>(length);
-            to = std::copy(first, first + length, to);
-        });
     m_Packed = std::move(packed);
+    m_PackedWords = words;
     m_Pixels.reset();
+    m_Residence = Residence::Packed;
 }
 
 bool ImageDataOpenGL::Unpack()
 {
     const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
     PixelBuffer pixels = NewPixelBuffer(count, false);
-    if (!pixels)
+    // Packed here from exactly these pixels: a mismatch is a fault, not a picture.
+    const bool unpacked = pixels && PixelRuns::Unpack(m_Packed.get(), m_PackedWords, pixels.get(), count);
+    if (!unpacked)
     {
         if (!m_UnpackRefusalSaid)
-            Platform::OutputDebugStringFormat("Image \"%s\": no memory to unpack its %dx%d pixels\n", m_Name.c_str(),
-                                              m_TextureWidth, m_TextureHeight);
+            Platform::OutputDebugStringFormat(pixels ? "Image \"%s\": its packed %dx%d pixels are damaged\n"
+                                                     : "Image \"%s\": no memory to unpack its %dx%d pixels\n",
+                                              m_Name.c_str(), m_TextureWidth, m_TextureHeight);
         m_UnpackRefusalSaid = true;
         return false;
     }
-    const uint32_t* from = m_Packed.get();
-    for (size_t done = 0; done < count;)
-    {
-        const uint32_t span = *from++;
-        // Packed here from exactly count pixels: no span runs past them.
-        const size_t length = std::min<size_t>(span & ~RUN_SPAN, count - done);
-        if (length == 0)
-            break;
-        if (span & RUN_SPAN)
-            std::fill_n(pixels.get() + done, length, *from++);
-        else
-        {
-            std::copy(from, from + length, pixels.get() + done);
-            from += length;
-        }
-        done += length;
-    }
-    m_Pixels = std::move(pixels);
-    m_Packed.reset();
+    HoldInMemory(std::move(pixels));
     return true;
 }
 
 void ImageDataOpenGL::DestroyTexture()
 {
     // The texture is the only copy; without it the picture would be lost.
-    if (m_PixelsOnlyInTexture)
+    if (m_Residence == Residence::OnlyInTexture)
         ReadPixelsBack();
     m_TextureID.reset();
     m_Changed = true;
@@ -209,10 +160,10 @@ unsigned int ImageDataOpenGL::GetTextureName() const { return m_TextureID ? m_Te
 
 bool ImageDataOpenGL::DoLock(eLockType type)
 {
-    if (m_Packed && !Unpack())
+    if (m_Residence == Residence::Packed && !Unpack())
         return false;
     // Even a write lock reads them back: writers change only part of a picture.
-    if (m_PixelsOnlyInTexture && !ReadPixelsBack())
+    if (m_Residence == Residence::OnlyInTexture && !ReadPixelsBack())
         return false;
     if (!m_Pixels)
         return false;
@@ -317,9 +268,9 @@ void ImageDataOpenGL::BindTexture()
     // Pixels written meanwhile on another thread would be half uploaded, or
     // marked uploaded without being so.
     MutexLock lock(m_UploadLock.get());
-    // Without the memory to unpack them the texture is made empty.
-    if (m_Packed)
-        Unpack();
+    // Without the memory to unpack them the texture is made empty and stays
+    // marked changed, so that the pixels go up at a later bind that can unpack.
+    const bool pixelsMissing = m_Residence == Residence::Packed && !Unpack();
     if (!m_TextureID)
     {
         GenerateGLTextureID();
@@ -329,6 +280,12 @@ void ImageDataOpenGL::BindTexture()
         m_NearestSampling = false;
         UploadPixels(true);
         m_ContentVersion = NextContentVersion();
+        if (pixelsMissing)
+        {
+            m_Changed = true;
+            m_WholeChanged = true;
+            return;
+        }
         m_Changed = false;
         m_WholeChanged = false;
         m_HasChangedRect = false;
@@ -337,7 +294,7 @@ void ImageDataOpenGL::BindTexture()
         return;
     }
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
-    if (m_Changed)
+    if (m_Changed && !pixelsMissing)
     {
         // Only limited write locks since the last upload: their rectangles
         // (none when they changed nothing shown). Any other change, a write
@@ -357,15 +314,26 @@ void ImageDataOpenGL::BindTexture()
     }
 }
 
+bool ImageDataOpenGL::MakeTextureAhead()
+{
+    if (!NeedsTextureAhead())
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
+    BindTexture();
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(bound));
+    return true;
+}
+
 void ImageDataOpenGL::LeavePixelsInTexture()
 {
     // Data shared with a writer on another thread, still locked, or read
     // back once already (so read or written after its upload) keeps them.
-    if (!m_Pixels || m_KeepPixels || m_UploadLock || IsLocked() || !MayLeavePixelsInTexture())
+    if (m_Residence != Residence::InMemory || m_KeepPixels || m_UploadLock || IsLocked() || !MayLeavePixelsInTexture())
         return;
     m_Pixels.reset();
     m_DrawingThread = std::this_thread::get_id();
-    m_PixelsOnlyInTexture = true;
+    m_Residence = Residence::OnlyInTexture;
 }
 
 bool ImageDataOpenGL::ReadPixelsBack()
@@ -396,8 +364,7 @@ bool ImageDataOpenGL::ReadPixelsBack()
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
     glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.get());
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(bound));
-    m_Pixels = std::move(pixels);
-    m_PixelsOnlyInTexture = false;
+    HoldInMemory(std::move(pixels));
     m_KeepPixels = true;
     return true;
 }

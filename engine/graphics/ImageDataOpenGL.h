@@ -32,7 +32,7 @@ public:
                     bool noBuffer);
     ~ImageDataOpenGL() override;
 
-    bool HasPixelData() const override { return m_Pixels != nullptr || m_PixelsOnlyInTexture || m_Packed; }
+    bool HasPixelData() const override { return m_Residence != Residence::None; }
     // Null when there are none, or when they are only in the texture and
     // cannot be read back on this thread (said once on stderr).
     uint32_t* GetPixelData() override;
@@ -40,7 +40,7 @@ public:
     void DestroyTexture() override;
     // Whether the pixels were given back after their upload and are now only
     // in the texture.
-    bool ArePixelsOnlyInTexture() const { return m_PixelsOnlyInTexture; }
+    bool ArePixelsOnlyInTexture() const { return m_Residence == Residence::OnlyInTexture; }
     // The pixels stay in memory after every upload.
     void KeepPixelsInMemory() { m_KeepPixels = true; }
     // Pictures loaded ahead of their first draw (a section holds those of
@@ -50,7 +50,7 @@ public:
     // with a texture, locked or written from another thread, kept in memory,
     // or whose packed form would not save an eighth.
     void PackUntilUsed() override;
-    bool ArePixelsPacked() const { return m_Packed != nullptr; }
+    bool ArePixelsPacked() const { return m_Residence == Residence::Packed; }
 
     // Replaces the texture name by a new one; main thread.
     void GenerateGLTextureID();
@@ -69,6 +69,13 @@ public:
     // Makes the texture current on the rectangle target, creating and
     // uploading it first or uploading changed pixels. Main thread, with a context.
     void BindTexture();
+    // Whether the first draw would make the texture: pixels, no texture, and
+    // not a texture that GL draws into.
+    bool NeedsTextureAhead() const { return !m_TextureID && HasPixelData() && MayLeavePixelsInTexture(); }
+    // Makes the texture now, as the first draw would, when it needs one; the
+    // rectangle target's binding is left as it was. False when it made none.
+    // Main thread, with a context.
+    bool MakeTextureAhead();
     // Nearest or linear sampling of the bound texture; GL is told only of a
     // change. A new texture samples linearly.
     void SetNearestSampling(bool nearest);
@@ -122,6 +129,20 @@ protected:
     static uint64_t NextContentVersion();
 
 private:
+    // Where the pixels are. The moves between places, each made in one spot:
+    //   None, InMemory <- construction (InMemory when it got its buffer)
+    //   InMemory -> Packed         PackUntilUsed: no texture, not locked, not kept
+    //   Packed -> InMemory         Unpack (a failure leaves them packed)
+    //   InMemory -> OnlyInTexture  LeavePixelsInTexture, after a whole upload
+    //   OnlyInTexture -> InMemory  ReadPixelsBack, which keeps them from then on
+    enum class Residence : uint8_t
+    {
+        None,          // no pixels: made without a buffer, or refused its memory
+        InMemory,      // m_Pixels holds them; nothing else does
+        Packed,        // m_Packed holds them run-length packed; m_Pixels is empty
+        OnlyInTexture, // the texture on m_DrawingThread is their only copy
+    };
+
     // Sends the changed rectangle only; top-down textures with pixels only.
     void UploadChangedRect();
     // After a whole upload: gives the pixels back unless something may read
@@ -132,18 +153,20 @@ private:
     // one that drew it.
     bool ReadPixelsBack();
     // Brings packed pixels back into memory; false, said once, without the
-    // memory for them.
+    // memory for them (or with a packed form that does not hold them).
     bool Unpack();
+    // Makes pixels the memory copy, the only one: any packed copy is dropped.
+    void HoldInMemory(PixelBuffer pixels);
 
-    // Set only on the drawing thread; read on any thread that locks the data.
-    std::atomic<bool> m_PixelsOnlyInTexture{false};
+    // Made OnlyInTexture only on the drawing thread; read on any thread that
+    // locks the data.
+    std::atomic<Residence> m_Residence{Residence::None};
     bool m_KeepPixels = false;
     bool m_ReadBackRefusalSaid = false;
     std::thread::id m_DrawingThread;
-    // The packed pixels while m_Pixels is empty: spans, each a word of its
-    // length (the top bit set for a run of one value) and then the run's
-    // value or the span's pixels.
+    // The pixels while Packed, in PixelRuns' form, and its length in words.
     PixelBuffer m_Packed;
+    size_t m_PackedWords = 0;
     bool m_UnpackRefusalSaid = false;
 
     // What the write locks since the last upload changed.

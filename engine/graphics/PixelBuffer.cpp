@@ -1,5 +1,6 @@
 #include "graphics/PixelBuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -22,6 +23,17 @@ const size_t MAPPED_FROM_BYTES = SIZE_MAX;
 #else
 const size_t MAPPED_FROM_BYTES = 64 * 1024;
 #endif
+
+std::atomic<int> g_RefusedBuffers{0};
+
+bool Refused()
+{
+    int left = g_RefusedBuffers.load();
+    while (left > 0)
+        if (g_RefusedBuffers.compare_exchange_weak(left, left - 1))
+            return true;
+    return false;
+}
 } // namespace
 
 void PixelBufferRelease::operator()(uint32_t* pixels) const
@@ -38,6 +50,8 @@ PixelBuffer NewPixelBuffer(size_t count, bool zeroed)
 {
     if (count > SIZE_MAX / sizeof(uint32_t))
         return PixelBuffer();
+    if (Refused())
+        return PixelBuffer();
     const size_t bytes = count * sizeof(uint32_t);
     if (bytes < MAPPED_FROM_BYTES)
     {
@@ -50,4 +64,9 @@ PixelBuffer NewPixelBuffer(size_t count, bool zeroed)
         return PixelBuffer();
     return PixelBuffer(static_cast<uint32_t*>(mapped), PixelBufferRelease{bytes});
 }
+
+namespace PixelBufferTestHooks
+{
+void RefuseNextBuffers(int count) { g_RefusedBuffers = count; }
+} // namespace PixelBufferTestHooks
 } // namespace TZ2

@@ -21,4 +21,10 @@ using PixelBuffer = std::unique_ptr<uint32_t[], PixelBufferRelease>;
 // reuse, spread over the loader's and the main thread's arenas. Null when
 // there is no memory.
 PixelBuffer NewPixelBuffer(size_t count, bool zeroed);
+
+namespace PixelBufferTestHooks
+{
+// The next count buffers asked for are refused, as without memory.
+void RefuseNextBuffers(int count);
+} // namespace PixelBufferTestHooks
 } // namespace TZ2

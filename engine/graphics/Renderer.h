@@ -99,6 +99,12 @@ public:
     virtual void RestoreCustomCursor() {}
     // Releases the buffers, the back buffer and its context, the current image and target.
     virtual void Cleanup();
+    // Whether the picture's first draw would make its texture (it has pixels
+    // and no texture yet). Main thread.
+    virtual bool NeedsTexture(const ImageData&) const { return false; }
+    // Makes that texture now, as the first draw would; false when it made
+    // none. Main thread, outside a batch.
+    virtual bool MakeTexture(ImageData&) { return false; }
 
     // The slices of a frame for the window compared with the frame the
     // window shows (see FrameHistory): SAME when nothing needs to be drawn

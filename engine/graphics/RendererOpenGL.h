@@ -5,7 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/BackdropPlan.h"
+#include "graphics/PixelCount.h"
+#include "graphics/QuadTrim.h"
 #include "graphics/Renderer.h"
+#include "graphics/SliceLog.h"
 #include "graphics/VertexOpenGL.h"
 
 namespace TZ2
@@ -52,6 +56,8 @@ public:
                                                         bool usesAlpha, bool clear) override;
     std::shared_ptr<ImageData> CreateImageDataFromBackBuffer() override { return std::shared_ptr<ImageData>(); }
     void CacheSlice(VertexBufferSlice& slice) override;
+    bool NeedsTexture(const ImageData& data) const override;
+    bool MakeTexture(ImageData& data) override;
     FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
                                            std::vector<PixelBox>& damage) override;
     void SetScissor(const PixelBox* box) override;
@@ -76,6 +82,9 @@ public:
     bool HasCustomMatrices() const { return m_CustomMatrices; }
     float GetViewWidth() const { return m_ViewWidth; }
     float GetViewHeight() const { return m_ViewHeight; }
+    // Whether a picture scaled into the window gets a backdrop: only where
+    // the context offers clip control (see PlanWindowFrameDraws).
+    bool ComposesScaledBackdrops() const { return m_ClipControl != nullptr; }
 
     // Indices are 16 bits: no more vertices than this can be addressed.
     static const int MAX_VERTEX_CAPACITY = 65536;
@@ -90,19 +99,14 @@ private:
     ImageDataOpenGL* SetUpTexturing(const VertexBufferSlice& slice);
     // Whether the slice is drawn without blending (its texels replace the pixels).
     bool DrawsUnblended(const VertexBufferSlice& slice, const ImageDataOpenGL* texture) const;
-    // The slice's draw recorded in the frame history.
-    void RecordSlice(const VertexBufferSlice& slice, const PixelBox& viewport);
+    // The arrays the slices draw from.
+    SliceArrays Arrays() const;
+    // The slice's draw record, its texture bound; drawable as IsDrawable tells.
+    DrawRecord Record(const VertexBufferSlice& slice, bool& drawable);
     // Whether the slice is one unblended quad over every pixel of the view.
     bool CoversView(const VertexBufferSlice& slice) const;
-    // Adds the pixels the slice's triangles cover to the frame's count.
-    void CountPixels(const VertexBufferSlice& slice);
-    // Where pixels are counted (the scissor box or the view), in the view's pixels from the bottom.
-    struct CountClip
-    {
-        double left, bottom, right, top;
-    };
-    CountClip GetCountClip() const;
-    void CountTriangle(const CountClip& clip, const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c);
+    // The count of pixels covered as the scene draws now: its view, viewport and scissor box.
+    PixelCount Counting() const;
     // The slice's indices where leaving out transparent margins can keep every
     // pixel (a list of triangles, blended so that alpha 0 leaves a pixel, over
     // a texture whose visible texels are known); null elsewhere.
@@ -122,43 +126,18 @@ private:
     // the window's own size; in the order of the triangles. False, with
     // nothing drawn, when no quad is worth it.
     bool DrawScissored(const VertexBufferSlice& slice, const ImageDataOpenGL& texture);
+    // NarrowToVisibleTexels of the texture, as the quad cuts ask it.
+    NarrowTexels Narrowing(const ImageDataOpenGL& texture);
     // The texture's NarrowToVisibleTexels, with the last answer kept.
     bool NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom);
     // Whether the slice is one unblended quad over every pixel of a view of
     // the size: its edges before from and beyond the size less one.
     bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
 
-    // A window frame's draws as bytes (settings, vertices, indices) with the
-    // area each may touch in engine coordinates, so that draws can be
-    // compared with those of other frames.
-    struct DrawLog
-    {
-        struct Entry
-        {
-            uint64_t hash;
-            size_t offset;
-            size_t size;
-            float minX, minY, maxX, maxY;
-        };
-        std::vector<Entry> entries;
-        std::vector<unsigned char> bytes;
-
-        void Clear()
-        {
-            entries.clear();
-            bytes.clear();
-        }
-        bool Same(size_t i, const DrawLog& other, size_t j) const;
-        void CopyFrom(const DrawLog& other, size_t j);
-    };
-    // The slice's draw added to log.
-    void LogSlice(const VertexBufferSlice& slice, DrawLog& log);
     // Drops the backdrop's texture and frame buffer.
     void ReleaseBackdrop();
     // The window's pixels outside the viewport cleared to black.
     void ClearBars();
-    // How many window pixels a pixel of the view covers.
-    double WindowPixelsPerViewPixel() const;
 
     float m_ViewWidth;
     float m_ViewHeight;
@@ -185,36 +164,11 @@ private:
     std::vector<uint16_t> m_RelativeIndices;
     // Scratch for a slice's triangles with their quads cut to the visible texels.
     std::vector<VertexOpenGL> m_Trimmed;
-    // The last box of texels narrowed to the visible ones, of a texture's content version.
-    struct VisibleTexelsAsked
-    {
-        const ImageDataOpenGL* texture;
-        uint64_t version;
-        int in[4];
-        int out[4];
-    };
-    VisibleTexelsAsked m_LastVisibleTexels{nullptr, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    // The last box of texels narrowed to the visible ones.
+    VisibleTexelsMemo m_LastVisibleTexels;
 
-    // The backdrop: the draws of a window frame that stayed the same from
-    // frame to frame, from its last opaque draw over the whole view on, and
-    // that no other draw between them overlaps, composed once into an
-    // opaque texture the size of the drawable's used part. Drawn first in
-    // their place, it puts the same pixels into the view as they would.
-    DrawLog m_ThisFrame;
-    DrawLog m_LastFrame;
-    // The draws the backdrop holds, in their order.
-    DrawLog m_InBackdrop;
-    bool m_HasBackdrop = false;
-    // The viewport and view size the backdrop was drawn with.
-    int m_BackdropSetup[6] = {0, 0, 0, 0, 0, 0};
-    // How many frames in a row each draw of the last frame had been the same.
-    std::vector<int> m_LastAges;
-    // The draws this frame would put into the backdrop.
-    std::vector<int> m_BackdropCandidate;
-    int m_FramesSinceComposed = 0;
-    // Frames a draw stays the same before it goes into the backdrop (one
-    // that changes now and then does not cost a composition each time).
-    static const int BACKDROP_AGE = 10;
+    // Which draws the backdrop stands in for, frame by frame.
+    BackdropPlan m_Backdrop;
     unsigned int m_BackdropTexture = 0;
     unsigned int m_BackdropFramebuffer = 0;
     int m_BackdropTextureWidth = 0;
@@ -224,10 +178,12 @@ private:
     // texture coordinates round there as in the window.
     void (*m_ClipControl)(unsigned int origin, unsigned int depth) = nullptr;
     // Whether the backdrop is being composed, and whether it was composed
-    // upside down (its rows mirrored inside the viewport).
+    // upside down (its rows mirrored inside the drawable).
     bool m_Composing = false;
     bool m_BackdropFlipped = false;
-    // glScissor, mirrored inside the viewport while composing upside down.
+    // The backdrop's row where the viewport's first row was composed.
+    int m_BackdropRow = 0;
+    // glScissor, mirrored inside the drawable while composing upside down.
     void Scissor(int x, int y, int width, int height);
     // Starts or ends composing: the clip origin, and the scissor box in force.
     void SetComposing(bool composing);

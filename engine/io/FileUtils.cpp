@@ -42,17 +42,6 @@ void ReportFileError(const char* what, const std::string& path, int error)
     Platform::OutputDebugStringFormat("%s '%s' failed: %s\n", what, path.c_str(), std::strerror(error));
 }
 
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"))
-        if (*home)
-            return home;
-    if (const passwd* entry = getpwuid(getuid()))
-        if (entry->pw_dir)
-            return entry->pw_dir;
-    return std::string();
-}
-
 // Whether removing this path could reach beyond what it names: the empty path,
 // the root, and any path whose last component is "." or "..".
 bool IsUnsafeToRemove(const std::string& path)
@@ -258,7 +247,7 @@ std::string ShortenPath(const std::string& path)
 
 std::string PathWithTilde(const std::string& path)
 {
-    std::string home = HomeFolder();
+    std::string home = GetHomePath();
     while (home.size() > 1 && home.back() == '/')
         home.pop_back();
     if (home.empty() || home == "/" || path.compare(0, home.size(), home) != 0)
@@ -523,20 +512,36 @@ std::string GetApplicationDirectory()
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string GetDesktopPath() { return HomeFolder() + "/Desktop"; }
+std::string GetHomePath()
+{
+    if (const char* home = std::getenv("HOME"))
+        if (*home)
+            return home;
+    if (const passwd* entry = getpwuid(getuid()))
+        if (entry->pw_dir)
+            return entry->pw_dir;
+    return std::string();
+}
 
-std::string GetApplicationDataPath()
+std::string GetXdgFolder(const char* variable, const char* underHome)
 {
     std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(variable);
     // The XDG rules ignore a relative setting.
     if (xdg && xdg[0] == '/')
         base = xdg;
     else
-        base = HomeFolder() + "/.local/share";
+        base = GetHomePath() + underHome;
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    std::string path = base + "/Quillmoor";
+    return base;
+}
+
+std::string GetDesktopPath() { return GetHomePath() + "/Desktop"; }
+
+std::string GetApplicationDataPath()
+{
+    std::string path = GetXdgFolder("XDG_DATA_HOME", "/.local/share") + "/Quillmoor";
     MakeGameFolder(path, "the game's saved data");
     return path;
 }

@@ -70,6 +70,11 @@ std::string GetWorkPath();
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Places.
+// $HOME, else the home folder the password database gives; "" when neither does.
+std::string GetHomePath();
+// The folder an XDG variable names when it is absolute, else the home folder
+// with underHome added ("/.config"); no trailing "/".
+std::string GetXdgFolder(const char* variable, const char* underHome);
 std::string GetApplicationPath();
 std::string GetApplicationDirectory();
 std::string GetDesktopPath();

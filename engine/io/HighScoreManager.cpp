@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "core/FoundationContext.h"
 #include "io/FileUtils.h"
@@ -44,20 +45,27 @@ bool IsWholeNumber(const std::string& text)
            number >= INT_MIN && number <= INT_MAX;
 }
 
-// Why the stored tables cannot be used as they are: a score that is no whole
-// number would read as another (a damaged byte made a top score 0). Empty
-// when every score reads.
-std::string UnreadableScore(const PropertyNode& node)
+// A score that is no whole number, or below zero, would read as another (a
+// damaged byte made a top score 0, a sign put "-5" above every score).
+bool IsScore(const std::string& text) { return IsWholeNumber(text) && text[0] != '-'; }
+
+// Takes the entries whose score cannot be read out of the stored tables, so
+// that the rest is used. Empty when every score reads; otherwise the reason
+// the file is kept, naming the first such score and its table.
+std::string LeaveOutUnreadableScores(const PropertyNode& node, int& leftOut)
 {
+    leftOut = 0;
+    std::string reason;
     std::shared_ptr<PropertyVector> tables = node.GetVector(VECTOR_TABLES);
     if (!tables)
-        return std::string();
+        return reason;
     for (const PropertyPtr& table : tables->GetElements())
     {
         std::shared_ptr<PropertyVector> entries =
             table && table->IsNode() ? static_cast<PropertyNode*>(table.get())->GetVector(VECTOR_ENTRIES) : nullptr;
         if (!entries)
             continue;
+        std::vector<PropertyPtr> unreadable;
         for (const PropertyPtr& element : entries->GetElements())
         {
             if (!element || !element->IsNode())
@@ -65,12 +73,21 @@ std::string UnreadableScore(const PropertyNode& node)
             const PropertyNode& entry = *static_cast<PropertyNode*>(element.get());
             // The form with an installation id keeps its score under the online name.
             std::shared_ptr<PropertyValue> score = entry.GetValue(entry.HasProperty("uid") ? "score" : "scorevalue");
-            if (score && !IsWholeNumber(score->GetValueText()))
-                return "holds a score that cannot be read: \"" + score->GetValueText() + "\" in the table \"" +
-                       table->GetName() + "\"";
+            if (!score || IsScore(score->GetValueText()))
+                continue;
+            if (reason.empty())
+                reason = "\"" + score->GetValueText() + "\" in the table \"" + table->GetName() + "\"";
+            unreadable.push_back(element);
         }
+        for (const PropertyPtr& element : unreadable)
+            entries->RemoveProperty(element);
+        leftOut += static_cast<int>(unreadable.size());
     }
-    return std::string();
+    if (leftOut == 1)
+        return "holds a score that cannot be read: " + reason;
+    if (leftOut > 1)
+        return "holds " + std::to_string(leftOut) + " scores that cannot be read, the first " + reason;
+    return reason;
 }
 } // namespace
 
@@ -124,7 +141,7 @@ void HighScoreManager::SaveToDisk()
     if (m_UnusedFile == onDisk)
     {
         // Never replace scores that could not be read without keeping them.
-        if (!m_UnusedFileCopyable || (PathExists(onDisk) && !KeepUnusedSave(onDisk)))
+        if (m_UnusedFileCopy.empty() || (PathExists(onDisk) && !KeepUnusedSave(onDisk, m_UnusedFileCopy)))
             return;
     }
     m_UnusedFile.clear();
@@ -154,25 +171,29 @@ void HighScoreManager::LoadFromDisk()
         if (PathExists(onDisk))
         {
             m_UnusedFile = onDisk;
-            m_UnusedFileCopyable = ReportUnusedSave("score file", onDisk, UNREADABLE_SAVE);
+            m_UnusedFileCopy = ReportUnusedSave("score file", onDisk, UNREADABLE_SAVE);
         }
         return;
     }
     std::shared_ptr<PropertyNode> node = store.GetNode(NODE_TABLES);
     std::shared_ptr<PropertyValue> version = node ? node->GetValue(VALUE_VERSION) : nullptr;
     std::string reason;
+    int leftOut = 0;
     if (!node)
         reason = "holds no score tables";
     else if (!version || version->GetValueText() != m_Version)
         reason = UnusedSaveVersionReason(version ? version->GetValueText() : std::string(), m_Version);
     else
-        reason = UnreadableScore(*node);
-    if (reason.empty())
+    {
+        // One damaged score costs its entry, not every table of the player.
+        reason = LeaveOutUnreadableScores(*node, leftOut);
         Load(node.get());
-    else
+    }
+    if (!reason.empty())
     {
         m_UnusedFile = onDisk;
-        m_UnusedFileCopyable = ReportUnusedSave("score file", onDisk, reason);
+        const char* partly = leftOut == 0 ? "" : leftOut == 1 ? "that entry is not used" : "those entries are not used";
+        m_UnusedFileCopy = ReportUnusedSave("score file", onDisk, reason, partly);
     }
     if (node)
         SaveToDisk();

@@ -49,7 +49,9 @@ public:
     void Save(PropertyNode* node) const;
     // Reads the scores file when it carries this manager's version, then
     // writes it back; a file of another version is replaced by one without
-    // its tables (and kept as ".bak"). A missing file is not created.
+    // its tables (and kept as ".bak"). An entry whose score does not read is
+    // left out, and the file kept, while the rest is used. A missing file is
+    // not created.
     void LoadFromDisk();
     void Load(PropertyNode* node);
 
@@ -100,9 +102,10 @@ private:
     int m_Pause;
     TZVector<RequestPtr> m_Queue;
     ScoreEncodingKey m_ScoreEncodingKey;
-    // The scores file when it was found but not used; kept as a copy before
-    // it is replaced, or left as it is when it cannot be copied.
+    // The scores file when it was found but not used in full, and the copy it
+    // is kept as before it is replaced; without a copy (it cannot be copied)
+    // it is left as it is.
     std::string m_UnusedFile;
-    bool m_UnusedFileCopyable = true;
+    std::string m_UnusedFileCopy;
 };
 } // namespace TZ2

@@ -386,9 +386,9 @@ bool PlayerManager::KeepUnusedFile(const std::string& path)
     if (unused == m_UnusedFiles.end())
         return true;
     // One that cannot be copied was named at load and stays.
-    if (!unused->second)
+    if (unused->second.empty())
         return false;
-    if (PathExists(path) && !KeepUnusedSave(path))
+    if (PathExists(path) && !KeepUnusedSave(path, unused->second))
         return false;
     m_UnusedFiles.erase(unused);
     return true;

@@ -80,8 +80,8 @@ private:
     std::string SaveGameFolder(const PlayerPtr& player) const;
     // A profile built by the object factory from its record; none when that fails.
     PlayerPtr CreatePlayer(PropertyNode* record) const;
-    // Keeps a file that could not be used as "<name>.bak" before it is replaced;
-    // false when that copy failed, and then the file must stay.
+    // Keeps a file that could not be used as the copy named at its load before
+    // it is replaced; false when that copy failed, and then the file must stay.
     bool KeepUnusedFile(const std::string& path);
     // Moves a profile's files saved under the earlier file-name form to the
     // current one, when no other profile shares that earlier form.
@@ -94,7 +94,7 @@ private:
     PlayerPtr m_CurrentPlayer;
     bool m_Encrypted;
     // Files found but not loaded (unreadable or of another version), each
-    // with whether it can be kept as a copy; one that cannot stays as it is.
-    std::map<std::string, bool> m_UnusedFiles;
+    // with the copy it is kept as; one without (it cannot be copied) stays as it is.
+    std::map<std::string, std::string> m_UnusedFiles;
 };
 } // namespace TZ2

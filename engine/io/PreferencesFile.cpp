@@ -8,8 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <pwd.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "core/FoundationContext.h"
 #include "io/FileUtils.h"
@@ -30,17 +29,6 @@ const char* const TAG_INTEGER = "integer";
 const char* const TAG_DICTIONARY = "dictionary";
 const char* const ATTR_KEY = "id";
 const char* const ATTR_VALUE = "value";
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"))
-        if (*home)
-            return home;
-    if (const passwd* entry = getpwuid(getuid()))
-        if (entry->pw_dir)
-            return entry->pw_dir;
-    return std::string();
-}
 
 // Attribute text: markup characters and control characters as references, so
 // that tabs, line ends and spaces come back unchanged.
@@ -181,6 +169,27 @@ bool ReadElement(const PropertyNode& node, bool allowDictionary, PreferenceValue
     }
     return false;
 }
+
+// The elements below root whose key or value holds bytes that are not UTF-8,
+// added to names as the messages name elements.
+void NameBadUtf8(const TiXmlElement& root, std::string& names)
+{
+    for (const TiXmlElement* element = root.FirstChildElement(); element; element = element->NextSiblingElement())
+    {
+        for (const char* attribute : {ATTR_KEY, ATTR_VALUE})
+        {
+            const char* text = element->Attribute(attribute);
+            if (!text || WellFormedUtf8(text) == text)
+                continue;
+            const char* key = element->Attribute(ATTR_KEY);
+            names += (names.empty() ? "" : ", ") + ("<" + WellFormedUtf8(element->ValueStr()) + " " + ATTR_KEY + "=\"" +
+                                                    WellFormedUtf8(key ? key : "") + "\">");
+            break;
+        }
+        NameBadUtf8(*element, names);
+    }
+}
+
 // Every message about the preferences once: the file is read again by each
 // registry call, and would say the same again each time.
 void SayOnce(const std::string& message)
@@ -284,15 +293,7 @@ PreferencesFile::PreferencesFile(const std::string& path) : m_Path(path) {}
 
 std::string PreferencesFile::GetDefaultPath()
 {
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rules ignore a relative setting.
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else
-        base = HomeFolder() + "/.config";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
+    std::string base = GetXdgFolder("XDG_CONFIG_HOME", "/.config");
     std::shared_ptr<FoundationContext> context = GetFoundationContext();
     // The game id comes from the manifest: as a folder name it may not leave the config folder.
     std::string folder = MakeValidFileName(context ? context->GetGameId() : std::string(), true);
@@ -305,12 +306,23 @@ PreferencesFile::eLoadResult PreferencesFile::Load()
 {
     m_Root = PreferenceValue::Dictionary();
     m_Broken = false;
+    m_KeptCopy.clear();
+    const std::string named = "The preferences '" + m_Path + "' ";
+    // What cannot be read cannot be copied either: it is never saved over.
+    const char* const leftAlone = "; defaults apply, and they are left as they are.\n";
+    struct stat info;
+    if (stat(m_Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        SayOnce(named + "are a folder, not a file" + leftAlone);
+        m_Broken = true;
+        return PREFLOAD_BROKEN;
+    }
     FILE* file = FOpen(m_Path, "rb");
     if (!file)
     {
         if (errno == ENOENT || errno == ENOTDIR)
             return PREFLOAD_MISSING;
-        SayOnce("Reading the preferences '" + m_Path + "' failed: " + std::strerror(errno) + "\n");
+        SayOnce(named + "cannot be opened: " + std::strerror(errno) + leftAlone);
         m_Broken = true;
         return PREFLOAD_BROKEN;
     }
@@ -323,19 +335,26 @@ PreferencesFile::eLoadResult PreferencesFile::Load()
     FClose(file);
     std::string why = readOk ? std::string() : "could not be read";
     std::string leftOut;
-    if (!readOk || !Parse(text, why, leftOut))
+    std::string notUtf8;
+    if (!readOk || !Parse(text, why, leftOut, notUtf8))
     {
-        SayOnce("The preferences '" + m_Path + "' " + why + "; defaults apply, and the file is kept as '" +
-                KeptCopyName(m_Path) + "' at the next save.\n");
+        m_KeptCopy = KeptCopyName(m_Path);
+        SayOnce(named + why + "; defaults apply, and the file is kept as '" + m_KeptCopy + "' at the next save.\n");
         m_Root = PreferenceValue::Dictionary();
         m_Broken = true;
         return PREFLOAD_BROKEN;
     }
-    // What the next save would drop is kept with the file it came from.
-    if (!leftOut.empty())
+    // What the next save would drop or change is kept with the file it came from.
+    if (!leftOut.empty() || !notUtf8.empty())
     {
-        SayOnce("The preferences '" + m_Path + "' hold what they cannot use: " + leftOut +
-                "; it is left out, and the file is kept as '" + KeptCopyName(m_Path) + "' at the next save.\n");
+        std::string said;
+        if (!leftOut.empty())
+            said = "hold what they cannot use: " + leftOut + "; it is left out";
+        if (!notUtf8.empty())
+            said += (said.empty() ? "" : "; they ") + std::string("hold text that is not UTF-8 in ") + notUtf8 +
+                    "; its bad bytes read as U+FFFD";
+        m_KeptCopy = KeptCopyName(m_Path);
+        SayOnce(named + said + ", and the file is kept as '" + m_KeptCopy + "' at the next save.\n");
         m_Broken = true;
     }
     return PREFLOAD_LOADED;
@@ -345,11 +364,13 @@ bool PreferencesFile::Save()
 {
     if (m_Broken)
     {
-        const std::string copy = KeptCopyName(m_Path);
-        if (!PathExists(copy) && !CopyFile(m_Path, copy))
+        // Without a copy the file could not be read, and Load said it stays.
+        if (m_KeptCopy.empty())
+            return false;
+        std::string failure;
+        if (!KeepUnusedSave(m_Path, m_KeptCopy, &failure))
         {
-            SayOnce("The preferences '" + m_Path + "' could not be kept as '" + copy +
-                    "'; they are not replaced.\n");
+            SayOnce("The preferences " + failure);
             return false;
         }
         m_Broken = false;
@@ -393,10 +414,11 @@ bool PreferencesFile::ParseXMLText(const std::string& text)
 {
     std::string why;
     std::string leftOut;
-    return Parse(text, why, leftOut);
+    std::string notUtf8;
+    return Parse(text, why, leftOut, notUtf8);
 }
 
-bool PreferencesFile::Parse(const std::string& text, std::string& why, std::string& leftOut)
+bool PreferencesFile::Parse(const std::string& text, std::string& why, std::string& leftOut, std::string& notUtf8)
 {
     m_Root = PreferenceValue::Dictionary();
     // Parsed through the engine's one entry, white space kept as it is.
@@ -416,6 +438,8 @@ bool PreferencesFile::Parse(const std::string& text, std::string& why, std::stri
               TAG_ROOT + ">";
         return false;
     }
+    // The store reads bad bytes as U+FFFD: only the document still shows them.
+    NameBadUtf8(*root, notUtf8);
     PropertyStore store;
     store.SetCondenseWhiteSpace(false);
     store.SetAllNodes(true);

@@ -77,9 +77,10 @@ public:
     // Replaces the content by the file's; a broken file leaves it empty.
     eLoadResult Load();
     // Writes the content atomically. A file that Load found broken, or that
-    // held elements it could not use, is kept as a copy first ("<name>.bak",
-    // or the next free "<name>.bak.<n>"); when that copy fails nothing is
-    // replaced.
+    // held elements it could not use or text that is not UTF-8, is kept as the
+    // copy Load named first ("<name>.bak", or the next "<name>.bak.<n>"); when
+    // that copy fails, or the file could not be read at all, nothing is
+    // replaced and false is returned.
     bool Save();
 
     const PreferenceValue::Entries& GetEntries() const { return m_Root.GetEntries(); }
@@ -91,12 +92,15 @@ public:
     bool ParseXMLText(const std::string& text);
 
 private:
-    // As ParseXMLText, with why it failed, and the elements left out as the
-    // messages name them.
-    bool Parse(const std::string& text, std::string& why, std::string& leftOut);
+    // As ParseXMLText, with why it failed, the elements left out and those
+    // whose text is not UTF-8, as the messages name them.
+    bool Parse(const std::string& text, std::string& why, std::string& leftOut, std::string& notUtf8);
 
     std::string m_Path;
     PreferenceValue m_Root = PreferenceValue::Dictionary();
+    // Load found the file unusable in full: it is kept as m_KeptCopy before
+    // the next save, or never saved over when there is no copy.
     bool m_Broken = false;
+    std::string m_KeptCopy;
 };
 } // namespace TZ2

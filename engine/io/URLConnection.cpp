@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <curl/curl.h>
-#include <dlfcn.h>
-#include <mutex>
 
+#include "io/CurlLibrary.h"
 #include "io/iDataReader.h"
 #include "io/iDataWriter.h"
 #include "platform/Platform.h"
@@ -13,66 +12,7 @@ namespace TZ2
 {
 namespace
 {
-// libcurl is opened at the first request, not linked: it and the TLS,
-// Kerberos and LDAP libraries it brings would otherwise be mapped into every
-// run, most of which never goes online.
-struct CurlLibrary
-{
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_perform) easyPerform = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-};
-
-const char* const CURL_LIBRARY = "libcurl.so.4";
-
-template <class F>
-bool Symbol(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// Opened and initialised once per process, also from worker threads, and
-// never closed; null when it cannot be had (said once on stderr).
-const CurlLibrary* Curl()
-{
-    static const CurlLibrary* s_Curl = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* library = dlopen(CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-        {
-            const char* why = dlerror();
-            Platform::OutputDebugStringFormat("Online requests are off: %s could not be loaded (%s)\n", CURL_LIBRARY,
-                                              why ? why : "no reason given");
-            return;
-        }
-        static CurlLibrary curl;
-        const bool found = Symbol(library, "curl_global_init", curl.globalInit) &&
-                           Symbol(library, "curl_easy_init", curl.easyInit) &&
-                           Symbol(library, "curl_easy_setopt", curl.easySetopt) &&
-                           Symbol(library, "curl_easy_perform", curl.easyPerform) &&
-                           Symbol(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                           Symbol(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                           Symbol(library, "curl_easy_strerror", curl.easyStrerror);
-        if (!found)
-        {
-            Platform::OutputDebugStringFormat("Online requests are off: %s lacks a function they need\n", CURL_LIBRARY);
-            return;
-        }
-        if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        {
-            Platform::OutputDebugStringFormat("Online requests are off: %s did not initialise\n", CURL_LIBRARY);
-            return;
-        }
-        s_Curl = &curl;
-    });
-    return s_Curl;
-}
+const CurlLibrary* Curl() { return CurlLibrary::Get(); }
 
 CURL* Handle(void* curl) { return static_cast<CURL*>(curl); }
 } // namespace
@@ -131,7 +71,7 @@ bool URLConnection::SetupConnection()
         return Fail("no host");
     const CurlLibrary* library = Curl();
     if (!library)
-        return Fail(std::string(CURL_LIBRARY) + " is not available");
+        return Fail("libcurl is not available");
     m_Curl = library->easyInit();
     if (!m_Curl)
         return Fail();

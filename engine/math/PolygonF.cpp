@@ -8,6 +8,7 @@
 #include "math/Math.h"
 #include "math/MathConstants.h"
 #include "math/Quad.h"
+#include "math/VertexShape.h"
 
 namespace TZ2
 {
@@ -210,32 +211,9 @@ bool PolygonF::Contains(const Point_t<float>& p) const
     return true;
 }
 
-void PolygonF::Translate(const Point_t<float>& offset)
-{
-    for (VertexPoint& v : m_Points)
-    {
-        v.x += offset.x;
-        v.y += offset.y;
-    }
-    if (!m_BoundsStale)
-    {
-        m_BoundingRect.x += offset.x;
-        m_BoundingRect.y += offset.y;
-    }
-}
+void PolygonF::Translate(const Point_t<float>& offset) { VertexShape::Translate(*this, m_Points, offset); }
 
-void PolygonF::Transform(const Matrix3x3& m)
-{
-    const bool wasConvex = IsConvex();
-    for (VertexPoint& v : m_Points)
-        VertexPoint::Transform(v, m);
-    m_ConvexStale = true;
-    // A mirror turns the winding round; turn it back.
-    if (wasConvex && !IsConvex())
-        Reverse();
-    m_BoundsStale = true;
-    m_RectangleStale = true;
-}
+void PolygonF::Transform(const Matrix3x3& m) { VertexShape::Transform(*this, m_Points, m); }
 
 void ComputeSpline(float p0, float p1, float m0, float m1, int steps, TZVector<float>& list)
 {

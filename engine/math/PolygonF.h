@@ -65,6 +65,8 @@ public:
     void Transform(const Matrix3x3& m);
 
 private:
+    friend struct VertexShape;
+
     void MarkStale();
 
     Points m_Points;

@@ -6,6 +6,7 @@
 #include "io/PropertyVector.h"
 #include "math/MathConstants.h"
 #include "script/LuaVar.h"
+#include "math/VertexShape.h"
 
 namespace TZ2
 {
@@ -154,32 +155,9 @@ void Quad::MultiplyColorAndAlpha(const Color& c)
         v.color *= c;
 }
 
-void Quad::Translate(const Point_t<float>& offset)
-{
-    for (VertexPoint& v : m_V)
-    {
-        v.x += offset.x;
-        v.y += offset.y;
-    }
-    if (!m_BoundsStale)
-    {
-        m_BoundingRect.x += offset.x;
-        m_BoundingRect.y += offset.y;
-    }
-}
+void Quad::Translate(const Point_t<float>& offset) { VertexShape::Translate(*this, m_V, offset); }
 
-void Quad::Transform(const Matrix3x3& m)
-{
-    const bool wasConvex = IsConvex();
-    for (VertexPoint& v : m_V)
-        VertexPoint::Transform(v, m);
-    m_ConvexStale = true;
-    // A mirror turns the winding round; turn it back.
-    if (wasConvex && !IsConvex())
-        Reverse();
-    m_BoundsStale = true;
-    m_RectangleStale = true;
-}
+void Quad::Transform(const Matrix3x3& m) { VertexShape::Transform(*this, m_V, m); }
 
 void Quad::Reverse()
 {

@@ -76,6 +76,8 @@ public:
     bool Equals(const Quad& other, PointFlags flags) const;
 
 private:
+    friend struct VertexShape;
+
     void MarkStale();
 
     VertexPoint m_V[4];

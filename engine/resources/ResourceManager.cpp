@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <set>
@@ -29,6 +30,8 @@ struct ResourceManager::State
     std::map<std::string, std::shared_ptr<ResourceSection>> m_Sections;
     // Sections asked for and not yet seen loaded, oldest first.
     TZVector<std::string> m_LoadQueue;
+    // Resources of on-demand sections asked for ahead, oldest first.
+    std::vector<std::shared_ptr<ResourceObject>> m_AheadQueue;
     TZVector<std::weak_ptr<Loader>> m_Loaders;
     int32_t m_UnitsQueued = 0;
     int32_t m_UnitsDone = 0;
@@ -196,6 +199,8 @@ void ResourceManager::RunLoader()
                 break;
             if (!state->m_LoadQueue.empty() && (section = PurgeSectionNameList(state->m_LoadQueue, true)))
                 object = section->GetObjectToLoad();
+            if (!object)
+                object = NextAhead(*state);
             if (object)
             {
                 // One resource per pass keeps the main thread's waits short.
@@ -393,7 +398,35 @@ bool ResourceManager::IsComplete()
     if (!IsRunning())
         return false;
     MemberLock lock(*m_State);
-    return !PurgeSectionNameList(m_State->m_LoadQueue, true);
+    return !PurgeSectionNameList(m_State->m_LoadQueue, true) && !NextAhead(*m_State);
+}
+
+void ResourceManager::LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources)
+{
+    MemberLock lock(*m_State);
+    std::vector<std::shared_ptr<ResourceObject>>& queue = m_State->m_AheadQueue;
+    for (const auto& named : resources)
+    {
+        std::shared_ptr<ResourceSection> section = FindSection(m_State->m_Sections, named.second);
+        if (!section || !section->IsOnDemand())
+            continue;
+        std::shared_ptr<ResourceObject> object = section->GetResource(named.first);
+        if (object && !object->IsFinished() && std::find(queue.begin(), queue.end(), object) == queue.end())
+        {
+            Resume();
+            queue.push_back(object);
+        }
+    }
+}
+
+std::shared_ptr<ResourceObject> ResourceManager::NextAhead(State& state)
+{
+    std::vector<std::shared_ptr<ResourceObject>>& queue = state.m_AheadQueue;
+    const auto first = std::find_if(queue.begin(), queue.end(), [](const std::shared_ptr<ResourceObject>& object) {
+        return object && !object->IsFinished();
+    });
+    queue.erase(queue.begin(), first);
+    return queue.empty() ? std::shared_ptr<ResourceObject>() : queue.front();
 }
 
 void ResourceManager::WaitForLoadingComplete(int ms)
@@ -428,6 +461,8 @@ void ResourceManager::LoadQueuedSectionsHere()
             break;
         object->Load(this);
     }
+    while (std::shared_ptr<ResourceObject> object = NextAhead(*m_State))
+        object->Load(this);
 }
 
 float ResourceManager::GetLoadProgress()
@@ -448,6 +483,7 @@ void ResourceManager::ClearLoadProgress()
     m_State->m_UnitsQueued = 0;
     m_State->m_UnitsDone = 0;
     m_State->m_LoadQueue.clear();
+    m_State->m_AheadQueue.clear();
 }
 
 std::shared_ptr<ResourceSection> ResourceManager::PurgeSectionNameList(TZVector<std::string>& names, bool countUnits)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/BaseObject.h"
 #include "core/TZVector.h"
@@ -130,7 +132,14 @@ public:
     // loaded. A section that does not exist is not waited for: false, whatever
     // missingCountsAsWaiting says, and its name goes once to the diagnostic output.
     bool WaitingFor(const std::string& name, bool missingCountsAsWaiting);
-    // Whether every queued section has loaded; false while the loader does not run.
+    // Queues for the loader the named resources, (name, section) pairs, that
+    // lie in on-demand sections and are not finished: such a section never
+    // loads whole, and each of them would otherwise load on the thread that
+    // first asks for it. The loader takes them after the queued sections.
+    // Other names are ignored.
+    void LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources);
+    // Whether every queued section and resource has loaded; false while the
+    // loader does not run.
     bool IsComplete();
     // Sleeps in steps of ms until IsComplete. Without a running loader the
     // queued sections are loaded here instead; with one, the wait ends after
@@ -160,6 +169,8 @@ private:
     class MemberLock;
 
     void RunLoader();
+    // The first resource queued ahead that is still to load, dropping those before it; empty when none.
+    static std::shared_ptr<ResourceObject> NextAhead(State& state);
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);
     void LoadQueuedSectionsHere();
 

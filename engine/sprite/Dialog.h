@@ -122,6 +122,12 @@ public:
     // must stay in sight and in reach until it is answered.
     void SetStaysOnTop(bool staysOnTop) { m_StaysOnTop = staysOnTop; }
     bool StaysOnTop() const { return m_StaysOnTop; }
+    // While it is open in its scene (in the scene's list, linked and not
+    // obsolete), that scene stays in front: a switch to another scene waits
+    // until the dialog has gone. For a question whose answer decides whether
+    // there is to be a next scene at all.
+    void SetHoldsScene(bool holdsScene) { m_HoldsScene = holdsScene; }
+    bool HoldsScene() const { return m_HoldsScene; }
     void SetMovable(bool movable) { m_Movable = movable; }
     bool IsMovable() const { return m_Movable; }
     void SetAutoCenter(bool autoCenter) { m_AutoCenter = autoCenter; }
@@ -159,6 +165,7 @@ protected:
     bool m_Movable;
     bool m_Software;
     bool m_StaysOnTop = false;
+    bool m_HoldsScene = false;
     std::shared_ptr<AbstractPainter> m_Painter;
     std::shared_ptr<PropertyNode> m_PropertyNode;
     SmartPtr<GameNode> m_ContentNode;

@@ -11,10 +11,12 @@
 #include "framework/Application.h"
 #include "graphics/BitmapFont.h"
 #include "io/BasicProperties.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "resources/ResourceManager.h"
+#include "platform/Platform.h"
 #include "script/LuaState.h"
 #include "sprite/Label.h"
 
@@ -95,10 +97,23 @@ void Label::SetProperties(PropertyNode* node)
     if (node->HasProperty(PROP_FONT) && node->HasProperty(PROP_SECTION))
     {
         ResourceManager* resources = Resources();
-        std::shared_ptr<BaseObject> resource =
-            resources ? resources->GetResource(node->GetPropString(PROP_FONT), node->GetPropString(PROP_SECTION))
-                      : nullptr;
+        const std::string font = node->GetPropString(PROP_FONT);
+        const std::string section = node->GetPropString(PROP_SECTION);
+        std::shared_ptr<BaseObject> resource = resources ? resources->GetResource(font, section) : nullptr;
         m_Font = std::dynamic_pointer_cast<Font>(resource);
+        // Without its font the label draws nothing: the data's author hears why.
+        if (resources && !m_Font)
+        {
+            std::string why;
+            if (!resources->HasSection(section))
+                why = "\"section\" \"" + section + "\" is no resource section";
+            else if (!resources->HasResource(font, section))
+                why = "\"font\" \"" + font + "\" is not in the section \"" + section + "\"";
+            else
+                why = "\"font\" \"" + font + "\" in the section \"" + section + "\" did not load as a font";
+            Platform::OutputDebugString(DescriptionContext::Where() + ", node \"" + GetName() + "\": " + why +
+                                        "; the label draws no text\n");
+        }
     }
     for (int layer = 0; node->HasProperty(LayerColorKey(layer)); ++layer)
         SetLayerColor(Color(ColorOf(node, LayerColorKey(layer))), layer);

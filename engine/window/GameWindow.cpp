@@ -48,12 +48,15 @@ GameWindow::GameWindow(std::shared_ptr<MessageSender> bus)
 GameWindow::~GameWindow() = default;
 
 std::shared_ptr<GameWindow> GameWindow::Create(std::shared_ptr<MessageSender> bus, const std::string& title, int width,
-                                               int height, bool fullscreen, void* parent)
+                                               int height, bool fullscreen, void* parent, const std::string& iconFile)
 {
     std::shared_ptr<GameWindow> window = std::make_shared<GameWindowSDL>(std::move(bus), parent);
     window->SetSize(width, height);
     window->Center();
-    window->Create();
+    // The icon goes on before the window is first shown, so that no desktop
+    // shows it with the default one first.
+    if (window->Create() && !iconFile.empty())
+        window->SetIcon(iconFile);
     window->SetFullscreenTo(fullscreen);
     window->SetTitle(title + window->GetTitleBuildPostfix());
     window->Show();
@@ -86,6 +89,8 @@ void GameWindow::SetMinimizedTo(bool minimised)
 }
 
 void GameWindow::SetTitle(const std::string& title) { m_Title = title; }
+
+bool GameWindow::SetIcon(const std::string&) { return false; }
 
 bool GameWindow::IsWindowedModeAllowed() const { return m_Width < m_DisplayWidth && m_Height < m_DisplayHeight; }
 

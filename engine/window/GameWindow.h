@@ -30,9 +30,11 @@ public:
     ~GameWindow() override;
 
     // Opens the platform window windowed at the display's centre, then switches
-    // it to full screen when asked, titles and shows it.
+    // it to full screen when asked, titles and shows it; with an icon file, the
+    // window shows that picture as its icon from the start.
     static std::shared_ptr<GameWindow> Create(std::shared_ptr<MessageSender> bus, const std::string& title, int width,
-                                              int height, bool fullscreen, void* parent);
+                                              int height, bool fullscreen, void* parent,
+                                              const std::string& iconFile = std::string());
 
     // Creates the native window; a full-screen attempt that fails falls back to windowed.
     bool Create();
@@ -46,6 +48,10 @@ public:
     virtual void SetMinimizedTo(bool minimised);
     virtual void SetFullscreenTo(bool fullscreen) = 0;
     virtual void SetTitle(const std::string& title);
+    // Shows the picture of the file as the native window's icon. A picture
+    // that cannot be read is said on the diagnostic output, and the window
+    // keeps the icon it has; false then, and where there is no native window.
+    virtual bool SetIcon(const std::string& file);
     // Only a window smaller than the display in both directions may be windowed.
     virtual bool IsWindowedModeAllowed() const;
     virtual bool IsFullscreenModeAllowed() const { return true; }

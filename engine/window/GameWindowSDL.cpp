@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "window/CustomCursor.h"
+#include "window/IconPicture.h"
 #include "window/X11Window.h"
 #include "message/Message.h"
 #include "graphics/ImageData.h"
@@ -276,6 +277,32 @@ void GameWindowSDL::SetTitle(const std::string& title)
     GameWindow::SetTitle(title);
     if (m_Window)
         SDL_SetWindowTitle(m_Window, title.c_str());
+}
+
+bool GameWindowSDL::SetIcon(const std::string& file)
+{
+    if (!m_Window)
+        return false;
+    IconPicture picture;
+    std::string error;
+    if (!picture.Load(file, error))
+    {
+        Platform::OutputDebugString("Warning: the window's icon " + file + " cannot be read (" + error +
+                                    "); the window keeps its default icon\n");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                                              picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+    {
+        Platform::OutputDebugString("Warning: the window's icon " + file + " cannot be used (" + SDL_GetError() +
+                                    "); the window keeps its default icon\n");
+        return false;
+    }
+    // SDL copies the pixels into the window system's own property.
+    SDL_SetWindowIcon(m_Window, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void GameWindowSDL::UpdateWindowBounds()

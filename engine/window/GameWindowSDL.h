@@ -46,6 +46,7 @@ public:
     // switch changes nothing and sends nothing.
     void SetFullscreenTo(bool fullscreen) override;
     void SetTitle(const std::string& title) override;
+    bool SetIcon(const std::string& file) override;
     void UpdateWindowBounds() override;
     Rectangle_t<int> CalcOuterWindowBounds() override;
     Rectangle_t<int> GetCurrentClientBounds() override;

@@ -55,8 +55,14 @@ void DialogRetry::SetUnlockCoins(int price, bool offered)
     }
     else if (coins < price)
     {
+        // Named as the affordable offer names it, so that the player learns
+        // the level was lost and how far the coins fall short.
         if (message && g_App && g_App->m_BasicProperties)
-            message->SetText(UTF8String(g_App->m_BasicProperties->GetString(NOT_ENOUGH_KEY)));
+        {
+            UTF8String text(g_App->m_BasicProperties->GetString(NOT_ENOUGH_KEY));
+            text.Replace(PRICE_PLACEHOLDER, Utils::ToString(price), true);
+            message->SetText(text);
+        }
         if (unlock)
             unlock->SetEnabled(false);
     }

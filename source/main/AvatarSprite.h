@@ -9,6 +9,7 @@
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
+#include "main/QuarrixPlayer.h"
 #include "math/Point.h"
 #include "sprite/Sprite.h"
 
@@ -23,7 +24,6 @@ class SoundNode;
 } // namespace TZ2
 
 class MapNodeSprite;
-class QuarrixPlayer;
 class iMapHost;
 
 // The player's figure: a body and a head in one of sixteen colours, eyes, and
@@ -39,7 +39,7 @@ class iMapHost;
 class AvatarSprite : public TZ2::Sprite
 {
 public:
-    static constexpr int COLOR_COUNT = 16;
+    static constexpr int COLOR_COUNT = QuarrixPlayer::AVATAR_COLOR_COUNT;
     static constexpr int OUTFITS_PER_SLOT = 19;
     static constexpr int PATH_NODES = 50;
 

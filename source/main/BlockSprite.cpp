@@ -7,7 +7,6 @@
 #include "framework/Application.h"
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
-#include "main/GameBoardTiny.h"
 #include "main/iBoardHost.h"
 #include "modifier/Animate.h"
 #include "platform/Platform.h"
@@ -155,13 +154,10 @@ int BlockSprite::GetCurrentFrame() const { return m_BlockImage->GetCurrentFrame(
 
 std::string BlockSprite::GetBlockSpriteResourceName(int palette) const
 {
-    // The tiny board names its own strip, so that its grid fits the screen.
-    if (auto* tiny = dynamic_cast<const GameBoardTiny*>(m_ParentGameBoard))
-        return tiny->GetBlockResourceName(palette);
-    std::string name = IMAGE_GAME_BLOCK_PREFIX + std::to_string(palette);
-    if (m_ParentGameBoard && m_ParentGameBoard->GetAestheticMode() == 2)
-        name += IMAGE_GAME_BLOCK_SMALL_SUFFIX;
-    return name;
+    // The board names the strip: the tiny board its own, so that its grid fits the screen.
+    if (m_ParentGameBoard)
+        return m_ParentGameBoard->GetBlockStripName(palette);
+    return IMAGE_GAME_BLOCK_PREFIX + std::to_string(palette);
 }
 
 void BlockSprite::SetPalette(int palette)

@@ -118,6 +118,10 @@ float ExpandableButtonSprite::Expand(bool expand, bool animate, bool notify, boo
 {
     if (animate && expand == m_Expanded)
         return 0.0f;
+    // The arrow follows at once, not at the next mouse move (a picker closed
+    // because another opened is not under the pointer); before the wardrobe
+    // hears of it, as its restack may set the arrow again.
+    ShowArrow(expand);
     if (!m_IconDropdown)
     {
         m_Expanded = expand;
@@ -190,11 +194,11 @@ void ExpandableButtonSprite::HandleCommand_Callback(BaseObject* target, BaseObje
     picker->HandleCommand(command, sender);
 }
 
-void ExpandableButtonSprite::ShowArrow()
+void ExpandableButtonSprite::ShowArrow(bool open)
 {
     if (!m_ExpandArrow)
         return;
-    if (m_Expanded)
+    if (open)
         m_ExpandArrow->SetCurrentFrame(m_MouseOverBar ? ARROW_OPEN_OVER : ARROW_OPEN);
     else
         m_ExpandArrow->SetCurrentFrame(m_MouseOverBar ? ARROW_CLOSED_OVER : ARROW_CLOSED);
@@ -203,7 +207,7 @@ void ExpandableButtonSprite::ShowArrow()
 bool ExpandableButtonSprite::OnMouseMoved(const MouseMessageData& data)
 {
     m_MouseOverBar = m_Bar && m_Bar->IsInside(data.x, data.y);
-    ShowArrow();
+    ShowArrow(m_Expanded);
     return false;
 }
 

@@ -96,7 +96,8 @@ public:
 
 private:
     iOutfitPickerOwner* Owner() const;
-    void ShowArrow();
+    // The frame for that state, with or without the pointer over the bar.
+    void ShowArrow(bool open);
     void PlaySound(const char* name) const;
 
     std::shared_ptr<TZ2::ModifierGroup> m_ExpandGroup;

@@ -417,6 +417,14 @@ void GameBoardBase::SetAI(bool ai)
 
 int GameBoardBase::GetAestheticMode() const { return m_ParentScene ? m_ParentScene->GetAestheticMode() : 0; }
 
+std::string GameBoardBase::GetBlockStripName(int palette) const
+{
+    std::string name = IMAGE_GAME_BLOCK_PREFIX + std::to_string(palette);
+    if (GetAestheticMode() == 2)
+        name += IMAGE_GAME_BLOCK_SMALL_SUFFIX;
+    return name;
+}
+
 std::shared_ptr<ModifierFunction> GameBoardBase::CallHost(void (iBoardHost::*method)()) const
 {
     iBoardHost* host = m_ParentScene;

@@ -11,6 +11,7 @@
 #include "main/BoardRules.h"
 #include "main/GameState.h"
 #include "main/MapNodeData.h"
+#include "main/LevelRules.h"
 #include "main/iBoardHost.h"
 #include "main/PositionMode.h"
 #include "main/Powerups.h"
@@ -40,7 +41,8 @@ class GameBoardBase : public TZ2::Sprite,
                       public TZ2::iInputListener,
                       public TZ2::iHitMask,
                       public iGridAccess,
-                      public iCellStates
+                      public iCellStates,
+                      protected LevelRules::Progress
 {
 public:
     GameBoardBase();
@@ -281,6 +283,10 @@ public:
     void SetNoNewRowFlag() { m_BlocksFalling = true; }
     bool IsCursorOverBoard() const { return m_CursorOverBoard; }
     int GetAestheticMode() const;
+    // The block strip of a palette that the board's block sprites draw:
+    // "GAME_BLOCK_<palette>", with "_SMALL" in aesthetic mode 2. A board with
+    // strips of its own answers here, so that the sprites need not know it.
+    virtual std::string GetBlockStripName(int palette) const;
     bool ActiveAI() const;
     void FadeOutBlocks();
     void SetAllBlockOverlaysAnimating();
@@ -398,19 +404,14 @@ protected:
     TZ2::SmartPtr<BlockCover> m_BlockCover1;
     TZ2::SmartPtr<BlockCover> m_BlockCover2;
     float m_Scale = 1.0f;
-    int m_Level = 1;
+    // The level, lines left, speed, colours and the lines of the last speed-up
+    // and the next colour are the level's LevelRules::Progress, a base.
     bool m_IsQuestLevel = false;
     bool m_IsBonusLevel = false;
     eGameState m_GameState = eGameState::READY;
-    int m_LinesLeft = 0;
     int m_StartRows = 0;
-    int m_NumColors = 6;
-    int m_Speed = 30;
     int m_FeedCountdown = 0;
     int m_FeedPosition = 0;
-    int m_LinesAtLastSpeedUp = 0;
-    int m_SpeedUpInterval = 0;
-    int m_ColorIncreaseLine = 0;
     int m_SpeedUpLines[4] = {0, 0, 0, 0};
     int m_ColorIncreaseLines[3] = {0, 0, 0};
     // A quest level's power-up draw weights, by a power-up row's weight index.

@@ -136,12 +136,5 @@ void GameBoardContinuous::AdvanceProgression()
         CheckForColorIncrease(m_LinesLeft);
         return;
     }
-    ModeRules::ContinuousProgress progress;
-    progress.level = m_Level;
-    progress.speed = m_Speed;
-    progress.colours = m_NumColors;
-    ModeRules::ContinuousLine(progress, m_LinesLeft, ReadKeys(), IsTwoBoardGame());
-    m_Level = progress.level;
-    m_Speed = progress.speed;
-    m_NumColors = progress.colours;
+    ModeRules::ContinuousLine(*this, m_LinesLeft, ReadKeys(), IsTwoBoardGame());
 }

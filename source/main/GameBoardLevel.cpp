@@ -78,31 +78,14 @@ void GameBoardBase::AdvanceLevelProgress()
         CheckForColorIncrease(linesDone);
         return;
     }
-    LevelRules::Progress progress;
-    progress.level = m_Level;
-    progress.linesLeft = m_LinesLeft;
-    progress.speed = m_Speed;
-    progress.colours = m_NumColors;
-    progress.linesAtLastSpeedUp = m_LinesAtLastSpeedUp;
-    progress.speedUpInterval = m_SpeedUpInterval;
-    progress.colourLine = m_ColorIncreaseLine;
-    const LevelRules::Step step = LevelRules::QuickPlayLine(progress, IsTwoBoardGame());
-    m_Speed = progress.speed;
-    m_NumColors = progress.colours;
-    m_LinesAtLastSpeedUp = progress.linesAtLastSpeedUp;
+    const LevelRules::Step step = LevelRules::QuickPlayLine(*this, IsTwoBoardGame());
     if (step.almostComplete)
         PlaySoundNode(SOUND_LEVEL_ALMOST_COMPLETE, true);
 }
 
 void GameBoardBase::CheckForSpeedUp(int linesDone)
 {
-    LevelRules::Progress progress;
-    progress.linesLeft = m_LinesLeft;
-    progress.speed = m_Speed;
-    progress.linesAtLastSpeedUp = m_LinesAtLastSpeedUp;
-    const LevelRules::Step step = LevelRules::QuestSpeedUp(progress, m_SpeedUpLines, linesDone);
-    m_Speed = progress.speed;
-    m_LinesAtLastSpeedUp = progress.linesAtLastSpeedUp;
+    const LevelRules::Step step = LevelRules::QuestSpeedUp(*this, m_SpeedUpLines, linesDone);
     if (step.almostComplete)
         PlaySoundNode(SOUND_LEVEL_ALMOST_COMPLETE, true);
 }

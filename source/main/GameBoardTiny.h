@@ -18,6 +18,8 @@ public:
     void Initialize(int palette) override;
     void AssignBoardConstants() override;
     void SetupBlockCovers() override;
+    // Its block sprites draw the small strips, whatever the aesthetic mode.
+    std::string GetBlockStripName(int palette) const override { return GetBlockResourceName(palette); }
 
     // "GAME_BLOCK_<palette>_SMALL": the small block strip of a palette, which
     // the board's block sprites draw.

@@ -2,25 +2,13 @@
 
 #include <utility>
 
-#include "main/GameBoardClassic.h"
-#include "main/GameBoardContinuous.h"
-#include "main/GameBoardCountdown.h"
-#include "main/GameBoardPuzzle.h"
-#include "main/GameBoardRelapse.h"
-#include "main/GameBoardStrategy.h"
-#include "main/GameBoardTiny.h"
 #include "main/QuarrixPlayer.h"
+#include "main/ShopItems.h"
 
 namespace GameModes
 {
 namespace
 {
-template <class Board>
-GameBoardBase* New()
-{
-    return new Board();
-}
-
 const float TWO_BOARD_SCALE = 0.66666f;
 // The one board of most modes, and the two of the side-by-side modes.
 const std::vector<BoardPlace> ONE = {{340.0f, 23.0f}};
@@ -67,6 +55,7 @@ std::vector<Mode> MakeModes()
 {
     using M = eGameMode;
     using P = QuarrixPlayer;
+    using B = eBoardKind;
     return {
         Mode(M::CLASSIC, "SCENE_GAME_CLASSIC", "scenegameclassic")
             .Music("scenegameclassic")
@@ -79,7 +68,7 @@ std::vector<Mode> MakeModes()
             .Levels(&P::m_CurrentClassicLevel, &P::m_MaxClassicLevel, &P::SetClassicLevel)
             .Watermark(0)
             .Hud(HUD_LINES_AND_LEVEL)
-            .Boards(New<GameBoardClassic>, 1.0f, true, ONE),
+            .Boards(B::CLASSIC, 1.0f, true, ONE),
         Mode(M::RELAPSE, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .Music("scenegamerelapse")
             .Intro(1, "TEXT_MODE_INTRO_RELAPSE", "TEXT_QUICKPLAY_MODE_RELAPSE", {0, 164, 0}, {0, 119, 0}, 1)
@@ -91,7 +80,7 @@ std::vector<Mode> MakeModes()
             .Watermark(1)
             .Hud(HUD_LINES_AND_LEVEL)
             .QuestUnlock(5, "TEXT_UNLOCK_QP_RELAPSE")
-            .Boards(New<GameBoardRelapse>, 1.0f, true, ONE),
+            .Boards(B::RELAPSE, 1.0f, true, ONE),
         Mode(M::STRATEGY, "SCENE_GAME_STRATEGY", "scenegamestrategy")
             .Music("scenegamestrategy")
             .Intro(2, "TEXT_MODE_INTRO_STRATEGY", "TEXT_QUICKPLAY_MODE_STRATEGY", {253, 234, 2}, {210, 105, 0}, 2)
@@ -103,41 +92,41 @@ std::vector<Mode> MakeModes()
             .Watermark(2)
             .Hud(HUD_LINES_AND_LEVEL)
             .QuestUnlock(7, "TEXT_UNLOCK_QP_STRATEGY")
-            .Boards(New<GameBoardStrategy>, 1.0f, true, ONE),
+            .Boards(B::STRATEGY, 1.0f, true, ONE),
         Mode(M::PUZZLE, "SCENE_GAME_PUZZLE", "scenegamepuzzle")
             .Music("scenegamepuzzle")
             .Intro(8, "TEXT_MODE_INTRO_PUZZLE", "TEXT_PUZZLE", {255, 0, 128}, {179, 0, 53}, 3)
             .Hud(HUD_LINES_AND_LEVEL)
             .NoSiren()
-            .Boards(New<GameBoardPuzzle>, 1.0f, false, {{260.0f, 23.0f}}),
+            .Boards(B::PUZZLE, 1.0f, false, {{260.0f, 23.0f}}),
         Mode(M::CONTINUOUS, "SCENE_GAME_CONTINUOUS", "scenegamecontinuous")
             .Intro(3, "TEXT_MODE_INTRO_CONTINUOUS", "TEXT_QUICKPLAY_MODE_CONTINUOUS", {206, 0, 0}, {174, 0, 0}, 7)
             .QuickPlay(3, "TEXT_QUICKPLAY_MODE_CONTINUOUS", "continuous")
             .QuickPlayScreen(Screen("BUTTON_PLAY_CONTINUOUS", "LOCK_CONTINUOUS", "CONTINUOUS_MODE_DESCRIPTION"))
+            .ShopItem(ShopRules::ITEM_CONTINUOUS_MODE)
             .Watermark(3)
             .Hud(HUD_LINES)
             .LinesCountUp()
-            .Boards(New<GameBoardContinuous>, 1.0f, true, ONE),
+            .Boards(B::CONTINUOUS, 1.0f, true, ONE),
         Mode(M::COUNTDOWN, "SCENE_GAME_COUNTDOWN", "scenegamecountdown")
             .Hud(HUD_LINES_AND_LEVEL)
-            .Boards(New<GameBoardCountdown>, 1.0f, true, ONE),
+            .Boards(B::COUNTDOWN, 1.0f, true, ONE),
         Mode(M::CLASSIC_VS_COMPUTER, "SCENE_GAME_CLASSIC", "scenegameclassic")
-            .Boards(New<GameBoardClassic>, TWO_BOARD_SCALE, false, {{243.0f, 143.0f, true}, {636.0f, 143.0f}}),
-        Mode(M::INSANITY, "SCENE_GAME_CLASSIC", "scenegameclassic")
-            .Boards(New<GameBoardClassic>, 0.2f, false, InsanityPlaces()),
+            .Boards(B::CLASSIC, TWO_BOARD_SCALE, false, {{243.0f, 143.0f, true}, {636.0f, 143.0f}}),
+        Mode(M::INSANITY, "SCENE_GAME_CLASSIC", "scenegameclassic").Boards(B::CLASSIC, 0.2f, false, InsanityPlaces()),
         Mode(M::BLOCK_SET_1, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .BlockSet(1, 5)
-            .Boards(New<GameBoardRelapse>, 1.0f, false, ONE),
+            .Boards(B::RELAPSE, 1.0f, false, ONE),
         Mode(M::BLOCK_SET_2, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .BlockSet(6, 5)
-            .Boards(New<GameBoardRelapse>, 1.0f, false, ONE),
+            .Boards(B::RELAPSE, 1.0f, false, ONE),
         Mode(M::BLOCK_SET_3, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .BlockSet(3, 5)
-            .Boards(New<GameBoardRelapse>, 1.0f, false, ONE),
+            .Boards(B::RELAPSE, 1.0f, false, ONE),
         Mode(M::BLOCK_SET_4, "SCENE_GAME_RELAPSE", "scenegamerelapse")
             .BlockSet(5, 5)
-            .Boards(New<GameBoardRelapse>, 1.0f, false, ONE),
-        Mode(M::TINY, "SCENE_GAME_TINY", "scenegametiny").Boards(New<GameBoardTiny>, 1.0f, false, ONE),
+            .Boards(B::RELAPSE, 1.0f, false, ONE),
+        Mode(M::TINY, "SCENE_GAME_TINY", "scenegametiny").Boards(B::TINY, 1.0f, false, ONE),
         // The double classic and double continuous scenes build their own boards.
         Mode(M::DOUBLE_CLASSIC, "SCENE_GAME_DOUBLE_CLASSIC", "scenegamedoubleclassic")
             .Music("scenegamedoubleclassic")
@@ -149,6 +138,7 @@ std::vector<Mode> MakeModes()
                 {"LEVEL_CONSOLE_DOUBLE_CLASSIC", "BUTTON_DOWN_DOUBLECLASSIC_LEVEL", "BUTTON_UP_DOUBLECLASSIC_LEVEL",
                  "LABEL_DOUBLECLASSIC_LEVEL", "DOUBLECLASSIC_UP", "DOUBLECLASSIC_DOWN"}))
             .Levels(&P::m_CurrentDoubleClassicLevel, &P::m_MaxDoubleClassicLevel, &P::SetDoubleClassicLevel)
+            .ShopItem(ShopRules::ITEM_DOUBLE_CLASSIC_MODE)
             .Watermark(0)
             .Hud(HUD_LINES_AND_LEVEL)
             .Double(),
@@ -166,7 +156,7 @@ std::vector<Mode> MakeModes()
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
             .QuestUnlock(6, "TEXT_UNLOCK_QP_DOUBLE_RELAPSE")
-            .Boards(New<GameBoardRelapse>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
+            .Boards(B::RELAPSE, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_STRATEGY, "SCENE_GAME_DOUBLE_STRATEGY", "scenegamedoublestrategy")
             .Music("scenegamedoublestrategy")
             .Intro(6, "TEXT_MODE_INTRO_DOUBLE_STRATEGY", "TEXT_QUICKPLAY_MODE_DOUBLE_STRATEGY", {254, 83, 1},
@@ -181,7 +171,7 @@ std::vector<Mode> MakeModes()
             .Hud(HUD_LINES_AND_LEVEL)
             .Double()
             .QuestUnlock(8, "TEXT_UNLOCK_QP_DOUBLE_STRATEGY")
-            .Boards(New<GameBoardStrategy>, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
+            .Boards(B::STRATEGY, TWO_BOARD_SCALE, false, SIDE_BY_SIDE),
         Mode(M::DOUBLE_CONTINUOUS, "SCENE_GAME_DOUBLE_CONTINUOUS", "scenegamedoublecontinuous")
             .Music("scenegamedoublecontinuous")
             .Intro(7, "TEXT_MODE_INTRO_DOUBLE_CONTINUOUS", "TEXT_QUICKPLAY_MODE_DOUBLE_CONTINUOUS", {0, 134, 215},
@@ -195,8 +185,7 @@ std::vector<Mode> MakeModes()
             .LinesCountUp()
             .Double(),
         Mode(M::FOUR_BOARDS, "SCENE_GAME_BOSS_FOURWAY", "scenegameclassic")
-            .Boards(New<GameBoardClassic>, 0.5f, false,
-                    {{315.0f, 21.0f}, {315.0f, 405.0f}, {690.0f, 21.0f}, {690.0f, 405.0f}}),
+            .Boards(B::CLASSIC, 0.5f, false, {{315.0f, 21.0f}, {315.0f, 405.0f}, {690.0f, 21.0f}, {690.0f, 405.0f}}),
     };
 }
 } // namespace
@@ -250,6 +239,12 @@ Mode& Mode::WheelPrize()
     return *this;
 }
 
+Mode& Mode::ShopItem(int kind)
+{
+    shopItem = kind;
+    return *this;
+}
+
 Mode& Mode::Watermark(int frame)
 {
     watermarkFrame = frame;
@@ -295,9 +290,9 @@ Mode& Mode::BlockSet(int paletteNumber, int startLevel)
     return *this;
 }
 
-Mode& Mode::Boards(GameBoardBase* (*make)(), float scale, bool withCovers, std::vector<BoardPlace> places)
+Mode& Mode::Boards(eBoardKind kind, float scale, bool withCovers, std::vector<BoardPlace> places)
 {
-    newBoard = make;
+    boardKind = kind;
     boardScale = scale;
     covers = withCovers;
     boards = std::move(places);
@@ -310,49 +305,46 @@ const std::vector<Mode>& All()
     return modes;
 }
 
-const Mode* Find(eGameMode mode)
+namespace
+{
+// The first row that passes the test; null for none.
+template <class Test>
+const Mode* FindRow(Test test)
 {
     for (const Mode& row : All())
-        if (row.mode == mode)
+        if (test(row))
             return &row;
     return nullptr;
+}
+} // namespace
+
+const Mode* Find(eGameMode mode)
+{
+    return FindRow([mode](const Mode& row) { return row.mode == mode; });
 }
 
 const Mode* FindQuickPlay(int index)
 {
-    if (index < 0)
-        return nullptr;
-    for (const Mode& row : All())
-        if (row.quickPlayIndex == index)
-            return &row;
-    return nullptr;
+    return index < 0 ? nullptr : FindRow([index](const Mode& row) { return row.quickPlayIndex == index; });
 }
 
 const Mode* FindIntro(int index)
 {
-    if (index < 0)
-        return nullptr;
-    for (const Mode& row : All())
-        if (row.introIndex == index)
-            return &row;
-    return nullptr;
+    return index < 0 ? nullptr : FindRow([index](const Mode& row) { return row.introIndex == index; });
 }
 
 const Mode* FindWheelPrize()
 {
-    for (const Mode& row : All())
-        if (row.wheelPrize)
-            return &row;
-    return nullptr;
+    return FindRow([](const Mode& row) { return row.wheelPrize; });
+}
+
+const Mode* FindByShopItem(int kind)
+{
+    return kind <= 0 ? nullptr : FindRow([kind](const Mode& row) { return row.shopItem == kind; });
 }
 
 const Mode* FindByQuestUnlock(int notice)
 {
-    if (notice <= 0)
-        return nullptr;
-    for (const Mode& row : All())
-        if (row.questUnlockNotice == notice)
-            return &row;
-    return nullptr;
+    return notice <= 0 ? nullptr : FindRow([notice](const Mode& row) { return row.questUnlockNotice == notice; });
 }
 } // namespace GameModes

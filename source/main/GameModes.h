@@ -2,7 +2,6 @@
 
 #include <vector>
 
-class GameBoardBase;
 class QuarrixPlayer;
 
 // The game modes of the play scene, by the numbers quick play, the land maps,
@@ -43,6 +42,20 @@ constexpr int QUICK_PLAY_COUNT = 8;
 // The introductions, indexes 0 to 8: the quick-play modes and puzzle; the
 // profile keeps a hide flag for each.
 constexpr int INTRO_COUNT = 9;
+
+// The class a mode's boards are of; whoever builds the boards maps the kind
+// to the class, so that the rows stand below the boards.
+enum class eBoardKind
+{
+    NONE, // the scene class builds its own boards
+    CLASSIC,
+    RELAPSE,
+    STRATEGY,
+    PUZZLE,
+    CONTINUOUS,
+    COUNTDOWN,
+    TINY,
+};
 
 // What the HUD shows besides the score.
 enum eHud
@@ -115,6 +128,8 @@ struct Mode
     std::vector<const char*> quickPlaySections;
     // The quick-play mode the wheel of fortune gives as a prize.
     bool wheelPrize = false;
+    // The shop's item that unlocks the quick-play mode (a ShopRules::eItemKind); 0 none.
+    int shopItem = 0;
     // The string key of the mode's name in the score table; null outside quick play.
     const char* nameKey = nullptr;
     // The local and online score table; null: none.
@@ -136,7 +151,7 @@ struct Mode
     int level = -1;
     // The boards CreateGameBoards builds, in list order; none when the
     // scene class builds its own.
-    GameBoardBase* (*newBoard)() = nullptr;
+    eBoardKind boardKind = eBoardKind::NONE;
     float boardScale = 1.0f;
     bool covers = false; // the board takes the scene's block covers (a mode with them has one)
     std::vector<BoardPlace> boards;
@@ -150,6 +165,7 @@ struct Mode
     // The profile's level fields of a mode with a level console.
     Mode& Levels(int QuarrixPlayer::*current, int QuarrixPlayer::*max, void (QuarrixPlayer::*setLevel)(bool, int));
     Mode& WheelPrize();
+    Mode& ShopItem(int kind);
     Mode& Watermark(int frame);
     Mode& Hud(eHud shown);
     // Counting up, the lines have no last ones: no siren either.
@@ -158,7 +174,7 @@ struct Mode
     Mode& Double();
     Mode& QuestUnlock(int notice, const char* message);
     Mode& BlockSet(int paletteNumber, int startLevel);
-    Mode& Boards(GameBoardBase* (*make)(), float scale, bool withCovers, std::vector<BoardPlace> places);
+    Mode& Boards(eBoardKind kind, float scale, bool withCovers, std::vector<BoardPlace> places);
 };
 
 // Every used mode, by number.
@@ -171,6 +187,8 @@ const Mode* FindQuickPlay(int index);
 const Mode* FindIntro(int index);
 // The quick-play mode the wheel gives; null for none.
 const Mode* FindWheelPrize();
+// The quick-play mode a shop item unlocks; null for none.
+const Mode* FindByShopItem(int kind);
 // The quick-play mode whose quest level's notice code this is; null for none.
 const Mode* FindByQuestUnlock(int notice);
 } // namespace GameModes

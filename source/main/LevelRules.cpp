@@ -63,22 +63,22 @@ int SpeedUpInterval(bool twoBoards) { return twoBoards ? 10 : 20; }
 Step QuickPlayLine(Progress& p, bool twoBoards)
 {
     Step step;
-    const bool intervalDone = p.linesAtLastSpeedUp - p.linesLeft > p.speedUpInterval;
-    const bool canSpeedUp = p.speed > 2 || (p.speed == 2 && p.level > 12 && p.linesLeft <= 39);
+    const bool intervalDone = p.m_LinesAtLastSpeedUp - p.m_LinesLeft > p.m_SpeedUpInterval;
+    const bool canSpeedUp = p.m_Speed > 2 || (p.m_Speed == 2 && p.m_Level > 12 && p.m_LinesLeft <= 39);
     if (intervalDone && canSpeedUp)
     {
-        --p.speed;
-        p.linesAtLastSpeedUp = p.linesLeft;
+        --p.m_Speed;
+        p.m_LinesAtLastSpeedUp = p.m_LinesLeft;
     }
-    else if (p.linesLeft <= ALMOST_COMPLETE_LINES && p.linesAtLastSpeedUp > 0 && p.speed > 1)
+    else if (p.m_LinesLeft <= ALMOST_COMPLETE_LINES && p.m_LinesAtLastSpeedUp > 0 && p.m_Speed > 1)
     {
         step.almostComplete = true;
-        p.linesAtLastSpeedUp = 0;
-        --p.speed;
+        p.m_LinesAtLastSpeedUp = 0;
+        --p.m_Speed;
     }
-    if (!twoBoards && p.linesLeft == p.colourLine && p.colours <= MAX_COLOURS_ADDED)
+    if (!twoBoards && p.m_LinesLeft == p.m_ColorIncreaseLine && p.m_NumColors <= MAX_COLOURS_ADDED)
     {
-        ++p.colours;
+        ++p.m_NumColors;
         step.colourAdded = true;
     }
     return step;
@@ -89,15 +89,15 @@ Step QuestSpeedUp(Progress& p, const int (&speedUpLines)[4], int linesDone)
     Step step;
     const auto reached = [linesDone](int line) { return line > 0 && line == linesDone; };
     const bool atSpeedUpLine = std::any_of(std::begin(speedUpLines), std::end(speedUpLines), reached);
-    if (atSpeedUpLine && p.speed > 1)
+    if (atSpeedUpLine && p.m_Speed > 1)
     {
-        --p.speed;
+        --p.m_Speed;
     }
-    else if (p.linesLeft <= ALMOST_COMPLETE_LINES && p.linesAtLastSpeedUp >= 1 && p.speed > 1)
+    else if (p.m_LinesLeft <= ALMOST_COMPLETE_LINES && p.m_LinesAtLastSpeedUp >= 1 && p.m_Speed > 1)
     {
         step.almostComplete = true;
-        p.linesAtLastSpeedUp = 0;
-        --p.speed;
+        p.m_LinesAtLastSpeedUp = 0;
+        --p.m_Speed;
     }
     return step;
 }

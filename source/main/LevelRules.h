@@ -28,16 +28,18 @@ LevelRow TwoBoardLevel(int level);
 // Lines done between two speed-ups in quick play.
 int SpeedUpInterval(bool twoBoards);
 
-// Speed and colour counters of a running level.
+// Speed and colour counters of a running level. A board is one, under these
+// names, so that the rules work on the board's own counters.
 struct Progress
 {
-    int level = 1;
-    int linesLeft = 0;
-    int speed = 0;
-    int colours = 0;
-    int linesAtLastSpeedUp = 0;
-    int speedUpInterval = 0;
-    int colourLine = 0;
+    int m_Level = 1;
+    int m_LinesLeft = 0;
+    int m_Speed = 30;
+    int m_NumColors = 6;
+    int m_LinesAtLastSpeedUp = 0;
+    int m_SpeedUpInterval = 0;
+    // The line count left at which quick play adds a colour.
+    int m_ColorIncreaseLine = 0;
 };
 
 // What one counted line changed.

@@ -1,5 +1,6 @@
 #include "main/MapFile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/TZVector.h"
@@ -28,16 +29,26 @@ std::string DataFileName(int land) { return "mapdata/mapdata" + std::to_string(l
 
 std::string ConnectionFileName(int land) { return "mapdata/mapconnection" + std::to_string(land) + "-guide.dat"; }
 
-bool Load(const std::string& path, std::string& bytes)
+bool Load(const std::string& path, std::string& bytes, int* error)
 {
     bytes.clear();
     FILE* file = FOpen(path, "rb");
-    if (!file)
-        return false;
-    bytes.resize(MAX_BYTES + 1);
-    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file));
-    FClose(file);
-    return true;
+    int failed = file ? 0 : errno;
+    if (file)
+    {
+        bytes.resize(MAX_BYTES + 1);
+        bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file));
+        // A folder opens, and then refuses to be read: that is no empty file.
+        if (std::ferror(file))
+        {
+            failed = errno ? errno : EIO;
+            bytes.clear();
+        }
+        FClose(file);
+    }
+    if (error)
+        *error = failed;
+    return failed == 0;
 }
 
 std::vector<UTF8String> Lines(const char* bytes, size_t count, const std::string& source)

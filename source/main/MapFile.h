@@ -32,9 +32,10 @@ std::string DataFileName(int land);
 std::string ConnectionFileName(int land);
 
 // The first MAX_BYTES + 1 bytes of a plain file of the data folder (one
-// more than is read, so that Lines can tell a cut line). False when the file
-// cannot be opened.
-bool Load(const std::string& path, std::string& bytes);
+// more than is read, so that Lines can tell a cut line). False, with the
+// system's error number in error when given, when the file cannot be opened
+// or read (a folder in its place).
+bool Load(const std::string& path, std::string& bytes, int* error = nullptr);
 
 // The lines of a file's bytes: only the first MAX_BYTES count, cut at every
 // LF with empty pieces dropped; in each line every CR is removed and white

@@ -30,6 +30,28 @@ const char* const SECTION = "scenelandmap";
 const char* const ICON_LOCKED = "MAPNODES_DEFAULT_STATE";
 const char* const ICON_UNLOCKED = "MAPNODES_UNLOCKED_STATE";
 const char* const ICON_COMPLETED = "MAPNODES_COMPLETED_STATE";
+// The other pictures a node may show, of the same section.
+const char* const CHECK_MARK = "MAPNODES_CHECKMARK";
+const char* const KEY_BLOCK = "KEYBLOCK_ANIM";
+const char* const BIG_POW_1 = "1BIGPOW_ANIM";
+const char* const BIG_POW_2 = "2BIGPOW_ANIM";
+const char* const TITLE_PLATE = "MAPNODE_TITLE";
+const char* const CAPTION_PLAY = "CLICK_TO_PLAY";
+const char* const CAPTION_REPLAY = "CLICK_TO_REPLAY";
+const char* const CAPTION_ENTER = "CLICK_TO_ENTER";
+const char* const ARCADE_COIN = "ARCADE_COIN_SPIN";
+
+// The effects of the same section.
+const char* const EFFECT_KEY_INTRO = "PARTICLE_KEY_INTRO";
+const char* const EFFECT_SECONDARY_SPIN = "PARTICLE_SECONDARY_OBJECTIVE_SPIN";
+const char* const EFFECT_SECONDARY_GIFTBOX = "PARTICLE_SECONDARY_OBJECTIVE_GIFTBOX";
+const char* const EFFECT_EXPLOSION = "PARTICLE_MAPNODESPRITE_EXPLOSION";
+const char* const EFFECT_UNLOCKED_CHALLENGE = "PARTICLE_UNLOCKED_CHALLENGE";
+const char* const EFFECT_UNLOCKED_BOSS = "PARTICLE_BOSSUNLOCK";
+const char* const EFFECT_UNLOCKED_SHOP = "PARTICLE_UNLOCKEDSHOP";
+const char* const EFFECT_UNLOCKED_CASINO = "PARTICLE_UNLOCKEDARCADE";
+const char* const EFFECT_UNLOCKED_SHOP_INTRO = "PARTICLE_UNLOCKEDSHOPINTRO";
+const char* const EFFECT_UNLOCKED_CASINO_INTRO = "PARTICLE_UNLOCKEDARCADEINTRO";
 
 const uint32_t DARK = 0xff606060u;
 const uint32_t UNTINTED = 0xffffffffu;
@@ -74,6 +96,9 @@ std::shared_ptr<Image> FindImage(const std::string& name, const std::string& sec
     ResourceManager* resources = Resources();
     return resources && !section.empty() ? resources->GetImage(name, section) : nullptr;
 }
+
+// The boss's plate and captions, one picture of three frames in the land's own section.
+std::string BossTitle(int land) { return "BOSSTITLE" + std::to_string(land); }
 
 void Tint(Sprite* sprite, uint32_t colour, std::shared_ptr<Modifier>& chain)
 {
@@ -120,22 +145,22 @@ MapNodeSprite::MapNodeSprite()
 {
     SetState(BUTTON_DISABLED, true);
     m_NodeIcon = AddSprite(ICON_LOCKED, 0, 0, true, true);
-    m_CheckMark = AddSprite("MAPNODES_CHECKMARK", 0, 0, true, false);
-    m_KeyBlock1 = AddSprite("KEYBLOCK_ANIM", -115, -9, false, false);
-    m_KeyBlock2 = AddSprite("KEYBLOCK_ANIM", -118, -49, false, false);
-    m_KeyIntroParticle1 = AddEffect("PARTICLE_KEY_INTRO", -66, 37);
-    m_KeyIntroParticle2 = AddEffect("PARTICLE_KEY_INTRO", -72, -3);
-    m_BigPow1 = AddSprite("1BIGPOW_ANIM", -91, -83, false, false);
-    m_BigPow2 = AddSprite("2BIGPOW_ANIM", -97, -135, false, false);
-    m_TitlePlate = AddSprite("MAPNODE_TITLE", 0, 0, true, false);
-    m_ClickToPlay = AddSprite("CLICK_TO_PLAY", 0, 0, true, false);
-    m_ClickToReplay = AddSprite("CLICK_TO_REPLAY", 0, 0, true, false);
-    m_ClickToEnter = AddSprite("CLICK_TO_ENTER", 0, 0, true, false);
-    m_SecondaryObjectiveSpin = AddEffect("PARTICLE_SECONDARY_OBJECTIVE_SPIN", 40, -71);
+    m_CheckMark = AddSprite(CHECK_MARK, 0, 0, true, false);
+    m_KeyBlock1 = AddSprite(KEY_BLOCK, -115, -9, false, false);
+    m_KeyBlock2 = AddSprite(KEY_BLOCK, -118, -49, false, false);
+    m_KeyIntroParticle1 = AddEffect(EFFECT_KEY_INTRO, -66, 37);
+    m_KeyIntroParticle2 = AddEffect(EFFECT_KEY_INTRO, -72, -3);
+    m_BigPow1 = AddSprite(BIG_POW_1, -91, -83, false, false);
+    m_BigPow2 = AddSprite(BIG_POW_2, -97, -135, false, false);
+    m_TitlePlate = AddSprite(TITLE_PLATE, 0, 0, true, false);
+    m_ClickToPlay = AddSprite(CAPTION_PLAY, 0, 0, true, false);
+    m_ClickToReplay = AddSprite(CAPTION_REPLAY, 0, 0, true, false);
+    m_ClickToEnter = AddSprite(CAPTION_ENTER, 0, 0, true, false);
+    m_SecondaryObjectiveSpin = AddEffect(EFFECT_SECONDARY_SPIN, 40, -71);
     m_SecondaryObjectiveSpin->SetVisible(false);
-    m_SecondaryObjectiveGiftBox = AddEffect("PARTICLE_SECONDARY_OBJECTIVE_GIFTBOX", 40, -71);
+    m_SecondaryObjectiveGiftBox = AddEffect(EFFECT_SECONDARY_GIFTBOX, 40, -71);
     m_SecondaryObjectiveGiftBox->SetVisible(false);
-    m_ExplosionParticle = AddEffect("PARTICLE_MAPNODESPRITE_EXPLOSION", 0, 0);
+    m_ExplosionParticle = AddEffect(EFFECT_EXPLOSION, 0, 0);
     SetShape(Rectangle_t<float>(0.0f, -15.0f, 130.0f, 130.0f));
 }
 
@@ -183,6 +208,38 @@ ParticleEffect* MapNodeSprite::AddEffect(const char* library, float x, float y)
     return effect;
 }
 
+std::vector<std::pair<std::string, std::string>> MapNodeSprite::FetchedResources(int land,
+                                                                                 const std::string& landSection)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const char* name : {ICON_LOCKED,
+                             ICON_UNLOCKED,
+                             ICON_COMPLETED,
+                             CHECK_MARK,
+                             KEY_BLOCK,
+                             BIG_POW_1,
+                             BIG_POW_2,
+                             TITLE_PLATE,
+                             CAPTION_PLAY,
+                             CAPTION_REPLAY,
+                             CAPTION_ENTER,
+                             ARCADE_COIN,
+                             EFFECT_KEY_INTRO,
+                             EFFECT_SECONDARY_SPIN,
+                             EFFECT_SECONDARY_GIFTBOX,
+                             EFFECT_EXPLOSION,
+                             EFFECT_UNLOCKED_CHALLENGE,
+                             EFFECT_UNLOCKED_BOSS,
+                             EFFECT_UNLOCKED_SHOP,
+                             EFFECT_UNLOCKED_CASINO,
+                             EFFECT_UNLOCKED_SHOP_INTRO,
+                             EFFECT_UNLOCKED_CASINO_INTRO})
+        found.emplace_back(name, SECTION);
+    if (!landSection.empty())
+        found.emplace_back(BossTitle(land), landSection);
+    return found;
+}
+
 void MapNodeSprite::SetIconImage(const char* image)
 {
     if (m_NodeIcon)
@@ -202,8 +259,7 @@ void MapNodeSprite::SetMapNodeData(const std::vector<UTF8String>& tokens)
     if (IsBoss() && m_ParentScene)
     {
         // The boss's plate and captions are the land's own artwork, beside the boss.
-        char name[32];
-        std::snprintf(name, sizeof(name), "BOSSTITLE%d", m_ParentScene->GetMapNumber());
+        const std::string name = BossTitle(m_ParentScene->GetMapNumber());
         std::shared_ptr<Image> title = FindImage(name, m_ParentScene->GetLandSection());
         GameNode* anchor = m_ParentScene->GetMapScene()->GetChild("bosstitle", true);
         int frame = 0;
@@ -313,7 +369,7 @@ void MapNodeSprite::SetAmbientAnimation()
 {
     if (GetType() != NODE_CASINO)
         return;
-    m_ArcadeCoin = new Sprite(0.0f, 0.0f, FindImage("ARCADE_COIN_SPIN", SECTION));
+    m_ArcadeCoin = new Sprite(0.0f, 0.0f, FindImage(ARCADE_COIN, SECTION));
     m_ArcadeCoin->SetAnchorPoint(ANCHOR_CENTER);
     AddChild(m_ArcadeCoin.get());
     GameTree::LinkNodeAfter(m_NodeIcon.get(), m_ArcadeCoin.get());
@@ -349,13 +405,13 @@ void MapNodeSprite::SetUnlockedParticle()
     const int type = GetType();
     if (IsChallenge())
     {
-        m_UnlockedParticle = make("PARTICLE_UNLOCKED_CHALLENGE");
+        m_UnlockedParticle = make(EFFECT_UNLOCKED_CHALLENGE);
         GameTree::LinkNodeBefore(m_NodeIcon.get(), m_UnlockedParticle.get());
         m_UnlockedParticle->SetLocation(-4.0f, -23.0f);
     }
     else if (type == NODE_BOSS)
     {
-        m_UnlockedParticle = make("PARTICLE_BOSSUNLOCK");
+        m_UnlockedParticle = make(EFFECT_UNLOCKED_BOSS);
         GameNode* boss = m_ParentScene ? m_ParentScene->GetMapScene()->GetChild("Boss_Idle", true) : nullptr;
         if (boss && boss->GetParent())
             GameTree::LinkNodeBefore(boss, m_UnlockedParticle.get());
@@ -366,12 +422,12 @@ void MapNodeSprite::SetUnlockedParticle()
     else if (IsShopOrCasino())
     {
         const bool shop = type == NODE_SHOP;
-        m_UnlockedParticle = make(shop ? "PARTICLE_UNLOCKEDSHOP" : "PARTICLE_UNLOCKEDARCADE");
+        m_UnlockedParticle = make(shop ? EFFECT_UNLOCKED_SHOP : EFFECT_UNLOCKED_CASINO);
         GameNode* behind = shop ? static_cast<GameNode*>(m_NodeIcon.get()) : m_ArcadeCoin.get();
         if (behind)
             GameTree::LinkNodeBefore(behind, m_UnlockedParticle.get());
         m_UnlockedParticle->SetLocation(0.0f, 0.0f);
-        m_UnlockedIntroParticle = make(shop ? "PARTICLE_UNLOCKEDSHOPINTRO" : "PARTICLE_UNLOCKEDARCADEINTRO");
+        m_UnlockedIntroParticle = make(shop ? EFFECT_UNLOCKED_SHOP_INTRO : EFFECT_UNLOCKED_CASINO_INTRO);
         GameTree::LinkNodeAfter(m_NodeIcon.get(), m_UnlockedIntroParticle.get());
         m_UnlockedIntroParticle->SetLocation(0.0f, 0.0f);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
@@ -69,6 +71,10 @@ public:
     // Where a boss node's unlocked effect stands beside the land's boss
     // figure, in the map's coordinates; false outside lands 1 to 8.
     static bool BossEffectLocation(int land, TZ2::Point_t<float>& location);
+    // The pictures and effects, (name, section), that the nodes of a land may
+    // fetch by name as they are made and unlocked: for the loader to decode
+    // ahead of the land map's first frame.
+    static std::vector<std::pair<std::string, std::string>> FetchedResources(int land, const std::string& landSection);
     void ShowUnlockedParticle();
     void ShowCompletedParticle();
     void ShowLockedParticle();

@@ -11,32 +11,32 @@ int ContinuousThreshold(int key, bool twoBoards) { return twoBoards ? key / 2 : 
 
 int ContinuousSpeedPeriod(int key, bool twoBoards) { return twoBoards ? key / 3 * 2 : key; }
 
-void ContinuousLine(ContinuousProgress& p, int lines, const ContinuousKeys& keys, bool twoBoards)
+void ContinuousLine(LevelRules::Progress& p, int lines, const ContinuousKeys& keys, bool twoBoards)
 {
     // A count of 0 is no line yet: a missing key (0) must not step.
     if (lines < 1)
         return;
     if (lines == ContinuousThreshold(keys.sixColours, twoBoards))
     {
-        p.colours = 6;
-        p.speed += 3;
+        p.m_NumColors = 6;
+        p.m_Speed += 3;
     }
     else if (lines == ContinuousThreshold(keys.fiveColours, twoBoards))
     {
-        p.colours = 5;
-        p.speed += 2;
+        p.m_NumColors = 5;
+        p.m_Speed += 2;
     }
     else if (lines == ContinuousThreshold(keys.fourColours, twoBoards))
     {
-        p.colours = 4;
-        p.speed += 1;
+        p.m_NumColors = 4;
+        p.m_Speed += 1;
     }
     const int period = ContinuousSpeedPeriod(keys.speedIncrease, twoBoards);
     if (period >= 1 && lines % period == 0)
     {
-        ++p.level;
-        if (p.speed > MIN_SPEED)
-            --p.speed;
+        ++p.m_Level;
+        if (p.m_Speed > MIN_SPEED)
+            --p.m_Speed;
     }
 }
 

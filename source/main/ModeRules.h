@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "main/LevelRules.h"
+
 // The rules of the continuous and countdown games without sprites, clock or
 // scene: the boards hand them their counters, and tests call them on literal
 // values. Their power-up draws are with the others in QuickPlayDraws.
@@ -22,16 +24,9 @@ int ContinuousThreshold(int key, bool twoBoards);
 // Lines between two speed steps; below 1 there are none.
 int ContinuousSpeedPeriod(int key, bool twoBoards);
 
-// The counters a counted line may change.
-struct ContinuousProgress
-{
-    int level = 1;
-    int speed = 0;
-    int colours = 0;
-};
-
-// Quick play, after the line that brought the count to lines.
-void ContinuousLine(ContinuousProgress& progress, int lines, const ContinuousKeys& keys, bool twoBoards);
+// Quick play, after the line that brought the count to lines: the level, the
+// speed and the colours of the board's counters may change.
+void ContinuousLine(LevelRules::Progress& progress, int lines, const ContinuousKeys& keys, bool twoBoards);
 
 // The counters of the continuous and countdown draws (QuickPlayDraws).
 struct DrawState

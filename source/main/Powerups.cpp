@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "main/BlockTypes.h"
-#include "main/ShopRules.h"
-#include "main/WheelRules.h"
+#include "main/ShopItems.h"
+#include "main/WheelPrizes.h"
 #include "utils/GameConstants.h"
 
 namespace Powerups
@@ -12,218 +12,184 @@ namespace Powerups
 namespace
 {
 // One block type, with its highlighted frame after it.
-Powerup Single(int type) { return Powerup{type, type + 1}; }
+Powerup Single(int type) { return Powerup(type, type + 1); }
 
 std::vector<Powerup> MakePowerups()
 {
+    using S = ShopRules::eItemKind;
+    using W = WheelRules::eKind;
     // The power-ups with a stock come first, in the order the profile saves them.
-    std::vector<Powerup> rows;
-
-    Powerup superBomb = Single(BLOCK_SUPER_BOMB);
-    superBomb.counts = superBomb.litAlone = true;
-    superBomb.pattern = PATTERN_SUPER_BOMB;
-    superBomb.sound = "SOUND_SUPER_BOMB";
-    superBomb.effect = PARTICLE_SUPER_BOMB;
-    superBomb.traySlot = 0;
-    superBomb.trayNode = "TRAY_SUPERBOMB";
-    superBomb.placed = true;
-    superBomb.stock = true;
-    superBomb.shopKind = ShopRules::ITEM_SUPER_BOMB;
-    superBomb.shopSlot = 2;
-    superBomb.shop = {45, 2, 2, "TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB"};
-    superBomb.wheelKind = WheelRules::KIND_SUPER;
-    superBomb.greyFrame = 162;
-    superBomb.questTurn = 1;
-    superBomb.fed = FED_POWERUP;
-    superBomb.saveKey = "SuperBombs";
-    superBomb.paletteSlot = 1;
-    rows.push_back(superBomb);
-
-    Powerup rainbowBomb = Single(BLOCK_RAINBOW_BOMB);
-    rainbowBomb.counts = rainbowBomb.litAlone = true;
-    rainbowBomb.pattern = PATTERN_RAINBOW;
-    rainbowBomb.sound = "SOUND_COLOR_BOMB";
-    rainbowBomb.effect = PARTICLE_COLORBOMB;
-    rainbowBomb.traySlot = 1;
-    rainbowBomb.trayNode = "TRAY_RAINBOWBOMB";
-    rainbowBomb.placed = true;
-    rainbowBomb.stock = true;
-    rainbowBomb.shopKind = ShopRules::ITEM_RAINBOW_BOMB;
-    rainbowBomb.shopSlot = 0;
-    rainbowBomb.shop = {45, 1, 1, "TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW"};
-    rainbowBomb.freeFlag = 1;
-    rainbowBomb.wheelKind = WheelRules::KIND_RAINBOW;
-    rainbowBomb.greyFrame = 164;
-    rainbowBomb.saveKey = "RainbowBombs";
-    rows.push_back(rainbowBomb);
-
-    Powerup hourglass = Single(BLOCK_HOURGLASS);
-    hourglass.counts = true;
-    hourglass.pattern = PATTERN_SELF;
-    hourglass.sound = "SOUND_HOURGLASS_LOOP";
-    hourglass.effect = PARTICLE_TIMEWARP;
-    hourglass.traySlot = 2;
-    hourglass.trayNode = "TRAY_PAUSE";
-    hourglass.stock = true;
-    hourglass.shopKind = ShopRules::ITEM_HOURGLASS;
-    hourglass.shopSlot = 6;
-    hourglass.shop = {15, 4, 4, "TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS"};
-    hourglass.wheelKind = WheelRules::KIND_HOURGLASS;
-    hourglass.greyFrame = 174;
-    hourglass.questTurn = 3;
-    hourglass.fed = FED_UNCOUNTED;
-    hourglass.classicLevelKey = hourglass.relapseLevelKey = "CLASSIC_LEVEL_HOURGLASS";
-    hourglass.continuousLinesKey = "CONTINUOUS_LINES_HOURGLASS";
-    hourglass.saveKey = "Hourglasses";
-    rows.push_back(hourglass);
-
-    Powerup warpBomb = Single(BLOCK_WARP_BOMB);
-    warpBomb.counts = warpBomb.litAlone = true;
-    warpBomb.pattern = PATTERN_WARP_BOMB;
-    warpBomb.sound = "SOUND_WARP_BOMB";
-    warpBomb.effect = PARTICLE_THROWBLOCKS;
-    warpBomb.traySlot = 3;
-    warpBomb.trayNode = "TRAY_WARPBOMB";
-    warpBomb.placed = true;
-    warpBomb.stock = true;
-    warpBomb.shopKind = ShopRules::ITEM_WARP_BOMB;
-    warpBomb.shopSlot = 4;
-    warpBomb.shop = {25, 3, 3, "TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP"};
-    warpBomb.wheelKind = WheelRules::KIND_WARP;
-    warpBomb.greyFrame = 166;
-    warpBomb.questTurn = 7;
-    warpBomb.questPlayerOnly = true;
-    warpBomb.fed = FED_POWERUP;
-    warpBomb.classicLevelKey = "CLASSIC_LEVEL_WARPBOMB";
-    warpBomb.relapseLevelKey = "RELAPSE_LEVEL_WARPBOMB";
-    warpBomb.continuousLinesKey = "CONTINUOUS_LINES_WARPBOMB";
-    warpBomb.saveKey = "WarpBombs";
-    rows.push_back(warpBomb);
-
-    Powerup scrambler = Single(BLOCK_SCRAMBLE_BOMB);
-    scrambler.counts = scrambler.litAlone = true;
-    scrambler.pattern = PATTERN_SELF;
-    scrambler.sound = "SOUND_SCRAMBLE_BOMB";
-    scrambler.effect = PARTICLE_SCRAMBLEBLOCKS;
-    scrambler.traySlot = 6;
-    scrambler.trayNode = "TRAY_SCRAMBLE";
-    scrambler.stock = true;
-    scrambler.shopKind = ShopRules::ITEM_SCRAMBLER;
-    scrambler.shopSlot = 1;
-    scrambler.shop = {15, 1, 1, "TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER"};
-    scrambler.freeFlag = 0;
-    scrambler.wheelKind = WheelRules::KIND_SCRAMBLER;
-    scrambler.greyFrame = 168;
-    scrambler.questTurn = 6;
-    scrambler.fed = FED_UNCOUNTED;
-    scrambler.continuousLinesKey = "CONTINUOUS_LINES_SCRAMBLE";
-    scrambler.saveKey = "ScrambleBombs";
-    rows.push_back(scrambler);
-
-    Powerup rowBomb = Single(BLOCK_ROW_BOMB);
-    rowBomb.counts = rowBomb.litAlone = true;
-    rowBomb.pattern = PATTERN_ROW;
-    rowBomb.sound = "SOUND_ROW_BOMB";
-    rowBomb.traySlot = 4;
-    rowBomb.trayNode = "TRAY_ROWBOMB";
-    rowBomb.placed = true;
-    rowBomb.stock = true;
-    rowBomb.shopKind = ShopRules::ITEM_ROW_BOMB;
-    rowBomb.shopSlot = 5;
-    rowBomb.shop = {30, 3, 3, "TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW"};
-    rowBomb.wheelKind = WheelRules::KIND_ROW;
-    rowBomb.greyFrame = 170;
-    rowBomb.questTurn = 5;
-    rowBomb.fed = FED_POWERUP;
-    rowBomb.classicLevelKey = rowBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWBOMB";
-    rowBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWBOMB";
-    rowBomb.saveKey = "RowBombs";
-    rowBomb.paletteSlot = 4;
-    rows.push_back(rowBomb);
-
-    Powerup rowColumnBomb = Single(BLOCK_ROW_COLUMN_BOMB);
-    rowColumnBomb.counts = rowColumnBomb.litAlone = true;
-    rowColumnBomb.pattern = PATTERN_ROW_COLUMN;
-    rowColumnBomb.sound = "SOUND_ROWCOLUMN_BOMB";
-    rowColumnBomb.traySlot = 5;
-    rowColumnBomb.trayNode = "TRAY_ROWCOLUMNBOMB";
-    rowColumnBomb.placed = true;
-    rowColumnBomb.stock = true;
-    rowColumnBomb.shopKind = ShopRules::ITEM_ROW_COLUMN_BOMB;
-    rowColumnBomb.shopSlot = 7;
-    rowColumnBomb.shop = {45, 4, 4, "TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN"};
-    rowColumnBomb.wheelKind = WheelRules::KIND_ROW_COLUMN;
-    rowColumnBomb.greyFrame = 172;
-    rowColumnBomb.questTurn = 4;
-    rowColumnBomb.fed = FED_POWERUP;
-    rowColumnBomb.classicLevelKey = rowColumnBomb.relapseLevelKey = "CLASSIC_LEVEL_ROWCOLUMNBOMB";
-    rowColumnBomb.continuousLinesKey = "CONTINUOUS_LINES_ROWCOLUMNBOMB";
-    rowColumnBomb.saveKey = "RowColumnBombs";
-    rowColumnBomb.paletteSlot = 5;
-    rows.push_back(rowColumnBomb);
-
-    // The puzzle's hint lives in the tray and the shop only.
-    Powerup hint = Single(BLOCK_HINT);
-    hint.traySlot = 7;
-    hint.trayNode = "TRAY_PUZZLEHINT";
-    hint.stock = true;
-    hint.shopKind = ShopRules::ITEM_PUZZLE_HINT;
-    hint.shopSlot = 3;
-    hint.shop = {25, 2, 2, "TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"};
-    hint.greyFrame = 176;
-    hint.saveKey = "PuzzleHints";
-    rows.push_back(hint);
-
-    Powerup colourSwapper{BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB};
-    colourSwapper.counts = colourSwapper.litAlone = true;
-    colourSwapper.pattern = PATTERN_SWAP;
-    colourSwapper.sound = "SOUND_COLORSWAP_BOMB";
-    colourSwapper.effect = PARTICLE_COLORSWAP;
-    colourSwapper.questTurn = 8;
-    colourSwapper.questPlayerOnly = true;
-    colourSwapper.fed = FED_POWERUP;
-    colourSwapper.classicLevelKey = "CLASSIC_LEVEL_COLORSWAP";
-    colourSwapper.relapseLevelKey = "RELAPSE_LEVEL_COLORSWAP";
-    colourSwapper.continuousLinesKey = "CONTINUOUS_LINES_COLORSWAP";
-    colourSwapper.stock = true;
-    colourSwapper.saveKey = "ColorSwapperBombs";
-    rows.push_back(colourSwapper);
-
-    Powerup colourBomb{BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB};
-    colourBomb.counts = colourBomb.litAlone = true;
-    colourBomb.pattern = PATTERN_COLOUR;
-    colourBomb.sound = "SOUND_COLOR_BOMB";
-    colourBomb.effect = PARTICLE_COLORBOMB;
-    colourBomb.questTurn = 2;
-    colourBomb.fed = FED_POWERUP;
-    colourBomb.continuousLinesKey = "CONTINUOUS_LINES_COLORBOMB";
-    rows.push_back(colourBomb);
-
-    // A click on it is no power-up: the relapse board lets the blocks fall.
-    Powerup gravityBomb = Single(BLOCK_GRAVITY_BOMB);
-    gravityBomb.sound = "SOUND_GRAVITY_BOMB";
-    gravityBomb.effect = PARTICLE_ANTIGRAVITY;
-    gravityBomb.questTurn = 0;
-    gravityBomb.fed = FED_UNCOUNTED;
-    rows.push_back(gravityBomb);
-
-    Powerup nonFalling = Single(BLOCK_NON_FALLING);
-    nonFalling.counts = true;
-    nonFalling.pattern = PATTERN_NONE;
-    nonFalling.paletteSlot = 0;
-    rows.push_back(nonFalling);
-
-    // Only patterns reach it; it breaks with its own effect. A quest level
-    // feeds it by its weight before any power-up, and not as one.
-    Powerup tough = Single(BLOCK_TOUGH);
-    tough.counts = true;
-    tough.pattern = PATTERN_NONE;
-    tough.effect = PARTICLE_XBLOCKEXPLOSION;
-    tough.paletteSlot = 2;
-    tough.fed = FED_PLAIN;
-    tough.classicLevelKey = tough.relapseLevelKey = "CLASSIC_LEVEL_TOUGHBLOCK";
-    tough.continuousLinesKey = "CONTINUOUS_LINES_TOUGHBLOCK";
-    rows.push_back(tough);
+    std::vector<Powerup> rows = {
+        Single(BLOCK_SUPER_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_SUPER_BOMB)
+            .Sounds("SOUND_SUPER_BOMB")
+            .Explodes(PARTICLE_SUPER_BOMB)
+            .Tray(0, "TRAY_SUPERBOMB")
+            .GreyFrame(162)
+            .Placed()
+            .Stock("SuperBombs")
+            .Shop(S::ITEM_SUPER_BOMB, 2)
+            .Price(45)
+            .SoldFromLand(2)
+            .ShopTexts("TEXT_SHOP_POWERUP_SUPERBOMB_NAME", "TEXT_SHOP_POWERUP_SUPERBOMB")
+            .WheelPrize(W::KIND_SUPER)
+            .QuestTurn(1)
+            .Fed(FED_POWERUP)
+            .Palette(1),
+        Single(BLOCK_RAINBOW_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_RAINBOW)
+            .Sounds("SOUND_COLOR_BOMB")
+            .Explodes(PARTICLE_COLORBOMB)
+            .Tray(1, "TRAY_RAINBOWBOMB")
+            .GreyFrame(164)
+            .Placed()
+            .Stock("RainbowBombs")
+            .Shop(S::ITEM_RAINBOW_BOMB, 0)
+            .Price(45)
+            .SoldFromLand(1)
+            .ShopTexts("TEXT_SHOP_POWERUP_RAINBOW_NAME", "TEXT_SHOP_POWERUP_RAINBOW")
+            .FreeOffer(1)
+            .WheelPrize(W::KIND_RAINBOW),
+        Single(BLOCK_HOURGLASS)
+            .Counts()
+            .Marks(PATTERN_SELF)
+            .Sounds("SOUND_HOURGLASS_LOOP")
+            .Explodes(PARTICLE_TIMEWARP)
+            .Tray(2, "TRAY_PAUSE")
+            .GreyFrame(174)
+            .Stock("Hourglasses")
+            .Shop(S::ITEM_HOURGLASS, 6)
+            .Price(15)
+            .SoldFromLand(4)
+            .ShopTexts("TEXT_SHOP_POWERUP_HOURGLASS_NAME", "TEXT_SHOP_POWERUP_HOURGLASS")
+            .WheelPrize(W::KIND_HOURGLASS)
+            .QuestTurn(3)
+            .Fed(FED_UNCOUNTED)
+            .QuickPlayKeys("CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", "CONTINUOUS_LINES_HOURGLASS"),
+        Single(BLOCK_WARP_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_WARP_BOMB)
+            .Sounds("SOUND_WARP_BOMB")
+            .Explodes(PARTICLE_THROWBLOCKS)
+            .Tray(3, "TRAY_WARPBOMB")
+            .GreyFrame(166)
+            .Placed()
+            .Stock("WarpBombs")
+            .Shop(S::ITEM_WARP_BOMB, 4)
+            .Price(25)
+            .SoldFromLand(3)
+            .ShopTexts("TEXT_SHOP_POWERUP_WARP_NAME", "TEXT_SHOP_POWERUP_WARP")
+            .WheelPrize(W::KIND_WARP)
+            .QuestTurn(7)
+            .PlayerOnly()
+            .Fed(FED_POWERUP)
+            .QuickPlayKeys("CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "CONTINUOUS_LINES_WARPBOMB"),
+        Single(BLOCK_SCRAMBLE_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_SELF)
+            .Sounds("SOUND_SCRAMBLE_BOMB")
+            .Explodes(PARTICLE_SCRAMBLEBLOCKS)
+            .Tray(6, "TRAY_SCRAMBLE")
+            .GreyFrame(168)
+            .Stock("ScrambleBombs")
+            .Shop(S::ITEM_SCRAMBLER, 1)
+            .Price(15)
+            .SoldFromLand(1)
+            .ShopTexts("TEXT_SHOP_POWERUP_SCRAMBLER_NAME", "TEXT_SHOP_POWERUP_SCRAMBLER")
+            .FreeOffer(0)
+            .WheelPrize(W::KIND_SCRAMBLER)
+            .QuestTurn(6)
+            .Fed(FED_UNCOUNTED)
+            .QuickPlayKeys(nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"),
+        Single(BLOCK_ROW_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_ROW)
+            .Sounds("SOUND_ROW_BOMB")
+            .Tray(4, "TRAY_ROWBOMB")
+            .GreyFrame(170)
+            .Placed()
+            .Stock("RowBombs")
+            .Shop(S::ITEM_ROW_BOMB, 5)
+            .Price(30)
+            .SoldFromLand(3)
+            .ShopTexts("TEXT_SHOP_POWERUP_ROW_NAME", "TEXT_SHOP_POWERUP_ROW")
+            .WheelPrize(W::KIND_ROW)
+            .QuestTurn(5)
+            .Fed(FED_POWERUP)
+            .QuickPlayKeys("CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", "CONTINUOUS_LINES_ROWBOMB")
+            .Palette(4),
+        Single(BLOCK_ROW_COLUMN_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_ROW_COLUMN)
+            .Sounds("SOUND_ROWCOLUMN_BOMB")
+            .Tray(5, "TRAY_ROWCOLUMNBOMB")
+            .GreyFrame(172)
+            .Placed()
+            .Stock("RowColumnBombs")
+            .Shop(S::ITEM_ROW_COLUMN_BOMB, 7)
+            .Price(45)
+            .SoldFromLand(4)
+            .ShopTexts("TEXT_SHOP_POWERUP_ROW_COLUMN_NAME", "TEXT_SHOP_POWERUP_ROW_COLUMN")
+            .WheelPrize(W::KIND_ROW_COLUMN)
+            .QuestTurn(4)
+            .Fed(FED_POWERUP)
+            .QuickPlayKeys("CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_ROWCOLUMNBOMB",
+                           "CONTINUOUS_LINES_ROWCOLUMNBOMB")
+            .Palette(5),
+        // The puzzle's hint lives in the tray and the shop only.
+        Single(BLOCK_HINT)
+            .Tray(7, "TRAY_PUZZLEHINT")
+            .GreyFrame(176)
+            .Stock("PuzzleHints")
+            .Shop(S::ITEM_PUZZLE_HINT, 3)
+            .Price(25)
+            .SoldFromLand(2)
+            .ShopTexts("TEXT_SHOP_POWERUP_PUZZLEHINT_NAME", "TEXT_SHOP_POWERUP_PUZZLEHINT"),
+        Powerup(BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_SWAP)
+            .Sounds("SOUND_COLORSWAP_BOMB")
+            .Explodes(PARTICLE_COLORSWAP)
+            .QuestTurn(8)
+            .PlayerOnly()
+            .Fed(FED_POWERUP)
+            .QuickPlayKeys("CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "CONTINUOUS_LINES_COLORSWAP")
+            .Stock("ColorSwapperBombs"),
+        Powerup(BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB)
+            .Counts()
+            .LitAlone()
+            .Marks(PATTERN_COLOUR)
+            .Sounds("SOUND_COLOR_BOMB")
+            .Explodes(PARTICLE_COLORBOMB)
+            .QuestTurn(2)
+            .Fed(FED_POWERUP)
+            .QuickPlayKeys(nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"),
+        // A click on it is no power-up: the relapse board lets the blocks fall.
+        Single(BLOCK_GRAVITY_BOMB)
+            .Sounds("SOUND_GRAVITY_BOMB")
+            .Explodes(PARTICLE_ANTIGRAVITY)
+            .QuestTurn(0)
+            .Fed(FED_UNCOUNTED),
+        Single(BLOCK_NON_FALLING).Counts().Marks(PATTERN_NONE).Palette(0),
+        // Only patterns reach it; it breaks with its own effect. A quest level
+        // feeds it by its weight before any power-up, and not as one.
+        Single(BLOCK_TOUGH)
+            .Counts()
+            .Marks(PATTERN_NONE)
+            .Explodes(PARTICLE_XBLOCKEXPLOSION)
+            .Palette(2)
+            .Fed(FED_PLAIN)
+            .QuickPlayKeys("CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "CONTINUOUS_LINES_TOUGHBLOCK"),
+    };
 
     for (Powerup& row : rows)
     {
@@ -247,6 +213,135 @@ const std::vector<Powerup>& All()
 {
     static const std::vector<Powerup> rows = MakePowerups();
     return rows;
+}
+
+Powerup::Powerup(int first, int endType) : type(first), end(endType) {}
+
+Powerup& Powerup::Counts()
+{
+    counts = true;
+    return *this;
+}
+
+Powerup& Powerup::LitAlone()
+{
+    litAlone = true;
+    return *this;
+}
+
+Powerup& Powerup::Marks(ePattern marked)
+{
+    pattern = marked;
+    return *this;
+}
+
+Powerup& Powerup::Sounds(const char* soundNode)
+{
+    sound = soundNode;
+    return *this;
+}
+
+Powerup& Powerup::Explodes(const char* particleEffect)
+{
+    effect = particleEffect;
+    return *this;
+}
+
+Powerup& Powerup::Tray(int slot, const char* node)
+{
+    traySlot = slot;
+    trayNode = node;
+    return *this;
+}
+
+Powerup& Powerup::GreyFrame(int frame)
+{
+    greyFrame = frame;
+    return *this;
+}
+
+Powerup& Powerup::Placed()
+{
+    placed = true;
+    return *this;
+}
+
+Powerup& Powerup::Stock(const char* key)
+{
+    stock = true;
+    saveKey = key;
+    return *this;
+}
+
+Powerup& Powerup::Shop(int kind, int slot)
+{
+    shopKind = kind;
+    shopSlot = slot;
+    return *this;
+}
+
+Powerup& Powerup::Price(int coins)
+{
+    shop.price = coins;
+    return *this;
+}
+
+Powerup& Powerup::SoldFromLand(int land)
+{
+    shop.unlockLand = land;
+    shop.newInLand = land;
+    return *this;
+}
+
+Powerup& Powerup::ShopTexts(const char* nameKey, const char* descriptionKey)
+{
+    shop.nameKey = nameKey;
+    shop.descriptionKey = descriptionKey;
+    return *this;
+}
+
+Powerup& Powerup::FreeOffer(int flag)
+{
+    freeFlag = flag;
+    return *this;
+}
+
+Powerup& Powerup::WheelPrize(int kind)
+{
+    wheelKind = kind;
+    return *this;
+}
+
+Powerup& Powerup::Palette(int slot)
+{
+    paletteSlot = slot;
+    return *this;
+}
+
+Powerup& Powerup::QuestTurn(int turn)
+{
+    questTurn = turn;
+    return *this;
+}
+
+Powerup& Powerup::PlayerOnly()
+{
+    questPlayerOnly = true;
+    return *this;
+}
+
+Powerup& Powerup::Fed(eFed counted)
+{
+    fed = counted;
+    return *this;
+}
+
+Powerup& Powerup::QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* continuousLines)
+{
+    classicLevelKey = classicLevel;
+    relapseLevelKey = relapseLevel;
+    continuousLinesKey = continuousLines;
+    return *this;
 }
 
 ByRow::ByRow() : m_Values(All().size(), 0) {}

@@ -61,6 +61,8 @@ struct ShopEntry
 struct Powerup
 {
     // Block types first to end - 1: the colour bombs and swappers take one per colour.
+    Powerup(int first, int endType);
+
     int type;
     int end;
     // A click on it counts as a power-up (the no-power-up goal fails).
@@ -72,14 +74,14 @@ struct Powerup
     const char* sound = nullptr;
     // The particle effect of its explosion (section "scenegamebase"); null: none.
     const char* effect = nullptr;
-    // The play scene's tray: the slot (0..7) and its node; -1 outside the tray.
+    // The play scene's tray: the slot, from 0, and its node; -1 outside the tray.
     int traySlot = -1;
     const char* trayNode = nullptr;
     // Placed from the tray on a board; otherwise used at once.
     bool placed = false;
     // The profile keeps a stock of it (QuarrixPlayer::Stock), saved under its
     // key. The shop's item kind (a ShopRules::eItemKind) and the shop's tray
-    // slot (0..7); none outside the shop.
+    // slot (0 to ShopRules::TraySlotCount() - 1); none outside the shop.
     bool stock = false;
     // The profile's key of the stock; null without one.
     const char* saveKey = nullptr;
@@ -112,6 +114,31 @@ struct Powerup
     const char* classicLevelKey = nullptr;
     const char* relapseLevelKey = nullptr;
     const char* continuousLinesKey = nullptr;
+
+    // Row builders, so that each row names what it sets.
+    Powerup& Counts();
+    Powerup& LitAlone();
+    Powerup& Marks(ePattern marked);
+    Powerup& Sounds(const char* soundNode);
+    Powerup& Explodes(const char* particleEffect);
+    Powerup& Tray(int slot, const char* node);
+    Powerup& GreyFrame(int frame);
+    Powerup& Placed();
+    Powerup& Stock(const char* key);
+    // The shop's item kind and tray slot.
+    Powerup& Shop(int kind, int slot);
+    Powerup& Price(int coins);
+    // Sold from the land on, and announced in it.
+    Powerup& SoldFromLand(int land);
+    Powerup& ShopTexts(const char* nameKey, const char* descriptionKey);
+    Powerup& FreeOffer(int flag);
+    Powerup& WheelPrize(int kind);
+    Powerup& Palette(int slot);
+    Powerup& QuestTurn(int turn);
+    Powerup& PlayerOnly();
+    Powerup& Fed(eFed counted);
+    // Quick play's keys of the classic and relapse first levels and the continuous line count; null: none.
+    Powerup& QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* continuousLines);
 };
 
 // One number per row, looked up by block type: the tuning the quick-play

@@ -1,6 +1,7 @@
 #include "main/QuarrixApp.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "Box2D/RevolvingPegSprite.h"
@@ -224,8 +225,6 @@ const GameFactoryEntry FACTORY_TABLE[] = {
     // names it through the object factory gets a plain sprite.
     Plain("BallNormal", &Sprite::Factory),
 };
-static_assert(sizeof(FACTORY_TABLE) / sizeof(FACTORY_TABLE[0]) == QuarrixApp::FACTORY_TABLE_SIZE,
-              "the game's table has 87 names");
 
 // True when a is later than b on the wrapping millisecond clock.
 bool IsLater(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
@@ -240,7 +239,10 @@ QuarrixApp::QuarrixApp() : Application(MANIFEST_PATH), m_QuitDeadline(0)
 
 QuarrixApp::~QuarrixApp() { Application::RemoveInstances(); }
 
-const GameFactoryEntry* QuarrixApp::GetFactoryTable() { return FACTORY_TABLE; }
+GameFactoryTable QuarrixApp::GetFactoryTable()
+{
+    return GameFactoryTable{std::begin(FACTORY_TABLE), std::end(FACTORY_TABLE)};
+}
 
 void QuarrixApp::RegisterObjectFactories()
 {
@@ -327,7 +329,9 @@ void QuarrixApp::ShowQuitMessage()
         return;
 
     // The question is drawn with the default section. It is part of the game's
-    // data, but a section that never loads must not freeze the game.
+    // data, but a section that never loads must not freeze the game. Whether
+    // the question can do without it shows once it is built.
+    std::string unloaded;
     if (m_ResourceManager)
     {
         const uint32_t start = Platform::GetMilliseconds();
@@ -335,19 +339,21 @@ void QuarrixApp::ShowQuitMessage()
         {
             if (!IsLater(start + DEFAULT_SECTION_WAIT_MS, Platform::GetMilliseconds()))
             {
-                Platform::OutputDebugStringFormat("The resource section \"%s\" did not load within %u ms; the quit "
-                                                  "question opens without it\n",
-                                                  SECTION_DEFAULT, DEFAULT_SECTION_WAIT_MS);
+                unloaded = std::string("its resource section \"") + SECTION_DEFAULT + "\" did not load within " +
+                           std::to_string(DEFAULT_SECTION_WAIT_MS) + " ms";
                 break;
             }
             Platform::Sleep(10);
         }
     }
+    auto because = [&unloaded](const char* why) {
+        return unloaded.empty() ? std::string(why) : unloaded + ", and " + why;
+    };
 
     SmartPtr<DialogYesNo> dialog = DialogYesNo::CreateYesNoDialog(DIALOG_QUIT_GAME, CTEXT_QUIT_HEADER, scene);
     if (!dialog)
     {
-        QuitWithoutAsking("the data builds no quit question");
+        QuitWithoutAsking(because("the data builds no quit question"));
         return;
     }
     // A "yes" without a picture has no area to click.
@@ -355,9 +361,13 @@ void QuarrixApp::ShowQuitMessage()
     if (!yes || !yes->IsEnabled() || !yes->IsVisible() || yes->GetWidth() <= 0 || yes->GetHeight() <= 0)
     {
         scene->RemoveDialog(dialog.get());
-        QuitWithoutAsking("its \"yes\" cannot be clicked");
+        QuitWithoutAsking(because("its \"yes\" cannot be clicked"));
         return;
     }
+    if (!unloaded.empty())
+        Platform::OutputDebugStringFormat("The resource section \"%s\" did not load within %u ms; the quit question "
+                                          "opens without it\n",
+                                          SECTION_DEFAULT, DEFAULT_SECTION_WAIT_MS);
 
     // 0 means no question pending.
     m_QuitDeadline = Platform::GetMilliseconds() + QUIT_GRACE_MS;
@@ -374,12 +384,16 @@ void QuarrixApp::ShowQuitMessage()
     // Nothing the scene opens later may hide it: a name question that drops in
     // after the close request, for one.
     dialog->SetStaysOnTop(true);
+    // Nor may the scene leave under it and take it along: the loading screen
+    // moving on to the menu, for one, would leave the player's "yes" to land
+    // on the menu.
+    dialog->SetHoldsScene(true);
     scene->ActivateDialog(dialog.get());
 }
 
-void QuarrixApp::QuitWithoutAsking(const char* why)
+void QuarrixApp::QuitWithoutAsking(const std::string& why)
 {
-    Platform::OutputDebugStringFormat("The quit question cannot be asked: %s; the game ends and saves\n", why);
+    Platform::OutputDebugString("The quit question cannot be asked: " + why + "; the game ends and saves\n");
     m_QuitDeadline = 0;
     QuitApp();
 }

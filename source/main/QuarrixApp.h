@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,17 @@ struct GameFactoryEntry
     bool IsPending() const { return !m_MakeFactory && !m_MakeSharedFactory; }
 };
 
+// The rows of the game's factory name table, as many as the table has.
+struct GameFactoryTable
+{
+    const GameFactoryEntry* m_Begin;
+    const GameFactoryEntry* m_End;
+
+    const GameFactoryEntry* begin() const { return m_Begin; }
+    const GameFactoryEntry* end() const { return m_End; }
+    size_t size() const { return static_cast<size_t>(m_End - m_Begin); }
+};
+
 // The game's application: the engine's application made into this game. It
 // registers the game's classes, installs the game's settings, creates the
 // first scene, sets the frame rate, runs the game's start-up scripts and owns
@@ -35,7 +47,6 @@ struct GameFactoryEntry
 class QuarrixApp : public TZ2::Application
 {
 public:
-    static const int FACTORY_TABLE_SIZE = 87;
     // The quit question's escape hatch: a close request later than this after
     // the question opened quits without asking.
     static const uint32_t QUIT_GRACE_MS = 3000;
@@ -66,14 +77,14 @@ public:
     virtual void OnQuitNo(DialogQuarrix* dialog);
 
     // The table in registration order.
-    static const GameFactoryEntry* GetFactoryTable();
+    static GameFactoryTable GetFactoryTable();
 
     // 0 while no quit question is pending; a time on the millisecond clock otherwise.
     uint32_t GetQuitDeadline() const { return m_QuitDeadline; }
 
 private:
     // Ends the loop with a line saying why the question was not asked.
-    void QuitWithoutAsking(const char* why);
+    void QuitWithoutAsking(const std::string& why);
 
     uint32_t m_QuitDeadline;
 };

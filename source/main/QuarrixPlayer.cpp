@@ -10,7 +10,6 @@
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
 #include "io/URL.h"
-#include "main/AvatarSprite.h"
 #include "main/Powerups.h"
 #include "platform/Platform.h"
 #include "script/LuaVar.h"
@@ -189,7 +188,7 @@ std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsAfterNames()
     // The colour names the avatar's pictures; counts and levels feed sums,
     // products and labels. The power-ups' stocks are their rows'.
     std::vector<IntField> fields = {
-        {"AvatarColorIndex", &m_AvatarColorIndex, 1, AvatarSprite::COLOR_COUNT},
+        {"AvatarColorIndex", &m_AvatarColorIndex, 1, AVATAR_COLOR_COUNT},
         {"Coins", &m_Coins, 0, MAX_COINS},
         {"Tokens", &m_Tokens, 0, MAX_COINS},
     };

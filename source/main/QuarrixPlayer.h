@@ -33,6 +33,8 @@ public:
     static const int FREE_SHOP_ITEM_COUNT = 2;
     static const int QUICKPLAY_MODE_COUNT = GameModes::QUICK_PLAY_COUNT;
     static const int MODE_INTRO_COUNT = GameModes::INTRO_COUNT;
+    // The avatar's colours, numbered from 1; the avatar's pictures come in each.
+    static const int AVATAR_COLOR_COUNT = 16;
     static const int CASINO_GAME_COUNT = 4;
     static const int PROMO_CODE_COUNT = 2;
     // What a loaded profile may hold; a saved number outside is clamped. The

@@ -26,14 +26,83 @@ const int MAX_TOUGH_BLOCKS = 4;
 
 // r(n) = 0 for a positive bound.
 bool Zero(iRandomSource& random, int bound) { return random.GetInt(0, bound) == 0; }
+
+// A level draw's power-up is due after the gap: by chance, or for certain
+// after long enough.
+bool Due(iRandomSource& random, int chance, int blocksSincePowerup)
+{
+    return blocksSincePowerup > POWERUP_GAP && (Zero(random, chance) || blocksSincePowerup > POWERUP_CERTAIN);
+}
+
+// The classic and relapse draws when no power-up is due: a tough block from
+// its first level on, else an hourglass from its own while at most one
+// stands; -1 a plain block.
+int NotDue(iRandomSource& random, int level, int chance, const Powerups::ByRow& firstLevels, int blocksSincePowerup,
+           const LevelRules::BlockCounter& count)
+{
+    if (level >= firstLevels.Of(BLOCK_TOUGH))
+        return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level) ? static_cast<int>(BLOCK_TOUGH)
+                                                                                        : -1;
+    if (level >= firstLevels.Of(BLOCK_HOURGLASS) && blocksSincePowerup > 3 && count(BLOCK_HOURGLASS) <= 1 &&
+        Zero(random, chance))
+        return BLOCK_HOURGLASS;
+    return -1;
+}
+
+// Seven of eight due draws go on to the line bombs, each by a chance of five
+// while few stand; -1 when neither comes.
+int LineBomb(iRandomSource& random, int level, const Powerups::ByRow& firstLevels,
+             const LevelRules::BlockCounter& count)
+{
+    if (Zero(random, 8))
+        return -1;
+    if (level >= firstLevels.Of(BLOCK_ROW_BOMB) && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
+        return BLOCK_ROW_BOMB;
+    if (level >= firstLevels.Of(BLOCK_ROW_COLUMN_BOMB) && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
+        return BLOCK_ROW_COLUMN_BOMB;
+    return -1;
+}
+
+// With two boards, half the colour bombs from the swapper's level on are swappers.
+int SwapperOrColourBomb(iRandomSource& random, int level, bool twoBoards, const Powerups::ByRow& firstLevels)
+{
+    if (twoBoards && level >= firstLevels.Of(BLOCK_COLOR_SWAP) && Zero(random, 2))
+        return BLOCK_COLOR_SWAP;
+    return BLOCK_COLOR_BOMB;
+}
+
+// With two boards, half the super bombs from the warp bomb's level on are warp bombs.
+int WarpOrSuperBomb(iRandomSource& random, int level, bool twoBoards, const Powerups::ByRow& firstLevels)
+{
+    if (twoBoards && level >= firstLevels.Of(BLOCK_WARP_BOMB) && Zero(random, 2))
+        return BLOCK_WARP_BOMB;
+    return BLOCK_SUPER_BOMB;
+}
+
+// The classic and relapse draws, which differ only in the bomb that one due
+// draw in seven gives from level 2 on.
+int LevelDraw(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
+              int& blocksSincePowerup, const LevelRules::BlockCounter& count, int rareBomb)
+{
+    const int chance = (speed + 2) * 20;
+    if (!Due(random, chance, blocksSincePowerup))
+        return NotDue(random, level, chance, firstLevels, blocksSincePowerup, count);
+    blocksSincePowerup = 0;
+    if (level > 1 && Zero(random, 7))
+        return rareBomb;
+    if (level < 3 || Zero(random, 5))
+        return WarpOrSuperBomb(random, level, twoBoards, firstLevels);
+    const int lineBomb = LineBomb(random, level, firstLevels, count);
+    return lineBomb >= 0 ? lineBomb : SwapperOrColourBomb(random, level, twoBoards, firstLevels);
+}
 } // namespace
 
-int Base(iRandomSource& random, int level, int speed, int& b, const LevelRules::BlockCounter& count)
+int Base(iRandomSource& random, int level, int speed, int& blocksSincePowerup, const LevelRules::BlockCounter& count)
 {
     const int chance = speed * 20 + 40;
-    if (b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN))
+    if (Due(random, chance, blocksSincePowerup))
     {
-        b = 0;
+        blocksSincePowerup = 0;
         if (level > 1 && Zero(random, 6))
             return BLOCK_SCRAMBLE_BOMB;
         if (level > 2 && !Zero(random, 4))
@@ -42,119 +111,51 @@ int Base(iRandomSource& random, int level, int speed, int& b, const LevelRules::
     }
     if (level > 10 && level < TOUGH_LEVEL_LIMIT && Zero(random, TOUGH_LEVEL_LIMIT - level))
         return BLOCK_TOUGH;
-    if (level <= 6 || b <= POWERUP_GAP)
+    if (level <= 6 || blocksSincePowerup <= POWERUP_GAP)
         return -1;
     if (!Zero(random, chance) || !Zero(random, 2))
         return -1;
     if (count(BLOCK_ROW_COLUMN_BOMB) <= 1 && level >= 9)
     {
-        b = 0;
+        blocksSincePowerup = 0;
         return BLOCK_ROW_COLUMN_BOMB;
     }
     if (count(BLOCK_ROW_BOMB) > 1)
         return -1;
-    b = 0;
+    blocksSincePowerup = 0;
     return BLOCK_ROW_BOMB;
 }
 
-int Classic(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& k, int& b,
-            const LevelRules::BlockCounter& count)
+int Classic(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
+            int& blocksSincePowerup, const LevelRules::BlockCounter& count)
 {
-    const int chance = (speed + 2) * 20;
-    const bool due = b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN);
-    if (!due)
-    {
-        if (level >= k.Of(BLOCK_TOUGH))
-            return TOUGH_LEVEL_LIMIT - level >= 1 && Zero(random, TOUGH_LEVEL_LIMIT - level)
-                       ? static_cast<int>(BLOCK_TOUGH)
-                       : -1;
-        if (level >= k.Of(BLOCK_HOURGLASS) && b >= 4 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
-            return BLOCK_HOURGLASS;
-        return -1;
-    }
-    b = 0;
-    if (level > 1 && Zero(random, 7))
-        return BLOCK_SCRAMBLE_BOMB;
-    if (level < 3 || Zero(random, 5))
-    {
-        if (twoBoards && level >= k.Of(BLOCK_WARP_BOMB) && Zero(random, 2))
-            return BLOCK_WARP_BOMB;
-        return BLOCK_SUPER_BOMB;
-    }
-    if (!Zero(random, 8))
-    {
-        if (level >= k.Of(BLOCK_ROW_BOMB) && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
-            return BLOCK_ROW_BOMB;
-        if (level >= k.Of(BLOCK_ROW_COLUMN_BOMB) && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
-            return BLOCK_ROW_COLUMN_BOMB;
-    }
-    if (twoBoards && level >= k.Of(BLOCK_COLOR_SWAP) && Zero(random, 2))
-        return BLOCK_COLOR_SWAP;
-    return BLOCK_COLOR_BOMB;
+    return LevelDraw(random, level, speed, twoBoards, firstLevels, blocksSincePowerup, count, BLOCK_SCRAMBLE_BOMB);
 }
 
-int Relapse(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& k, int& b,
-            const LevelRules::BlockCounter& count)
+int Relapse(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
+            int& blocksSincePowerup, const LevelRules::BlockCounter& count)
 {
-    const int chance = (speed + 2) * 20;
-    const bool due = b > POWERUP_GAP && (Zero(random, chance) || b > POWERUP_CERTAIN);
-    if (!due)
-    {
-        if (level >= k.Of(BLOCK_TOUGH))
-            return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level)
-                       ? static_cast<int>(BLOCK_TOUGH)
-                       : -1;
-        if (level >= k.Of(BLOCK_HOURGLASS) && b > 3 && count(BLOCK_HOURGLASS) <= 1 && Zero(random, chance))
-            return BLOCK_HOURGLASS;
-        return -1;
-    }
-    if (level > 1 && Zero(random, 7))
-    {
-        b = 0;
-        return BLOCK_GRAVITY_BOMB;
-    }
-    const auto colourBomb = [&]() -> int {
-        if (twoBoards && level >= k.Of(BLOCK_COLOR_SWAP) && Zero(random, 2))
-            return BLOCK_COLOR_SWAP;
-        return BLOCK_COLOR_BOMB;
-    };
-    if (level > 2 && !Zero(random, 5))
-    {
-        // Every outcome of this step resets the count.
-        b = 0;
-        if (!Zero(random, 8))
-        {
-            if (level >= k.Of(BLOCK_ROW_BOMB) && count(BLOCK_ROW_BOMB) <= 1 && Zero(random, 5))
-                return BLOCK_ROW_BOMB;
-            if (level >= k.Of(BLOCK_ROW_COLUMN_BOMB) && count(BLOCK_ROW_COLUMN_BOMB) == 0 && Zero(random, 5))
-                return BLOCK_ROW_COLUMN_BOMB;
-        }
-        return colourBomb();
-    }
-    b = 0;
-    if (twoBoards && level >= k.Of(BLOCK_WARP_BOMB) && Zero(random, 2))
-        return BLOCK_WARP_BOMB;
-    return BLOCK_SUPER_BOMB;
+    return LevelDraw(random, level, speed, twoBoards, firstLevels, blocksSincePowerup, count, BLOCK_GRAVITY_BOMB);
 }
 
-int Continuous(iRandomSource& random, int level, int speed, int n, bool twoBoards, const Powerups::ByRow& lines,
-               ModeRules::DrawState& state, const LevelRules::BlockCounter& count)
+int Continuous(iRandomSource& random, int level, int speed, int lines, bool twoBoards,
+               const Powerups::ByRow& firstLines, ModeRules::DrawState& state, const LevelRules::BlockCounter& count)
 {
-    int& b = state.blocksSincePowerup;
-    if (b < CONTINUOUS_GAP || level < 2)
+    int& blocksSincePowerup = state.blocksSincePowerup;
+    if (blocksSincePowerup < CONTINUOUS_GAP || level < 2)
         return -1;
-    const auto reached = [n, twoBoards, &lines](int type) {
-        return n >= ModeRules::ContinuousThreshold(lines.Of(type), twoBoards);
+    const auto reached = [lines, twoBoards, &firstLines](int type) {
+        return lines >= ModeRules::ContinuousThreshold(firstLines.Of(type), twoBoards);
     };
-    const int k = 3 * speed + 110;
+    const int scale = 3 * speed + 110;
     // A speed from outside quick play could make k² overflow the draw's bound.
-    const int draw = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(k) * k, 1, INT_MAX));
+    const int draw = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(scale) * scale, 1, INT_MAX));
     const int64_t chance =
-        (1 - static_cast<int64_t>(state.powerupsFed) + state.blocksFed / std::max(k, 1)) * CONTINUOUS_STEP + k;
+        (1 - static_cast<int64_t>(state.powerupsFed) + state.blocksFed / std::max(scale, 1)) * CONTINUOUS_STEP + scale;
     const bool due = random.GetInt(0, draw) < chance;
     if (due)
     {
-        b = 0;
+        blocksSincePowerup = 0;
         if (!twoBoards)
         {
             if (reached(BLOCK_SCRAMBLE_BOMB) && Zero(random, 5))
@@ -193,7 +194,7 @@ int Continuous(iRandomSource& random, int level, int speed, int n, bool twoBoard
     for (const auto& r : rare)
         if (reached(r.type) && count(r.type) <= 1 && one(r.bound))
         {
-            b = 0;
+            blocksSincePowerup = 0;
             return r.type;
         }
     if (reached(BLOCK_TOUGH) && count(BLOCK_TOUGH) <= MAX_TOUGH_BLOCKS && one(RARE_DRAW))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/GameModes.h"
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
 
@@ -40,17 +41,14 @@ int FreeFlag(int kind)
     return powerup ? powerup->freeFlag : -1;
 }
 
-int QuickPlayMode(int kind)
-{
-    if (kind == ITEM_CONTINUOUS_MODE)
-        return QUICKPLAY_CONTINUOUS;
-    if (kind == ITEM_DOUBLE_CLASSIC_MODE)
-        return QUICKPLAY_DOUBLE_CLASSIC;
-    return -1;
-}
-
 bool InLandRange(int land) { return land >= 1 && land <= QuarrixPlayer::LAND_COUNT; }
 } // namespace
+
+int QuickPlayMode(int kind)
+{
+    const GameModes::Mode* row = GameModes::FindByShopItem(kind);
+    return row ? row->quickPlayIndex : -1;
+}
 
 int LastItem()
 {

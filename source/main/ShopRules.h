@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "main/ShopItems.h"
+
 class QuarrixPlayer;
 
 // What the shop sells and when: the item kinds with their prices, the
@@ -11,33 +13,17 @@ class QuarrixPlayer;
 // here, so the scene and the tests ask the same questions.
 //
 // Item kinds are 1..LastItem() (the number of the bucket that shows the
-// item); any other value stands for nothing: price 0, never available. A
-// power-up's kind is on its row (Powerups.cpp); a new one takes the number
-// after the last.
+// item, ShopItems.h); any other value stands for nothing: price 0, never
+// available. A power-up's kind is on its row (Powerups.cpp) and a mode's on
+// its mode row (GameModes.cpp); a new one takes the number after the last.
 namespace ShopRules
 {
-enum eItemKind
-{
-    ITEM_SPIN_TOKEN = 1,
-    ITEM_BACKPACK = 2,
-    ITEM_SUPER_BOMB = 3,
-    ITEM_RAINBOW_BOMB = 4,
-    ITEM_ROW_BOMB = 5,
-    ITEM_WARP_BOMB = 6,
-    ITEM_ROW_COLUMN_BOMB = 7,
-    ITEM_SCRAMBLER = 8,
-    ITEM_HOURGLASS = 9,
-    ITEM_PUZZLE_HINT = 10,
-    ITEM_CONTINUOUS_MODE = 11,
-    ITEM_DOUBLE_CLASSIC_MODE = 12,
-};
-const int FIRST_ITEM = 1;
 // The highest kind of the power-up rows and the other items.
 int LastItem();
 const int BACKPACK_PRICE_STEP = 100;
-// Quick-play mode indexes of the two mode unlocks.
-const int QUICKPLAY_CONTINUOUS = 3;
-const int QUICKPLAY_DOUBLE_CLASSIC = 4;
+// The quick-play mode index a mode item unlocks, as its mode row names the
+// item; -1 for other kinds.
+int QuickPlayMode(int kind);
 // The shop's tray slots: one for each slot a power-up row holds.
 int TraySlotCount();
 
@@ -66,10 +52,10 @@ bool IsFreeOffer(const QuarrixPlayer& player, int kind);
 int* Stock(QuarrixPlayer& player, int kind);
 int GetStock(const QuarrixPlayer& player, int kind);
 
-// The tray slot (0..7) of a power-up kind, -1 for other kinds; and back.
+// The tray slot (0 to TraySlotCount() - 1) of a power-up kind, -1 for other kinds; and back.
 int GetTraySlot(int kind);
 int GetTrayKind(int slot);
-// The tray sprite's frame for a stocked and an empty slot; -1 outside 0..7.
+// The tray sprite's frame for a stocked and an empty slot; -1 for a slot no row holds.
 int GetTrayFrame(int slot, bool stocked);
 
 // String-table keys of an item's name and description; empty for other values.

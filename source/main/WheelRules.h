@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "main/WheelPrizes.h"
+
 namespace TZ2
 {
 class BasicProperties;
@@ -27,29 +29,6 @@ constexpr int MIN_TURNS = 4;
 constexpr int MAX_TURNS = 7;
 // The pointer's deflection while a peg passes it, in radians (-25 degrees).
 constexpr float FLAPPER_ANGLE = -0.4363323f;
-
-// The prize kinds; section n pays kind n.
-enum eKind
-{
-    KIND_COINS = 1,
-    KIND_RAINBOW = 2,
-    KIND_HEAD = 3,
-    KIND_COINS_X10 = 4,
-    KIND_MYSTERY = 5,
-    KIND_TWO_SPINS = 6,
-    KIND_COINS_X2 = 7,
-    KIND_SUPER = 8,
-    KIND_BODY = 9,
-    KIND_MODE = 10,
-    KIND_ROW_COLUMN = 11,
-    KIND_HOURGLASS = 12,
-    KIND_COINS_X5 = 13,
-    KIND_WARP = 14,
-    KIND_FACE = 15,
-    KIND_JACKPOT = 16,
-    KIND_ROW = 17,
-    KIND_SCRAMBLER = 18,
-};
 
 // The wheel's own outfit: costume flags of its head, face and body parts.
 constexpr int COSTUME_HEAD = 16;

@@ -14,6 +14,7 @@
 #include "main/BlockCover.h"
 #include "main/BlockSprite.h"
 #include "main/GameBoardBase.h"
+#include "main/GameBoardKinds.h"
 #include "main/GameBoardStrategy.h"
 #include "main/PowerupTraySprite.h"
 #include "main/QuarrixAI.h"
@@ -432,7 +433,7 @@ void SceneGameBase::CreateGameBoards()
 {
     // The double classic and double continuous scenes build their own.
     const GameModes::Mode* mode = ModeRow();
-    if (!mode || !mode->newBoard)
+    if (!mode || mode->boardKind == GameModes::eBoardKind::NONE)
         return;
     if (mode->palette >= 0)
     {
@@ -442,7 +443,8 @@ void SceneGameBase::CreateGameBoards()
     std::vector<SmartPtr<GameBoardBase>> computerBoards;
     for (const GameModes::BoardPlace& place : mode->boards)
     {
-        GameBoardBase* board = AddBoard(mode->newBoard(), mode->boardScale, place.x, place.y, mode->covers);
+        GameBoardBase* board =
+            AddBoard(GameBoardKinds::New(mode->boardKind), mode->boardScale, place.x, place.y, mode->covers);
         if (place.computer)
         {
             board->SetAI(true);
@@ -828,10 +830,7 @@ void SceneGameBase::EnableUndoButton(bool enabled)
 
 bool SceneGameBase::IsDialogOpen(const std::string& name) const { return GetDialog(name) != nullptr; }
 
-bool SceneGameBase::HasGameEnded() const
-{
-    return m_GameOver || (m_QuestMode && m_GameState == eGameState::LEVEL_COMPLETE);
-}
+bool SceneGameBase::HasGameEnded() const { return m_GameOver || m_GameState == eGameState::LEVEL_COMPLETE; }
 
 Dialog* SceneGameBase::OpenDialog(const std::string& name)
 {

@@ -107,6 +107,10 @@ public:
     // Asks the quit question and vetoes the request.
     bool HandleCloseMessage() override;
     void OnInitialize() override;
+    // With the background picture, which is fetched by name, not described.
+    std::vector<std::pair<std::string, std::string>> GetDescribedResources() const override;
+    // The background, drawn over the whole screen from the first frame.
+    std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const override;
     void OnActivate() override;
     void OnDeactivate() override;
     // Pause key, focus and minimised window.
@@ -294,6 +298,9 @@ public:
     void PlayHourglassSoundLoop() override;
     virtual void PlayBackgroundLoop();
     virtual void SetGameplayBackgroundImage();
+    // The picture SetGameplayBackgroundImage takes, (name, section); an
+    // empty section for none.
+    virtual std::pair<std::string, std::string> BackgroundImageResource() const;
     virtual void SetupWatermarks();
     void CreateSceneAmbients();
 
@@ -323,8 +330,8 @@ protected:
     GameBoardBase* AddBoard(GameBoardBase* board, float scale, float x, float y, bool covers);
     // Acts on the pause requests gathered since the last tick.
     void HandlePauseRequests();
-    // Lost, or a quest level won: the ending runs on to its own dialog, and
-    // no menu or pause may open over it.
+    // Lost, or won and not yet in the next level: the ending runs on to its
+    // own dialog or to the next level, and no menu or pause may open over it.
     bool HasGameEnded() const;
     bool IsDialogOpen(const std::string& name) const;
     // Builds and shows the dialog; a description the data lacks is named on stderr.

@@ -158,18 +158,40 @@ void SceneGameBase::PlayBackgroundLoop()
     sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stream, MUSIC_DELAY_MS, MUSIC_MODE_LOOPED);
 }
 
+std::pair<std::string, std::string> SceneGameBase::BackgroundImageResource() const
+{
+    const int land = m_QuestMode ? CurrentLand() : 0;
+    if (land >= 1 && land <= static_cast<int>(g_vLandMapResourceSectionNames.size()))
+        return {BACKGROUND_IMAGE, std::string(g_vLandMapResourceSectionNames[land - 1])};
+    return {BACKGROUND_IMAGE, SOUND_SECTION};
+}
+
+std::vector<std::pair<std::string, std::string>> SceneGameBase::GetDescribedResources() const
+{
+    std::vector<std::pair<std::string, std::string>> found = SceneQuarrix::GetDescribedResources();
+    if (Scene::GetState() == SCENE_STATE_NEW)
+    {
+        std::pair<std::string, std::string> background = BackgroundImageResource();
+        if (!background.second.empty())
+            found.push_back(std::move(background));
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> SceneGameBase::GetFirstDrawnPictures() const
+{
+    std::pair<std::string, std::string> background = BackgroundImageResource();
+    if (background.second.empty())
+        return {};
+    return {std::move(background)};
+}
+
 void SceneGameBase::SetGameplayBackgroundImage()
 {
-    std::string section = SOUND_SECTION;
-    if (m_QuestMode)
-    {
-        const int land = CurrentLand();
-        if (land >= 1 && land <= static_cast<int>(g_vLandMapResourceSectionNames.size()))
-            section = std::string(g_vLandMapResourceSectionNames[land - 1]);
-        else
-            Platform::OutputDebugString("Play scene: the current land " + std::to_string(land) +
-                                        " has no section; the quick-play background shows\n");
-    }
+    const std::string section = BackgroundImageResource().second;
+    if (m_QuestMode && section == SOUND_SECTION)
+        Platform::OutputDebugString("Play scene: the current land " + std::to_string(CurrentLand()) +
+                                    " has no section; the quick-play background shows\n");
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> image = resources ? resources->GetImage(BACKGROUND_IMAGE, section) : nullptr;
     if (!image)

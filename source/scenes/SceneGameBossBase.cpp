@@ -378,17 +378,24 @@ void SceneGameBossBase::PlayBackgroundLoop()
     sounds->CrossFadeStream(MUSIC_FADE_OUT_MS, 1.0f, MUSIC_FADE_IN_MS, stream, MUSIC_DELAY_MS, MUSIC_MODE_LOOPED);
 }
 
-void SceneGameBossBase::SetGameplayBackgroundImage()
+std::pair<std::string, std::string> SceneGameBossBase::BackgroundImageResource() const
 {
     const int land = CurrentLand();
     if (land < 1 || land > static_cast<int>(g_vLandMapResourceSectionNames.size()))
+        return {};
+    return {BACKGROUND_IMAGE, std::string(g_vLandMapResourceSectionNames[land - 1])};
+}
+
+void SceneGameBossBase::SetGameplayBackgroundImage()
+{
+    const std::string section = BackgroundImageResource().second;
+    if (section.empty())
     {
-        if (land != -1)
+        if (const int land = CurrentLand(); land != -1)
             Platform::OutputDebugStringFormat("Boss scene: the current land %d has no section; no boss background\n",
                                               land);
         return;
     }
-    const std::string section(g_vLandMapResourceSectionNames[land - 1]);
     ResourceManager* resources = Resources();
     std::shared_ptr<Image> image = resources ? resources->GetImage(BACKGROUND_IMAGE, section) : nullptr;
     if (!image)

@@ -91,6 +91,7 @@ public:
     bool CheckForBossDefeatDialog() override;
     void SetupWatermarks() override;
     void SetGameplayBackgroundImage() override;
+    std::pair<std::string, std::string> BackgroundImageResource() const override;
     void ShowQuestLevelCompleteDialog() override;
     // Outside the quest the way back is the current land's map without a notice.
     void OnLevelCompleteDialogClosed() override;

@@ -1,7 +1,9 @@
 #include "scenes/SceneLandMap.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/ObjectFactory.h"
 #include "core/TestEvents.h"
@@ -143,6 +145,18 @@ void SceneLandMap::OnInitialize()
     else
         Platform::OutputDebugStringFormat("land map %s: no number label \"%s\"; the coins do not show\n",
                                           GetName().c_str(), COIN_NUM);
+}
+
+std::vector<std::pair<std::string, std::string>> SceneLandMap::GetDescribedResources() const
+{
+    std::vector<std::pair<std::string, std::string>> found = SceneQuarrix::GetDescribedResources();
+    if (GetState() == SCENE_STATE_NEW)
+    {
+        const std::vector<std::pair<std::string, std::string>> nodes =
+            MapNodeSprite::FetchedResources(m_MapNumber, GetLandSection());
+        found.insert(found.end(), nodes.begin(), nodes.end());
+    }
+    return found;
 }
 
 void SceneLandMap::LoadAvatarOutfit()
@@ -313,6 +327,20 @@ void SceneLandMap::HandleCommand(const std::string& command, BaseObject*)
 
 // ---- The map files ----
 
+bool SceneLandMap::LoadMapFile(const std::string& name, const char* what, std::string& bytes) const
+{
+    int error = 0;
+    if (MapFile::Load(name, bytes, &error))
+        return true;
+    if (error == ENOENT)
+        Platform::OutputDebugStringFormat("land map %s: no %s %s; the land has no nodes\n", GetName().c_str(), what,
+                                          name.c_str());
+    else
+        Platform::OutputDebugStringFormat("land map %s: the %s %s cannot be read: %s; the land has no nodes\n",
+                                          GetName().c_str(), what, name.c_str(), std::strerror(error));
+    return false;
+}
+
 bool SceneLandMap::ReadMapDataFile()
 {
     m_MapNodeLines.clear();
@@ -325,12 +353,8 @@ bool SceneLandMap::ReadMapDataFile()
     }
     const std::string name = MapFile::DataFileName(m_MapNumber);
     std::string bytes;
-    if (!MapFile::Load(name, bytes))
-    {
-        Platform::OutputDebugStringFormat("land map %s: no map data file %s; the land has no nodes\n",
-                                          GetName().c_str(), name.c_str());
+    if (!LoadMapFile(name, "map data file", bytes))
         return false;
-    }
     m_MapNodeLines = MapFile::ParseMapData(bytes.data(), bytes.size(), name);
     return true;
 }
@@ -339,12 +363,8 @@ bool SceneLandMap::ReadAdjacencyData()
 {
     const std::string name = MapFile::ConnectionFileName(m_MapNumber);
     std::string bytes;
-    if (!MapFile::Load(name, bytes))
-    {
-        Platform::OutputDebugStringFormat("land map %s: no connection file %s; the land has no nodes\n",
-                                          GetName().c_str(), name.c_str());
+    if (!LoadMapFile(name, "connection file", bytes))
         return false;
-    }
     if (bytes.empty())
         Platform::OutputDebugStringFormat("land map %s: the connection file %s is empty; no node has a neighbour\n",
                                           GetName().c_str(), name.c_str());

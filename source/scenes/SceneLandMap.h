@@ -61,6 +61,8 @@ public:
     // Leaves the scene manager and unloads the land's section.
     void OnHide() override;
     void OnInitialize() override;
+    // With what its nodes fetch by name as they are made.
+    std::vector<std::pair<std::string, std::string>> GetDescribedResources() const override;
     void OnActivate() override;
     void OnDeactivate() override;
 
@@ -215,6 +217,8 @@ protected:
     // The map files of the land, read anew: false when a file cannot be opened.
     bool ReadMapDataFile();
     bool ReadAdjacencyData();
+    // The file's bytes; false, said with the file's kind and why, when it cannot be read.
+    bool LoadMapFile(const std::string& name, const char* what, std::string& bytes) const;
 
     // Spot overlays.
     // The node's ambient overlays: the plain one (plain true) or the lettered

@@ -268,7 +268,8 @@ void SceneLandMap::PlaceAvatar()
     QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int current = player ? player->GetCurrentNode() : -1;
     const int count = static_cast<int>(m_MapNodeSprites.size());
-    if (current >= count)
+    // A land without nodes has said so already, and has no start node either.
+    if (current >= count && count > 0)
         Platform::OutputDebugStringFormat("land map %s: the profile's current node %d is not 0 to %d; the avatar "
                                           "starts on the start node\n",
                                           GetName().c_str(), current, count - 1);

@@ -147,5 +147,5 @@ void SceneLoad::GotoSelection()
     if (!manager)
         return;
     manager->CreateSceneTransition(TRANSITION_LOADED);
-    manager->GotoScene(manager->CreateScene(SCENE_SELECTION, ""));
+    manager->GotoNewScene(SCENE_SELECTION);
 }

@@ -249,6 +249,10 @@ void SceneShop::PurchaseItem()
     }
     PlaySound(SOUND_BUY);
     SetTotalCoins(player->m_Coins);
+    // The question is answered: the bucket its click checked is let go,
+    // whether the item can be bought again or not.
+    if (info->m_Bucket)
+        info->m_Bucket->SetChecked(false);
 
     if (kind == ShopRules::ITEM_SPIN_TOKEN)
         SetTotalSpins(player->m_Tokens);
@@ -660,6 +664,9 @@ void SceneShop::OpenConfirmDialog()
     ItemInfo* info = m_SelectedItem;
     if (!player || !info || !ShopRules::CanBuy(*player, info->m_ItemType, info->m_Price, info->IsFreeOfferShown()))
     {
+        // The click checked the bucket; refused, it must not stay pressed.
+        if (info && info->m_Bucket)
+            info->m_Bucket->SetChecked(false);
         PlaySound(SOUND_CANT_BUY);
         return;
     }

@@ -168,5 +168,5 @@ void SceneSplash::Tick(int ms)
         return;
     m_Leaving = true;
     manager->CreateSceneTransition(TRANSITION_SPLASH);
-    manager->GotoScene(manager->CreateScene(SCENE_LOAD, ""));
+    manager->GotoNewScene(SCENE_LOAD);
 }

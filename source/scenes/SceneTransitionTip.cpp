@@ -110,6 +110,10 @@ void SceneTransitionTip::Tick(int ms)
     ResourceManager* resources = Resources();
     if (resources && !resources->IsComplete())
         return;
+    // What the next scene's first frame surely draws gets its textures in a
+    // frame of its own, before the one that shows the scene.
+    if (!FirstDrawnTexturesDone() && MakeFirstDrawnTexturesAhead() > 0)
+        return;
     TransferToNextScene();
     m_Transferred = true;
 }

@@ -84,16 +84,58 @@ void TransitionBackground::OnFadedIn() { m_Phase = BACKGROUND_WAITING; }
 void TransitionBackground::Tick(int ms)
 {
     SceneTransition::Tick(ms);
+    if (m_MakingTextures)
+    {
+        if (MakeNextSceneTexturesAhead())
+        {
+            m_MakingTextures = false;
+            StartUncovering(m_FadeTime, GetLoadingLabel());
+        }
+        return;
+    }
+    if (m_NextToShow)
+    {
+        if (!ResourcesComplete())
+        {
+            Platform::Sleep(WAIT_SLEEP_MS);
+            return;
+        }
+        m_NextToShow = false;
+        m_Phase = BACKGROUND_FADING_OUT;
+        ShowNextScene();
+        return;
+    }
     if (TickCovered(m_Phase, ms, GetLoadingLabel(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
         OnFadedInAndLoaded();
 }
 
 void TransitionBackground::OnFadedInAndLoaded()
 {
-    // Held to the end: the scenes show or hide again below.
+    // Held to the end: the scene hides again below.
     SmartPtr<Scene> previous(GetPrevScene());
+    if (previous)
+        previous->Hide();
+    // The scene left may have given back what the next one fetches (a land's
+    // play background, of the land's section): asked for again, it is decoded
+    // on the loader while the picture covers the screen, and the next scene is
+    // built in a frame of its own once it is there.
+    Scene* next = GetNextScene();
+    if (ResourceManager* resources = Resources(); resources && next)
+        resources->LoadAhead(next->GetDescribedResources());
+    m_Phase = BACKGROUND_WAITING;
+    m_NextToShow = true;
+}
+
+void TransitionBackground::ShowNextScene()
+{
+    // Held to the end: the scene shows or hides again below.
     SmartPtr<Scene> next(GetNextScene());
-    SceneTransition::ActivateNextScene();
-    StartUncovering(m_FadeTime, GetLoadingLabel());
+    if (next)
+        next->Show();
+    // Behind the picture, so that it fades out over a screen already drawn.
+    if (MakeNextSceneTexturesAhead())
+        StartUncovering(m_FadeTime, GetLoadingLabel());
+    else
+        m_MakingTextures = true;
 }
 } // namespace TZ2

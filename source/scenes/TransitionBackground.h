@@ -55,7 +55,8 @@ public:
     // resource manager does not know leaves the described one.
     void SetBackground(const std::string& image, const std::string& section);
     void OnFadedIn();
-    // The next scene comes in beneath; everything fades out.
+    // The previous scene goes; the next one comes in beneath once what it
+    // fetches is loaded, in a later frame; then everything fades out.
     void OnFadedInAndLoaded();
 
     int GetPhase() const { return m_Phase; }
@@ -73,5 +74,12 @@ private:
     int m_ShowTime;
     int m_FadeTime;
     int m_Phase;
+    // The next scene shown behind the picture, and its first textures made.
+    void ShowNextScene();
+
+    // The previous scene hidden, the next one waits for the loader.
+    bool m_NextToShow = false;
+    // Shown and covered, the next scene's textures are being made.
+    bool m_MakingTextures = false;
 };
 } // namespace TZ2

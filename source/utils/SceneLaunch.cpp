@@ -18,8 +18,10 @@ bool HasDescription(const std::string& scene)
     DataManager* data = g_App ? g_App->m_DataManager.get() : nullptr;
     if (data && data->GetScenes().GetProperty(scene))
         return true;
-    Platform::OutputDebugStringFormat("The game's data has no scene \"%s\"; the screen stays as it is\n",
-                                      scene.c_str());
+    if (SceneManager* manager = Scenes())
+        manager->CreateNextScene(scene); // ends the game, naming the scene
+    else
+        Platform::OutputDebugStringFormat("The game's data has no scene \"%s\"\n", scene.c_str());
     return false;
 }
 
@@ -39,15 +41,15 @@ Scene* Goto(const std::string& scene, const std::vector<std::string>& sections, 
     SceneTransition* before = manager->GetSceneTransition();
     if (!transition.empty())
         manager->CreateSceneTransition(transition);
-    Scene* next = manager->CreateScene(scene, "");
+    Scene* next = manager->CreateNextScene(scene);
     if (next && (!prepare || prepare(next)))
     {
         manager->GotoScene(next);
         return next;
     }
 
-    // The scene manager names a description that builds no scene; a refusal
-    // is named by the preparation.
+    // A description that builds no scene has ended the game; a refusal is
+    // named by the preparation, and the screen stays as it is.
     if (next)
         manager->RemoveScene(next);
     SceneTransition* pending = manager->GetSceneTransition();

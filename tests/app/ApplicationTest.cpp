@@ -19,6 +19,7 @@
 #include "io/BasicProperties.h"
 #include "io/DataManager.h"
 #include "io/FileArchive.h"
+#include "io/FileUtils.h"
 #include "io/GameSettings.h"
 #include "math/Random.h"
 #include "script/LuaState.h"
@@ -82,7 +83,15 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         {"only in ../../data", {{"data", good}}, "data"},
         {"a folder named like the manifest", {{"inst/bin/properties/application.xml", ""}, {"data", good}}, "data"},
         {"only in the launch folder's data", {{"inst/launch/data", good}}, ""},
+        {"only where it is installed", {{"inst/share/quarrix", good}}, "inst/share/quarrix"},
+        {"in ../../data and where it is installed", {{"data", good}, {"inst/share/quarrix", good}}, "data"},
+        {"broken where it is installed", {{"inst/share/quarrix", "<root><Vector id=\"commands\">"}}, ""},
     };
+    // Every place looked at, in the order of the search.
+    const std::string places = "The data folder was looked for in " + PathWithTilde(m_Root + "/inst/bin") + ", " +
+                               PathWithTilde(m_Root + "/inst/bin/data") + ", " + PathWithTilde(m_Root + "/inst/data") +
+                               ", " + PathWithTilde(m_Root + "/data") + ", " +
+                               PathWithTilde(m_Root + "/inst/share/quarrix") + "\n";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -99,6 +108,7 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         }
         std::filesystem::current_path(m_Root + "/inst/launch");
         TestApp& app = MakeApp(m_Root + "/inst/bin");
+        app.m_InstalledDataFolder = "../share/quarrix";
         const std::string before = Output();
 
         app.DetermineWorkingDirectory();
@@ -106,7 +116,7 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         if (c.chosen.empty())
         {
             EXPECT_FALSE(app.m_Running);
-            EXPECT_EQ(Output().substr(before.size()), kNoManifest);
+            EXPECT_EQ(Output().substr(before.size()), kNoManifest + places);
             EXPECT_EQ(CurrentDir(), m_Root + "/inst/launch") << "the current directory stays";
         }
         else
@@ -123,11 +133,14 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
 TEST_F(DataFolder, TheMessageShowsTheHomeFolderAsTilde)
 {
     const std::string home = std::getenv("HOME");
-    auto app = std::make_shared<AppTest::TestApp>(m_Root + "/bin", m_Log);
+    auto app = std::make_shared<AppTest::TestApp>(home + "/nowhere/bin", m_Log);
     app->m_ManifestPath = home + "/nowhere/application.xml";
+    app->m_InstalledDataFolder = "../share/quarrix";
     g_App = app;
     app->DetermineWorkingDirectory();
-    EXPECT_EQ(Output(), "Error: Couldn't find or failed to parse application manifest file ~/nowhere/application.xml\n");
+    EXPECT_EQ(Output(), "Error: Couldn't find or failed to parse application manifest file ~/nowhere/application.xml\n"
+                        "The data folder was looked for in ~/nowhere/bin, ~/nowhere/bin/data, ~/nowhere/data, "
+                        "~/data, ~/nowhere/share/quarrix\n");
 }
 
 // ---- Start-up that ends early ----
@@ -152,9 +165,13 @@ TEST_F(StartupFailure, EndsBeforeTheLoopWithALineAndReleasesEverything)
         // The last command that ran.
         std::string lastCommand;
     };
+    const std::string above = (std::filesystem::path(m_Root) / ".." / "data").lexically_normal().string();
+    const std::string notFound = kNoManifest + std::string("The data folder was looked for in ") +
+                                 PathWithTilde(m_Root + "/bin") + ", " + PathWithTilde(m_Root + "/bin/data") + ", " +
+                                 PathWithTilde(m_Root + "/data") + ", " + PathWithTilde(above) + "\n";
     const Case cases[] = {
-        {"no manifest", "", kNoManifest, "", ""},
-        {"a manifest that does not parse", "!<root><Vector id=\"commands\">", kNoManifest, "", ""},
+        {"no manifest", "", notFound, "", ""},
+        {"a manifest that does not parse", "!<root><Vector id=\"commands\">", notFound, "", ""},
         {"no task manager", base, "Error: the start-up manifest created no task manager\n", "", "command random"},
         {"a game id missing", "<Node name=\"gameid\"/>" + tasks,
          "Error: the start-up command \"gameid\" lacks its parameter \"gameid\"\n", "", "command gameid"},

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/SceneFixture.h"
@@ -254,3 +256,94 @@ TEST_F(SceneManagerTest, CloseRequestIsVetoedByAGameScene)
     EXPECT_FALSE(Cancelled());
 }
 } // namespace
+
+// The way on from a scene that has nothing more to show. Without a scene to go
+// to, the game ends after its saves, with status 1 and one line naming the
+// description and why, instead of showing the old screen for ever.
+TEST_F(SceneManagerTest, AWayOnThatBuildsNoSceneEndsTheGameAfterItsSaves)
+{
+    struct Case
+    {
+        const char* description;
+        int lastFrame; // the driver quits after frame 6
+        int status;
+        const char* said; // null: nothing
+    } cases[] = {
+        {"SCENE_PLAIN", 6, 0, nullptr},
+        {"SCENE_GONE", 2, 1,
+         "Error: the next scene cannot be shown: the game's data has no description 'SCENE_GONE'; the game saves and "
+         "ends\n"},
+        {"NOT_A_SCENE", 2, 1,
+         "Error: the next scene cannot be shown: the description 'NOT_A_SCENE' builds no scene; the game saves and "
+         "ends\n"},
+    };
+    m_Clock->SetSleepsAdvance(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        WriteManifest("data", "<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
+                              "<Node name=\"animtree\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+                              "<Node file=\"scenes.xml\"/></Vector></Node><Node name=\"scenemanager\"/>");
+        TestApp& app = MakeApp();
+        app.m_AfterCommand = [&app](const std::string& name) {
+            if (name == "lua")
+                app.m_ObjectFactory->SetFactory("Scene", std::make_shared<SceneFactory<Scene>>());
+        };
+        int frames = 0;
+        std::string said;
+        Scene* next = nullptr;
+        auto driver = std::make_shared<RecordingTask>("driver", m_Log);
+        driver->m_OnUpdate = [&](int) {
+            if (++frames == 2)
+            {
+                const std::string before = Output();
+                next = app.m_SceneManager->GotoNewScene(c.description);
+                said = Output().substr(before.size());
+            }
+            if (frames == 4 && next)
+            {
+                EXPECT_EQ(app.m_SceneManager->GetCurrentScene(), next);
+                EXPECT_EQ(app.m_SceneManager->GetScene(c.description), next) << "registered under its description";
+            }
+            if (frames >= 6)
+                app.QuitApp();
+        };
+        app.m_BeforeLoop = [&] { app.m_TaskManager->Attach(driver); };
+        m_Log.clear();
+        app.Run();
+
+        EXPECT_EQ(frames, c.lastFrame) << "the loop ends after the frame that asked";
+        EXPECT_EQ(next != nullptr, c.said == nullptr);
+        EXPECT_EQ(said, c.said ? c.said : "");
+        EXPECT_EQ(std::count(m_Log.begin(), m_Log.end(), "save"), 1) << "the saves follow the loop";
+        EXPECT_EQ(app.GetExitStatus(), c.status);
+        g_App.reset();
+    }
+}
+
+// A dialog that holds its scene keeps it in front while it is open: a switch
+// asked for meanwhile waits, and goes once the dialog has gone. Other dialogs
+// hold nothing.
+TEST_F(SceneManagerTest, ASwitchWaitsWhileADialogHoldsTheScene)
+{
+    StartWithMenu();
+    Frame();
+    Scene* menu = Manager().GetScene("menu");
+    Dialog* plain = menu->ConstructDialog("DIALOG_ASK");
+    Dialog* holding = menu->ConstructDialog("DIALOG_ASK");
+    ASSERT_TRUE(plain && holding);
+    holding->SetName("holding");
+    holding->SetHoldsScene(true);
+    menu->ActivateDialog(plain);
+    Manager().GotoScene("SCENE_PLAY");
+    menu->ActivateDialog(holding);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), menu) << "held by the open dialog";
+    EXPECT_EQ(Manager().GetNextScene(), Manager().GetScene("SCENE_PLAY")) << "the switch still waits";
+
+    menu->RemoveDialog(holding);
+    Frame();
+    EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_PLAY"));
+    EXPECT_TRUE(menu->GetDialog("DIALOG_ASK")) << "the other dialog went along";
+}

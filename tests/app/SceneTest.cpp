@@ -67,6 +67,18 @@ TEST_F(SceneTest, HooksRunInLifeCycleOrderAndInitialisationOnce)
     EXPECT_EQ(m_Log, (Log{"lua onActivate", "menu OnActivate"})) << "only a shown scene activates";
 }
 
+TEST_F(SceneTest, ThePicturesAndFontsItsDescriptionNamesAreKnownBeforeItIsBuilt)
+{
+    Start();
+    Scene* scene = Manager().CreateScene("SCENE_PICTURED", "pictured");
+    ASSERT_TRUE(scene);
+    // A picture named without its section is not looked for.
+    using Named = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(scene->GetDescribedResources(), (Named{{"backdrop", "lazy"}, {"big", "fonts"}, {"ok_button", "lazy"}}));
+    scene->Show();
+    EXPECT_TRUE(scene->GetDescribedResources().empty()) << "built: nothing is left to fetch ahead";
+}
+
 TEST_F(SceneTest, OnlyAnActiveOrDeactivatedSceneIsVisibleAndAnimated)
 {
     Start();

@@ -2,6 +2,7 @@
 // the layouts the code expects, and the looks that must read at a glance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -322,4 +323,59 @@ TEST(ArtData, EveryCostumeSetDrawsItsOwnPiecesAndALandsTwoSetsDifferWhenSmall)
                     }
                 }
         }
+}
+
+// The game's icon comes in the sizes desktops look for, and at each of them,
+// down to 16 pixels, its four blocks read as four different colours, each
+// where the description puts it, on an opaque tile.
+TEST(ArtData, TheIconShowsItsFourBlocksApartAtEverySize)
+{
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    // Top left, top right, bottom left, bottom right, as appicon.xml gives them.
+    const double colours[4][3] = {{0xE5, 0x39, 0x35}, {0xF9, 0xC0, 0x2A}, {0x1E, 0x88, 0xE5}, {0x43, 0xA0, 0x47}};
+    for (int size : {16, 32, 48, 64, 128, 256})
+    {
+        const std::string path = "images/appicon/appicon_" + std::to_string(size) + ".png";
+        SCOPED_TRACE(path);
+        const auto it = outputs.find(path);
+        ASSERT_NE(it, outputs.end());
+        EXPECT_EQ(it->second.frameWidth, size);
+        EXPECT_EQ(it->second.frameHeight, size);
+        EXPECT_EQ(it->second.FrameCount(), 1);
+        const Rgba image = ReadRgba(DATA + path);
+        ASSERT_EQ(image.width, size);
+        ASSERT_EQ(image.height, size);
+        EXPECT_EQ(image.At(size / 2, size / 2)[3], 255) << "the middle of the tile is opaque";
+
+        // Each quadrant's most colourful pixels, averaged: its block's face.
+        double faces[4][3] = {};
+        for (int q = 0; q < 4; ++q)
+        {
+            std::vector<std::pair<double, const uint8_t*>> pixels;
+            for (int y = 0; y < size / 2; ++y)
+                for (int x = 0; x < size / 2; ++x)
+                {
+                    const uint8_t* p = image.At(q % 2 * size / 2 + x, q / 2 * size / 2 + y);
+                    if (p[3] == 255)
+                        pixels.emplace_back(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), p);
+                }
+            ASSERT_GE(pixels.size(), 8u);
+            std::sort(pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            const size_t count = pixels.size() / 4;
+            for (size_t i = 0; i < count; ++i)
+                for (int c = 0; c < 3; ++c)
+                    faces[q][c] += pixels[i].second[c] / static_cast<double>(count);
+        }
+        auto distance = [](const double* a, const double* b) {
+            return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+        };
+        for (int q = 0; q < 4; ++q)
+            for (int other = 0; other < 4; ++other)
+                if (other != q)
+                {
+                    EXPECT_LT(distance(faces[q], colours[q]), distance(faces[q], colours[other]))
+                        << "quadrant " << q << " looks more like block " << other;
+                    EXPECT_GT(distance(faces[q], faces[other]), 80) << "quadrants " << q << " and " << other;
+                }
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,6 +252,48 @@ TEST(FileUtils, ASavedDataFolderThatCannotBeMadeIsNamedOnce)
     setenv("XDG_DATA_HOME", previous.c_str(), 1);
     EXPECT_FALSE(CreatePath(folder + "/file")) << "a file is no folder";
     EXPECT_EQ(errno, ENOTDIR);
+}
+
+// The data and the config folders share these rules: an absolute setting as
+// it stands, less its trailing slashes, else the home folder's default.
+TEST(FileUtils, XdgFoldersFallBackToTheHomeFolder)
+{
+    const std::string home = std::getenv("HOME");
+    const char* previous = std::getenv("QUARRIX_TEST_XDG");
+    const struct
+    {
+        const char* setting; // null: unset
+        std::string folder;
+    } cases[] = {
+        {"/srv/data", "/srv/data"},
+        {"/srv/data//", "/srv/data"},
+        {"/", "/"},
+        {"relative/data", home + "/.local/share"},
+        {"", home + "/.local/share"},
+        {nullptr, home + "/.local/share"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+        if (c.setting)
+            setenv("QUARRIX_TEST_XDG", c.setting, 1);
+        else
+            unsetenv("QUARRIX_TEST_XDG");
+        EXPECT_EQ(GetXdgFolder("QUARRIX_TEST_XDG", "/.local/share"), c.folder);
+    }
+    if (previous)
+        setenv("QUARRIX_TEST_XDG", previous, 1);
+    else
+        unsetenv("QUARRIX_TEST_XDG");
+
+    // Without HOME the password database names the home folder.
+    EXPECT_EQ(GetHomePath(), home);
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir);
+    setenv("HOME", "", 1);
+    EXPECT_EQ(GetHomePath(), entry->pw_dir);
+    EXPECT_EQ(GetXdgFolder("QUARRIX_TEST_XDG", "/.config"), std::string(entry->pw_dir) + "/.config");
+    setenv("HOME", home.c_str(), 1);
 }
 
 TEST(FileUtils, PlacesFollowTheXdgFolders)

@@ -240,9 +240,6 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
 {
     const std::string stored = Scrambled(ReadBytes(GoldenPath()));
     const std::string plain = ReadBytes(GoldenPath());
-    // The top score with a byte that starts no UTF-8 sequence.
-    std::string badScore = plain;
-    badScore.replace(badScore.find("scorevalue=\"1200\""), 17, "scorevalue=\"1\xC3" "00\"");
     enum Place
     {
         BYTES,
@@ -261,8 +258,6 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
         {"another version", stored, "version \"1.0\", not \"2.0\""},
         {"no score tables", Scrambled("<?xml version=\"1.0\" ?>\n<properties></properties>\n"),
          "holds no score tables"},
-        {"a score that is no number", Scrambled(badScore),
-         "holds a score that cannot be read: \"1\xEF\xBF\xBD" "00\" in the table \"classic\""},
         {"a folder in its place", "", "is a folder, not a file", FOLDER},
         {"no permission to read", stored, "cannot be opened: Permission denied", UNREADABLE},
     };
@@ -270,8 +265,7 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        // The score case is of the manager's own version: only its score is wrong.
-        const std::string version = c.bytes == Scrambled(badScore) ? "1.0" : "2.0";
+        const std::string version = "2.0";
         HighScoreManager("quarrix", true, version).GetScoresFileName();
         const std::string file = ScoresPath();
         WriteBytes(file, c.bytes);
@@ -311,6 +305,66 @@ TEST_F(HighScoreManagerTest, ADamagedFileIsNamedOnceWithItsReasonAndItsKeptCopy)
     }
 }
 
+// A score that does not read (a damaged byte, a sign, a number too large)
+// costs its own entry only: every other entry and table is used, and the
+// file is kept before it is rewritten without it.
+TEST_F(HighScoreManagerTest, AScoreThatCannotBeReadCostsOnlyItsEntry)
+{
+    const std::string plain = ReadBytes(GoldenPath());
+    auto with = [&](const char* score, const char* instead) {
+        std::string text = plain;
+        const std::string value = std::string("scorevalue=\"") + score + "\"";
+        text.replace(text.find(value), value.size(), std::string("scorevalue=\"") + instead + "\"");
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* reason;
+        std::vector<std::string> classic;
+    } cases[] = {
+        {"a byte that starts no UTF-8 sequence", with("1200", "1\xC3" "00"),
+         "holds a score that cannot be read: \"1\xEF\xBF\xBD" "00\" in the table \"classic\"; that entry is not "
+         "used",
+         {"Bob <&>", "Quarrix"}},
+        {"a sign", with("300", "-5"), "holds a score that cannot be read: \"-5\" in the table \"classic\"",
+         {"Zoë", "Quarrix"}},
+        {"too large for a score", with("100", "99999999999"), "\"99999999999\" in the table \"classic\"",
+         {"Zoë", "Bob <&>"}},
+        {"two of them", with("100", "1e3").replace(plain.find("\"300\""), 5, "\"3 0\""),
+         "holds 2 scores that cannot be read, the first \"3 0\" in the table \"classic\"; those entries are not used",
+         {"Zoë"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HighScoreManager("quarrix", true, "1.0").GetScoresFileName();
+        const std::string file = ScoresPath();
+        WriteBytes(file, Scrambled(c.text));
+        HighScoreManager manager("quarrix", true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, file, c.reason));
+        EXPECT_NE(said.find("the file is kept as '" + file + ".bak'"), std::string::npos) << said;
+        ASSERT_TRUE(manager.GetHighScoreTable("classic"));
+        EXPECT_EQ(Names(*manager.GetHighScoreTable("classic")), c.classic);
+        EXPECT_TRUE(manager.GetHighScoreTable("puzzle"));
+        EXPECT_EQ(manager.GetUid(), STORED_UID);
+
+        // The load wrote the rest back, after keeping the file as it was.
+        EXPECT_EQ(ReadBytes(file + ".bak"), Scrambled(c.text));
+        HighScoreManager again("quarrix", true, "1.0");
+        testing::internal::CaptureStderr();
+        again.LoadFromDisk();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(again.GetHighScoreTable("classic"));
+        EXPECT_EQ(Names(*again.GetHighScoreTable("classic")), c.classic);
+        std::remove((file + ".bak").c_str());
+    }
+}
+
 // A second unused score file is kept beside the first copy, never over it.
 TEST_F(HighScoreManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopy)
 {
@@ -328,4 +382,30 @@ TEST_F(HighScoreManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopy)
     }
     EXPECT_EQ(ReadBytes(ScoresPath() + ".bak"), stored);
     EXPECT_EQ(ReadBytes(ScoresPath() + ".bak.2"), other);
+}
+
+// Starts that each find another damaged score file keep five copies of it:
+// the first and the four newest, the one each load named holding its bytes.
+TEST_F(HighScoreManagerTest, ManyDamagedStartsKeepTheFirstCopyAndTheFourNewest)
+{
+    HighScoreManager("quarrix", true, "1.0").GetScoresFileName();
+    const std::string file = ScoresPath();
+    for (int start = 1; start <= 8; ++start)
+    {
+        SCOPED_TRACE(start);
+        const std::string damaged = Scrambled("<root><HighScoreTables id=\"highscoretables\" version=\"" +
+                                              std::to_string(start) + "\" /></root>");
+        WriteBytes(file, damaged);
+        HighScoreManager manager("quarrix", true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        manager.SaveToDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string copy = file + (start == 1 ? ".bak" : ".bak." + std::to_string(start));
+        EXPECT_NE(said.find("kept as '" + copy + "'"), std::string::npos) << said;
+        EXPECT_EQ(ReadBytes(copy), damaged);
+    }
+    for (int n = 2; n <= 8; ++n)
+        EXPECT_EQ(PathExists(file + ".bak." + std::to_string(n)), n >= 5) << n;
+    EXPECT_TRUE(PathExists(file + ".bak"));
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -513,4 +514,64 @@ TEST_F(PlayerManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopies)
     }
     EXPECT_EQ(ReadBytes(ListPath() + ".bak"), lists[0]);
     EXPECT_FALSE(PathExists(ListPath() + ".bak.3"));
+}
+
+// However many starts find a damaged players file, five copies stay: the
+// first, which most likely holds the progress, and the four newest. Each
+// load names the copy that its save then holds; bytes kept already are not
+// kept again.
+TEST_F(PlayerManagerTest, ManyDamagedStartsKeepTheFirstCopyAndTheFourNewest)
+{
+    CreatePath(SavedPath() + "/players");
+    auto damaged = [](int start) {
+        return Unscrambled("<root><Players id=\"players\" version=\"" + std::to_string(start) + "\" /></root>");
+    };
+    // A start with the damaged bytes of the given earlier start; the copy its load named.
+    auto start = [&](int bytesOf) {
+        WriteBytes(ListPath(), damaged(bytesOf));
+        PlayerManager manager(true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        manager.AddPlayer(StandIn::MakePlayer("New"));
+        manager.SaveToDisk();
+        const std::string marker = "kept as '";
+        const size_t at = said.find(marker);
+        const size_t end = at == std::string::npos ? at : said.find('\'', at + marker.size());
+        const std::string copy =
+            end == std::string::npos ? std::string() : said.substr(at + marker.size(), end - at - marker.size());
+        EXPECT_EQ(ReadBytes(copy), damaged(bytesOf)) << "the named copy holds the file: " << said;
+        return copy;
+    };
+    auto copies = [&] {
+        std::vector<std::string> names;
+        TZVector<std::string> all;
+        GetFilenamesInDirectory(SavedPath() + "/players", all);
+        for (const std::string& name : all)
+            if (name.find("players.plrs.!.bak") == 0)
+                names.push_back(name.substr(std::string("players.plrs.!").size()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (int n = 1; n <= 12; ++n)
+    {
+        EXPECT_EQ(start(n), ListPath() + (n == 1 ? ".bak" : ".bak." + std::to_string(n)));
+        EXPECT_LE(copies().size(), 5u) << "after start " << n;
+    }
+    const std::vector<std::string> newest = {".bak", ".bak.10", ".bak.11", ".bak.12", ".bak.9"};
+    EXPECT_EQ(copies(), newest);
+    EXPECT_EQ(ReadBytes(ListPath() + ".bak"), damaged(1)) << "the first copy stays";
+
+    // Bytes still kept are named where they are; bytes whose copy is gone are kept anew.
+    EXPECT_EQ(start(10), ListPath() + ".bak.10");
+    EXPECT_EQ(start(1), ListPath() + ".bak");
+    EXPECT_EQ(copies(), newest);
+    EXPECT_EQ(start(3), ListPath() + ".bak.13");
+    EXPECT_EQ(copies(), (std::vector<std::string>{".bak", ".bak.10", ".bak.11", ".bak.12", ".bak.13"}));
+
+    // Copies left by earlier versions, one per start, go at the next save.
+    for (int n = 14; n <= 199; ++n)
+        WriteBytes(ListPath() + ".bak." + std::to_string(n), damaged(n));
+    EXPECT_EQ(start(200), ListPath() + ".bak.200");
+    EXPECT_EQ(copies(), (std::vector<std::string>{".bak", ".bak.197", ".bak.198", ".bak.199", ".bak.200"}));
 }

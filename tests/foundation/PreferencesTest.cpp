@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/DamagedSaveCheck.h"
 #include "foundation/PreferencesFixture.h"
 #include "io/Registry.h"
 
@@ -321,6 +322,16 @@ TEST_F(Preferences, WhatCannotBeUsedIsNamedOnceAndKeptBeforeTheRewrite)
          "hold what they cannot use: <integer id=\"a\">", "kept"},
         {"markup cut short", "<preferences><string id=\"b\" value=\"kept",
          "could not be read: Error parsing Element; defaults apply", ""},
+        {"a value that is not UTF-8",
+         "<preferences><string id=\"a\" value=\"caf\xE9\" /><string id=\"b\" value=\"kept\" /></preferences>",
+         "hold text that is not UTF-8 in <string id=\"a\">; its bad bytes read as U+FFFD, and the file is kept",
+         "kept"},
+        {"a key in a dictionary that is not UTF-8 beside a misspelt element",
+         "<preferences><strng id=\"x\" value=\"1\" /><dictionary id=\"d\"><integer id=\"\xFF\" value=\"1\" />"
+         "</dictionary><string id=\"b\" value=\"kept\" /></preferences>",
+         "hold what they cannot use: <strng id=\"x\">; it is left out; they hold text that is not UTF-8 in <integer "
+         "id=\"\xEF\xBF\xBD\">; its bad bytes read as U+FFFD, and the file is kept",
+         "kept"},
     };
     for (const Case& c : cases)
     {
@@ -349,5 +360,55 @@ TEST_F(Preferences, WhatCannotBeUsedIsNamedOnceAndKeptBeforeTheRewrite)
         EXPECT_EQ(kept.str(), c.text);
         EXPECT_EQ(StoredString("d"), "newer");
         EXPECT_EQ(StoredString("b"), *c.usedValue ? c.usedValue : "<missing>");
+    }
+}
+
+// Preferences that cannot be read at all cannot be copied either: they are
+// named once, defaults apply, and no save replaces them or tries to copy them.
+TEST_F(Preferences, WhatCannotBeReadIsNamedOnceAndLeftAsItIs)
+{
+    struct Case
+    {
+        const char* what;
+        bool folder;
+        const char* said;
+    } cases[] = {
+        {"a folder in its place", true, "are a folder, not a file; defaults apply, and they are left as they are.\n"},
+        {"no permission to read", false,
+         "cannot be opened: Permission denied; defaults apply, and they are left as they are.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string text = "<preferences><string id=\"b\" value=\"kept\" /></preferences>";
+        RemoveDir(PrefsPath());
+        if (c.folder)
+            CreatePath(PrefsPath() + "/inside");
+        else
+        {
+            WritePrefsText(text);
+            chmod(PrefsPath().c_str(), 0200);
+        }
+        testing::internal::CaptureStderr();
+        std::string used;
+        {
+            FilePermissionsHold hold;
+            LuaVar table = m_Lua->CreateTable();
+            ReadFromRegistry(table);
+            used = ReadRegistryString("b");
+            WriteRegistry("c", "new");
+            WriteRegistry("d", "newer");
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(used, "");
+        EXPECT_EQ(said, "The preferences '" + PrefsPath() + "' " + c.said);
+        EXPECT_FALSE(PathExists(PrefsPath() + ".bak"));
+        if (c.folder)
+            EXPECT_TRUE(PathExists(PrefsPath() + "/inside"));
+        else
+        {
+            chmod(PrefsPath().c_str(), 0644);
+            EXPECT_EQ(ReadPrefsText(), text);
+        }
     }
 }

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "io/CurlLibrary.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
 #include "io/URL.h"
 #include "io/URLConnection.h"
+#include "platform/Platform.h"
 
 using namespace TZ2;
 
@@ -88,4 +92,63 @@ TEST(URLTest, ConnectionWithoutHostFailsAtOnceAndRunsOnce)
     EXPECT_FALSE(steps.PerformConnection()) << "not set up";
     EXPECT_EQ(steps.GetStatus(), URLConnection::STATUS_FAILED);
     EXPECT_FALSE(steps.SetupConnection()) << "a connection runs once";
+}
+
+TEST(CurlLibraryTest, TheBuildsLibraryComesFirstThenBothDebianFlavoursOnce)
+{
+    const std::vector<std::string> names = CurlLibrary::Candidates();
+    ASSERT_FALSE(names.empty());
+    for (const char* flavour : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), flavour), 1) << flavour;
+    EXPECT_LE(names.size(), 3u);
+    // The build found it, so this machine has it.
+    std::unique_ptr<CurlLibrary> library = CurlLibrary::Load({names.front()});
+    ASSERT_TRUE(library) << names.front();
+    EXPECT_EQ(library->name, names.front());
+}
+
+TEST(CurlLibraryTest, WithoutAUsableLibraryOnlineRequestsAreOffAndSaySoOnce)
+{
+    static std::vector<std::string>* sink;
+    std::vector<std::string> lines;
+    sink = &lines;
+    Platform::SetOutputDebugStringCallback([](const std::string& text) { sink->push_back(text); });
+    struct Restore
+    {
+        ~Restore() { Platform::SetOutputDebugStringCallback(nullptr); }
+    } restore;
+    const std::string missing = "libquarrix-no-such-curl.so.4";
+    struct Case
+    {
+        std::vector<std::string> names;
+        std::string opened;              // empty: none
+        std::vector<std::string> words;  // of the one line said, when none opened
+    };
+    const std::vector<Case> cases = {
+        {{missing}, "", {"Online requests are off: no libcurl could be loaded (", missing}},
+        // A library that is there but is no libcurl.
+        {{"libz.so.1"}, "", {"Online requests are off: ", "libz.so.1 lacks curl_global_init"}},
+        {{missing, "libz.so.1"}, "", {missing, "; libz.so.1 lacks curl_global_init"}},
+        {{}, "", {"Online requests are off: no libcurl could be loaded (none to try)"}},
+        // The next one is tried.
+        {{missing, "libz.so.1", CurlLibrary::Candidates().front()}, CurlLibrary::Candidates().front(), {}},
+    };
+    for (const Case& c : cases)
+    {
+        lines.clear();
+        std::unique_ptr<CurlLibrary> library = CurlLibrary::Load(c.names);
+        const std::string tried = c.names.empty() ? "nothing" : c.names.back();
+        if (!c.opened.empty())
+        {
+            ASSERT_TRUE(library) << tried;
+            EXPECT_EQ(library->name, c.opened);
+            EXPECT_TRUE(library->easyInit && library->easyStrerror) << tried;
+            EXPECT_TRUE(lines.empty()) << tried << ": " << lines.front();
+            continue;
+        }
+        EXPECT_FALSE(library) << tried;
+        ASSERT_EQ(lines.size(), 1u) << tried;
+        for (const std::string& word : c.words)
+            EXPECT_NE(lines[0].find(word), std::string::npos) << "\"" << word << "\" not in: " << lines[0];
+    }
 }

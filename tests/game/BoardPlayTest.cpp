@@ -180,27 +180,29 @@ TEST_F(BoardPlayTest, ClickOutcomesTable)
         int badClicks;
         const char* sound;    // the one sound expected, or null for none
         const char* falling;  // the fall call expected, or null for none
+        int bigGroup;         // the group size reported toward the big-group goal, -1 for none
     };
     const std::vector<Case> cases = {
-        {"a group of two is a bad click", {{E, E, E}, {E, E, E}, {0, 0, 2}}, 1, 0, false, 0, 1, "SOUND_BAD_CLICK", nullptr},
+        {"a group of two is a bad click", {{E, E, E}, {E, E, E}, {0, 0, 2}}, 1, 0, false, 0, 1, "SOUND_BAD_CLICK", nullptr,
+         2},
         {"a group of three removes and pops", {{E, E, E}, {0, E, E}, {0, 0, 2}}, 1, 1, false, 3, 0, "SOUND_BLOCK_POP",
-         "SetBlocksFalling false"},
+         "SetBlocksFalling false", 3},
         {"a lone hourglass is removed without a bad click", {{E, E, E}, {E, E, E}, {82, 2, 0}}, 1, 0, true, 1, 0,
-         nullptr, "SetBlocksFalling true"},
+         nullptr, "SetBlocksFalling true", -1},
         {"a lone scrambler is removed with its sound", {{E, E, E}, {E, E, E}, {88, 2, 0}}, 1, 0, true, 1, 0,
-         "SOUND_SCRAMBLE_BOMB", "SetBlocksFalling true"},
+         "SOUND_SCRAMBLE_BOMB", "SetBlocksFalling true", -1},
         {"a lone gravity bomb stays, no bad click, and falls are asked for", {{E, E, E}, {E, E, E}, {90, 2, 0}}, 1, 0,
-         false, 0, 0, nullptr, "SetBlocksFalling false"},
+         false, 0, 0, nullptr, "SetBlocksFalling false", 1},
         {"a tough block is a bad click", {{E, E, E}, {E, E, E}, {94, 94, 94}}, 1, 1, false, 0, 1, "SOUND_BAD_CLICK",
-         nullptr},
+         nullptr, -1},
         {"a non-falling block is a bad click", {{E, E, E}, {E, E, E}, {92, 92, 92}}, 1, 1, false, 0, 1,
-         "SOUND_BAD_CLICK", nullptr},
+         "SOUND_BAD_CLICK", nullptr, -1},
         {"an icicle is a bad click", {{E, E, E}, {E, 140, E}, {E, 140, E}}, 1, 1, false, 0, 1, "SOUND_BAD_CLICK",
-         nullptr},
+         nullptr, -1},
         {"an empty cell is a bad click", {{E, E, E}, {E, E, E}, {0, 0, 0}}, 3, 0, false, 0, 1, "SOUND_BAD_CLICK",
-         nullptr},
+         nullptr, -1},
         {"a lone rainbow bomb in the grid is inert", {{E, E, E}, {E, E, E}, {96, 0, 0}}, 1, 0, false, 0, 1,
-         "SOUND_BAD_CLICK", nullptr},
+         "SOUND_BAD_CLICK", nullptr, -1},
     };
     for (const Case& c : cases)
     {
@@ -243,6 +245,11 @@ TEST_F(BoardPlayTest, ClickOutcomesTable)
         }
         EXPECT_EQ(m_Board->GetModel().CountRemovableBlocks(), 0) << c.name;
         EXPECT_EQ(m_Board->PlaceablePowerup(), -1) << c.name;
+        // Only a normal click's group counts toward the big-group bonus goal.
+        EXPECT_EQ(Starting("CheckSecondaryBigGroup"),
+                  c.bigGroup < 0 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"CheckSecondaryBigGroup " + std::to_string(c.bigGroup)})
+            << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // the games it enters are test scenes on the casino frame, registered under
 // the four game names, and the land map is a stand-in that keeps its number.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -830,4 +831,32 @@ TEST_F(CasinoTest, TheLobbysTuneLoopsAndAGamesStingerPlaysOnceAfterIt)
     ASSERT_TRUE(play([&] { return sounds.IsStreamPlaying(stinger); }, 4000));
     EXPECT_TRUE(play([&] { return !sounds.IsStreamPlaying(tune); }, 1500)) << "the tune fades out";
     EXPECT_TRUE(play([&] { return !sounds.IsStreamPlaying(stinger); }, 5000)) << "the stinger plays once";
+}
+
+// The slot machine's introduction tells the player to use what its screen
+// has: the caption that its spin button's picture carries, and no lever.
+TEST(CasinoTexts, TheSlotMachinesIntroductionNamesItsSpinButton)
+{
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const auto between = [](const std::string& all, const std::string& open, const std::string& close) {
+        const size_t begin = all.find(open);
+        const size_t end = begin == std::string::npos ? begin : all.find(close, begin + open.size());
+        return end == std::string::npos ? std::string() : all.substr(begin + open.size(), end - begin - open.size());
+    };
+    const std::string art = read(TestSupport::SourceDir() + "/tools/art/descriptions/slotmachine.xml");
+    const std::string button = between(art, "out=\"images/casino/slots/spin.png\"", "/>");
+    const std::string caption = between(button, "label=\"", "\"");
+    ASSERT_FALSE(caption.empty()) << "the spin button's picture carries a caption";
+    const std::string strings = read(TestSupport::SourceDir() + "/data/properties/strings.xml");
+    const std::string intro = between(strings, "<String id=\"TEXT_CASINO_GAME_INTRO_SLOTS\">", "</String>");
+    ASSERT_FALSE(intro.empty());
+    EXPECT_NE(intro.find(caption), std::string::npos) << "\"" << intro << "\" does not name the button " << caption;
+    std::string lower = intro;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.find("lever"), std::string::npos) << "\"" << intro << "\": the machine has no lever";
 }

@@ -292,6 +292,47 @@ TEST_F(ClosetTest, OpeningAnotherPickerClosesTheOpenOneAndMovesOnlyWhatMustMove)
     EXPECT_FLOAT_EQ(face->GetY(), 88.0f);
 }
 
+// Frames 0 closed, 1 closed under the pointer, 2 open, 3 open under the
+// pointer: every picker's arrow tells its state as soon as it changes,
+// whether the pointer moved since or not.
+TEST_F(ClosetTest, EachArrowSaysOpenOrClosedAsSoonAsItsPanelDoes)
+{
+    Start();
+    SceneCloset* closet = EnterCloset();
+    ASSERT_TRUE(closet);
+    ExpandableButtonSprite* pickers[3] = {closet->GetPicker(0), closet->GetPicker(1), closet->GetPicker(2)};
+    const auto arrows = [&] {
+        std::vector<int> frames;
+        for (ExpandableButtonSprite* picker : pickers)
+            frames.push_back(picker->GetExpandArrow()->GetCurrentFrame());
+        return frames;
+    };
+    const auto moveTo = [&](float x, float y) {
+        for (ExpandableButtonSprite* picker : pickers)
+            picker->OnMouseMoved(MouseMessageData(x, y));
+    };
+    EXPECT_EQ(arrows(), (std::vector<int>{2, 0, 0})) << "the head opened on entering";
+
+    // The pointer onto the face's bar, then its click: the head closes
+    // under no pointer.
+    Button* faceBar = pickers[1]->GetBar();
+    const float x = pickers[1]->GetX() + faceBar->GetX() + faceBar->GetWidth() / 2;
+    const float y = pickers[1]->GetY() + faceBar->GetY() + faceBar->GetHeight() / 2;
+    ASSERT_TRUE(faceBar->IsInside(x, y));
+    moveTo(x, y);
+    EXPECT_EQ(arrows(), (std::vector<int>{2, 1, 0}));
+    pickers[1]->HandleCommand("BUTTON_CLICKED", faceBar);
+    EXPECT_EQ(arrows(), (std::vector<int>{0, 2, 0})) << "the face moves up from under the pointer";
+    Frames(800);
+
+    // The face's bar where it came to rest, clicked again: closed, still under the pointer.
+    moveTo(pickers[1]->GetX() + faceBar->GetX() + faceBar->GetWidth() / 2,
+           pickers[1]->GetY() + faceBar->GetY() + faceBar->GetHeight() / 2);
+    EXPECT_EQ(arrows(), (std::vector<int>{0, 3, 0}));
+    pickers[1]->HandleCommand("BUTTON_CLICKED", faceBar);
+    EXPECT_EQ(arrows(), (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(ClosetTest, AClickInTheOpenPanelIsConsumedButDressesOnlyForAnOwnedOtherIcon)
 {
     Start();

@@ -47,17 +47,18 @@ using FactoryTableTest = GameFixture;
 
 TEST_F(FactoryTableTest, EveryNameIsRegisteredOnceWithTheFactoryOfItsKind)
 {
-    const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
+    const GameFactoryTable table = QuarrixApp::GetFactoryTable();
+    EXPECT_EQ(table.size(), 87u) << "the game registers 87 names";
     std::set<std::string> names;
-    for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+    for (const GameFactoryEntry& entry : table)
     {
-        const std::string name = table[i].m_Name;
+        const std::string name = entry.m_Name;
         SCOPED_TRACE(name);
         EXPECT_TRUE(names.insert(name).second) << "a second entry of the name";
-        EXPECT_EQ(table[i].m_Shared, SHARED.count(name) != 0);
-        EXPECT_FALSE(table[i].IsPending()) << "no class";
-        EXPECT_EQ(bool(table[i].m_MakeSharedFactory), table[i].m_Shared);
-        EXPECT_EQ(bool(table[i].m_MakeFactory), !table[i].m_Shared);
+        EXPECT_EQ(entry.m_Shared, SHARED.count(name) != 0);
+        EXPECT_FALSE(entry.IsPending()) << "no class";
+        EXPECT_EQ(bool(entry.m_MakeSharedFactory), entry.m_Shared);
+        EXPECT_EQ(bool(entry.m_MakeFactory), !entry.m_Shared);
     }
     for (const auto& other : OTHER_CLASS)
         EXPECT_EQ(names.count(other.first), 1u) << other.first;
@@ -80,17 +81,16 @@ TEST_F(FactoryTableTest, EveryNameBuildsTheClassOfItsName)
 {
     TestQuarrixApp& app = StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
                                     "<Node name=\"animtree\"/><Node name=\"scenemanager\"/>");
-    const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
-    for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+    for (const GameFactoryEntry& entry : QuarrixApp::GetFactoryTable())
     {
-        const std::string name = table[i].m_Name;
+        const std::string name = entry.m_Name;
         SCOPED_TRACE(name);
         PropertyStore store;
         ASSERT_TRUE(store.ParseFromBuffer(("<root><" + name + " id=\"X\"/></root>").c_str()));
         AbstractProperty* property = store.GetOrderedProperties()[0].get();
         const auto other = OTHER_CLASS.find(name);
         const std::string expected = other == OTHER_CLASS.end() ? name : other->second;
-        if (table[i].m_Shared)
+        if (entry.m_Shared)
         {
             std::shared_ptr<BaseObject> object = app.m_ObjectFactory->CreateSharedObject(property);
             ASSERT_TRUE(object);

@@ -1,12 +1,24 @@
 // The power-up and game-mode tables that the tray, the shop, quick play and
 // the score tables look their rows up in: a new row must not take a slot or
 // an index another row holds, nor leave one empty.
+#include <map>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
+#include "core/SmartPtr.h"
 #include "main/BlockTypes.h"
+#include "main/GameBoardClassic.h"
+#include "main/GameBoardContinuous.h"
+#include "main/GameBoardCountdown.h"
+#include "main/GameBoardKinds.h"
+#include "main/GameBoardPuzzle.h"
+#include "main/GameBoardRelapse.h"
+#include "main/GameBoardStrategy.h"
+#include "main/GameBoardTiny.h"
 #include "main/Powerups.h"
 #include "main/GameModes.h"
 #include "main/ShopRules.h"
@@ -119,7 +131,7 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
             EXPECT_GE(mode.quickPlayIndex, 0) << "a notice opens a quick-play mode";
             EXPECT_TRUE(mode.questUnlockMessage) << "and the unlock dialog tells of it";
         }
-        EXPECT_TRUE(mode.boards.empty() || mode.newBoard) << "boards need a kind";
+        EXPECT_EQ(mode.boards.empty(), mode.boardKind == GameModes::eBoardKind::NONE) << "boards need a kind";
     }
     EXPECT_EQ(quickPlay, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(intros, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -177,4 +189,40 @@ TEST(PowerupTable, QuickPlayDrawsReadTheirTuningKeysOnTheRows)
     EXPECT_EQ(levels.Of(BLOCK_SUPER_BOMB), 0) << "no key";
     EXPECT_EQ(levels.Of(BLOCK_COLOR_SWAP + 2), 0) << "a colour of the row, not its first type";
     EXPECT_EQ(levels.Of(2), 0) << "a plain colour";
+}
+
+TEST(GameModeTable, EachModeBuildsBoardsOfItsClass)
+{
+    using M = eGameMode;
+    const std::map<M, std::type_index> expected = {
+        {M::CLASSIC, typeid(GameBoardClassic)},
+        {M::RELAPSE, typeid(GameBoardRelapse)},
+        {M::STRATEGY, typeid(GameBoardStrategy)},
+        {M::PUZZLE, typeid(GameBoardPuzzle)},
+        {M::CONTINUOUS, typeid(GameBoardContinuous)},
+        {M::COUNTDOWN, typeid(GameBoardCountdown)},
+        {M::CLASSIC_VS_COMPUTER, typeid(GameBoardClassic)},
+        {M::INSANITY, typeid(GameBoardClassic)},
+        {M::BLOCK_SET_1, typeid(GameBoardRelapse)},
+        {M::BLOCK_SET_2, typeid(GameBoardRelapse)},
+        {M::BLOCK_SET_3, typeid(GameBoardRelapse)},
+        {M::BLOCK_SET_4, typeid(GameBoardRelapse)},
+        {M::TINY, typeid(GameBoardTiny)},
+        {M::DOUBLE_RELAPSE, typeid(GameBoardRelapse)},
+        {M::DOUBLE_STRATEGY, typeid(GameBoardStrategy)},
+        {M::FOUR_BOARDS, typeid(GameBoardClassic)},
+    };
+    for (const GameModes::Mode& mode : GameModes::All())
+    {
+        SCOPED_TRACE(static_cast<int>(mode.mode));
+        TZ2::SmartPtr<GameBoardBase> board(GameBoardKinds::New(mode.boardKind));
+        const auto row = expected.find(mode.mode);
+        if (row == expected.end())
+        {
+            EXPECT_FALSE(board) << "the scene class builds this mode's boards";
+            continue;
+        }
+        ASSERT_TRUE(board) << "no board for the mode";
+        EXPECT_EQ(std::type_index(typeid(*board)), row->second) << typeid(*board).name();
+    }
 }

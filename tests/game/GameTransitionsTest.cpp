@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "app/TransitionFixture.h"
 #include "io/AbstractPlayer.h"
 #include "framework/Application.h"
 #include "game/FrontEndFixture.h"
@@ -31,6 +32,9 @@ const char* const STORE = R"(
 <Node id="scenes">
   <SceneContainer id="OLD" width="1024" height="768" />
   <SceneContainer id="NEW" width="1024" height="768" />
+  <SceneContainer id="PICTURED" width="1024" height="768">
+    <Vector id="scenecomponents"><Sprite name="SHOWN" image="backdrop" section="lazy" /></Vector>
+  </SceneContainer>
   <SceneTransitionTip id="TIP">
     <Vector id="scenecomponents">
       <Sprite name="CONTENTS" x="100" y="500" width="600" height="200">
@@ -410,4 +414,48 @@ TEST_F(GameTransitionsTest, TheBackgroundsLoadingLabelShowsOnlyAfterTheDelayAndT
         EXPECT_EQ(Manager().GetCurrentScene(), m_New);
         EndApp();
     }
+}
+
+// A picture the next scene fetches may be given back once the switch has
+// begun (a land map's hide gives back its land's section, which holds the
+// level's background). The background transition hides the scene left, asks
+// the loader for it again and builds the next scene only once it is there, in
+// a later frame, so that it is not decoded as the scene is built.
+TEST_F(GameTransitionsTest, APictureGivenBackAfterTheSwitchBeganIsLoadedAgainBeforeTheNextSceneIsBuilt)
+{
+    ResourceManager& resources = *g_App->m_ResourceManager;
+    auto lazy = std::make_shared<ResourceSection>("lazy", true);
+    auto backdrop = std::make_shared<AppTest::LatchResource>();
+    backdrop->m_Open.store(true);
+    lazy->InsertResource("backdrop", backdrop);
+    resources.AddSection(lazy);
+    ASSERT_TRUE(resources.GetResourceObject("backdrop", "lazy")) << "loaded before the switch";
+    backdrop->m_Loaded.store(false);
+
+    resources.ClearLoadProgress();
+    Manager().CreateSceneTransition("BACKGROUND_NOLABEL");
+    auto* background = dynamic_cast<TransitionBackground*>(Manager().GetSceneTransition());
+    ASSERT_TRUE(background);
+    Scene* next = Manager().CreateScene("PICTURED");
+    ASSERT_TRUE(next);
+    Manager().GotoScene(next);
+    Frame();
+    // Given back while the picture fades in; the latch holds its next load.
+    backdrop->m_Open.store(false);
+    resources.UnloadResource("backdrop", "lazy");
+    for (int i = 0; i < 100 && m_Old->GetState() != SCENE_STATE_HIDDEN; ++i)
+        Frame(20);
+    ASSERT_EQ(m_Old->GetState(), SCENE_STATE_HIDDEN) << "the scene left goes once the picture covers it";
+    for (int i = 0; i < 20; ++i)
+        Frame(20);
+    EXPECT_EQ(next->GetState(), SCENE_STATE_NEW) << "not built before its picture has loaded again";
+    EXPECT_EQ(background->GetPhase(), BACKGROUND_WAITING);
+
+    backdrop->m_Open.store(true);
+    for (int i = 0; i < 5000 && !backdrop->m_Loaded.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(backdrop->m_Loaded.load()) << "the loader took it";
+    for (int i = 0; i < 100 && Manager().GetCurrentScene() != next; ++i)
+        Frame(20);
+    EXPECT_EQ(Manager().GetCurrentScene(), next);
 }

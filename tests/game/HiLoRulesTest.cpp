@@ -180,19 +180,31 @@ TEST(HiLoRules, TheSheenShuffleNeverMovesItsLastEntry)
         });
         EXPECT_EQ(order[8], 8);
     }
-    // A scripted draw: r = 3 swaps entries 3 and 0, then r = 0 swaps 0 and 1.
-    int order[4] = {0, 1, 2, 3};
-    std::vector<int> draws = {3, 0, 2};
-    size_t at = 0;
-    Shuffle(order, 4, [&](int lo, int hi) {
-        EXPECT_EQ(lo, 0);
-        EXPECT_EQ(hi, 3);
-        return draws[at++];
-    });
-    // i=1: swap(3,0) -> {3,1,2,0}; i=2: swap(0,1) -> {1,3,2,0}; i=3: swap(2,2) -> same
-    const int expected[4] = {1, 3, 2, 0};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(order[i], expected[i]) << i;
+    // Scripted draws: draw k swaps entry r with entry k - 1.
+    struct Case
+    {
+        std::vector<int> draws;
+        int expected[4];
+    };
+    const Case cases[] = {
+        // i=1: swap(3,0) -> {3,1,2,0}; i=2: swap(0,1) -> {1,3,2,0}; i=3: swap(2,2) -> same
+        {{3, 0, 2}, {1, 3, 2, 0}},
+        // ... and the last swap moves: i=3: swap(1,2) -> {1,2,3,0}
+        {{3, 0, 1}, {1, 2, 3, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        int order[4] = {0, 1, 2, 3};
+        size_t at = 0;
+        Shuffle(order, 4, [&](int lo, int hi) {
+            EXPECT_EQ(lo, 0);
+            EXPECT_EQ(hi, 3);
+            return at < c.draws.size() ? c.draws[at++] : 0;
+        });
+        EXPECT_EQ(at, c.draws.size()) << "one draw a swap";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(order[i], c.expected[i]) << "draws ending " << c.draws.back() << ", entry " << i;
+    }
 }
 
 // Hands played as well as the dealt cards allow (the guess goes toward the

@@ -120,25 +120,25 @@ Played PlayQuickLevel(int level, bool twoBoards)
 {
     const LevelRow row = twoBoards ? TwoBoardLevel(level) : SingleBoardLevel(level);
     Progress p;
-    p.level = level;
-    p.linesLeft = row.lines;
-    p.speed = row.speed;
-    p.colours = row.colours;
-    p.linesAtLastSpeedUp = row.lines;
-    p.speedUpInterval = SpeedUpInterval(twoBoards);
-    p.colourLine = row.colourLine;
+    p.m_Level = level;
+    p.m_LinesLeft = row.lines;
+    p.m_Speed = row.speed;
+    p.m_NumColors = row.colours;
+    p.m_LinesAtLastSpeedUp = row.lines;
+    p.m_SpeedUpInterval = SpeedUpInterval(twoBoards);
+    p.m_ColorIncreaseLine = row.colourLine;
     Played played;
-    played.speeds.push_back(p.speed);
-    while (--p.linesLeft > 0)
+    played.speeds.push_back(p.m_Speed);
+    while (--p.m_LinesLeft > 0)
     {
         const Step step = QuickPlayLine(p, twoBoards);
         if (step.almostComplete)
-            played.almostCompleteAt.push_back(p.linesLeft);
+            played.almostCompleteAt.push_back(p.m_LinesLeft);
         if (step.colourAdded)
-            played.coloursAddedAt.push_back(p.linesLeft);
-        played.speeds.push_back(p.speed);
+            played.coloursAddedAt.push_back(p.m_LinesLeft);
+        played.speeds.push_back(p.m_Speed);
     }
-    played.colours = p.colours;
+    played.colours = p.m_NumColors;
     return played;
 }
 } // namespace
@@ -181,15 +181,15 @@ TEST(LevelRulesTest, QuickPlayProgression)
 TEST(LevelRulesTest, QuickPlayColourIsCappedAtSix)
 {
     Progress p;
-    p.level = 13;
-    p.linesLeft = 9;
-    p.colourLine = 9;
-    p.speed = 4;
-    p.linesAtLastSpeedUp = 10;
-    p.speedUpInterval = 20;
-    p.colours = 6;
+    p.m_Level = 13;
+    p.m_LinesLeft = 9;
+    p.m_ColorIncreaseLine = 9;
+    p.m_Speed = 4;
+    p.m_LinesAtLastSpeedUp = 10;
+    p.m_SpeedUpInterval = 20;
+    p.m_NumColors = 6;
     EXPECT_FALSE(QuickPlayLine(p, false).colourAdded);
-    EXPECT_EQ(p.colours, 6);
+    EXPECT_EQ(p.m_NumColors, 6);
 }
 
 TEST(LevelRulesTest, QuestSpeedUpAndColourLines)
@@ -198,21 +198,21 @@ TEST(LevelRulesTest, QuestSpeedUpAndColourLines)
     const int speedUps[4] = {10, 0, 0, 0};
     const int colourLines[3] = {5, 0, 0};
     Progress p;
-    p.linesLeft = 20;
-    p.speed = 6;
-    p.linesAtLastSpeedUp = 20;
-    p.colours = 3;
+    p.m_LinesLeft = 20;
+    p.m_Speed = 6;
+    p.m_LinesAtLastSpeedUp = 20;
+    p.m_NumColors = 3;
     std::vector<int> speeds;
     std::vector<int> soundAt;
     std::vector<int> colourAt;
-    while (--p.linesLeft > 0)
+    while (--p.m_LinesLeft > 0)
     {
-        const int done = p.linesAtLastSpeedUp - p.linesLeft;
+        const int done = p.m_LinesAtLastSpeedUp - p.m_LinesLeft;
         if (QuestSpeedUp(p, speedUps, done).almostComplete)
-            soundAt.push_back(p.linesLeft);
-        if (QuestColourIncrease(p.colours, colourLines, done))
+            soundAt.push_back(p.m_LinesLeft);
+        if (QuestColourIncrease(p.m_NumColors, colourLines, done))
             colourAt.push_back(done);
-        speeds.push_back(p.speed);
+        speeds.push_back(p.m_Speed);
     }
     EXPECT_EQ(speeds[8], 6) << "9 lines done";
     EXPECT_EQ(speeds[9], 5) << "after the 10th line";
@@ -220,16 +220,16 @@ TEST(LevelRulesTest, QuestSpeedUpAndColourLines)
     EXPECT_EQ(speeds.back(), 4);
     EXPECT_EQ(soundAt, std::vector<int>{3});
     EXPECT_EQ(colourAt, std::vector<int>{5});
-    EXPECT_EQ(p.colours, 4);
+    EXPECT_EQ(p.m_NumColors, 4);
 
     // Lines of 0 never count; speed 1 does not drop.
     Progress slow;
-    slow.linesLeft = 2;
-    slow.speed = 1;
-    slow.linesAtLastSpeedUp = 5;
+    slow.m_LinesLeft = 2;
+    slow.m_Speed = 1;
+    slow.m_LinesAtLastSpeedUp = 5;
     const int none[4] = {0, 0, 0, 0};
     EXPECT_FALSE(QuestSpeedUp(slow, none, 0).almostComplete);
-    EXPECT_EQ(slow.speed, 1);
+    EXPECT_EQ(slow.m_Speed, 1);
     int colours = 3;
     const int zeros[3] = {0, 0, 0};
     EXPECT_FALSE(QuestColourIncrease(colours, zeros, 0));

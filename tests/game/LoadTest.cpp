@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogYesNo.h"
 #include "window/GameWindow.h"
 #include "framework/Scene.h"
 #include "framework/SceneTransition.h"
@@ -15,6 +16,7 @@
 #include "resources/ResourceStream.h"
 #include "scenes/SceneLoad.h"
 #include "sound/SoundManager.h"
+#include "sprite/Button.h"
 #include "sprite/Sprite.h"
 
 using namespace TZ2;
@@ -37,6 +39,7 @@ const char* const STORE = R"(
   <SceneLoad id="SCENE_LOAD_NEGATIVE" width="1024" height="768" minimumtime="-5" />
   <SceneContainer id="SCENE_SELECTION" width="1024" height="768" />
   <FadeBlackTransition id="TRANSITION_LOADED" wait="false" time="100" />
+  <FadeBlackTransition id="TRANSITION_SPLASH" wait="false" time="100" />
 </Node>)";
 
 class LoadTest : public FrontEndFixture
@@ -78,6 +81,15 @@ protected:
     bool Switching() { return Manager().GetNextScene() || Manager().GetCurrentScene() != m_Load; }
 
     int BusyCursor() const { return g_App->m_GameWindow->GetSelectedCursorType(false); }
+
+    // A click by the synthetic input in the middle of the button, taken in the next frame.
+    void ClickMiddle(Sprite* button)
+    {
+        ASSERT_TRUE(button);
+        const Point_t<float> at = button->ToGlobal(button->GetWidth() / 2, button->GetHeight() / 2);
+        m_Input->Click(at.x, at.y);
+        Frame(20);
+    }
 
     SceneLoad* m_Load = nullptr;
 };
@@ -263,6 +275,79 @@ TEST_F(LoadTest, ACloseRequestWhileLoadingAsksAndLoadingGoesOn)
     for (int i = 0; i < 200 && !m_Load->IsDone(); ++i)
         Frame(100);
     EXPECT_TRUE(m_Load->IsDone());
+}
+
+// Renamed in the data, the main menu is no way on: the game ends after its
+// saves with a line naming it, instead of staying on the loading screen.
+TEST_F(LoadTest, WithoutTheMainMenuTheGameEndsOnceLoaded)
+{
+    std::string store = STORE;
+    store.replace(store.find("\"SCENE_SELECTION\""), 17, "\"SCENE_SELECTION_RENAMED\"");
+    StartFrontEnd(store);
+    m_Load = dynamic_cast<SceneLoad*>(Enter("SCENE_LOAD_SHORT"));
+    ASSERT_TRUE(m_Load);
+    const std::string before = Output();
+    for (int i = 0; i < 200 && g_App->IsRunning(); ++i)
+        Frame(20);
+    EXPECT_TRUE(m_Load->IsDone());
+    EXPECT_FALSE(g_App->IsRunning()) << "still on the loading screen after " << m_Load->GetElapsed() << " ms";
+    EXPECT_EQ(Output().substr(before.size()), "Error: the next scene cannot be shown: the game's data has no "
+                                              "description 'SCENE_SELECTION'; the game saves and ends\n");
+}
+
+// A close request in the loading scene, or in the transition into it, opens
+// the quit question, and the way on to the menu waits for the answer: "yes"
+// ends the game, "no" lets the menu come. A question that left with the
+// loading scene would leave the player's "yes" to land on the menu.
+TEST_F(LoadTest, TheMenuWaitsForTheAnswerToACloseRequestMadeWhileLoading)
+{
+    struct Case
+    {
+        const char* what;
+        bool inTransition;
+        bool yes;
+    } cases[] = {
+        {"in the loading scene, then no", false, false},
+        {"in the transition into it, then yes", true, true},
+        {"in the transition into it, then no", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartFrontEnd(STORE);
+        AddDialogSounds();
+        LoadSection("default");
+        Enter("SCENE_SPLASH");
+        Manager().CreateSceneTransition("TRANSITION_SPLASH");
+        m_Load = dynamic_cast<SceneLoad*>(Manager().CreateScene("SCENE_LOAD_SHORT"));
+        ASSERT_TRUE(m_Load);
+        Manager().GotoScene(m_Load);
+        Frame(20);
+        for (int i = 0; i < 50 && !c.inTransition && Manager().GetCurrentScene() != m_Load; ++i)
+            Frame(20);
+        ASSERT_EQ(Manager().GetCurrentScene() == Manager().GetSceneTransition(), c.inTransition);
+        ASSERT_EQ(Manager().GetCurrentMainScene(), m_Load);
+        EXPECT_TRUE(RequestClose());
+
+        // Well past the loading scene's minimum time and the transition to the menu.
+        for (int i = 0; i < 200; ++i)
+            Frame(20);
+        EXPECT_TRUE(m_Load->IsDone());
+        ASSERT_EQ(Manager().GetCurrentScene(), m_Load) << "the loading scene left with the question open";
+        auto* question = dynamic_cast<DialogYesNo*>(m_Load->GetDialog("CTEXT_QUESTION_QUIT"));
+        ASSERT_TRUE(question && question->IsVisible() && question->GetParent() == m_Load);
+        ClickMiddle(c.yes ? question->GetButtonYes() : question->GetButtonNo());
+        EXPECT_EQ(g_App->IsRunning(), !c.yes);
+        if (!c.yes)
+        {
+            for (int i = 0; i < 100 && Manager().GetCurrentScene() != Manager().GetScene("SCENE_SELECTION"); ++i)
+                Frame(20);
+            EXPECT_TRUE(Manager().GetScene("SCENE_SELECTION"));
+            EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_SELECTION"))
+                << "the menu comes once the question has gone";
+        }
+        EndApp();
+    }
 }
 
 TEST_F(LoadTest, WithoutABarItSaysSoAndStillMovesOn)

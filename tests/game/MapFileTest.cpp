@@ -1,10 +1,13 @@
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
+#include "io/PlayerManager.h"
 #include "main/BlockTypes.h"
 #include "main/MapFile.h"
 #include "main/Powerups.h"
@@ -214,14 +217,23 @@ public:
 using LandMapFiles = GameTest::GameFixture;
 } // namespace
 
-// A land whose connection file is missing or empty has no neighbours, and says why.
+// A land whose connection file is missing, empty or a folder has no
+// neighbours, and says why; a land left without nodes says nothing more of
+// the profile's place on it.
 TEST_F(LandMapFiles, AMissingOrEmptyConnectionFileIsNamed)
 {
     Write("data/mapdata/mapconnection3-guide.dat", "");
+    std::filesystem::create_directories(m_Root + "/data/mapdata/mapconnection5-guide.dat");
     StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
+    TZ2::g_App->m_PlayerManager = std::make_shared<TZ2::PlayerManager>(false, "1.0");
+    auto profile = std::make_shared<QuarrixPlayer>("Ann");
+    profile->SetCurrentNode(1);
+    TZ2::g_App->m_PlayerManager->AddPlayer(profile);
     const std::pair<int, const char*> cases[] = {
         {3, "the connection file mapdata/mapconnection3-guide.dat is empty; no node has a neighbour"},
-        {4, "no connection file mapdata/mapconnection4-guide.dat"},
+        {4, "no connection file mapdata/mapconnection4-guide.dat; the land has no nodes"},
+        {5, "the connection file mapdata/mapconnection5-guide.dat cannot be read: Is a directory; the land has no "
+            "nodes"},
     };
     for (const auto& c : cases)
     {
@@ -230,8 +242,14 @@ TEST_F(LandMapFiles, AMissingOrEmptyConnectionFileIsNamed)
         map->SetMapNumber(c.first);
         testing::internal::CaptureStderr();
         map->ReadAdjacencyData();
+        map->PlaceAvatar();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.second), std::string::npos) << said;
+        if (c.first != 3)
+        {
+            EXPECT_EQ(said.find("is empty"), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find("current node"), std::string::npos) << said;
     }
 }
 

@@ -47,8 +47,18 @@ struct Snapshot
     int line, level, speed, colours;
 };
 
+// A board's counters at a level, speed and colour count.
+LevelRules::Progress Counters(int level, int speed, int colours)
+{
+    LevelRules::Progress progress;
+    progress.m_Level = level;
+    progress.m_Speed = speed;
+    progress.m_NumColors = colours;
+    return progress;
+}
+
 // Counts lines 1 to the last snapshot's and checks the counters after each snapshot line.
-void Walk(ContinuousProgress progress, const ContinuousKeys& keys, bool twoBoards, const std::vector<Snapshot>& want)
+void Walk(LevelRules::Progress progress, const ContinuousKeys& keys, bool twoBoards, const std::vector<Snapshot>& want)
 {
     size_t next = 0;
     for (int line = 1; next < want.size(); ++line)
@@ -57,9 +67,9 @@ void Walk(ContinuousProgress progress, const ContinuousKeys& keys, bool twoBoard
         if (line != want[next].line)
             continue;
         SCOPED_TRACE("line " + std::to_string(line));
-        EXPECT_EQ(progress.level, want[next].level);
-        EXPECT_EQ(progress.speed, want[next].speed);
-        EXPECT_EQ(progress.colours, want[next].colours);
+        EXPECT_EQ(progress.m_Level, want[next].level);
+        EXPECT_EQ(progress.m_Speed, want[next].speed);
+        EXPECT_EQ(progress.m_NumColors, want[next].colours);
         ++next;
     }
 }
@@ -91,13 +101,13 @@ TEST(ModeRulesTest, ContinuousColoursSlowTheFeedAndSpeedStepsRaiseTheLevel)
 {
     {
         SCOPED_TRACE("one board");
-        Walk({1, 9, 3}, DataKeys(), false,
+        Walk(Counters(1, 9, 3), DataKeys(), false,
              {{19, 1, 9, 3}, {20, 1, 10, 4}, {29, 1, 10, 4}, {30, 2, 9, 4}, {50, 2, 11, 5}, {60, 3, 10, 5},
               {90, 4, 9, 5}, {100, 4, 12, 6}, {120, 5, 11, 6}, {240, 9, 7, 6}});
     }
     {
         SCOPED_TRACE("two boards: counts halved, a speed step every 20 lines");
-        Walk({1, 12, 3}, DataKeys(), true,
+        Walk(Counters(1, 12, 3), DataKeys(), true,
              {{9, 1, 12, 3}, {10, 1, 13, 4}, {20, 2, 12, 4}, {25, 2, 14, 5}, {40, 3, 13, 5}, {50, 3, 16, 6},
               {60, 4, 15, 6}});
     }
@@ -105,7 +115,7 @@ TEST(ModeRulesTest, ContinuousColoursSlowTheFeedAndSpeedStepsRaiseTheLevel)
         SCOPED_TRACE("a step every line never goes below speed 2");
         ContinuousKeys keys;
         keys.speedIncrease = 1;
-        Walk({1, 4, 3}, keys, false, {{1, 2, 3, 3}, {2, 3, 2, 3}, {3, 4, 2, 3}, {50, 51, 2, 3}});
+        Walk(Counters(1, 4, 3), keys, false, {{1, 2, 3, 3}, {2, 3, 2, 3}, {3, 4, 2, 3}, {50, 51, 2, 3}});
     }
     for (const std::pair<int, bool>& none : {std::make_pair(0, false), std::make_pair(2, true)})
     {
@@ -113,15 +123,15 @@ TEST(ModeRulesTest, ContinuousColoursSlowTheFeedAndSpeedStepsRaiseTheLevel)
         ContinuousKeys keys = DataKeys();
         keys.speedIncrease = none.first;
         keys.fourColours = keys.fiveColours = keys.sixColours = 0;
-        Walk({1, 9, 3}, keys, none.second, {{1, 1, 9, 3}, {300, 1, 9, 3}});
+        Walk(Counters(1, 9, 3), keys, none.second, {{1, 1, 9, 3}, {300, 1, 9, 3}});
     }
     {
         SCOPED_TRACE("missing keys: nothing changes, not even at a count of 0");
-        ContinuousProgress progress{1, 9, 3};
+        LevelRules::Progress progress = Counters(1, 9, 3);
         ContinuousLine(progress, 0, ContinuousKeys(), false);
-        EXPECT_EQ(progress.speed, 9);
-        EXPECT_EQ(progress.colours, 3);
-        EXPECT_EQ(progress.level, 1);
+        EXPECT_EQ(progress.m_Speed, 9);
+        EXPECT_EQ(progress.m_NumColors, 3);
+        EXPECT_EQ(progress.m_Level, 1);
     }
 }
 

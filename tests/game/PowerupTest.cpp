@@ -477,17 +477,21 @@ TEST_F(PowerupTest, ToughBlockCoinsOnlyOnAnOpenQuestNodeOfAPlayersBoard)
         bool quest;
         std::vector<int> states;  // of land 3; the player stands on node 2
         int coins;                // 0: none
+        bool computer = false;    // the computer's board
     };
     const std::vector<Case> cases = {
         {"an open node", true, {3, 3, 1}, 4},
         {"a completed node", true, {1, 1, 3}, 0},
         {"a node index past the saved list counts as open", true, {3}, 4},
         {"not a quest level", false, {1, 1, 1}, 0},
+        // A boss battle puts the computer's board on a quest level.
+        {"the computer's board on an open node", true, {3, 3, 1}, 0, true},
     };
     for (const Case& c : cases)
     {
         UsePlayer(c.states);
         m_Board->SetQuestLevel(c.quest);
+        m_Board->SetAI(c.computer);
         m_Scene->ClearCalls();
         m_Random = ScriptedRandomSource();
         m_Random.m_Ints = {4};

@@ -1,13 +1,16 @@
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogSettings.h"
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
-#include "game/GameFixture.h"
+#include "game/FrontEndFixture.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
 #include "platform/Platform.h"
@@ -26,7 +29,7 @@ namespace
 {
 const char* const SCRIPT_NAMES[] = {"Quarrix", "Casino", "Ambients", "QuestCompleteSequence"};
 
-class QuarrixAppTest : public GameFixture
+class QuarrixAppTest : public FrontEndFixture
 {
 protected:
     // Each start-up script notes its name in the global "ran".
@@ -219,42 +222,90 @@ TEST_F(QuarrixAppTest, ACloseRequestWithNoSceneToAskInEndsTheGame)
     EXPECT_NE(Output().substr(before.size()).find("cannot be asked: there is no scene to ask in"), std::string::npos);
 }
 
+// The question waits for the section it is drawn with, at most five seconds
+// on the millisecond clock, and its three seconds of grace count from when it
+// opens, after the wait. Where it cannot do without the section, one line says
+// so. A wait that overran its bound is ended from the clock by taking the
+// section away, so that it fails here at once.
 TEST_F(QuarrixAppTest, TheQuestionWaitsForItsSectionAtMostFiveSeconds)
 {
-    Write("data/quitscenes.xml", "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_ANY\"/></Node></root>");
-    Write("data/resources/list.xml", "<root><Vector id=\"Sections\"><Section name=\"default\">"
-                                     "<Sound id=\"tick\" file=\"sounds/none.wav\"/></Section></Vector></root>");
-    for (bool sectionExists : {true, false})
+    struct Case
     {
-        SCOPED_TRACE(sectionExists);
-        if (!sectionExists)
-            Write("data/resources/list.xml", "<root><Vector id=\"Sections\"><Section name=\"other\"/></Vector></root>");
-        TestQuarrixApp& app = StartGame(
-            "<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/><Node name=\"gametree\"/>"
-            "<Node name=\"animtree\"/><Node name=\"datamanager\"><Vector id=\"files\">"
-            "<Node file=\"properties/strings.xml\"/><Node file=\"properties/dialogs.xml\"/>"
-            "<Node file=\"quitscenes.xml\"/></Vector></Node><Node name=\"scenemanager\"/>"
-            "<Node name=\"resourcemanager\"><Vector id=\"files\"><Node file=\"resources/list.xml\"/></Vector></Node>");
-        // Without its loader the section never loads. The loader ends on real time.
-        m_Clock->SetSleepsAdvance(false);
-        app.m_ResourceManager->Stop();
-        m_Clock->SetSleepsAdvance(true);
-        app.m_SceneManager->CreateScene("SCENE_ANY");
-        app.m_SceneManager->GotoScene("SCENE_ANY");
-        Frame();
-        Scene* scene = app.m_SceneManager->GetCurrentMainScene();
+        const char* what;
+        bool section;     // whether the data has the section
+        bool pictures;    // whether it holds the question's pictures, which load on demand
+        int arrives;      // ms into the wait at which it has loaded; -1: never
+        uint32_t waited;
+        bool opens;
+        const char* said;
+    } cases[] = {
+        {"it comes during the wait", true, true, 1200, 1200, true, ""},
+        {"it never comes, and the question does without it", true, true, -1, 5000, true,
+         "The resource section \"default\" did not load within 5000 ms; the quit question opens without it\n"},
+        {"it never comes, and the question needs it", true, false, -1, 5000, false,
+         "The quit question cannot be asked: its resource section \"default\" did not load within 5000 ms, and its "
+         "\"yes\" cannot be clicked; the game ends and saves\n"},
+        {"the data has none", false, false, -1, 0, false,
+         "There is no resource section 'default'; it is not waited for.\n"
+         "The quit question cannot be asked: its \"yes\" cannot be clicked; the game ends and saves\n"},
+    };
+    const uint32_t start = 100000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestQuarrixApp& app = StartFrontEnd("<Node id=\"scenes\"><SceneContainer id=\"SCENE_ANY\"/></Node>");
+        ResourceManager& resources = *app.m_ResourceManager;
+        // What it holds is held back by a latch until the clock comes to the time.
+        auto latch = std::make_shared<AppTest::LatchResource>();
+        if (c.pictures)
+            AddDialogSounds();
+        else if (c.section)
+            resources.AddSection(std::make_shared<ResourceSection>("default", false));
+        if (c.section)
+            resources.GetSection("default")->InsertResource("latch", latch);
+        if (c.arrives < 0)
+        {
+            // Without its loader the section never loads. The loader ends on real time.
+            m_Clock->SetSleepsAdvance(false);
+            resources.Stop();
+            m_Clock->SetSleepsAdvance(true);
+        }
+        Scene* scene = Enter("SCENE_ANY");
         ASSERT_TRUE(scene);
+
+        bool overran = false;
+        m_Clock->SetSleepHook([&](uint32_t now) {
+            if (c.arrives >= 0 && now == start + c.arrives)
+            {
+                latch->m_Open.store(true);
+                for (int i = 0; i < 5000 && resources.WaitingFor("default", true); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!overran && static_cast<int32_t>(now - (start + 6000)) >= 0)
+            {
+                overran = true;
+                resources.RemoveSection("default", false);
+            }
+        });
+        m_Clock->Set(start);
         const std::string before = Output();
-        m_Clock->Set(100000);
         app.ShowQuitMessage();
-        const std::string said = Output().substr(before.size());
-        const uint32_t waited = sectionExists ? 5000 : 0;
-        EXPECT_EQ(Platform::GetMilliseconds(), 100000u + waited);
-        EXPECT_EQ(said.find("did not load within 5000 ms") != std::string::npos, sectionExists) << said;
-        // Without the section its "yes" has no picture to be clicked on.
-        EXPECT_FALSE(scene->GetDialog("CTEXT_QUESTION_QUIT")) << "no question that cannot be answered";
-        EXPECT_FALSE(app.IsRunning());
-        EXPECT_NE(said.find("cannot be asked: its \"yes\" cannot be clicked"), std::string::npos) << said;
-        g_App.reset();
+        m_Clock->SetSleepHook(nullptr);
+        // The fixture's section holds no fonts: the question's labels say so,
+        // which is not what this test reads.
+        std::string said;
+        std::istringstream lines(Output().substr(before.size()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("the label draws no text") == std::string::npos)
+                said += line + "\n";
+
+        EXPECT_FALSE(overran) << "the wait went on past its five seconds";
+        EXPECT_EQ(Platform::GetMilliseconds(), start + c.waited);
+        EXPECT_EQ(said, c.said) << "one true line, or none";
+        EXPECT_EQ(app.IsRunning(), c.opens);
+        auto* question = dynamic_cast<DialogYesNo*>(scene->GetDialog("CTEXT_QUESTION_QUIT"));
+        EXPECT_EQ(question != nullptr, c.opens) << "a question opens only where it can be answered";
+        EXPECT_EQ(app.GetQuitDeadline(), c.opens ? start + c.waited + 3000u : 0u) << "three seconds from its opening";
+        EndApp();
     }
 }

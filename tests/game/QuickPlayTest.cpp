@@ -360,16 +360,20 @@ TEST_F(QuickPlayTest, WithoutAProfileItShowsTheNewPlayerViewAndTheArrowsWriteNot
     EXPECT_EQ(game->m_Level, 2);
 }
 
-TEST_F(QuickPlayTest, APlaySceneTheDataLacksOrThatIsNoPlaySceneIsRefusedAndNothingChanges)
+// A play scene the data lacks ends the game; one that is no play scene is
+// refused by the launch, and the screen stays. Neither changes anything first.
+TEST_F(QuickPlayTest, APlaySceneTheDataLacksEndsTheGameAndOneThatIsNoPlaySceneIsRefused)
 {
     struct Case
     {
         const char* what;
         const char* strategyClass; // "": no description
         const char* said;
+        bool ends;
     } cases[] = {
-        {"no description", "", "no scene \"SCENE_GAME_STRATEGY\""},
-        {"not a play scene", "SceneContainer", "\"SCENE_GAME_STRATEGY\" is no play scene"},
+        {"no description", "", "the game's data has no description 'SCENE_GAME_STRATEGY'; the game saves and ends",
+         true},
+        {"not a play scene", "SceneContainer", "\"SCENE_GAME_STRATEGY\" is no play scene", false},
     };
     for (const Case& c : cases)
     {
@@ -378,14 +382,18 @@ TEST_F(QuickPlayTest, APlaySceneTheDataLacksOrThatIsNoPlaySceneIsRefusedAndNothi
         Start(&player, c.strategyClass);
         ClickOn(MODES[2].play);
         EXPECT_NE(Output().find(c.said), std::string::npos) << Output();
+        EXPECT_EQ(g_App->IsRunning(), !c.ends);
         EXPECT_FALSE(Manager().GetScene("SCENE_GAME_STRATEGY"));
         EXPECT_FALSE(Manager().GetNextScene());
         EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
         for (int i = 0; i < 10; ++i)
             Frame(20);
         EXPECT_EQ(Manager().GetCurrentScene(), m_QuickPlay);
-        ClickOn(MODES[1].play);
-        EXPECT_TRUE(Manager().GetScene("SCENE_GAME_RELAPSE")) << "another mode still starts";
+        if (!c.ends)
+        {
+            ClickOn(MODES[1].play);
+            EXPECT_TRUE(Manager().GetScene("SCENE_GAME_RELAPSE")) << "another mode still starts";
+        }
         EndApp();
     }
 }

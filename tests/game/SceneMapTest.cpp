@@ -217,7 +217,9 @@ TEST_F(SceneMapTest, BackGoesToTheMainMenuWithoutDelay)
     EXPECT_EQ(QueuedSections(), std::set<std::string>{"sceneselection"});
 }
 
-TEST_F(SceneMapTest, ASceneTheDataLacksOrOfAnotherClassIsRefusedWithALine)
+// A scene the data lacks ends the game before anything starts; one of another
+// class is refused by the launch, and another launch still starts.
+TEST_F(SceneMapTest, ASceneTheDataLacksEndsTheGameAndOneOfAnotherClassIsRefused)
 {
     struct Case
     {
@@ -226,28 +228,33 @@ TEST_F(SceneMapTest, ASceneTheDataLacksOrOfAnotherClassIsRefusedWithALine)
     };
     const Case cases[] = {
         {"BUTTON_PLAY_STRATEGY", "\"SCENE_GAME_STRATEGY\" is no play scene"},
-        {"BUTTON_PLAY_PUZZLE", "no scene \"SCENE_GAME_PUZZLE\""},
-        {"BUTTON_PLAY_PUZZLE_EDITOR", "no scene \"SCENE_GAME_PUZZLE_EDITOR\""},
-        {"BUTTON_PLAY_TINY", "no scene \"SCENE_GAME_TINY\""},
-        {"BUTTON_PLAY_BLOCKTOPUS_BOSS", "no scene \"SCENE_GAME_BLOCKTOPUS_BOSS\""},
-        {"BUTTON_PLAY_ICECUBE_BOSS", "no scene \"SCENE_GAME_ICECUBE_BOSS\""},
-        {"BUTTON_QUEST_COMPLETE", "no scene \"SCENE_QUEST_COMPLETE\""},
+        {"BUTTON_PLAY_PUZZLE", "no description 'SCENE_GAME_PUZZLE'"},
+        {"BUTTON_PLAY_PUZZLE_EDITOR", "no description 'SCENE_GAME_PUZZLE_EDITOR'"},
+        {"BUTTON_PLAY_TINY", "no description 'SCENE_GAME_TINY'"},
+        {"BUTTON_PLAY_BLOCKTOPUS_BOSS", "no description 'SCENE_GAME_BLOCKTOPUS_BOSS'"},
+        {"BUTTON_PLAY_ICECUBE_BOSS", "no description 'SCENE_GAME_ICECUBE_BOSS'"},
+        {"BUTTON_QUEST_COMPLETE", "no description 'SCENE_QUEST_COMPLETE'"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.button);
+        const bool refused = std::string(c.button) == "BUTTON_PLAY_STRATEGY";
         Start();
         ClickOn(c.button);
         EXPECT_NE(Output().find(c.said), std::string::npos) << Output();
+        EXPECT_EQ(g_App->IsRunning(), refused) << "a scene the data lacks ends the game";
         EXPECT_FALSE(Manager().GetScene("SCENE_GAME_STRATEGY")) << "the refused scene leaves the registry";
         ExpectNothingStarted();
         // A scene of the wrong class is only known once made, after its sections were asked for.
-        if (std::string(c.button) != "BUTTON_PLAY_STRATEGY")
+        if (!refused)
         {
             EXPECT_TRUE(QueuedSections().empty()) << "a scene the data lacks queues nothing";
         }
-        ClickOn("BUTTON_PLAY_CLASSIC");
-        EXPECT_TRUE(Manager().GetScene("SCENE_GAME_CLASSIC")) << "another launch still starts";
+        else
+        {
+            ClickOn("BUTTON_PLAY_CLASSIC");
+            EXPECT_TRUE(Manager().GetScene("SCENE_GAME_CLASSIC")) << "another launch still starts";
+        }
         EndApp();
     }
 }

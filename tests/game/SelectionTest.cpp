@@ -408,22 +408,24 @@ TEST_F(SelectionTest, TheQuestButtonOpensTheWorldMapBehindTheTip)
     EXPECT_FALSE(g_App->m_ResourceManager->IsComplete()) << "the world map's section queued";
 }
 
-TEST_F(SelectionTest, AScreenTheDataLacksIsRefusedWithALineAndNothingChanges)
+TEST_F(SelectionTest, AScreenTheDataLacksEndsTheGameWithALineBeforeAnythingChanges)
 {
     std::string store = Store();
     const std::string quickPlay = "<SceneContainer id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />";
     store.erase(store.find(quickPlay), quickPlay.size());
     Start(false, true, "Ann", RECORDING_SCRIPT, store);
     SceneSelection* menu = EnterMenu();
+    const std::string before = Output();
     ClickOn(menu, "BUTTON_PLAY_QUICKPLAY");
-    EXPECT_NE(Output().find("no scene \"SCENE_QUICKPLAY\""), std::string::npos) << Output();
+    EXPECT_EQ(Output().substr(before.size()), "Error: the next scene cannot be shown: the game's data has no "
+                                              "description 'SCENE_QUICKPLAY'; the game saves and ends\n");
+    EXPECT_FALSE(g_App->IsRunning()) << "the game ends rather than stay on a screen that never goes on";
     EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
     EXPECT_FALSE(Manager().GetNextScene());
     EXPECT_FALSE(g_App->m_ResourceManager->WaitingFor("scenequickplay", false)) << "nothing queued";
     for (int i = 0; i < 10; ++i)
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), menu);
-    EXPECT_TRUE(menu->IsActive());
 }
 
 TEST_F(SelectionTest, ALaterMenuHasNoIntroChangesTheMusicAndDropsThePreloadedPictures)

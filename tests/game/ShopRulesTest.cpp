@@ -152,13 +152,19 @@ TEST(ShopRules, LocksAndNewBadgesFollowTheLand)
 
 TEST(ShopRules, ModeUnlocksAreSoldOnlyWhileLocked)
 {
+    // Quick play's continuous mode is index 3, double classic 4.
+    EXPECT_EQ(QuickPlayMode(ITEM_CONTINUOUS_MODE), 3);
+    EXPECT_EQ(QuickPlayMode(ITEM_DOUBLE_CLASSIC_MODE), 4);
+    for (int kind : {0, int(ITEM_SPIN_TOKEN), int(ITEM_BACKPACK), int(ITEM_SUPER_BOMB), int(ITEM_PUZZLE_HINT), 13})
+        EXPECT_EQ(QuickPlayMode(kind), -1) << kind;
+
     QuarrixPlayer player = Player(1, 400);
-    player.SetQuickPlayModeUnlockStatus(QUICKPLAY_DOUBLE_CLASSIC, true);
+    player.SetQuickPlayModeUnlockStatus(4, true);
     EXPECT_TRUE(IsItemAvailable(player, ITEM_CONTINUOUS_MODE));
     EXPECT_FALSE(IsItemAvailable(player, ITEM_DOUBLE_CLASSIC_MODE));
     EXPECT_FALSE(Purchase(player, ITEM_DOUBLE_CLASSIC_MODE, 200, false));
     ASSERT_TRUE(Purchase(player, ITEM_CONTINUOUS_MODE, 200, false));
-    EXPECT_TRUE(player.IsQuickPlayModeUnlocked(QUICKPLAY_CONTINUOUS));
+    EXPECT_TRUE(player.IsQuickPlayModeUnlocked(3));
     EXPECT_FALSE(IsItemAvailable(player, ITEM_CONTINUOUS_MODE));
     EXPECT_EQ(player.m_Coins, 200);
 }

@@ -239,6 +239,53 @@ TEST_F(ShopSceneTest, OkBuysTheItemTheDialogAskedAboutWhereverThePointerWentMean
     EXPECT_EQ(player.m_Coins, 500 - price);
 }
 
+// A bucket's click checks it (its pressed look) and then sends the shop its
+// command; once the shop refused the item or sold it, the bucket is let go.
+TEST_F(ShopSceneTest, ABucketIsLetGoOnceItsItemIsRefusedOrBought)
+{
+    QuarrixPlayer& player = Start(3, 150);
+    SceneShop* shop = Enter();
+    ASSERT_TRUE(shop);
+    struct Case
+    {
+        const char* what;
+        int kind;
+        bool bought;
+    } cases[] = {
+        {"the first backpack, for 100 of 150 coins", 2, true},
+        {"a scrambler, one of the two the backpack allows", 8, true},
+        {"the second backpack, 200 with 35 coins left", 2, false},
+        {"a spin token, 100 with 35 coins left", 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SceneShop::ItemInfo* item = shop->GetItem(c.kind);
+        ASSERT_TRUE(item && item->m_Bucket);
+        const int coins = player.m_Coins;
+        // As the switch's click does it.
+        shop->SetSelectedItem(item);
+        item->m_Bucket->SetChecked(true);
+        shop->HandleCommand("SHOW_SHOP_CONFIRM_DIALOG", item->m_Bucket.get());
+        if (c.bought)
+        {
+            ASSERT_TRUE(Confirm(*shop)) << "the question opened";
+            Confirm(*shop)->HandleCommand("BUTTON_OK", nullptr);
+            EXPECT_LT(player.m_Coins, coins);
+            ASSERT_TRUE(TestSupport::WaitFor([&] { return !Confirm(*shop); }, [&] { Frame(20); }, 50));
+        }
+        else
+        {
+            EXPECT_FALSE(Confirm(*shop)) << "refused";
+            EXPECT_EQ(player.m_Coins, coins);
+        }
+        EXPECT_FALSE(item->m_Bucket->IsChecked());
+        EXPECT_TRUE(item->m_Bucket->IsEnabled());
+    }
+    EXPECT_TRUE(player.HasBackpack(0));
+    EXPECT_FALSE(player.HasBackpack(1));
+}
+
 TEST_F(ShopSceneTest, ANewPlayerIsSteeredToTheWardrobeWhichClaimsTheLandsCostumeOnce)
 {
     QuarrixPlayer& player = Start(3, 500);

@@ -3,6 +3,7 @@
 // scatter boards, analysis and payout; literal tables first, then invariants
 // over many seeds.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -122,6 +123,18 @@ TEST_F(SlotOutcomeTest, ThresholdsAndRollsFollowTheExamplePercentages)
                                          {1150, -1}, {5000, -1}, {9999, -1}};
     for (const auto& roll : rolls)
         EXPECT_EQ(m_Slots.RollForLineWin(roll.first), roll.second) << "draw " << roll.first;
+
+    // The scatter roll wins on draws below its threshold only: each draw is
+    // had from the first seed that gives it.
+    const std::pair<int, bool> scatterRolls[] = {{0, true}, {98, true}, {99, false}, {100, false}};
+    for (const auto& roll : scatterRolls)
+    {
+        int64_t seed = 1;
+        while (Rand(seed).GetInt(0, 10000) != roll.first)
+            ASSERT_LT(++seed, 10000000) << "no seed draws " << roll.first;
+        m_Random.SetSeed(seed);
+        EXPECT_EQ(m_Slots.RollForScatterWin(), roll.second) << "scatter draw " << roll.first;
+    }
 
     // Over every draw, each code's share is its percentage, the first one
     // narrower and the last one wider by one.

@@ -31,9 +31,9 @@ class SplashTest : public FrontEndFixture
 protected:
     // The splash current after its first frame; "preloading" is one latch,
     // loaded already when asked.
-    SceneSplash* Start(bool preloaded = true, bool withPreloading = true)
+    SceneSplash* Start(bool preloaded = true, bool withPreloading = true, const std::string& store = STORE)
     {
-        StartFrontEnd(STORE);
+        StartFrontEnd(store);
         if (withPreloading)
         {
             AddLatchSection("preloading", 1);
@@ -153,6 +153,25 @@ TEST_F(SplashTest, WithoutASectionPreloadingItMovesOn)
     Start(false, false);
     EXPECT_TRUE(m_Splash->IsLeaving());
     EXPECT_NE(Output().find("preloading"), std::string::npos) << "the missing section is named: " << Output();
+}
+
+// Renamed in the data, the loading scene is no way on: the game ends after its
+// saves with a line naming it, instead of showing a black window for ever.
+TEST_F(SplashTest, WithoutTheLoadingSceneTheGameEndsAsItLeaves)
+{
+    Write("data/splash/branding.xml", "<root><Boolean id=\"SHOW_QUILLMOOR_ANIMATION\">false</Boolean></root>");
+    std::string store = STORE;
+    store.replace(store.find("\"SCENE_LOAD\""), 12, "\"SCENE_LOAD_RENAMED\"");
+    const std::string before = Output();
+    Start(true, true, store);
+    RunTo(100);
+    EXPECT_TRUE(m_Splash->IsLeaving());
+    EXPECT_FALSE(g_App->IsRunning()) << "the splash stays for ever";
+    const std::string said = Output().substr(before.size());
+    const std::string line = "Error: the next scene cannot be shown: the game's data has no description "
+                             "'SCENE_LOAD'; the game saves and ends\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find("SCENE_LOAD"), said.find(line) + line.find("SCENE_LOAD")) << "one line: " << said;
 }
 
 TEST_F(SplashTest, WhichPicturesShow)

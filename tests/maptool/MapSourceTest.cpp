@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "MapSource.h"
+#include "main/MapFile.h"
+#include "main/Powerups.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -49,6 +51,48 @@ TEST(MapSource, TheGamesLandsPassAndWriteOneLinePerNode)
         EXPECT_EQ(data.find("  "), std::string::npos) << "single spaces";
         EXPECT_EQ(links.substr(0, 2), "1 ");
     }
+}
+
+// The game reads a node line as its numbers and a title; the weights stand
+// from token 16 on in the order of its weighted types. A tool that wrote
+// another count would shift the colour and speed lines of every node.
+TEST(MapSource, NodeLinesCarryAsManyNumbersAsTheGameReadsWithTheWeightsInItsOrder)
+{
+    for (int n = 1; n <= 8; ++n)
+    {
+        SCOPED_TRACE("land " + std::to_string(n));
+        const std::string path = TestSupport::SourceDir() + "/tools/maptool/lands/land" + std::to_string(n) + ".txt";
+        maptool::Land land;
+        std::string error;
+        ASSERT_TRUE(maptool::ReadLand(path, land, error)) << error;
+        std::istringstream lines(maptool::MapDataText(land));
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        for (const maptool::Node& node : land.nodes)
+        {
+            ASSERT_TRUE(std::getline(lines, line));
+            std::istringstream numbers(line.substr(0, line.find('"')));
+            std::vector<int> values;
+            for (int v; numbers >> v;)
+                values.push_back(v);
+            ASSERT_EQ(static_cast<int>(values.size()), MapFile::NUMBER_COUNT) << line;
+            for (int k = 0; k < Powerups::WEIGHT_COUNT; ++k)
+                EXPECT_EQ(values[16 + k], node.powerups[k]) << "weight " << k << " of node " << node.number;
+        }
+    }
+
+    // A settings line with one weight more or less than the game's is refused.
+    std::string weights = "0";
+    for (int k = 1; k < Powerups::WEIGHT_COUNT; ++k)
+        weights += ",0";
+    const std::string count = std::to_string(Powerups::WEIGHT_COUNT);
+    const std::string body = START + LEVEL + BOSS + "link 1 2\nlink 2 3\n";
+    EXPECT_EQ(Fault(HEAD + "settings 0 " + weights + " 0,0,0 0,0,0,0\n" + body), "");
+    for (const std::string& other : {weights + ",0", weights.substr(2)})
+        EXPECT_NE(Fault(HEAD + "settings 0 " + other + " 0,0,0 0,0,0,0\n" + body).find(count + " power-up weights"),
+                  std::string::npos)
+            << other;
 }
 
 TEST(MapSource, FaultsAreRefusedWithFileAndPlace)

@@ -94,7 +94,12 @@ TEST_F(NodeBuildTest, AChildOfAnUnknownClassIsNotLinked)
     ASSERT_TRUE(scene);
     EXPECT_EQ(Describe(scene.get()), "'broken' ['kept']");
     EXPECT_EQ(NewBoxes(), 1);
-    EXPECT_NE(TestSupport::Headless().GetLastMessageBox().find("Type not found: Sprit"), std::string::npos);
+    // The child has no id: the message names the description it is in and the child's name.
+    const std::string said = TestSupport::Headless().GetLastMessageBox();
+    EXPECT_NE(said.find("Type not found: Sprit in "), std::string::npos) << said;
+    EXPECT_NE(said.find("tree.xml, description \"SCENE_UNKNOWN_CHILD\", node \"typo\" (Check: Sprit)"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(NodeBuildTest, PropertyChildrenReplaceAndLuaChildrenAppend)

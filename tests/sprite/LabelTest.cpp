@@ -9,6 +9,7 @@
 #include "core/ObjectFactory.h"
 #include "framework/Application.h"
 #include "graphics/BitmapFont.h"
+#include "io/DescriptionContext.h"
 #include "io/PropertyStore.h"
 #include "resources/ResourceManager.h"
 #include "sprite/Label.h"
@@ -229,6 +230,44 @@ TEST_F(LabelTest, PropertyNodeKeys)
     }
 
     EXPECT_FALSE(FromXml("roundpos=\"false\"")->HasGraphicsSettingsFlag(GS_ROUND_POS));
+}
+
+// A label whose font cannot be had draws nothing: one line names the
+// description, the label and the key at fault. Either key alone is ignored,
+// without a word.
+TEST_F(LabelTest, AFontOrSectionThatCannotBeHadIsNamed)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"font=\"nosuch\" section=\"widgets\"", "\"font\" \"nosuch\" is not in the section \"widgets\""},
+        {"font=\"box\" section=\"nosuch\"", "\"section\" \"nosuch\" is no resource section"},
+        {"font=\"button\" section=\"widgets\"",
+         "\"font\" \"button\" in the section \"widgets\" did not load as a font"},
+        {"font=\"box\" section=\"widgets\"", nullptr},
+        {"font=\"nosuch\"", nullptr},
+        {"section=\"nosuch\"", nullptr},
+    };
+    DescriptionContext context("scenes.xml", "SCENE_MENU");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        testing::internal::CaptureStderr();
+        SmartPtr<Label> label = FromXml(std::string("name=\"CAPTION\" text=\"x\" ") + c.attributes);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(label);
+        if (!c.said)
+        {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_FALSE(label->GetFont());
+        EXPECT_EQ(said, std::string("scenes.xml, description \"SCENE_MENU\", node \"CAPTION\": ") + c.said +
+                            "; the label draws no text\n");
+    }
 }
 
 TEST_F(LabelTest, UnknownKeywordsStoreMinusOneInXmlAndAreIgnoredInLua)

@@ -287,7 +287,8 @@ void DrawBlock(cairo_t* cr, double s, const Look& look, const Palette& p, bool b
     {
         const Colour c = tone(p.colours[look.colour]);
         Body(cr, s, c, p, bright);
-        LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.5, 0.92, &c);
+        if (!p.glyphs[look.colour].empty())
+            LightSymbol(cr, p.glyphs[look.colour], cx, cy, s * 0.5, 0.92, &c);
     }
     else if (n == "bomb")
     {

@@ -10,7 +10,7 @@ const Family* const g_Families[] = {&g_Blocks,  &g_Overlay, &g_Panel,      &g_Bu
                                     &g_Shade,
                                     &g_Avatar,
                                     &g_Wedge,   &g_Disc,    &g_Labels,
-                                    &g_Badge};
+                                    &g_Badge,   &g_AppIcon};
 }
 
 const Family* FindFamily(const std::string& name)

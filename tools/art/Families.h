@@ -24,7 +24,7 @@ const Family* FindFamily(const std::string& name);
 bool IsHelperElement(const std::string& name);
 
 // A plain block of the board's soft style, size pixels square at cr's origin,
-// with its glyph: for pictures that show the blocks outside a block sheet.
+// with its glyph (none when empty): for pictures that show the blocks outside a block sheet.
 void DrawPlainBlock(cairo_t* cr, double size, const Colour& colour, const std::string& glyph);
 
 // Draws every picture of the description into the data folder.
@@ -49,4 +49,5 @@ extern const Family g_Wedge;
 extern const Family g_Disc;
 extern const Family g_Labels;
 extern const Family g_Badge;
+extern const Family g_AppIcon;
 } // namespace Art

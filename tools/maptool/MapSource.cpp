@@ -170,9 +170,11 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
         }
         else if (key == "settings" && w.size() == 5)
         {
-            if (!Number(w[1], settings.aesthetic) || !Numbers(w[2], settings.powerups.data(), 10) ||
+            if (!Number(w[1], settings.aesthetic) ||
+                !Numbers(w[2], settings.powerups.data(), settings.powerups.size()) ||
                 !Numbers(w[3], settings.colourLines.data(), 3) || !Numbers(w[4], settings.speedLines.data(), 4))
-                return fault("settings: aesthetic, 10 power-up weights, 3 colour lines, 4 speed lines");
+                return fault("settings: aesthetic, " + std::to_string(settings.powerups.size()) +
+                             " power-up weights, 3 colour lines, 4 speed lines");
         }
         else if (key == "node" && w.size() == 14)
         {

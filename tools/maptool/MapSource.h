@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "main/Powerups.h"
+
 // One land as its source file describes it: the screens its picture covers,
 // its look, its nodes with their settings, the links between nodes and the
 // bends of the drawn paths. See README.md for the format.
@@ -25,10 +27,11 @@ struct Node
     int goalType = -1;
     int goal = -1;
     std::string title;
-    // From the settings line in force: the aesthetic mode, ten power-up
-    // weights, three colour-increase and four speed-up line counts.
+    // From the settings line in force: the aesthetic mode, the power-up
+    // weights in the game's order of weighted types, three colour-increase
+    // and four speed-up line counts.
     int aesthetic = 0;
-    std::array<int, 10> powerups{};
+    std::array<int, Powerups::WEIGHT_COUNT> powerups{};
     std::array<int, 3> colourLines{};
     std::array<int, 4> speedLines{};
     int sourceLine = 0;

@@ -1,10 +1,12 @@
 #!/bin/bash
 # Measures how the game's folders lean on each other: the include lines from
-# the model (main/) into the screens (scenes/, dialogs/), and the largest
-# circle of game classes that include each other across folders. A class
-# counts as its header and every .cpp that defines members of a class the
-# header declares; the composition root QuarrixApp and main.cpp are left out,
-# as they build every screen.
+# the model (main/) into the screens (scenes/, dialogs/), the largest circle
+# of game classes that include each other across folders, and the largest
+# circle that has a class of the model in it. A class counts as its header,
+# the .cpp of the header's name (modules of free functions have no members to
+# define) and every .cpp that defines members of a class the header declares;
+# the composition root QuarrixApp and main.cpp are left out, as they build
+# every screen.
 #   tools/structure/measure.sh [source folder] [-v]
 set -eu
 source="${1:-$(cd "$(dirname "$0")/../../source" && pwd)}"
@@ -31,6 +33,8 @@ fi
         sed -E 's/^([^:]+):[0-9]+:(class|struct) ([A-Za-z0-9_]+).*$/D \1 \3/'
     grep -noE '^[A-Za-z][^(;]*\b[A-Za-z_][A-Za-z0-9_]*::~?[A-Za-z_][A-Za-z0-9_]*\(' -r --include='*.cpp' \
         main scenes dialogs | sed -E 's/^([^:]+):[0-9]+:.*\b([A-Za-z_][A-Za-z0-9_]*)::~?[A-Za-z_][A-Za-z0-9_]*\($/M \1 \2/'
+    find main scenes dialogs -name '*.h' | sed 's/^/H /'
+    find main scenes dialogs -name '*.cpp' | sed -E 's/^(.*)\.cpp$/P \1.cpp \1.h/'
     sed 's/^/I /' <<<"$includes"
 } | awk -v verbose="$verbose" '
 function find(x) { while (x in up) x = up[x]; return x }
@@ -54,6 +58,10 @@ function visit(v,    i, w, n, size, members, parts, key) {
     } while (w != v)
     n = 0
     for (key in folders) n++
+    if (size > 1 && ("main" in folders) && size > best_model) {
+        best_model = size
+        best_model_members = members
+    }
     if (size > 1 && n > 1 && size > best) {
         best = size
         best_folders = ""
@@ -63,11 +71,17 @@ function visit(v,    i, w, n, size, members, parts, key) {
 }
 $1 == "D" { if (!($3 in header)) header[$3] = $2; next }
 $1 == "M" { defines[++defs] = $2 " " $3; next }
+$1 == "H" { exists[$2] = 1; next }
+$1 == "P" { pair[++pairs] = $2 " " $3; next }
 $1 == "I" { line[++lines] = $2 " " $4 }
 END {
     for (k = 1; k <= defs; k++) {
         split(defines[k], p, " ")
         if ((p[2] in header) && !left_out(header[p[2]])) join(p[1], header[p[2]])
+    }
+    for (k = 1; k <= pairs; k++) {
+        split(pair[k], p, " ")
+        if ((p[2] in exists) && !left_out(p[1]) && !left_out(p[2])) join(p[1], p[2])
     }
     for (k = 1; k <= lines; k++) {
         split(line[k], p, " ")
@@ -78,10 +92,13 @@ END {
         seen[a, b] = 1
         edge[a, ++degree[a]] = b
     }
-    best = 0
+    best = 0; best_model = 0
     for (v in nodes)
         if (!(v in index_)) visit(v)
     printf "largest circle of classes across folders: %d%s\n", best, best ? " (" substr(best_folders, 2) ")" : ""
     if (verbose != "" && best)
         print " " best_members
+    printf "largest circle of classes with one in main/: %d\n", best_model
+    if (verbose != "" && best_model)
+        print " " best_model_members
 }'

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,12 +36,27 @@ public:
 
     bool Sleep(unsigned long ms) override
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_SleepsAdvance || std::this_thread::get_id() != m_SleepingThread)
-            return false;
-        m_Sleeps.push_back(ms);
-        m_Now.fetch_add(static_cast<uint32_t>(ms));
+        std::function<void(uint32_t)> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (!m_SleepsAdvance || std::this_thread::get_id() != m_SleepingThread)
+                return false;
+            m_Sleeps.push_back(ms);
+            m_Now.fetch_add(static_cast<uint32_t>(ms));
+            hook = m_SleepHook;
+        }
+        if (hook)
+            hook(m_Now.load());
         return true;
+    }
+
+    // Runs on the sleeping thread after each sleep taken as an advance, given
+    // the time it advanced to: a test's way into a wait that paces itself
+    // with sleeps. Null: none.
+    void SetSleepHook(std::function<void(uint32_t)> hook)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_SleepHook = std::move(hook);
     }
 
     // The sleeps taken as clock advances, in order.
@@ -61,6 +77,7 @@ private:
     bool m_SleepsAdvance;
     std::thread::id m_SleepingThread;
     std::vector<unsigned long> m_Sleeps;
+    std::function<void(uint32_t)> m_SleepHook;
 };
 } // namespace Platform
 } // namespace TZ2

@@ -13,19 +13,21 @@ namespace
 const int TITLE_BAR_HEIGHT = 22;
 } // namespace
 
-SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()), m_VideoAvailable(false)
+SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()), m_VideoStarted(false)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
-        m_VideoAvailable = true;
+        m_VideoStarted = true;
     else
         WriteToStandardError(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
 }
 
 SdlPlatform::~SdlPlatform()
 {
-    if (m_VideoAvailable)
+    if (m_VideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+bool SdlPlatform::IsVideoAvailable() const { return m_VideoStarted || SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 uint32_t SdlPlatform::GetMilliseconds() { return MonotonicMilliseconds(); }
 
@@ -54,7 +56,7 @@ std::vector<SDL_MessageBoxButtonData> SdlPlatform::ToSdlButtons(const MessageBox
 int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
 {
     // A box shown from a worker thread could deadlock the window system: those go to stderr.
-    if (std::this_thread::get_id() != m_MainThread || !m_VideoAvailable)
+    if (std::this_thread::get_id() != m_MainThread || !IsVideoAvailable())
     {
         WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
         return request.DefaultResult();
@@ -81,14 +83,14 @@ int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
 
 bool SdlPlatform::PollEvent(SDL_Event& event)
 {
-    if (!m_VideoAvailable)
+    if (!IsVideoAvailable())
         return false;
     return SDL_PollEvent(&event) == 1;
 }
 
 void SdlPlatform::PushEvent(const SDL_Event& event)
 {
-    if (!m_VideoAvailable)
+    if (!IsVideoAvailable())
         return;
     SDL_Event copy = event;
     if (SDL_PushEvent(&copy) < 0)
@@ -131,7 +133,7 @@ void SdlPlatform::WarpMouse(int x, int y)
 
 std::string SdlPlatform::GetClipboardText()
 {
-    if (!m_VideoAvailable || !SDL_HasClipboardText())
+    if (!IsVideoAvailable() || !SDL_HasClipboardText())
         return std::string();
     char* text = SDL_GetClipboardText();
     if (!text)
@@ -143,7 +145,7 @@ std::string SdlPlatform::GetClipboardText()
 
 void SdlPlatform::SetClipboardText(const std::string& text)
 {
-    if (!m_VideoAvailable)
+    if (!IsVideoAvailable())
         return;
     if (SDL_SetClipboardText(text.c_str()) != 0)
         WriteToStandardError(std::string("SDL_SetClipboardText failed: ") + SDL_GetError() + "\n");
@@ -152,7 +154,7 @@ void SdlPlatform::SetClipboardText(const std::string& text)
 int SdlPlatform::GetDisplayWidth()
 {
     SDL_Rect bounds{};
-    if (!m_VideoAvailable || SDL_GetDisplayBounds(0, &bounds) != 0)
+    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0)
         return 0;
     return bounds.w;
 }
@@ -160,7 +162,7 @@ int SdlPlatform::GetDisplayWidth()
 int SdlPlatform::GetDisplayHeight()
 {
     SDL_Rect bounds{};
-    if (!m_VideoAvailable || SDL_GetDisplayBounds(0, &bounds) != 0)
+    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0)
         return 0;
     return bounds.h;
 }
@@ -169,7 +171,7 @@ int SdlPlatform::GetDisplayUnavailableHeight()
 {
     SDL_Rect bounds{};
     SDL_Rect usable{};
-    if (!m_VideoAvailable || SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return TITLE_BAR_HEIGHT;
     return bounds.h - usable.h + TITLE_BAR_HEIGHT;
 }
@@ -177,7 +179,7 @@ int SdlPlatform::GetDisplayUnavailableHeight()
 int SdlPlatform::GetBitDepth()
 {
     SDL_DisplayMode mode{};
-    if (!m_VideoAvailable || SDL_GetCurrentDisplayMode(0, &mode) != 0)
+    if (!IsVideoAvailable() || SDL_GetCurrentDisplayMode(0, &mode) != 0)
         return 0;
     return SDL_BITSPERPIXEL(mode.format);
 }

@@ -12,8 +12,10 @@ namespace TZ2
 namespace Platform
 {
 // The game's back end on SDL2. It starts SDL's video and event subsystems for
-// its lifetime; when they cannot start (no display), display queries give 0,
-// the clipboard stays empty and message boxes go to stderr.
+// its lifetime; while video is not started (no display), display queries give
+// 0, the clipboard stays empty and message boxes go to stderr. Video started
+// later by someone else (the game window, after a display that refused the
+// first connection) serves from then on.
 class SdlPlatform : public iPlatformBackend
 {
 public:
@@ -23,7 +25,8 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    bool IsVideoAvailable() const { return m_VideoAvailable; }
+    // Started here, or since by anyone else.
+    bool IsVideoAvailable() const;
 
     uint32_t GetMilliseconds() override;
     void Sleep(unsigned long ms) override;
@@ -53,7 +56,8 @@ public:
 
 private:
     std::thread::id m_MainThread;
-    bool m_VideoAvailable;
+    // Started by this back end, which stops it again.
+    bool m_VideoStarted;
 };
 } // namespace Platform
 } // namespace TZ2

@@ -1,4 +1,7 @@
+#include <climits>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <GL/gl.h>
@@ -7,6 +10,7 @@
 
 #include "window/CustomCursor.h"
 #include "window/GameWindowSDL.h"
+#include "window/IconPicture.h"
 #include "window/X11Window.h"
 #include "message/Message.h"
 #include "message/MessageSender.h"
@@ -17,6 +21,13 @@
 #include "graphics/RendererOpenGL.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/Platform.h"
+#include "support/TestSupport.h"
+
+// Last: Xlib's macros (None, Bool) would clash with the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 using namespace TZ2;
 
@@ -170,6 +181,112 @@ TEST(GameWindowDisplay, CustomCursorsShowTheirCurrentFrame)
         EXPECT_EQ(native->GetAppliedCursor(), "arrow");
         window->RemoveWindow();
     }
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+}
+
+// The icon the X server holds for the window (_NET_WM_ICON, which desktops
+// show): its size and 0xAARRGGBB pixels; false when the window has none.
+bool IconOnTheServer(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, info.info.x11.window, icon, 0, LONG_MAX / 4, False, XA_CARDINAL,
+                                         &type, &format, &count, &left, &data) == Success &&
+                      type == XA_CARDINAL && format == 32 && count >= 2;
+    if (read)
+    {
+        // Format 32 comes as longs, whatever their width.
+        const long* values = reinterpret_cast<const long*>(data);
+        width = static_cast<int>(values[0]);
+        height = static_cast<int>(values[1]);
+        pixels.clear();
+        for (unsigned long i = 2; i < count; ++i)
+            pixels.push_back(static_cast<uint32_t>(values[i]));
+    }
+    if (data)
+        XFree(data);
+    return read;
+}
+
+std::vector<std::string> g_Lines;
+void Keep(const std::string& text) { g_Lines.push_back(text); }
+
+// The game's manifest names the window's icon; the window shows that picture
+// from its first showing. A picture that cannot be used is said once, and the
+// window keeps the system's icon.
+TEST(GameWindowDisplay, TheWindowShowsTheIconItIsMadeWith)
+{
+    const std::string data = TestSupport::BinaryDir() + "/data/";
+    std::ifstream manifestFile(data + "properties/application.xml");
+    std::stringstream manifest;
+    manifest << manifestFile.rdbuf();
+    // The icon attribute of the window command's element.
+    const std::string text = manifest.str();
+    const size_t command = text.find("name=\"gamewindow\"");
+    const size_t end = text.find('>', command);
+    const size_t icon = text.find(" icon=\"", command);
+    ASSERT_TRUE(command != std::string::npos && icon < end) << "the game's manifest names no icon for its window";
+    const size_t first = icon + 7;
+    const std::string gameIcon = text.substr(first, text.find('"', first) - first);
+
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    ASSERT_TRUE(backend->IsVideoAvailable()) << "this test needs a display (xvfb-run)";
+    Platform::InstallBackend(std::move(backend));
+    Platform::SetOutputDebugStringCallback(&Keep);
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        // Empty when the icon shows.
+        std::string reason;
+    } cases[] = {
+        {"the game's icon", data + gameIcon, ""},
+        {"no such file", data + "images/appicon/none.png", "cannot be opened"},
+        {"not a picture", data + "properties/application.xml", "not a PNG or JPEG picture"},
+        {"too large", data + "splash/splash1.png", "1024 x 768 pixels, more than an icon's 512 a side"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_Lines.clear();
+        auto bus = std::make_shared<MessageSender>();
+        std::shared_ptr<GameWindow> window =
+            GameWindow::Create(bus, "Quarrix icon", 320, 240, false, nullptr, c.file);
+        auto native = std::dynamic_pointer_cast<GameWindowSDL>(window);
+        ASSERT_TRUE(native && native->GetNativeWindow());
+        int width = 0, height = 0;
+        std::vector<uint32_t> shown;
+        const bool hasIcon = IconOnTheServer(native->GetNativeWindow(), width, height, shown);
+        if (c.reason.empty())
+        {
+            EXPECT_EQ(g_Lines, std::vector<std::string>{});
+            IconPicture picture;
+            std::string error;
+            ASSERT_TRUE(picture.Load(c.file, error)) << error;
+            EXPECT_EQ(picture.width, 64) << "the window takes the 64 pixel icon";
+            ASSERT_TRUE(hasIcon) << "the window has no icon";
+            EXPECT_EQ(width, picture.width);
+            EXPECT_EQ(height, picture.height);
+            EXPECT_TRUE(shown == picture.pixels) << "the window's icon differs from " << c.file;
+        }
+        else
+        {
+            EXPECT_FALSE(hasIcon) << "the window keeps the system's icon";
+            EXPECT_EQ(g_Lines, std::vector<std::string>{"Warning: the window's icon " + c.file +
+                                                        " cannot be read (" + c.reason +
+                                                        "); the window keeps its default icon\n"});
+        }
+        window->RemoveWindow();
+    }
+    Platform::SetOutputDebugStringCallback(nullptr);
     Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
 }
 } // namespace

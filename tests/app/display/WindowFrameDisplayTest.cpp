@@ -31,7 +31,8 @@ const int WIDTH = 320;
 const int HEIGHT = 240;
 const double WINDOW_PIXELS = static_cast<double>(WIDTH) * HEIGHT;
 
-// Counts what the window presents.
+// Counts what the window presents; the age of its back buffer may be set,
+// as a driver that swaps between more buffers reports it.
 class CountingWindow : public GameWindowSDL
 {
 public:
@@ -41,7 +42,9 @@ public:
         ++m_Presented;
         GameWindowSDL::GLFlush();
     }
+    int GetBackBufferAge() override { return m_BackBufferAge >= 0 ? m_BackBufferAge : GameWindowSDL::GetBackBufferAge(); }
     int m_Presented = 0;
+    int m_BackBufferAge = -1;
 };
 
 // Clears the window to its colour: the frame's base under everything.
@@ -202,5 +205,35 @@ TEST_F(WindowFrameDisplay, AMovedSpriteIsDrawnAgainOnlyAroundItsOldAndNewPlaceWi
     EXPECT_GE(Frame(), WINDOW_PIXELS);
     EXPECT_GE(Frame(), WINDOW_PIXELS);
     EXPECT_EQ(m_Window->m_Presented, presented + 2);
+}
+// Only a back buffer that holds the frame presented last can be drawn in
+// part; one that holds an older frame (or is of unknown age) is drawn whole.
+TEST_F(WindowFrameDisplay, OnlyABackBufferHoldingTheLastFrameIsDrawnInPart)
+{
+    struct Case
+    {
+        int age;
+        bool partial;
+    };
+    const Case cases[] = {{1, true}, {2, false}, {3, false}, {0, false}, {1, true}};
+    Frame();
+    int step = 0;
+    for (const Case& c : cases)
+    {
+        m_Window->m_BackBufferAge = c.age;
+        ++step;
+        m_Mover->SetX(40.0f + 9 * step);
+        const double drawn = Frame();
+        if (c.partial)
+        {
+            EXPECT_LT(drawn, WINDOW_PIXELS / 4) << "age " << c.age << ": only around the sprite";
+        }
+        else
+        {
+            EXPECT_GE(drawn, WINDOW_PIXELS) << "age " << c.age << ": drawn whole";
+        }
+        const std::vector<unsigned char> shown = Read(GL_BACK);
+        EXPECT_TRUE(Whole() == shown) << "age " << c.age << ": the pixels of a whole frame";
+    }
 }
 } // namespace

@@ -9,6 +9,8 @@
 #include "app/TransitionFixture.h"
 #include "node/GameTree.h"
 #include "modifier/ModifierLocationLine.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceSection.h"
 #include "scene/SyntheticInput.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
@@ -194,6 +196,27 @@ TEST_F(TransitionRun, FadeSleepsTenMillisecondsInEveryFrameItWaits)
     FinishLoading();
     Frame(STEP);
     EXPECT_EQ(fade->GetPhase(), FADE_BLACK_FROM_BLACK);
+}
+
+TEST_F(TransitionRun, TheNextScenesOnDemandPicturesLoadOnTheLoaderWhileTheFadeWaits)
+{
+    StartTransitions();
+    // SCENE_PICTURED's sprite shows "backdrop" of the on-demand section "lazy".
+    auto lazy = std::make_shared<ResourceSection>("lazy", true);
+    auto backdrop = std::make_shared<AppTest::LatchResource>();
+    lazy->InsertResource("backdrop", backdrop);
+    g_App->m_ResourceManager->AddSection(lazy);
+    Enter("SCENE_A");
+    Scene* next = Switch("TRANSITION_FADE", "SCENE_PICTURED", "");
+    for (int t = 0; t < 2000; t += STEP)
+        Frame(STEP);
+    EXPECT_NE(Manager().GetCurrentScene(), next) << "the fade waits for the picture";
+    EXPECT_EQ(next->GetState(), SCENE_STATE_NEW) << "not built before its picture has loaded";
+    backdrop->m_Open.store(true);
+    for (int t = 0; t < 5000 && Manager().GetCurrentScene() != next; t += STEP)
+        Frame(STEP);
+    EXPECT_EQ(Manager().GetCurrentScene(), next);
+    EXPECT_TRUE(backdrop->m_Loaded.load());
 }
 
 TEST_F(TransitionRun, FirstSwitchThroughATransitionSkipsTheMissingPreviousScene)

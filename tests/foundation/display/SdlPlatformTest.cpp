@@ -93,3 +93,37 @@ TEST_F(SdlPlatformTest, MessageBoxOffTheMainThreadGoesToStderrWithTheDefaultAnsw
     EXPECT_EQ(result, MSGRESULT_YES);
     EXPECT_NE(err.find("Loader\nLoading failed"), std::string::npos) << err;
 }
+
+// A display that refuses the back end's first connection and takes the game
+// window's a moment later: from then on the back end serves the window's
+// events and display, so the window answers clicks and close requests.
+TEST(SdlPlatformLateVideo, VideoStartedAfterTheBackEndFailedServesFromThenOn)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    testing::internal::CaptureStderr();
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    const std::string err = testing::internal::GetCapturedStderr();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_NE(err.find("SDL video could not start"), std::string::npos) << err;
+    ASSERT_FALSE(backend->IsVideoAvailable());
+    EXPECT_EQ(backend->GetDisplayWidth(), 0);
+
+    // As the game window starts it.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(backend->IsVideoAvailable());
+    EXPECT_GT(backend->GetDisplayWidth(), 0);
+    const Uint32 type = SDL_RegisterEvents(1);
+    ASSERT_NE(type, static_cast<Uint32>(-1));
+    SDL_Event pushed{};
+    pushed.type = type;
+    pushed.user.code = 5;
+    backend->PushEvent(pushed);
+    bool found = false;
+    SDL_Event event{};
+    for (int i = 0; i < 1000 && !found && backend->PollEvent(event); ++i)
+        found = event.type == type && event.user.code == 5;
+    EXPECT_TRUE(found) << "the pushed event never came back";
+
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_FALSE(backend->IsVideoAvailable()) << "stopped again by whoever started it";
+}

@@ -58,13 +58,12 @@ protected:
         UseDataDir(QUARRIX_DATA_DIR);
         TZ2::ObjectFactory& factory = *TZ2::g_App->m_ObjectFactory;
         TZ2::g_App->RegisterObjectFactories();
-        const GameFactoryEntry* table = QuarrixApp::GetFactoryTable();
-        for (int i = 0; i < QuarrixApp::FACTORY_TABLE_SIZE; ++i)
+        for (const GameFactoryEntry& entry : QuarrixApp::GetFactoryTable())
         {
-            if (table[i].m_MakeSharedFactory)
-                factory.SetSharedFactory(table[i].m_Name, table[i].m_MakeSharedFactory());
-            else if (table[i].m_MakeFactory)
-                factory.SetFactory(table[i].m_Name, table[i].m_MakeFactory());
+            if (entry.m_MakeSharedFactory)
+                factory.SetSharedFactory(entry.m_Name, entry.m_MakeSharedFactory());
+            else if (entry.m_MakeFactory)
+                factory.SetFactory(entry.m_Name, entry.m_MakeFactory());
         }
         factory.SetSharedFactory("Image", TZ2::ResourceImage::Factory(SuiteWindow::s_Renderer.get()));
         factory.SetSharedFactory("Font", TZ2::ResourceFont::Factory(SuiteWindow::s_Renderer.get()));

@@ -335,7 +335,7 @@ std::vector<Picture> Pictures()
     pictures.push_back({"sceneselection", "selection_button_quit", 4, 160, 44});
     pictures.push_back({"sceneselection", "selection_button_debug", 4, 120, 36});
     for (const char* mode : {"classic", "relapse", "strategy", "continuous"})
-        pictures.push_back({"scenequickplay", std::string("quickplay_play_") + mode, 4, 200, 52});
+        pictures.push_back({"scenequickplay", std::string("quickplay_play_") + mode, 4, 216, 52});
     pictures.push_back({"scenequickplay", "quickplay_arrow_down", 4, 40, 40});
     pictures.push_back({"scenequickplay", "quickplay_arrow_up", 4, 40, 40});
     pictures.push_back({"scenequickplay", "quickplay_button_back", 4, 160, 44});

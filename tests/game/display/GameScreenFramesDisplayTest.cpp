@@ -19,6 +19,8 @@
 #include "game/display/GameScreens.h"
 #include "game/display/WindowModes.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererOpenGL.h"
+#include "graphics/VertexBufferSlice.h"
 #include "main/GameBoardBase.h"
 #include "math/Random.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -190,12 +192,18 @@ TEST_P(GameScreenFramesInWindowMode, ShortenedFramesShowThePixelsOfWholeFramesOn
 // opaque backdrop drawn in their place. Each frame shows the pixels of the
 // same frame drawn without any shortcut, also on the frames that compose
 // the backdrop anew, and most frames cover fewer pixels; in a scaled
-// picture too.
+// picture too, where the driver offers clip control. Without it a scaled
+// picture gets no backdrop: only the draws hidden by a later one are left out.
 TEST_P(GameScreenFramesInWindowMode, WholeFramesWithTheirBackdropShowThePixelsOfFramesDrawnDrawByDraw)
 {
     Renderer& renderer = *g_App->m_Renderer;
     const std::string where = WindowModeLabel(GetParam());
     ASSERT_TRUE(UseWindowMode(GetParam())) << where;
+    const Rectangle_t<int> viewport = g_App->m_GameWindow->GetViewport();
+    const bool scaled = viewport.width != Width() || viewport.height != Height();
+    auto* gl = dynamic_cast<RendererOpenGL*>(&renderer);
+    ASSERT_NE(gl, nullptr);
+    const bool backdrop = !scaled || gl->ComposesScaledBackdrops();
     for (const GameScreen& shown : GameScreens())
     {
         ASSERT_TRUE(ShowGameScreen(shown, 30)) << where << ", " << shown.label;
@@ -213,27 +221,109 @@ TEST_P(GameScreenFramesInWindowMode, WholeFramesWithTheirBackdropShowThePixelsOf
             renderer.SetRetainedFrames(false);
             if (drawn < plain)
                 ++fewer;
+            // Without a backdrop nothing is composed: what the cover hides is still left out.
+            if (!backdrop)
+            {
+                EXPECT_LE(drawn, plain) << where << ", " << shown.label << ", frame " << frame;
+            }
         }
         renderer.SetRetainedFrames(true);
-        EXPECT_GT(fewer, FRAMES / 2) << where << ", " << shown.label << ": most whole frames cover fewer pixels";
+        if (backdrop)
+        {
+            EXPECT_GT(fewer, FRAMES / 2) << where << ", " << shown.label << ": most whole frames cover fewer pixels";
+        }
     }
 }
 
 // The display (1280 x 1024) is larger than the game: full screen and the
-// larger window scale the picture, with bars above and below.
+// larger window scale the picture, with bars above and below. The windows
+// of 900 x 700, 900 x 720 and 700 x 600 scale it down, and their bars share
+// an odd number of rows: the picture lies half a row off the window's middle.
+// The window of 2560 x 1920, larger than the display, scales it by 2.5.
 INSTANTIATE_TEST_SUITE_P(Windows, GameScreenFramesInWindowMode,
-                         ::testing::Values(WindowMode::GAME_SIZE, WindowMode::FULL_SCREEN, WindowMode::RESIZED),
+                         ::testing::Values(WindowMode::GameSize(), WindowMode::FullScreen(),
+                                           WindowMode::Resized(RESIZED_WIDTH, RESIZED_HEIGHT),
+                                           WindowMode::Resized(900, 700), WindowMode::Resized(900, 720),
+                                           WindowMode::Resized(700, 600), WindowMode::Resized(2560, 1920)),
                          [](const ::testing::TestParamInfo<WindowMode>& info) {
-                             switch (info.param)
+                             const WindowMode& mode = info.param;
+                             switch (mode.kind)
                              {
                              case WindowMode::FULL_SCREEN:
                                  return std::string("FullScreen");
                              case WindowMode::RESIZED:
-                                 return std::string("ResizedWindow");
+                                 if (mode.width == RESIZED_WIDTH && mode.height == RESIZED_HEIGHT)
+                                     return std::string("ResizedWindow");
+                                 return "Window" + std::to_string(mode.width) + "x" + std::to_string(mode.height);
                              default:
                                  return std::string("GameSize");
                              }
                          });
+
+// A backdrop holds the pixels of one window's size: once the window takes
+// another, the frames show what their draws give there, through a backdrop
+// composed anew or none, and back at the first size the kept one serves again.
+TEST_F(GameScreenFramesDisplay, ABackdropComposedForOneWindowSizeIsNotDrawnInAnother)
+{
+    Renderer& renderer = *g_App->m_Renderer;
+    ASSERT_TRUE(ShowGameScreen(GameScreens()[0], 30));
+    renderer.SetRetainedFrames(false);
+    const WindowMode modes[] = {WindowMode::GameSize(), WindowMode::Resized(RESIZED_WIDTH, RESIZED_HEIGHT),
+                                WindowMode::FullScreen(), WindowMode::Resized(900, 700), WindowMode::GameSize()};
+    for (const WindowMode& mode : modes)
+    {
+        const std::string where = WindowModeLabel(mode);
+        ASSERT_TRUE(UseWindowMode(mode)) << where;
+        // The window system's buffers take the new size within a few frames.
+        for (int frame = 0; frame < 3; ++frame)
+            g_App->m_TaskManager->UpdateAllTasks(20);
+        // Long enough for the draws that stay the same to go into a backdrop.
+        for (int frame = 1; frame <= 15; ++frame)
+        {
+            g_App->m_TaskManager->UpdateAllTasks(20);
+            const std::vector<uint8_t> loop = Read();
+            EXPECT_EQ(Differing(loop, DrawnWhole(false)), 0) << where << ", frame " << frame;
+            renderer.SetRetainedFrames(false);
+        }
+    }
+    renderer.SetRetainedFrames(true);
+}
+
+// The pixels a frame covers are counted in the view's pixels, whatever the
+// scale: the backdrop drawn inside a box counts what a clear of the box
+// counts, a quarter of the view for a quarter of the picture.
+TEST_F(GameScreenFramesDisplay, TheBackdropInABoxCountsThePixelsAClearThereCounts)
+{
+    Renderer& renderer = *g_App->m_Renderer;
+    ASSERT_TRUE(ShowGameScreen(GameScreens()[0], 30));
+    renderer.SetRetainedFrames(false);
+    const WindowMode modes[] = {WindowMode::GameSize(), WindowMode::FullScreen(),
+                                WindowMode::Resized(RESIZED_WIDTH, RESIZED_HEIGHT), WindowMode::Resized(700, 600)};
+    for (const WindowMode& mode : modes)
+    {
+        const std::string where = WindowModeLabel(mode);
+        ASSERT_TRUE(UseWindowMode(mode)) << where;
+        // Whole frames long enough for a backdrop to be composed (at the game's size at least).
+        for (int frame = 0; frame < 15; ++frame)
+            g_App->m_TaskManager->UpdateAllTasks(20);
+        const Rectangle_t<int> v = g_App->m_GameWindow->GetViewport();
+        const PixelBox box{v.x, v.y, v.x + v.width / 2, v.y + v.height / 2};
+        const double quarter = static_cast<double>(box.Area()) * Width() * Height() / (v.width * v.height);
+        VertexBufferSlice clear;
+        clear.m_Kind = VertexBufferSlice::KIND_CLEAR;
+        renderer.SetScissor(&box);
+        renderer.TakePixelsDrawn();
+        renderer.DrawBackdrop();
+        const double backdrop = renderer.TakePixelsDrawn();
+        renderer.RenderVertexBufferSlice(clear);
+        const double cleared = renderer.TakePixelsDrawn();
+        renderer.SetScissor(nullptr);
+        renderer.ForgetShownFrame();
+        EXPECT_NEAR(cleared, quarter, 1) << where;
+        EXPECT_NEAR(backdrop, cleared, 1) << where << ": the backdrop in the clear's unit";
+    }
+    renderer.SetRetainedFrames(true);
+}
 
 TEST_F(GameScreenFramesDisplay, AnExposedWindowGetsItsNextFrameWhole)
 {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/FileUtils.h"
 #include "support/TestSupport.h"
 #include "support/Wait.h"
 
@@ -34,18 +35,19 @@ const int WAIT_MS = 20000;
 class GameProcess
 {
 public:
-    GameProcess(const std::string& executable, const std::string& home) : m_Stderr(home + "/stderr.txt")
+    // With leakCheck, a sanitizer build's leak check runs at the game's exit.
+    GameProcess(const std::string& executable, const std::string& home, bool leakCheck = false)
+        : m_Stderr(home + "/stderr.txt")
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        // The game opens GL, whose drivers keep allocations until exit: no
-        // leak check in a sanitizer build.
+        // The test's own leak check is off (it opens GL): the game's is set here.
         const char* asan = std::getenv("ASAN_OPTIONS");
         std::vector<std::string> env = {"XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/share",
                                         std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                                            "detect_leaks=0"};
+                                            "detect_leaks=" + (leakCheck ? "1" : "0")};
         for (char** entry = environ; *entry; ++entry)
         {
             const std::string text = *entry;
@@ -114,9 +116,10 @@ protected:
 };
 } // namespace
 
+// In a sanitizer build the leak check runs at the exit: a clean end leaves nothing.
 TEST_F(GameShell, AWindowOpensAndTerminationSavesAndEndsCleanly)
 {
-    GameProcess game(QUARRIX_GAME, m_Home);
+    GameProcess game(QUARRIX_GAME, m_Home, true);
     ASSERT_TRUE(game.Started());
     const std::string geometry =
         TestSupport::CommandOutput("timeout 20 xdotool search --sync --limit 1 --name '^Quarrix$' getwindowgeometry --shell %1");
@@ -158,5 +161,8 @@ TEST_F(GameShell, WithoutItsDataTheGameSaysSoAndFails)
     ASSERT_TRUE(game.Started());
     EXPECT_EQ(game.WaitForExit(), 1) << "a start-up that did not complete is no success";
     EXPECT_NE(game.Stderr().find("Couldn't find or failed to parse application manifest file"), std::string::npos)
+        << game.Stderr();
+    // The places looked at end with the one an installed game keeps its data in.
+    EXPECT_NE(game.Stderr().find(", " + TZ2::PathWithTilde(m_Home + "/bin/share/quarrix") + "\n"), std::string::npos)
         << game.Stderr();
 }

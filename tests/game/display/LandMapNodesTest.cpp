@@ -2,10 +2,12 @@
 // resources: built from the map files, restored from the profile, opened as
 // the unlocking rule says, their covers lifted at once or on a timeline, on a
 // manual clock.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Random.h"
 #include "modifier/Animate.h"
+#include "node/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneLandMap.h"
 #include "script/LuaState.h"
@@ -202,6 +205,56 @@ TEST_F(LandMapNodesTest, NodesAreBuiltFromTheMapFilesInTheirPlaces)
     EXPECT_EQ(secret->m_ClickToEnter->GetY(), 0.0f);
     EXPECT_TRUE(secret->m_SecondaryObjectiveGiftBox->IsVisible()) << "a secret node's bonus marker is the gift box";
     EXPECT_FALSE(secret->m_SecondaryObjectiveSpin->IsVisible());
+}
+
+// The nodes fetch their pictures and effects by name as they are made, so
+// the land map names them for the loader to decode ahead of its first frame:
+// every picture and effect a node holds, open, completed or locked, a boss,
+// a shop and a casino among them, is one of those named.
+TEST_F(LandMapNodesTest, EveryPictureAndEffectOfTheNodesIsNamedForTheLoaderAhead)
+{
+    Start();
+    std::vector<int> states(NODES, 3);
+    states[SHOP] = states[BOSS] = states[SECRET] = 1;
+    states[3] = 0;
+    Seed(states, 2);
+    SceneLandMap* map = Make();
+    ASSERT_TRUE(map);
+    const std::vector<std::pair<std::string, std::string>> named = map->GetDescribedResources();
+    std::set<const void*> ahead;
+    ResourceManager& resources = *g_App->m_ResourceManager;
+    for (const auto& [name, section] : named)
+    {
+        if (std::shared_ptr<Image> image = resources.GetImage(name, section))
+            ahead.insert(image.get());
+        if (std::shared_ptr<ParticleLibrary> library = resources.GetParticleLibrary(name, section))
+            ahead.insert(library.get());
+    }
+    EXPECT_NE(std::find(named.begin(), named.end(), std::make_pair(std::string("BOSSTITLE1"),
+                                                                   std::string(LAND_SECTIONS[0]))),
+              named.end())
+        << "the boss's plate, of the land's own section";
+    Enter(map);
+    int pictures = 0, effects = 0;
+    for (const SmartPtr<MapNodeSprite>& node : map->GetMapNodeSprites())
+        GameTree::Traverse(node.get(), [&](GameNode* child) {
+            if (child == node.get())
+                return false;
+            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->GetImage())
+            {
+                ++pictures;
+                EXPECT_TRUE(ahead.count(sprite->GetImage().get())) << sprite->ToString() << " is not named ahead";
+            }
+            if (auto* effect = dynamic_cast<ParticleEffect*>(child); effect && effect->GetLibrary())
+            {
+                ++effects;
+                EXPECT_TRUE(ahead.count(effect->GetLibrary().get())) << effect->ToString() << " is not named ahead";
+            }
+            return false;
+        });
+    EXPECT_GT(pictures, NODES * 8);
+    EXPECT_GT(effects, NODES * 4);
+    EXPECT_TRUE(map->GetDescribedResources().empty()) << "built: nothing is left to fetch ahead";
 }
 
 // First visit: every state stored 0, bonus states seeded, the start completed

@@ -258,9 +258,11 @@ TEST_F(LevelEndTest, AQuestGameOverTakesBackTheToughBlockCoinsAndOffersTheRetry)
     EXPECT_EQ(NodeState(), NODE_UNLOCKED);
     auto* retry = Open<DialogRetry>(scene, "DIALOG_QUEST_RETRY");
     ASSERT_TRUE(retry);
-    // 100 coins do not buy a level of 25 × 5.
-    EXPECT_EQ(std::string(dynamic_cast<Label*>(retry->GetChild("MESSAGE", true))->GetText().c_str()),
-              Text("TEXT_NOT_ENOUGH_TO_UNLOCK"));
+    // 100 coins do not buy a level of 25 × 5: the text says so, with the price.
+    std::string shortOf = Text("TEXT_NOT_ENOUGH_TO_UNLOCK");
+    ASSERT_NE(shortOf.find("%X"), std::string::npos) << "the text names the price";
+    shortOf.replace(shortOf.find("%X"), 2, "125");
+    EXPECT_EQ(std::string(dynamic_cast<Label*>(retry->GetChild("MESSAGE", true))->GetText().c_str()), shortOf);
     EXPECT_FALSE(dynamic_cast<Button*>(retry->GetChild("BUTTON_UNLOCK", true))->IsEnabled());
 
     Choose(retry, "RETRY");
@@ -418,7 +420,9 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
 // ---- No menu over the ending ----
 
 // The HUD's menu and every way into a pause, asked for in each frame of an
-// ending: none opens, and the ending reaches its own dialog alone.
+// ending: none opens, and the ending reaches its own dialog alone. A quick
+// play level won has no dialog: its ending runs on to the next level, where
+// the menu opens again.
 TEST_F(LevelEndTest, AnEndedGameOpensNeitherTheMenuNorAPause)
 {
     for (const char* section : {"fireworks", "scenegameblocktopusboss", "scenelandunderwater"})
@@ -431,7 +435,7 @@ TEST_F(LevelEndTest, AnEndedGameOpensNeitherTheMenuNorAPause)
         int mode;
         int nodeType;
         bool won;
-        const char* ending;
+        const char* ending; // null: the next level plays
     } cases[] = {
         {"quick play classic lost", "SCENE_GAME_CLASSIC", false, 0, 0, false, "DIALOG_HIGHSCORES"},
         {"quick play double classic lost", "SCENE_GAME_DOUBLE_CLASSIC", false, 21, 0, false, "DIALOG_HIGHSCORES"},
@@ -439,6 +443,8 @@ TEST_F(LevelEndTest, AnEndedGameOpensNeitherTheMenuNorAPause)
         {"quest puzzle lost", "SCENE_GAME_PUZZLE", true, 3, NODE_PUZZLE, false, "DIALOG_QUEST_RETRY"},
         {"boss battle lost", "SCENE_GAME_BLOCKTOPUS_BOSS", true, 0, NODE_BOSS, false, "DIALOG_QUEST_RETRY"},
         {"quest classic won", "SCENE_GAME_CLASSIC", true, 0, 0, true, "DIALOG_COMPLETE_B"},
+        {"quick play classic won", "SCENE_GAME_CLASSIC", false, 0, 0, true, nullptr},
+        {"quick play double classic won", "SCENE_GAME_DOUBLE_CLASSIC", false, 21, 0, true, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -474,17 +480,27 @@ TEST_F(LevelEndTest, AnEndedGameOpensNeitherTheMenuNorAPause)
                 for (const char* name : {"DIALOG_MENU", "DIALOG_PAUSE"})
                     if (opened.empty() && scene->GetDialog(name))
                         opened = std::string(name) + " after way " + std::to_string((asked - 1) % 5);
-                if (Open(scene, c.ending))
+                if (c.ending ? Open(scene, c.ending) != nullptr
+                             : scene->GetLevel() == 2 && scene->GetState() == eGameState::PLAYING)
                     return true;
                 ways[asked++ % 5]();
                 return false;
             },
             20000);
         EXPECT_EQ(opened, "") << "a dialog opened over the ending";
-        ASSERT_TRUE(ended) << c.ending;
+        ASSERT_TRUE(ended) << (c.ending ? c.ending : "level 2 playing");
         EXPECT_GT(asked, 10) << "asked all through the ending";
         EXPECT_NE(scene->GetState(), eGameState::PAUSED);
 
+        if (!c.ending)
+        {
+            // The next level plays: the menu opens over it.
+            scene->HandleCommand("MENU", menuButton);
+            ASSERT_TRUE(RunUntil([&] { return scene->GetDialog("DIALOG_MENU") != nullptr; }, 100))
+                << "the menu over level 2";
+            EXPECT_EQ(scene->GetState(), eGameState::PAUSED);
+            continue;
+        }
         // Over the ending's dialog too, nothing opens.
         scene->HandleCommand("MENU", menuButton);
         g_App->m_MessageBus->SendMessage(Message(MSG_PAUSE_KEY));
@@ -526,8 +542,12 @@ TEST_F(LevelEndTest, TheRetryOfferShowsThePriceOrSaysWhyNot)
         retry->SetUnlockCoins(1500, c.offered);
         EXPECT_EQ(message->IsVisible(), c.messageShown);
         std::string expected = c.message ? (*c.message ? Text(c.message) : drawn) : drawn;
-        if (!c.message)
+        // Offered, with the coins or without, the price is named.
+        if (c.offered)
+        {
+            ASSERT_NE(expected.find("%X"), std::string::npos) << "no mark for the price";
             expected.replace(expected.find("%X"), 2, "1500");
+        }
         EXPECT_EQ(std::string(message->GetText().c_str()), expected);
         EXPECT_EQ(dynamic_cast<Button*>(retry->GetChild("BUTTON_UNLOCK", true))->IsEnabled(), c.enabled);
         scene->RemoveDialog(retry);

@@ -2,6 +2,7 @@
 // game mode gets and where, the level's flow from activation to play, the
 // line count across boards, the space bar, the five ways into a pause and
 // the way out, the commands of dialogs and buttons, and the close request.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Image.h"
+#include "graphics/ImageData.h"
+#include "graphics/ImageFrame.h"
+#include "graphics/Renderer.h"
 #include "input/KeyboardMessageData.h"
 #include "input/MouseMessageData.h"
 #include "main/AvatarSprite.h"
@@ -26,8 +30,10 @@
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
 #include "node/GameTree.h"
+#include "scenes/SceneTransitionTip.h"
 #include "sprite/Button.h"
 #include "sprite/Label.h"
+#include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "game/display/PlaySceneFixture.h"
 
@@ -201,6 +207,79 @@ TEST_F(PlaySceneTest, AQuestLaunchGivesEveryBoardTheLandsPaletteAndTheSceneAnAva
     TestPlayScene* quick = EnterClassic(0);
     EXPECT_FALSE(quick->Avatar());
     EXPECT_FALSE(quick->GetChild("COINS", true)->IsVisible());
+}
+
+// The background is fetched by name as the scene initialises, not described:
+// the scene names it for the loader ahead, and it is the picture then shown.
+TEST_F(PlaySceneTest, TheBackgroundFetchedAheadIsTheOneTheLevelShows)
+{
+    QuarrixPlayer& profile = AddProfile();
+    profile.m_CurrentLand = 3;
+    ASSERT_GE(g_vLandMapResourceSectionNames.size(), 3u);
+    struct Case
+    {
+        bool quest;
+        std::string section;
+    } cases[] = {{true, std::string(g_vLandMapResourceSectionNames[2])}, {false, "scenegamebase"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.quest ? "quest level" : "quick play");
+        Scene* built = g_App->m_SceneManager->CreateScene("SCENE_GAME_CLASSIC", "");
+        auto* scene = dynamic_cast<TestPlayScene*>(built);
+        ASSERT_TRUE(scene);
+        MapNodeData node;
+        if (c.quest)
+        {
+            scene->SetPaletteNumber(3);
+            scene->SetQuestMode(true);
+            scene->SetGameData(node, 3);
+        }
+        scene->SetMode(eGameMode::CLASSIC);
+        const auto ahead = built->GetDescribedResources();
+        const std::pair<std::string, std::string> background{"GAMEPLAY_BACKGROUND", c.section};
+        EXPECT_NE(std::find(ahead.begin(), ahead.end(), background), ahead.end())
+            << "the background of " << c.section << " is not named for the loader";
+        g_App->m_SceneManager->GotoScene(built);
+        Frame();
+        Frame();
+        ASSERT_TRUE(scene->IsActive());
+        EXPECT_EQ(scene->GetImage(), g_App->m_ResourceManager->GetImage(background.first, background.second));
+        EXPECT_TRUE(built->GetDescribedResources().empty()) << "built: nothing is left to fetch ahead";
+    }
+}
+
+// The tip transition makes the background's texture once loading is done, in
+// a frame before the one that builds and shows the level, which then finds it
+// made; the level shows that picture.
+TEST_F(PlaySceneTest, TheTipMakesTheBackgroundsTextureInAFrameBeforeTheLevelShows)
+{
+    AddProfile();
+    Scene* built = g_App->m_SceneManager->CreateScene("SCENE_GAME_CLASSIC", "");
+    auto* scene = dynamic_cast<TestPlayScene*>(built);
+    ASSERT_TRUE(scene);
+    scene->SetMode(eGameMode::CLASSIC);
+    const std::vector<std::pair<std::string, std::string>> first = built->GetFirstDrawnPictures();
+    ASSERT_EQ(first.size(), 1u);
+    std::shared_ptr<Image> background = g_App->m_ResourceManager->GetImage(first[0].first, first[0].second);
+    ASSERT_TRUE(background && background->GetFrame(0));
+    std::shared_ptr<ImageData> data = background->GetFrame(0)->GetImageData();
+    ASSERT_TRUE(data);
+    Renderer& renderer = *g_App->m_Renderer;
+    ASSERT_TRUE(renderer.NeedsTexture(*data)) << "no texture before the switch";
+
+    g_App->m_SceneManager->CreateSceneTransition("TRANSITION_TIP_NODELAY");
+    auto* tip = dynamic_cast<SceneTransitionTip*>(g_App->m_SceneManager->GetSceneTransition());
+    ASSERT_TRUE(tip);
+    g_App->m_SceneManager->GotoScene(built);
+    bool madeBeforeTheLevel = false;
+    for (int i = 0; i < 500 && !tip->IsTransferred(); ++i)
+    {
+        madeBeforeTheLevel = !renderer.NeedsTexture(*data) && built->GetState() == SCENE_STATE_NEW;
+        Frame(20);
+    }
+    ASSERT_TRUE(tip->IsTransferred());
+    EXPECT_TRUE(madeBeforeTheLevel) << "the frame that showed the level made the background's texture";
+    EXPECT_EQ(scene->GetImage(), background);
 }
 
 TEST_F(PlaySceneTest, TheLevelRecordBringsItsBonusGoalOnlyWhileThePlayersGoalIsOpen)

@@ -201,6 +201,7 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
     // A backpack for 100 coins.
     SceneShop::ItemInfo* backpack = shop->GetItem(2);
     ASSERT_TRUE(backpack && backpack->m_Bucket);
+    const int resting = backpack->m_Bucket->GetCurrentFrame();
     ASSERT_TRUE(Until([&] { return Confirm(*shop) == nullptr; })) << "the first confirm dialog went";
     ASSERT_TRUE(Pick(backpack->m_Bucket.get()));
     ASSERT_TRUE(Until([&] { return Confirm(*shop) != nullptr; })) << "the backpack's bucket opened no confirm dialog";
@@ -219,6 +220,8 @@ TEST_F(ShopDisplay, ANewPlayerTakesTheFreeScramblerBuysABackpackAndIsSteeredToTh
         Frame();
     EXPECT_EQ(std::string(shop->GetTrayCountLabel(1)->GetText()), "1");
     EXPECT_EQ(shop->GetTraySprite(1)->GetCurrentFrame(), 88);
+    // The next backpack's bucket, the pointer away on the dialog's OK: not pressed.
+    EXPECT_EQ(backpack->m_Bucket->GetCurrentFrame(), resting) << "the backpack's bucket stays pressed";
     KeepShot(Shot(), "shop-bought");
 
     // The exit is refused until the wardrobe was visited.

@@ -20,6 +20,7 @@
 #include "dialogs/DialogModeIntro.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "framework/Application.h"
+#include "framework/Scene.h"
 #include "game/display/GameOnItsData.h"
 #include "game/display/GameTreePicture.h"
 #include "io/BasicProperties.h"
@@ -300,5 +301,61 @@ TEST_F(TextFitDisplay, TheBonusGoalTextStaysOnItsPlateClearOfTheIconAndTheMarks)
         DrawGameTree(name, g_App->m_GameWindow->GetWidth(), g_App->m_GameWindow->GetHeight(), true);
         // Out of the next layout's picture.
         built->SetVisible(false);
+    }
+}
+
+// Quick play's eight cards alike: each description centred on its card,
+// whatever its lines' widths, and each mode's name on its play button clear
+// of the button's rounded ends.
+TEST_F(TextFitDisplay, TheQuickPlayCardsCentreTheirTextsAndKeepTheNamesOffTheButtonsEnds)
+{
+    g_App->m_ResourceManager->WaitingFor("scenequickplay", true);
+    g_App->m_ResourceManager->WaitForLoadingComplete(10);
+    ASSERT_TRUE(g_App->m_ResourceManager->IsComplete()) << "the quick play section did not load";
+    SmartPtr<GameNode> built = g_App->m_DataManager->ConstructScene("SCENE_QUICKPLAY");
+    auto* scene = dynamic_cast<Scene*>(built.get());
+    ASSERT_TRUE(scene);
+    // Its components, as its first show builds them.
+    scene->Initialize();
+    // A name stays this far inside its button's edges: clear of the rim and
+    // of the curve of its round ends at the text's height.
+    const float margin = 8.0f;
+    const struct
+    {
+        const char* mode;
+        const char* description;
+    } cards[] = {
+        {"CLASSIC", "CLASSIC_MODE_DESCRIPTION"},
+        {"RELAPSE", "RELAPSE_MODE_DESCRIPTION"},
+        {"STRATEGY", "STRATEGY_MODE_DESCRIPTION"},
+        {"CONTINUOUS", "CONTINUOUS_MODE_DESCRIPTION"},
+        {"DOUBLECLASSIC", "DOUBLE_CLASSIC_MODE_DESCRIPTION"},
+        {"DOUBLERELAPSE", "DOUBLE_RELAPSE_MODE_DESCRIPTION"},
+        {"DOUBLESTRATEGY", "DOUBLE_STRATEGY_MODE_DESCRIPTION"},
+        {"DOUBLECONTINUOUS", "DOUBLE_CONTINUOUS_MODE_DESCRIPTION"},
+    };
+    for (const auto& c : cards)
+    {
+        SCOPED_TRACE(c.mode);
+        auto* card = dynamic_cast<Sprite*>(scene->GetChild(std::string("CARD_") + c.mode, true));
+        auto* button = dynamic_cast<Sprite*>(scene->GetChild(std::string("BUTTON_PLAY_") + c.mode, true));
+        auto* description = dynamic_cast<Label*>(scene->GetChild(c.description, true));
+        ASSERT_TRUE(card && button && description);
+        auto* name = dynamic_cast<Label*>(button->GetChild("CAPTION", true));
+        ASSERT_TRUE(name && !name->GetText().empty() && !description->GetText().empty());
+
+        const Box cardBox = BoxOf(*card);
+        const float centre = (cardBox.left + cardBox.right) / 2;
+        const Box text = BoxOf(*description);
+        EXPECT_NEAR((text.left + text.right) / 2, centre, 1.0f)
+            << "the description " << text.Text() << " is off the centre of its card " << cardBox.Text();
+
+        const Box face = BoxOf(*button);
+        const Box clear = {face.left + margin, face.top, face.right - margin, face.bottom};
+        const Box drawn = BoxOf(*name);
+        EXPECT_TRUE(drawn.left >= clear.left && drawn.right <= clear.right)
+            << "\"" << std::string(name->GetText()) << "\" " << drawn.Text() << " reaches into the ends of its button "
+            << face.Text();
+        EXPECT_NEAR((drawn.left + drawn.right) / 2, (face.left + face.right) / 2, 1.0f);
     }
 }

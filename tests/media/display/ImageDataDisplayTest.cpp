@@ -7,6 +7,7 @@
 #include "graphics/ImageDataBufferOpenGL.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/OpenGL.h"
+#include "graphics/PixelBuffer.h"
 #include "media/display/RenderFixture.h"
 #include "platform/Mutex.h"
 
@@ -45,6 +46,37 @@ protected:
         std::memcpy(data->GetPixelData(), m_Pattern.data(), m_Pattern.size() * 4);
         data->Unlock();
         return data;
+    }
+
+    // A picture of the pattern in runs of four, so that packing saves half,
+    // packed until its first draw; expected, the pixels it shows unpacked.
+    std::shared_ptr<ImageDataOpenGL> PackedPicture(std::vector<uint32_t>& expected)
+    {
+        auto withRuns = [this](const std::shared_ptr<ImageDataOpenGL>& data) {
+            for (size_t i = 0; i < m_Pattern.size(); ++i)
+                m_Pattern[i] = m_Pattern[i & ~size_t(3)];
+            if (!data->Lock(LOCK_WRITE))
+            {
+                ADD_FAILURE() << "the picture could not be locked for writing";
+                return false;
+            }
+            std::memcpy(data->GetPixelData(), m_Pattern.data(), m_Pattern.size() * 4);
+            data->Unlock();
+            return true;
+        };
+        std::shared_ptr<ImageDataOpenGL> plain = MakePicture();
+        if (!plain)
+            ADD_FAILURE() << "the unpacked picture could not be made";
+        if (!plain || !withRuns(plain))
+            return nullptr;
+        Draw(plain);
+        expected = Shown();
+        std::shared_ptr<ImageDataOpenGL> packed = MakePicture();
+        if (!packed || !withRuns(packed))
+            return nullptr;
+        packed->PackUntilUsed();
+        EXPECT_TRUE(packed->ArePixelsPacked());
+        return packed;
     }
 
     void Draw(const std::shared_ptr<ImageData>& data)
@@ -204,29 +236,40 @@ TEST_F(UploadedPixels, AnotherThreadIsRefusedWithOneLineAndTheDrawingThreadStill
 
 TEST_F(UploadedPixels, APackedPictureIsDrawnAsItsPixelsAndGivesThemBackAfterItsUpload)
 {
-    // The pattern in runs of four, so that packing saves half.
-    auto withRuns = [this](const std::shared_ptr<ImageDataOpenGL>& data) {
-        for (size_t i = 0; i < m_Pattern.size(); ++i)
-            m_Pattern[i] = m_Pattern[i & ~size_t(3)];
-        ASSERT_TRUE(data->Lock(LOCK_WRITE));
-        std::memcpy(data->GetPixelData(), m_Pattern.data(), m_Pattern.size() * 4);
-        data->Unlock();
-    };
-    std::shared_ptr<ImageDataOpenGL> plain = MakePicture();
-    ASSERT_NE(plain, nullptr);
-    withRuns(plain);
-    Draw(plain);
-    const std::vector<uint32_t> expected = Shown();
-
-    std::shared_ptr<ImageDataOpenGL> packed = MakePicture();
+    std::vector<uint32_t> expected;
+    std::shared_ptr<ImageDataOpenGL> packed = PackedPicture(expected);
     ASSERT_NE(packed, nullptr);
-    withRuns(packed);
-    packed->PackUntilUsed();
     ASSERT_TRUE(packed->ArePixelsPacked());
     Draw(packed);
     EXPECT_EQ(Shown(), expected);
     EXPECT_FALSE(packed->ArePixelsPacked());
     EXPECT_TRUE(packed->ArePixelsOnlyInTexture()) << "unpacked for the upload, then given back";
+    EXPECT_EQ(Differences(*packed), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(UploadedPixels, APackedPictureThatCouldNotBeUnpackedIsUploadedOnceItCanBe)
+{
+    std::vector<uint32_t> expected;
+    std::shared_ptr<ImageDataOpenGL> packed = PackedPicture(expected);
+    ASSERT_NE(packed, nullptr);
+    ASSERT_TRUE(packed->ArePixelsPacked());
+    testing::internal::CaptureStderr();
+    PixelBufferTestHooks::RefuseNextBuffers(1);
+    Draw(packed);
+    PixelBufferTestHooks::RefuseNextBuffers(0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no memory to unpack"), std::string::npos) << said;
+    EXPECT_TRUE(packed->ArePixelsPacked()) << "the packed pixels are kept for the next try";
+
+    // The next draw finds the memory: the picture, not what the failed one left.
+    Draw(packed);
+    const std::vector<uint32_t> shown = Shown();
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        wrong += shown[i] != expected[i];
+    EXPECT_EQ(wrong, 0) << "pixels of the " << shown.size() << " drawn that are not the picture's";
+    EXPECT_FALSE(packed->ArePixelsPacked());
     EXPECT_EQ(Differences(*packed), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

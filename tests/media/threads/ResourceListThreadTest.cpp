@@ -37,6 +37,7 @@ const char* kListA = R"(<root>
     </Section>
     <Section name="lazy" ondemand="true">
       <Counting id="icon" file="icons/a.png"/>
+      <Counting id="map" pause="true"/>
       <Counting id="text"><String id="file">two  spaces
  kept.txt</String></Counting>
     </Section>
@@ -222,6 +223,32 @@ TEST_F(ResourceLists, QueuedLoadsRunOnTheLoaderAndFailuresStayFinished)
     EXPECT_NE(m_Manager->GetResource("lazy:icon"), nullptr);
     EXPECT_EQ(icon->m_LoadThread.load(), std::this_thread::get_id());
     EXPECT_EQ(icon->m_Preloads.load(), 0);
+}
+
+TEST_F(ResourceLists, ResourcesOfOnDemandSectionsAskedForAheadLoadOnTheLoaderThread)
+{
+    auto map = Resource<CountingResource>("lazy", "map");
+    auto icon = Resource<CountingResource>("lazy", "icon");
+    auto text = Resource<CountingResource>("lazy", "text");
+    auto a = Resource<CountingResource>("game", "a");
+    ASSERT_TRUE(map && icon && text && a);
+    ASSERT_TRUE(WaitFor([&] { return m_Manager->IsRunning(); }));
+    // A section that loads whole, a name the section lacks, an unknown
+    // section and a name asked for twice change nothing.
+    m_Manager->LoadAhead({{"map", "lazy"}, {"a", "game"}, {"nothing", "lazy"}, {"map", "nowhere"}, {"icon", "lazy"},
+                          {"map", "lazy"}});
+    ASSERT_TRUE(WaitFor([&] { return map->m_Loads.load() == 1; }));
+    EXPECT_TRUE(map->m_OnLoaderThread.load());
+    EXPECT_FALSE(map->m_CompleteAtLoad.load()) << "loading is not complete while one is still to load";
+    m_Manager->Resume();
+    ASSERT_TRUE(WaitFor([&] { return m_Manager->IsComplete(); }));
+    EXPECT_EQ(map->m_Loads.load(), 1);
+    EXPECT_EQ(icon->m_Loads.load(), 1);
+    EXPECT_NE(icon->m_LoadThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(text->m_Loads.load(), 0) << "only what was named";
+    EXPECT_EQ(a->m_Loads.load(), 0);
+    EXPECT_NE(m_Manager->GetResource("icon", "lazy"), nullptr);
+    EXPECT_EQ(icon->m_Loads.load(), 1) << "the fetch finds it loaded";
 }
 
 TEST_F(ResourceLists, SectionsFromLuaTables)

@@ -1,0 +1,127 @@
+// A window frame's slices as the frame planning reads them, without a GL
+// context: which slice covers the view, and how draws are logged to be
+// compared with those of other frames.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/SliceLog.h"
+#include "graphics/VertexBufferSlice.h"
+
+using namespace TZ2;
+
+namespace
+{
+VertexOpenGL At(float x, float y) { return VertexOpenGL{x, y, 1, 1, 1, 1, 0, 0}; }
+
+// A quad from (left, top) to (right, bottom) in vertex coordinates, as Graphics writes one.
+std::vector<VertexOpenGL> Quad(float left, float top, float right, float bottom)
+{
+    return {At(left, top), At(right, top), At(right, bottom), At(left, bottom)};
+}
+
+const uint16_t QUAD_INDICES[] = {0, 1, 2, 0, 2, 3};
+
+VertexBufferSlice QuadSlice()
+{
+    VertexBufferSlice slice;
+    slice.m_Kind = VertexBufferSlice::KIND_TRIANGLES;
+    slice.m_Primitive = VertexBufferSlice::PRIMITIVE_LIST;
+    slice.m_VertexStart = 0;
+    slice.m_VertexCount = 4;
+    slice.m_IndexStart = 0;
+    slice.m_IndexCount = 6;
+    return slice;
+}
+
+SliceArrays ArraysOf(const std::vector<VertexOpenGL>& vertices, const uint16_t* indices = QUAD_INDICES)
+{
+    SliceArrays arrays;
+    arrays.vertices = vertices.data();
+    arrays.vertexCapacity = static_cast<int>(vertices.size());
+    arrays.indices = indices;
+    arrays.indexCapacity = 6;
+    return arrays;
+}
+
+TEST(SliceLog, OnlyOneUnblendedQuadOverEveryPixelCoversTheView)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<VertexOpenGL> quad;
+        bool unblended;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"the view's own quad", Quad(-0.5f, -0.5f, 799.5f, 599.5f), true, true},
+        {"blended", Quad(-0.5f, -0.5f, 799.5f, 599.5f), false, false},
+        {"a column short", Quad(-0.5f, -0.5f, 798.5f, 599.5f), true, false},
+        {"a row short at the top", Quad(-0.5f, 0.5f, 799.5f, 599.5f), true, false},
+        {"wound the other way",
+         {At(-0.5f, -0.5f), At(-0.5f, 599.5f), At(799.5f, 599.5f), At(799.5f, -0.5f)},
+         true,
+         false},
+        {"turned", {At(-0.5f, -0.5f), At(799.5f, 0.5f), At(799.5f, 599.5f), At(-0.5f, 599.5f)}, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CoversSize(QuadSlice(), ArraysOf(c.quad), c.unblended, 800, 600), c.covers) << c.what;
+    const std::vector<VertexOpenGL> view = Quad(-0.5f, -0.5f, 799.5f, 599.5f);
+    // A scaled picture's cover reaches (almost) half a pixel beyond the outer pixels' centres.
+    const std::vector<VertexOpenGL> near = Quad(-0.4f, -0.4f, 799.4f, 599.4f);
+    EXPECT_TRUE(CoversSize(QuadSlice(), ArraysOf(near), true, 800, 600));
+    EXPECT_FALSE(CoversSize(QuadSlice(), ArraysOf(near), true, 800.49f, 600.49f, -0.49f));
+    EXPECT_TRUE(CoversSize(QuadSlice(), ArraysOf(view), true, 800.49f, 600.49f, -0.49f));
+    // Indices other than a quad's, or beyond the arrays.
+    const uint16_t strip[] = {0, 1, 2, 2, 3, 0};
+    EXPECT_FALSE(CoversSize(QuadSlice(), ArraysOf(view, strip), true, 800, 600));
+    SliceArrays small = ArraysOf(view);
+    small.indexCapacity = 5;
+    EXPECT_FALSE(CoversSize(QuadSlice(), small, true, 800, 600));
+}
+
+TEST(SliceLog, DrawsAreLoggedByWhatTheyDrawAndWhereTheyMayReach)
+{
+    const std::vector<VertexOpenGL> quad = Quad(10, 20, 50, 40);
+    std::vector<VertexOpenGL> moved = quad;
+    for (VertexOpenGL& v : moved)
+        v.x += 1;
+    const VertexBufferSlice slice = QuadSlice();
+    DrawLog log;
+    for (const std::vector<VertexOpenGL>* vertices :
+         {&quad, &quad, static_cast<const std::vector<VertexOpenGL>*>(&moved)})
+    {
+        bool drawable = false;
+        const DrawRecord record = MakeDrawRecord(slice, 4, SliceTexture(), drawable);
+        ASSERT_TRUE(drawable);
+        LogSlice(slice, record, drawable, ArraysOf(*vertices), log);
+    }
+    ASSERT_EQ(log.entries.size(), 3u);
+    EXPECT_TRUE(log.Same(0, log, 1));
+    EXPECT_FALSE(log.Same(0, log, 2)) << "a vertex moved";
+    // The area it may reach: its vertices and a margin for rounding and sampling.
+    const DrawLog::Entry& e = log.entries[0];
+    EXPECT_LT(e.minX, 10);
+    EXPECT_GT(e.maxX, 50);
+    EXPECT_LT(e.minY, 20);
+    EXPECT_GT(e.maxY, 40);
+    DrawLog::Entry far = e;
+    far.minX = 60;
+    far.maxX = 70;
+    EXPECT_FALSE(e.Overlaps(far));
+
+    // The same slice with another texture version, or an index outside the
+    // slice (read from elsewhere: it may reach anything).
+    bool drawable = false;
+    DrawLog other;
+    LogSlice(slice, MakeDrawRecord(slice, 4, SliceTexture{&log, 7, false}, drawable), drawable, ArraysOf(quad), other);
+    const uint16_t outside[] = {0, 1, 2, 0, 2, 4};
+    std::vector<VertexOpenGL> five = quad;
+    five.push_back(At(0, 0));
+    LogSlice(slice, MakeDrawRecord(slice, 5, SliceTexture(), drawable), drawable, ArraysOf(five, outside), other);
+    EXPECT_FALSE(other.Same(0, log, 0));
+    EXPECT_LT(other.entries[1].minX, -1.0e6f);
+    EXPECT_GT(other.entries[1].maxY, 1.0e6f);
+}
+} // namespace
