@@ -17,5 +17,7 @@ public:
     virtual bool Unlock() = 0;
     // Waits without limit; true once the lock is held.
     virtual bool Lock() = 0;
+    // Takes the lock only when that needs no wait; true when it is held.
+    virtual bool TryLock() = 0;
 };
 } // namespace TZ2

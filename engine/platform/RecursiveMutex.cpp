@@ -14,6 +14,15 @@ bool RecursiveMutex::Lock()
     return true;
 }
 
+bool RecursiveMutex::TryLock()
+{
+    if (!m_Mutex.try_lock())
+        return false;
+    m_Holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    ++m_Depth;
+    return true;
+}
+
 bool RecursiveMutex::Unlock()
 {
     if (m_Holder.load(std::memory_order_relaxed) != std::this_thread::get_id())

@@ -18,6 +18,7 @@ public:
 
     bool Unlock() override;
     bool Lock() override;
+    bool TryLock() override;
 
     // Kept for diagnostics only.
     const std::string& GetName() const { return m_Name; }

@@ -41,6 +41,10 @@ struct ResourceManager::State
     // passes: the mutex is not fair, and a loader that relocks at once would
     // keep the main thread waiting for many resources instead of one.
     std::atomic<int> m_Waiting{0};
+    // Set by the loader when a pass finds nothing queued, cleared when
+    // something is queued: whether loading is complete is then known without
+    // waiting for the mutex, which the loader holds through each decode.
+    std::atomic<bool> m_Idle{true};
 };
 
 // The member-access mutex for the scope, announced to the loader while waiting for it.
@@ -201,6 +205,7 @@ void ResourceManager::RunLoader()
                 object = section->GetObjectToLoad();
             if (!object)
                 object = NextAhead(*state);
+            state->m_Idle = !object;
             if (object)
             {
                 // One resource per pass keeps the main thread's waits short.
@@ -385,6 +390,7 @@ bool ResourceManager::WaitingFor(const std::string& name, bool /*missingCountsAs
     if (!m_State->m_LoadQueue.contains(name))
     {
         section->Preload(this);
+        m_State->m_Idle = false;
         Resume();
         m_State->m_LoadQueue.push_back(name);
         m_State->m_UnitsQueued += section->GetUnitsTotal();
@@ -397,8 +403,18 @@ bool ResourceManager::IsComplete()
     Resume();
     if (!IsRunning())
         return false;
-    MemberLock lock(*m_State);
-    return !PurgeSectionNameList(m_State->m_LoadQueue, true) && !NextAhead(*m_State);
+    if (m_State->m_Idle.load())
+        return true;
+    // Held by the loader, the mutex is most likely held through a decode: the
+    // answer is no, and it is known without waiting for the decode to end.
+    Mutex* const mutex = m_State->m_Mutex.get();
+    if (!mutex->TryLock())
+        return false;
+    const bool complete = !PurgeSectionNameList(m_State->m_LoadQueue, true) && !NextAhead(*m_State);
+    if (complete)
+        m_State->m_Idle = true;
+    mutex->Unlock();
+    return complete;
 }
 
 void ResourceManager::LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources)
@@ -413,6 +429,7 @@ void ResourceManager::LoadAhead(const std::vector<std::pair<std::string, std::st
         std::shared_ptr<ResourceObject> object = section->GetResource(named.first);
         if (object && !object->IsFinished() && std::find(queue.begin(), queue.end(), object) == queue.end())
         {
+            m_State->m_Idle = false;
             Resume();
             queue.push_back(object);
         }

@@ -139,7 +139,8 @@ public:
     // Other names are ignored.
     void LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources);
     // Whether every queued section and resource has loaded; false while the
-    // loader does not run.
+    // loader does not run. It does not wait for the loader: while the loader
+    // holds the manager for a resource, the answer is false.
     bool IsComplete();
     // Sleeps in steps of ms until IsComplete. Without a running loader the
     // queued sections are loaded here instead; with one, the wait ends after

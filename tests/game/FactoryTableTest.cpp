@@ -1,7 +1,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,7 +52,6 @@ using FactoryTableTest = GameFixture;
 TEST_F(FactoryTableTest, EveryNameIsRegisteredOnceWithTheFactoryOfItsKind)
 {
     const GameFactoryTable table = QuarrixApp::GetFactoryTable();
-    EXPECT_EQ(table.size(), 87u) << "the game registers 87 names";
     std::set<std::string> names;
     for (const GameFactoryEntry& entry : table)
     {
@@ -75,6 +78,41 @@ TEST_F(FactoryTableTest, EveryNameIsRegisteredOnceWithTheFactoryOfItsKind)
     // The engine's names come first and stay.
     for (const char* name : {"Sprite", "Button", "Label", "GameNode"})
         EXPECT_EQ(app.m_ObjectFactory->GetFactories().count(name), 1u) << name;
+}
+
+// The table keeps no count of its own, so a row left out shows here: every
+// element the game's descriptions name, but the stores' value kinds, builds
+// through the factory (the pachinko's physics templates, in a folder of
+// their own, are read by the machine itself).
+TEST_F(FactoryTableTest, EveryClassTheDataNamesIsRegistered)
+{
+    TestQuarrixApp& app = MakeGameApp();
+    app.CreateObjectFactory();
+    const std::set<std::string> values = {"Vector", "String", "Integer", "Float", "Boolean", "Node"};
+    const std::regex element("<([A-Z][A-Za-z0-9_]*)");
+    size_t named = 0;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(QUARRIX_DATA_DIR) + "/properties"))
+    {
+        if (file.path().extension() != ".xml")
+            continue;
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::set<std::string> unknown;
+        for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it)
+        {
+            const std::string name = (*it)[1];
+            if (values.count(name))
+                continue;
+            ++named;
+            if (!app.m_ObjectFactory->GetFactories().count(name) &&
+                !app.m_ObjectFactory->GetSharedFactories().count(name))
+                unknown.insert(name);
+        }
+        for (const std::string& name : unknown)
+            ADD_FAILURE() << file.path().filename().string() << " names the class " << name
+                          << ", which no factory builds";
+    }
+    EXPECT_GT(named, 100u) << "the descriptions were not read from " << QUARRIX_DATA_DIR;
 }
 
 TEST_F(FactoryTableTest, EveryNameBuildsTheClassOfItsName)

@@ -4,7 +4,8 @@
 # of game classes that include each other across folders, and the largest
 # circle that has a class of the model in it. A class counts as its header,
 # the .cpp of the header's name (modules of free functions have no members to
-# define) and every .cpp that defines members of a class the header declares;
+# define) and every .cpp that defines members of a class the header declares
+# (a class name declared in several headers counts for the .cpp's own one);
 # the composition root QuarrixApp and main.cpp are left out, as they build
 # every screen.
 #   tools/structure/measure.sh [source folder] [-v]
@@ -69,7 +70,7 @@ function visit(v,    i, w, n, size, members, parts, key) {
         best_members = members
     }
 }
-$1 == "D" { if (!($3 in header)) header[$3] = $2; next }
+$1 == "D" { if (!(($3, $2) in declared)) { declared[$3, $2] = 1; header[$3] = $2; headers[$3]++ }; next }
 $1 == "M" { defines[++defs] = $2 " " $3; next }
 $1 == "H" { exists[$2] = 1; next }
 $1 == "P" { pair[++pairs] = $2 " " $3; next }
@@ -77,7 +78,11 @@ $1 == "I" { line[++lines] = $2 " " $4 }
 END {
     for (k = 1; k <= defs; k++) {
         split(defines[k], p, " ")
-        if ((p[2] in header) && !left_out(header[p[2]])) join(p[1], header[p[2]])
+        # A name that several headers declare (a nested Model, say) belongs
+        # to the header of the .cpp'"'"'s own name, or is left unjoined.
+        own = p[1]; sub(/\.cpp$/, ".h", own)
+        target = ((p[2], own) in declared) ? own : (headers[p[2]] == 1 ? header[p[2]] : "")
+        if (target != "" && !left_out(target)) join(p[1], target)
     }
     for (k = 1; k <= pairs; k++) {
         split(pair[k], p, " ")

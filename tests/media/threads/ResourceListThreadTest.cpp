@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -206,6 +207,15 @@ TEST_F(ResourceLists, QueuedLoadsRunOnTheLoaderAndFailuresStayFinished)
     ASSERT_TRUE(gate->WaitUntilEntered());
     EXPECT_EQ(broken->m_Loads.load(), 1);
     EXPECT_EQ(z->m_Loads.load(), 0);
+    // Asked while the loader is inside a load, the answer does not wait for
+    // the load to end (the bound only keeps a wait from hanging the test).
+    std::future<bool> answer = std::async(std::launch::async, [&] { return m_Manager->IsComplete(); });
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "IsComplete waits for the load in progress";
+    if (answered)
+    {
+        EXPECT_FALSE(answer.get());
+    }
     gate->Open();
     ASSERT_TRUE(WaitFor([&] { return m_Manager->IsComplete(); }));
     EXPECT_TRUE(gate->m_OnLoaderThread.load());
