@@ -1,15 +1,16 @@
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,23 @@ std::string ClassName(const BaseObject& object)
     std::free(demangled);
     const size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// The element names of a description file: "<", a capital, then letters,
+// digits and "_".
+std::vector<std::string> ElementNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    {
+        size_t end = at + 1;
+        if (end >= text.size() || !std::isupper(static_cast<unsigned char>(text[end])))
+            continue;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        names.push_back(text.substr(at + 1, end - at - 1));
+    }
+    return names;
 }
 
 using FactoryTableTest = GameFixture;
@@ -89,7 +107,6 @@ TEST_F(FactoryTableTest, EveryClassTheDataNamesIsRegistered)
     TestQuarrixApp& app = MakeGameApp();
     app.CreateObjectFactory();
     const std::set<std::string> values = {"Vector", "String", "Integer", "Float", "Boolean", "Node"};
-    const std::regex element("<([A-Z][A-Za-z0-9_]*)");
     size_t named = 0;
     for (const auto& file : std::filesystem::directory_iterator(std::string(QUARRIX_DATA_DIR) + "/properties"))
     {
@@ -98,9 +115,8 @@ TEST_F(FactoryTableTest, EveryClassTheDataNamesIsRegistered)
         std::ifstream in(file.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::set<std::string> unknown;
-        for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it)
+        for (const std::string& name : ElementNames(text))
         {
-            const std::string name = (*it)[1];
             if (values.count(name))
                 continue;
             ++named;
