@@ -37,10 +37,12 @@ bool Resolve(void* library, CurlLibrary& curl, std::string& missing)
 }
 } // namespace
 
-std::vector<std::string> CurlLibrary::Candidates()
+std::vector<std::string> CurlLibrary::Candidates() { return Candidates(QUARRIX_CURL_SONAME); }
+
+std::vector<std::string> CurlLibrary::Candidates(const std::string& built)
 {
     std::vector<std::string> names;
-    for (const char* name : {QUARRIX_CURL_SONAME, "libcurl.so.4", "libcurl-gnutls.so.4"})
+    for (const std::string& name : {built, std::string("libcurl.so.4"), std::string("libcurl-gnutls.so.4")})
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     return names;

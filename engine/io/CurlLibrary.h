@@ -16,6 +16,8 @@ struct CurlLibrary
     // The libraries tried, in order: the one the build found, then Debian's
     // two flavours (OpenSSL's and GnuTLS's, the same interface), each once.
     static std::vector<std::string> Candidates();
+    // The same for a build that found `built`.
+    static std::vector<std::string> Candidates(const std::string& built);
     // The process's library, opened and initialised at the first call (from
     // any thread); null when it cannot be had, which is said once on stderr.
     static const CurlLibrary* Get();

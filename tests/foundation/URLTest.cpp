@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,13 +93,22 @@ TEST(URLTest, ConnectionWithoutHostFailsAtOnceAndRunsOnce)
     EXPECT_FALSE(steps.SetupConnection()) << "a connection runs once";
 }
 
-TEST(CurlLibraryTest, TheBuildsLibraryComesFirstThenBothDebianFlavoursOnce)
+TEST(CurlLibraryTest, TheBuildsSonameComesFirstThenDebiansOpenSslFlavourThenGnuTlsEachOnce)
 {
+    struct Case
+    {
+        const char* built;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"libcurl.so.4", {"libcurl.so.4", "libcurl-gnutls.so.4"}},
+        {"libcurl-gnutls.so.4", {"libcurl-gnutls.so.4", "libcurl.so.4"}},
+        {"libcurl-nss.so.4", {"libcurl-nss.so.4", "libcurl.so.4", "libcurl-gnutls.so.4"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurlLibrary::Candidates(c.built), c.names) << "built with " << c.built;
     const std::vector<std::string> names = CurlLibrary::Candidates();
     ASSERT_FALSE(names.empty());
-    for (const char* flavour : {"libcurl.so.4", "libcurl-gnutls.so.4"})
-        EXPECT_EQ(std::count(names.begin(), names.end(), flavour), 1) << flavour;
-    EXPECT_LE(names.size(), 3u);
+    EXPECT_EQ(names, CurlLibrary::Candidates(QUARRIX_CURL_SONAME));
     // The build found it, so this machine has it.
     std::unique_ptr<CurlLibrary> library = CurlLibrary::Load({names.front()});
     ASSERT_TRUE(library) << names.front();
