@@ -59,6 +59,11 @@ TEST(SliceLog, OnlyOneUnblendedQuadOverEveryPixelCoversTheView)
         {"blended", Quad(-0.5f, -0.5f, 799.5f, 599.5f), false, false},
         {"a column short", Quad(-0.5f, -0.5f, 798.5f, 599.5f), true, false},
         {"a row short at the top", Quad(-0.5f, 0.5f, 799.5f, 599.5f), true, false},
+        // An edge on a pixel's centre leaves that pixel to the rounding.
+        {"ending on the last column's centres", Quad(-0.5f, -0.5f, 799, 599.5f), true, false},
+        {"ending on the last row's centres", Quad(-0.5f, -0.5f, 799.5f, 599), true, false},
+        {"starting on the first column's centres", Quad(0, -0.5f, 799.5f, 599.5f), true, false},
+        {"starting on the first row's centres", Quad(-0.5f, 0, 799.5f, 599.5f), true, false},
         {"wound the other way",
          {At(-0.5f, -0.5f), At(-0.5f, 599.5f), At(799.5f, 599.5f), At(799.5f, -0.5f)},
          true,
