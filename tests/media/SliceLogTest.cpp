@@ -117,16 +117,37 @@ TEST(SliceLog, DrawsAreLoggedByWhatTheyDrawAndWhereTheyMayReach)
     EXPECT_FALSE(e.Overlaps(far));
 
     // The same slice with another texture version, or an index outside the
-    // slice (read from elsewhere: it may reach anything).
-    bool drawable = false;
+    // slice (read from elsewhere: it may reach anything). The record is made
+    // first: it tells whether the slice is drawable.
+    auto logged = [&slice](DrawLog& into, const SliceTexture& texture, const std::vector<VertexOpenGL>& vertices,
+                           const uint16_t* indices) {
+        bool drawable = false;
+        const DrawRecord record = MakeDrawRecord(slice, static_cast<int>(vertices.size()), texture, drawable);
+        ASSERT_TRUE(drawable);
+        LogSlice(slice, record, drawable, ArraysOf(vertices, indices), into);
+    };
     DrawLog other;
-    LogSlice(slice, MakeDrawRecord(slice, 4, SliceTexture{&log, 7, false}, drawable), drawable, ArraysOf(quad), other);
+    logged(other, SliceTexture{&log, 7, false}, quad, QUAD_INDICES);
     const uint16_t outside[] = {0, 1, 2, 0, 2, 4};
     std::vector<VertexOpenGL> five = quad;
     five.push_back(At(0, 0));
-    LogSlice(slice, MakeDrawRecord(slice, 5, SliceTexture(), drawable), drawable, ArraysOf(five, outside), other);
+    logged(other, SliceTexture(), five, outside);
+    ASSERT_EQ(other.entries.size(), 2u);
     EXPECT_FALSE(other.Same(0, log, 0));
     EXPECT_LT(other.entries[1].minX, -1.0e6f);
     EXPECT_GT(other.entries[1].maxY, 1.0e6f);
+    // One texture: its content version alone tells its draws apart.
+    struct Texture
+    {
+        SliceTexture texture;
+        bool sameAsFirst;
+    };
+    const Texture textures[] = {{{&log, 7, false}, true}, {{&log, 8, false}, false}, {{&other, 7, false}, false}};
+    DrawLog versions;
+    for (const Texture& t : textures)
+        logged(versions, t.texture, quad, QUAD_INDICES);
+    ASSERT_EQ(versions.entries.size(), 3u);
+    for (size_t i = 0; i < versions.entries.size(); ++i)
+        EXPECT_EQ(versions.Same(i, other, 0), textures[i].sameAsFirst) << "texture " << i;
 }
 } // namespace

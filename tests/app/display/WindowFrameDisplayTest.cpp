@@ -11,6 +11,8 @@
 #include "app/display/FilledSprite.h"
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageData.h"
+#include "graphics/ImageFrame.h"
 #include "graphics/OpenGL.h"
 #include "graphics/RendererOpenGL.h"
 #include "message/Message.h"
@@ -57,6 +59,22 @@ public:
         graphics.SetColorAndAlpha(GetColor());
         graphics.Clear();
     }
+};
+
+// Draws its picture at its place.
+class PictureSprite : public Sprite
+{
+public:
+    explicit PictureSprite(std::shared_ptr<ImageFrame> frame) : m_Frame(std::move(frame)) {}
+    void Render(Graphics& graphics) override
+    {
+        graphics.ResetSettings();
+        graphics.SetImageFrameAndShape(m_Frame);
+        graphics.Draw(GetX(), GetY());
+    }
+
+private:
+    std::shared_ptr<ImageFrame> m_Frame;
 };
 
 class WindowFrameDisplay : public ::testing::Test
@@ -206,6 +224,46 @@ TEST_F(WindowFrameDisplay, AMovedSpriteIsDrawnAgainOnlyAroundItsOldAndNewPlaceWi
     EXPECT_GE(Frame(), WINDOW_PIXELS);
     EXPECT_EQ(m_Window->m_Presented, presented + 2);
 }
+// The picture's texture stays the same and so does its place: only its
+// content tells the frame apart from the one shown.
+TEST_F(WindowFrameDisplay, APictureRedrawnInPlaceIsDrawnAgainWithItsNewPixels)
+{
+    const int left = 250, top = 20, width = 40, height = 30;
+    std::shared_ptr<ImageData> data = m_Renderer->CreateImageDataManaged("redrawn", width, height, true, false);
+    ASSERT_NE(data, nullptr);
+    auto paint = [&](uint32_t argb) {
+        ASSERT_TRUE(data->Lock(LOCK_WRITE));
+        const int stride = data->GetPitch() / 4;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                data->GetPixelData()[y * stride + x] = argb;
+        data->Unlock();
+    };
+    // The pixel at the picture's middle, from the back buffer's rows from the bottom.
+    auto middle = [&](const std::vector<unsigned char>& rows) {
+        const size_t at = (static_cast<size_t>(HEIGHT - 1 - (top + height / 2)) * WIDTH + left + width / 2) * 3;
+        return std::vector<int>{rows[at], rows[at + 1], rows[at + 2]};
+    };
+    paint(0xFFFF0000u);
+    PictureSprite* picture = new PictureSprite(std::make_shared<ImageFrame>(data));
+    picture->SetX(left);
+    picture->SetY(top);
+    GameTree::LinkNodeUnder(m_Root.get(), picture);
+    Frame();
+    EXPECT_EQ(Frame(), 0.0) << "nothing changed yet";
+    EXPECT_EQ(middle(Read(GL_BACK)), (std::vector<int>{255, 0, 0}));
+
+    paint(0xFF0000FFu);
+    const int presented = m_Window->m_Presented;
+    const double drawn = Frame();
+    EXPECT_GT(drawn, 0.0) << "the new pixels are drawn";
+    EXPECT_LT(drawn, WINDOW_PIXELS / 4) << "only around the picture";
+    EXPECT_EQ(m_Window->m_Presented, presented + 1);
+    const std::vector<unsigned char> shown = Read(GL_BACK);
+    EXPECT_EQ(middle(shown), (std::vector<int>{0, 0, 255})) << "the new picture, not the old";
+    EXPECT_TRUE(Whole() == shown) << "the pixels of a whole frame";
+}
+
 // Only a back buffer that holds the frame presented last can be drawn in
 // part; one that holds an older frame (or is of unknown age) is drawn whole.
 TEST_F(WindowFrameDisplay, OnlyABackBufferHoldingTheLastFrameIsDrawnInPart)
