@@ -200,7 +200,7 @@ TEST(ImageData, PackedPixelsComeBackExactlyThroughEveryWayToThem)
     }
 }
 
-TEST(ImageData, DataThatIsLockedKeptOrSharedWithAWriterIsNotPacked)
+TEST(ImageData, DataThatIsLockedKeptSharedWithAWriterOrWithoutPixelsIsNotPacked)
 {
     struct Case
     {
@@ -221,10 +221,18 @@ TEST(ImageData, DataThatIsLockedKeptOrSharedWithAWriterIsNotPacked)
         data.PackUntilUsed();
         EXPECT_FALSE(data.ArePixelsPacked()) << c.what;
     }
+    // Made without a buffer, or refused one (as without memory).
     ImageDataOpenGL bare(nullptr, "bare", 8, 8, 8, 8, true, true);
-    bare.PackUntilUsed();
-    EXPECT_FALSE(bare.ArePixelsPacked());
-    EXPECT_FALSE(bare.HasPixelData());
+    PixelBufferTestHooks::RefuseNextBuffers(1);
+    ImageDataOpenGL refused(nullptr, "refused", 8, 8, 8, 8, true, false);
+    PixelBufferTestHooks::RefuseNextBuffers(0);
+    for (ImageDataOpenGL* data : {&bare, &refused})
+    {
+        data->PackUntilUsed();
+        EXPECT_FALSE(data->ArePixelsPacked()) << data->GetName();
+        EXPECT_FALSE(data->HasPixelData()) << data->GetName();
+        EXPECT_EQ(data->GetPixelData(), nullptr) << data->GetName();
+    }
 }
 
 TEST(ImageFrame, TextureRectangleAndSpans)
