@@ -56,6 +56,14 @@ TEST(QuadTrim, AQuadIsCutToItsVisibleTexelsAndWhatShowsNothingGoes)
     EXPECT_TRUE(out.empty());
     // Texels beyond the texture are clamped there: such a quad is not cut.
     EXPECT_FALSE(TrimQuads(QUAD, 6, quad.data(), 4, 8, 8, VisibleFrom(2, 3, 6, 8), out));
+    // A corner of another colour (here only its alpha) is interpolated across
+    // the quad: cut corners would change its pixels.
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        std::vector<VertexOpenGL> shaded = quad;
+        shaded[static_cast<size_t>(corner)].a = 0.5f;
+        EXPECT_FALSE(TrimQuads(QUAD, 6, shaded.data(), 4, 16, 16, VisibleFrom(2, 3, 6, 8), out)) << "corner " << corner;
+    }
     // Half a pixel off the pixel grid: not one texel to one pixel.
     std::vector<VertexOpenGL> off = quad;
     for (VertexOpenGL& v : off)
