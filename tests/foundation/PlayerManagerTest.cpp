@@ -574,4 +574,10 @@ TEST_F(PlayerManagerTest, ManyDamagedStartsKeepTheFirstCopyAndTheFourNewest)
         WriteBytes(ListPath() + ".bak." + std::to_string(n), damaged(n));
     EXPECT_EQ(start(200), ListPath() + ".bak.200");
     EXPECT_EQ(copies(), (std::vector<std::string>{".bak", ".bak.197", ".bak.198", ".bak.199", ".bak.200"}));
+    // Of more than four left so, only the four newest are compared: bytes
+    // that only an older one holds are kept anew, not named where they go.
+    for (int n = 201; n <= 206; ++n)
+        WriteBytes(ListPath() + ".bak." + std::to_string(n), damaged(n));
+    EXPECT_EQ(start(202), ListPath() + ".bak.207");
+    EXPECT_EQ(copies(), (std::vector<std::string>{".bak", ".bak.204", ".bak.205", ".bak.206", ".bak.207"}));
 }
