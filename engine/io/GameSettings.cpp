@@ -1,7 +1,14 @@
 #include "io/GameSettings.h"
 
+#include <cmath>
+#include <cstdio>
+#include <map>
+
 #include "message/Message.h"
+#include "io/PreferencesFile.h"
 #include "io/Registry.h"
+#include "platform/Platform.h"
+#include "script/LuaIterator.h"
 #include "script/LuaState.h"
 
 namespace TZ2
@@ -19,6 +26,33 @@ const char* const KEY_SHOWMOREGAMES = "showmoregames";
 const char* const KEY_SHOWPROMOS = "showpromos";
 const char* const KEY_MOREGAMESURL = "moregamesurl";
 const char* const KEY_SHUTDOWNCORRECT = "shutdowncorrect";
+
+// A value as the preferences file writes it.
+std::string StoredText(const LuaVar& value)
+{
+    if (value.IsBoolean())
+        return value.LuaToBoolean() ? "#bool_true#" : "#bool_false#";
+    if (value.IsNumber())
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.9g", value.LuaToNumber());
+        return text;
+    }
+    if (value.IsString())
+        return value;
+    return "a " + value.GetTypeString();
+}
+
+// Why a stored value cannot stand for its default, or null when it can.
+const char* WhyUnusable(const std::string& key, const LuaVar& stored, const LuaVar& fallback)
+{
+    if (fallback.IsBoolean())
+        return stored.IsBoolean() ? nullptr : "neither #bool_true# nor #bool_false#";
+    const double number = stored.IsNumber() ? stored.LuaToNumber() : NAN;
+    if (key == KEY_SOUNDVOLUME || key == KEY_MUSICVOLUME)
+        return number >= 0.0 && number <= 1.0 ? nullptr : "no volume from 0 to 1";
+    return std::isfinite(number) ? nullptr : "no number";
+}
 } // namespace
 
 GameSettings::GameSettings(const std::shared_ptr<LuaState>& luaState) : m_Settings(luaState->CreateTable())
@@ -100,7 +134,24 @@ void GameSettings::SaveToRegistry() { WriteToRegistry(m_Settings, GetRegistryRoo
 
 void GameSettings::LoadFromRegistry()
 {
+    // The flags and numbers as they stand before the stored values replace them.
+    std::map<std::string, LuaVar> defaults;
+    for (LuaIterator<LuaVar> it(m_Settings); !it.IsEnded(); ++it)
+        if (it.m_Key.IsString() && (it.m_Value.IsBoolean() || it.m_Value.IsNumber()))
+            defaults.emplace(std::string(it.m_Key), it.m_Value);
     ReadFromRegistry(m_Settings, GetRegistryRootPath(std::string()));
+    // A value the game cannot use goes back to its default, which the next save writes.
+    for (const auto& entry : defaults)
+    {
+        const LuaVar stored = m_Settings[entry.first];
+        const char* why = WhyUnusable(entry.first, stored, entry.second);
+        if (!why)
+            continue;
+        Platform::OutputDebugString("The preferences '" + PreferencesFile::GetDefaultPath() + "' hold " + entry.first +
+                                    "=\"" + StoredText(stored) + "\", which is " + why + "; the default " +
+                                    StoredText(entry.second) + " is used.\n");
+        m_Settings[entry.first] = entry.second;
+    }
     if (ShutdownCorrect())
     {
         // Stored false while the game runs; only an orderly exit sets it back.

@@ -47,7 +47,10 @@ public:
     void SetShutdownCorrect(bool correct);
 
     void SaveToRegistry();
-    // Loads the stored values, then applies the crash guard.
+    // Loads the stored values, then applies the crash guard. A stored value
+    // that its setting cannot use (a flag that is no boolean, a volume that is
+    // no number from 0 to 1, another number that is not finite) is named once
+    // on stderr and replaced by the setting's default, which the next save writes.
     void LoadFromRegistry();
 
     // A full-screen change is stored at once.

@@ -23,7 +23,10 @@ namespace
 // The mode a stream started at a sync point plays with, when it is not open yet.
 const unsigned LOOPING_STREAM_MODE = 306;
 
-int ToByte(float value) { return static_cast<int>(std::clamp(value * 255.0f, 0.0f, 255.0f)); }
+// A volume within 0 to 1; NaN, which std::clamp passes through, is silence.
+float UnitVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+int ToByte(float value) { return static_cast<int>(UnitVolume(value) * 255.0f); }
 } // namespace
 
 std::atomic<bool> SoundManager::g_AudioAvailable{false};
@@ -323,7 +326,7 @@ void SoundManager::SetOverallSampleVolume(float volume)
 {
     if (!g_AudioAvailable)
         return;
-    m_OverallSampleVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_OverallSampleVolume = UnitVolume(volume);
     if (!m_Muted)
         GetAudioMixer().SetSFXMasterVolume(ToByte(m_OverallSampleVolume));
 }
@@ -332,7 +335,7 @@ void SoundManager::SetOverallStreamVolume(float volume)
 {
     if (!g_AudioAvailable)
         return;
-    m_OverallStreamVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_OverallStreamVolume = UnitVolume(volume);
 }
 
 void SoundManager::SetMuted(bool muted)

@@ -64,6 +64,7 @@ public:
     // From the current stream's present volume.
     void SetStreamVolumeTimed(float to, int ms);
 
+    // Kept within 0 to 1; NaN is silence.
     void SetOverallSampleVolume(float volume);
     void SetOverallStreamVolume(float volume);
     virtual float GetOverallSampleVolume() const { return m_OverallSampleVolume; }

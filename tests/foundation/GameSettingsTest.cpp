@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +146,102 @@ TEST_F(GameSettingsTest, FullScreenChangeMessageSavesAtOnce)
     bus.SendMessage(Message(MSG_FULLSCREEN_CHANGED, std::make_shared<TemplateMessageData<bool>>(true)));
     EXPECT_TRUE(settings->IsFullscreen());
     EXPECT_EQ(StoredString("fullscreen"), "#bool_true#");
+}
+
+// Values a hand or a damaged disk leaves in the preferences. The game plays
+// with the default instead, names the value once, and the save that follows
+// the load writes the default, so the next run finds nothing to say.
+TEST_F(GameSettingsTest, UnusableStoredValuesAreNamedOnceAndReplacedByTheirDefaults)
+{
+    struct Case
+    {
+        const char* element; // as the file holds it
+        const char* value;
+        bool kept;
+    };
+    const Case volumes[] = {
+        {"number", "5", false},   {"number", "-1", false},           {"number", "nan", false},
+        {"number", "inf", false}, {"string", "#bool_maybe#", false}, {"string", "yes", false},
+        {"string", "#bool_true#", false},
+        {"number", "0", true},    {"number", "0.25", true},          {"integer", "1", true},
+    };
+    const Case flags[] = {
+        {"number", "5", false},    {"number", "-1", false},           {"number", "nan", false},
+        {"string", "yes", false},  {"string", "#bool_maybe#", false}, {"string", "", false},
+        {"integer", "1", false},
+        {"string", "#bool_false#", true}, {"string", "#bool_true#", true},
+    };
+    struct Setting
+    {
+        const char* key;
+        bool volume;
+    };
+    const Setting settings[] = {
+        {"soundvolume", true},    {"musicvolume", true},    {"fullscreen", false},  {"usehints", false},
+        {"customcursors", false}, {"onlinescores", false}, {"shareonline", false},
+    };
+    for (const Setting& setting : settings)
+    {
+        for (const Case& c : setting.volume ? std::vector<Case>(std::begin(volumes), std::end(volumes))
+                                            : std::vector<Case>(std::begin(flags), std::end(flags)))
+        {
+            SCOPED_TRACE(std::string(setting.key) + " " + c.element + " \"" + c.value + "\"");
+            WritePrefsText(std::string("<preferences>\n\t<string id=\"shutdowncorrect\" value=\"#bool_true#\" />\n\t<") +
+                           c.element + " id=\"" + setting.key + "\" value=\"" + c.value + "\" />\n</preferences>\n");
+            testing::internal::CaptureStderr();
+            StandIn::QuarrixGameSettings loaded(m_Lua);
+            loaded.LoadFromRegistry();
+            const std::string said = testing::internal::GetCapturedStderr();
+            LuaVar used = loaded.GetTable()[setting.key];
+            if (setting.volume)
+            {
+                EXPECT_TRUE(used.IsNumber());
+                EXPECT_EQ(used.LuaToNumber(), c.kept ? std::stod(c.value) : 1.0);
+            }
+            else
+            {
+                EXPECT_TRUE(used.IsBoolean());
+                EXPECT_EQ(used.LuaToBoolean(), c.kept ? std::string(c.value) == "#bool_true#" : true);
+            }
+            if (c.kept)
+                EXPECT_EQ(said, "");
+            else
+            {
+                EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+                EXPECT_NE(said.find("'" + PrefsPath() + "'"), std::string::npos) << said;
+                EXPECT_NE(said.find(std::string(setting.key) + "=\"" + c.value + "\""), std::string::npos) << said;
+            }
+
+            // Written back by the orderly start's save.
+            PreferencesFile file = Stored();
+            const PreferenceValue* stored = file.Find(setting.key);
+            ASSERT_TRUE(stored);
+            if (setting.volume)
+            {
+                ASSERT_TRUE(stored->IsNumeric());
+                EXPECT_EQ(stored->GetFloat(), c.kept ? std::stof(c.value) : 1.0f);
+            }
+            else
+                EXPECT_EQ(stored->GetText(), c.kept ? c.value : "#bool_true#");
+
+            testing::internal::CaptureStderr();
+            StandIn::QuarrixGameSettings next(m_Lua);
+            next.LoadFromRegistry();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
+        }
+    }
+}
+
+// The guard's own flag: a value that is no flag counts as its default, an orderly end.
+TEST_F(GameSettingsTest, AnUnusableShutdownFlagCountsAsAnOrderlyEnd)
+{
+    WritePrefsText("<preferences>\n\t<string id=\"fullscreen\" value=\"#bool_true#\" />\n"
+                   "\t<string id=\"shutdowncorrect\" value=\"yes\" />\n</preferences>\n");
+    testing::internal::CaptureStderr();
+    GameSettings settings(m_Lua);
+    settings.LoadFromRegistry();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("shutdowncorrect=\"yes\""), std::string::npos) << said;
+    EXPECT_TRUE(settings.IsFullscreen()) << "no crash is assumed";
+    EXPECT_EQ(StoredString("shutdowncorrect"), "#bool_false#") << "false while the game runs";
 }

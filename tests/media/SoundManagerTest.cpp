@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -195,6 +196,29 @@ TEST_F(SoundManagerTest, SampleMasterSilencesSamplesButNotMusic)
     EXPECT_EQ(Mixer().GetSFXMasterVolume(), 127);
     EXPECT_FLOAT_EQ(m_Manager->GetOverallSampleVolume(), 0.5f);
     EXPECT_NEAR(Loudness(), AudioTest::TONE_RMS * 127 / 255, AudioTest::TONE_RMS * 0.02);
+}
+
+// A volume from outside (a script, the preferences) may be anything a float holds.
+TEST_F(SoundManagerTest, MasterVolumesStayWithinZeroToOneAndNaNIsSilence)
+{
+    auto stream = PlayingStream(m_Ogg);
+    struct Case
+    {
+        float given, kept;
+        int heard;
+    };
+    const Case cases[] = {{0.5f, 0.5f, 127}, {7, 1, 255}, {-1, 0, 0}, {NAN, 0, 0}, {INFINITY, 1, 255}, {-NAN, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        m_Manager->SetOverallSampleVolume(c.given);
+        EXPECT_EQ(m_Manager->GetOverallSampleVolume(), c.kept);
+        EXPECT_EQ(Mixer().GetSFXMasterVolume(), c.heard);
+        m_Manager->SetOverallStreamVolume(c.given);
+        EXPECT_EQ(m_Manager->GetOverallStreamVolume(), c.kept);
+        m_Manager->OnUpdate(20);
+        EXPECT_EQ(Volume(stream), c.heard);
+    }
 }
 
 TEST_F(SoundManagerTest, WindowAndUserMutesSilenceEverything)

@@ -13,13 +13,7 @@ namespace
 const int TITLE_BAR_HEIGHT = 22;
 } // namespace
 
-SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()), m_VideoStarted(false)
-{
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
-        m_VideoStarted = true;
-    else
-        WriteToStandardError(std::string("SDL video could not start: ") + SDL_GetError() + "\n");
-}
+SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()), m_VideoStarted(false) { StartVideo(); }
 
 SdlPlatform::~SdlPlatform()
 {
@@ -28,6 +22,23 @@ SdlPlatform::~SdlPlatform()
 }
 
 bool SdlPlatform::IsVideoAvailable() const { return m_VideoStarted || SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+bool SdlPlatform::StartVideo()
+{
+    if (IsVideoAvailable())
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+    {
+        m_VideoStarted = true;
+        return true;
+    }
+    // A display that keeps refusing for one reason is said once.
+    const std::string error = SDL_GetError();
+    if (error != m_VideoError)
+        WriteToStandardError("SDL video could not start: " + error + "\n");
+    m_VideoError = error;
+    return false;
+}
 
 uint32_t SdlPlatform::GetMilliseconds() { return MonotonicMilliseconds(); }
 
@@ -154,7 +165,7 @@ void SdlPlatform::SetClipboardText(const std::string& text)
 int SdlPlatform::GetDisplayWidth()
 {
     SDL_Rect bounds{};
-    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0)
+    if (!StartVideo() || SDL_GetDisplayBounds(0, &bounds) != 0)
         return 0;
     return bounds.w;
 }
@@ -162,7 +173,7 @@ int SdlPlatform::GetDisplayWidth()
 int SdlPlatform::GetDisplayHeight()
 {
     SDL_Rect bounds{};
-    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0)
+    if (!StartVideo() || SDL_GetDisplayBounds(0, &bounds) != 0)
         return 0;
     return bounds.h;
 }
@@ -171,7 +182,7 @@ int SdlPlatform::GetDisplayUnavailableHeight()
 {
     SDL_Rect bounds{};
     SDL_Rect usable{};
-    if (!IsVideoAvailable() || SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (!StartVideo() || SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return TITLE_BAR_HEIGHT;
     return bounds.h - usable.h + TITLE_BAR_HEIGHT;
 }
@@ -179,7 +190,7 @@ int SdlPlatform::GetDisplayUnavailableHeight()
 int SdlPlatform::GetBitDepth()
 {
     SDL_DisplayMode mode{};
-    if (!IsVideoAvailable() || SDL_GetCurrentDisplayMode(0, &mode) != 0)
+    if (!StartVideo() || SDL_GetCurrentDisplayMode(0, &mode) != 0)
         return 0;
     return SDL_BITSPERPIXEL(mode.format);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,10 +13,11 @@ namespace TZ2
 namespace Platform
 {
 // The game's back end on SDL2. It starts SDL's video and event subsystems for
-// its lifetime; while video is not started (no display), display queries give
-// 0, the clipboard stays empty and message boxes go to stderr. Video started
-// later by someone else (the game window, after a display that refused the
-// first connection) serves from then on.
+// its lifetime. A display that refused the first start is asked again by each
+// display query, which the game window needs before it opens (whether the
+// window fits, where its middle is); while video is not started, display
+// queries give 0, the clipboard stays empty and message boxes go to stderr.
+// Video started by someone else (the game window) serves from then on.
 class SdlPlatform : public iPlatformBackend
 {
 public:
@@ -43,6 +45,7 @@ public:
     std::string GetClipboardText() override;
     void SetClipboardText(const std::string& text) override;
 
+    // Each starts video first when it is not running.
     int GetDisplayWidth() override;
     int GetDisplayHeight() override;
     int GetDisplayUnavailableHeight() override;
@@ -55,9 +58,14 @@ public:
     static std::vector<SDL_MessageBoxButtonData> ToSdlButtons(const MessageBoxRequest& request);
 
 private:
+    // True when video runs, started now or before by anyone.
+    bool StartVideo();
+
     std::thread::id m_MainThread;
     // Started by this back end, which stops it again.
     bool m_VideoStarted;
+    // The reason the last start failed, said when it first came.
+    std::string m_VideoError;
 };
 } // namespace Platform
 } // namespace TZ2

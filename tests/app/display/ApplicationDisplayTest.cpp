@@ -1,11 +1,13 @@
 #include <memory>
 
+#include <SDL_hints.h>
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
 #include "core/ObjectFactory.h"
 #include "window/GameWindow.h"
 #include "graphics/Renderer.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
 using namespace TZ2;
@@ -98,5 +100,50 @@ TEST_F(ApplicationDisplay, OpensAWindowedWindowStartsTheRendererAndTearsDownInOr
     EXPECT_FALSE(app->m_Renderer);
     EXPECT_FALSE(app->m_ParticleManager);
     EXPECT_FALSE(app->m_ImageManager);
+}
+
+// The display refused the back end's first video start (a loaded X server, a
+// moment late) and is ready when the manifest opens the window: the window
+// is measured against the real display, and a windowed player gets a window.
+TEST_F(ApplicationDisplay, AWindowedPreferenceOpensWindowedAfterTheFirstVideoStartFailed)
+{
+    Platform::InstallBackend(std::make_unique<Platform::HeadlessPlatform>());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_FALSE(backend->IsVideoAvailable());
+    Platform::InstallBackend(std::move(backend));
+
+    Write("config/quarrixtest/preferences.xml",
+          "<preferences>\n\t<string id=\"fullscreen\" value=\"#bool_false#\" />\n"
+          "\t<string id=\"shutdowncorrect\" value=\"#bool_true#\" />\n</preferences>\n");
+    WriteManifest("data", "<Node name=\"application\" gameid=\"quarrixtest\"/><Node name=\"lua\"/>"
+                          "<Node name=\"random\"/><Node name=\"taskmanager\" max_fps=\"50\"/>"
+                          "<Node name=\"imagemanager\"/><Node name=\"settingsmanager\"/>"
+                          "<Node name=\"gamewindow\" width=\"1024\" height=\"768\"/>"
+                          "<Node name=\"renderer\"/>");
+    Write("data/engine/config.lua", "-- nothing to set\n");
+    auto frames = std::make_shared<RecordingTask>("frame", m_Log);
+    bool fullscreen = true;
+    int displayWidth = 0;
+    int windowWidth = 0;
+    frames->m_OnUpdate = [&](int) {
+        GameWindow& window = *g_App->m_GameWindow;
+        fullscreen = window.IsFullscreen() || g_App->m_Fullscreen;
+        displayWidth = window.GetDisplayWidth();
+        windowWidth = window.GetWidth();
+        g_App->QuitApp();
+    };
+    auto app = std::make_shared<RealWindowApp>(m_Root + "/bin", frames);
+    g_App = app;
+
+    app->Run();
+
+    EXPECT_TRUE(app->StartupCompleted());
+    EXPECT_EQ(Platform::GetDisplayWidth(), 1280);
+    EXPECT_EQ(Platform::GetDisplayHeight(), 1024);
+    EXPECT_EQ(displayWidth, 1280) << "the window measured the display";
+    EXPECT_FALSE(fullscreen) << "the preference is windowed, and 1024x768 fits inside 1280x1024";
+    EXPECT_EQ(windowWidth, 1024);
 }
 } // namespace

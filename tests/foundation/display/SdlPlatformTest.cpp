@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -106,7 +107,6 @@ TEST(SdlPlatformLateVideo, VideoStartedAfterTheBackEndFailedServesFromThenOn)
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     EXPECT_NE(err.find("SDL video could not start"), std::string::npos) << err;
     ASSERT_FALSE(backend->IsVideoAvailable());
-    EXPECT_EQ(backend->GetDisplayWidth(), 0);
 
     // As the game window starts it.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -126,4 +126,30 @@ TEST(SdlPlatformLateVideo, VideoStartedAfterTheBackEndFailedServesFromThenOn)
 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_FALSE(backend->IsVideoAvailable()) << "stopped again by whoever started it";
+}
+
+// The same display refusal, with the game's own order: the window asks the
+// display's size (does it fit, where is its middle) before it starts video
+// itself. The question starts the video the first start missed, which the
+// back end then holds and stops.
+TEST(SdlPlatformLateVideo, ADisplayQueryStartsTheVideoTheFirstStartMissed)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    testing::internal::CaptureStderr();
+    auto backend = std::make_unique<Platform::SdlPlatform>();
+    EXPECT_EQ(backend->GetDisplayWidth(), 0) << "still refused";
+    EXPECT_EQ(backend->GetBitDepth(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line for one refusal: " << err;
+    ASSERT_FALSE(backend->IsVideoAvailable());
+
+    EXPECT_EQ(backend->GetDisplayWidth(), 1280);
+    EXPECT_TRUE(backend->IsVideoAvailable());
+    EXPECT_EQ(backend->GetDisplayHeight(), 1024);
+    EXPECT_EQ(backend->GetDisplayUnavailableHeight(), 22);
+    EXPECT_EQ(backend->GetBitDepth(), 24);
+
+    backend.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the back end stops the video it started";
 }
