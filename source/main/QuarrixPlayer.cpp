@@ -75,9 +75,10 @@ void Note(std::vector<std::string>& unused, const std::string& key, const std::s
 }
 
 // A saved number kept within low..high. One that is no number keeps the
-// field as it was, one outside is clamped; either is noted.
+// field as it was, one outside is clamped; either is noted. The bound's key,
+// when given, says what keeps the number below high.
 void ReadInt(const PropertyNode& node, const std::string& key, int& field, int low, int high,
-             std::vector<std::string>& unused)
+             std::vector<std::string>& unused, const char* boundKey = nullptr)
 {
     const AbstractProperty* value = FindValue(node, key);
     if (!value)
@@ -92,7 +93,10 @@ void ReadInt(const PropertyNode& node, const std::string& key, int& field, int l
     field = std::min(std::max(number, low), high);
     if (field == number)
         return;
-    Note(unused, key, text, "is outside " + std::to_string(low) + ".." + std::to_string(high), field);
+    Note(unused, key, text,
+         boundKey && number > high ? "is beyond " + std::string(boundKey) + " " + std::to_string(high)
+                                   : "is outside " + std::to_string(low) + ".." + std::to_string(high),
+         field);
 }
 
 // A saved flag, "0" or "1"; any other text keeps the flag as it was and is noted.
@@ -117,6 +121,9 @@ struct QuarrixPlayer::IntField
     // The range a loaded value is clamped to.
     int m_Low;
     int m_High;
+    // Another field, read first, whose value lowers m_High, and its key.
+    const int* m_Ceiling = nullptr;
+    const char* m_CeilingKey = nullptr;
 };
 
 struct QuarrixPlayer::BoolField
@@ -215,9 +222,10 @@ int QuarrixPlayer::Stock(int type) const { return const_cast<QuarrixPlayer*>(thi
 
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
 {
-    // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
+    // CurrentLand indexes the per-land data and the outfit indexes the outfit
+    // lists; the profile never stands on a land it has not unlocked.
     return {
-        {"CurrentLand", &m_CurrentLand, 1, LAND_COUNT},
+        {"CurrentLand", &m_CurrentLand, 1, LAND_COUNT, &m_MaxUnlockedLand, "MaxUnlockedLand"},
         {"MaxUnlockedLand", &m_MaxUnlockedLand, 1, LAND_COUNT},
         {"AvatarHeadIndex", &m_AvatarHeadIndex, 0, OUTFIT_COUNT},
         {"AvatarFaceIndex", &m_AvatarFaceIndex, 0, OUTFIT_COUNT},
@@ -350,8 +358,13 @@ void QuarrixPlayer::Save(AbstractProperty* property)
 
 void QuarrixPlayer::ReadFields(const PropertyNode& node, const std::vector<IntField>& fields)
 {
-    for (const IntField& field : fields)
-        ReadInt(node, field.m_Key, *field.m_Field, field.m_Low, field.m_High, m_UnusedValues);
+    // A field bounded by another is read after it.
+    for (bool bounded : {false, true})
+        for (const IntField& field : fields)
+            if ((field.m_Ceiling != nullptr) == bounded)
+                ReadInt(node, field.m_Key, *field.m_Field, field.m_Low,
+                        bounded ? std::min(field.m_High, *field.m_Ceiling) : field.m_High, m_UnusedValues,
+                        field.m_CeilingKey);
 }
 
 void QuarrixPlayer::NoteUnknownKeys(const PropertyNode& node)

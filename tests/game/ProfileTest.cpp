@@ -452,8 +452,8 @@ TEST_F(ProfileTest, SeededRandomProfilesSurviveASaveAndLoad)
             player.m_CurrentLand = land;
             player.SetCurrentNode(pick(-1, 40));
         }
-        player.m_CurrentLand = pick(1, 8);
         player.m_MaxUnlockedLand = pick(1, 8);
+        player.m_CurrentLand = pick(1, player.m_MaxUnlockedLand);
         player.SetAvatarOutfitIndexes(pick(0, 19), pick(0, 19), pick(0, 19));
         for (UTF8String& name : player.m_AvatarNames)
             name = "OUTFIT_" + std::to_string(pick(0, 1000));
@@ -614,7 +614,9 @@ TEST_F(ProfileTest, SavedLandsAndOutfitsOutsideTheirRangesAreClamped)
     };
     for (const Case& c : cases)
     {
+        // Every land unlocked, so that the current land's own range shows.
         QuarrixPlayer source;
+        source.m_MaxUnlockedLand = 8;
         auto node = Saved(source);
         node->InsertProperty(std::make_shared<PropertyValue>(c.key, c.stored, true));
         auto loaded = Loaded(node.get());
@@ -784,6 +786,14 @@ TEST_F(ProfileTest, ADamagedListIsUsedAsFarAsItReadsSaidOnceAndKept)
          {"Anna", "Bob"},
          {"player \"Anna\": MapNodeStates0[0]=\"x\" is no node state (0 is used)"},
          [](QuarrixPlayer& anna) { EXPECT_EQ(Join(anna.m_MapNodeStates[0]), "0,1,"); }},
+        {"a current land beyond the highest unlocked",
+         edited("CurrentLand=\"2\"", "CurrentLand=\"99\""),
+         {"Anna", "Bob"},
+         {"player \"Anna\": CurrentLand=\"99\" is beyond MaxUnlockedLand 3 (3 is used)"},
+         [](QuarrixPlayer& anna) {
+             EXPECT_EQ(anna.m_CurrentLand, 3);
+             EXPECT_EQ(anna.m_MaxUnlockedLand, 3);
+         }},
         {"a key renamed",
          edited("Tokens=\"4\"", "Tokend=\"4\""),
          {"Anna", "Bob"},
