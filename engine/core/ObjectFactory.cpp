@@ -144,6 +144,14 @@ std::shared_ptr<BaseObject> ObjectFactory::CreateSharedObject(AbstractProperty* 
     return CreateSharedObject(property->GetType(), property);
 }
 
+bool ObjectFactory::HasSharedClass(const std::string& name) const
+{
+    if (m_CreateSharedObjectHook)
+        return true;
+    auto found = m_SharedFactories.find(name);
+    return found != m_SharedFactories.end() && found->second;
+}
+
 std::shared_ptr<BaseObject> ObjectFactory::CreateSharedObject(const std::string& name, const LuaVar& table)
 {
     if (m_CreateSharedObjectFromTableHook)

@@ -122,6 +122,9 @@ public:
 
     std::shared_ptr<BaseObject> CreateSharedObject(const std::string& name, AbstractProperty* property);
     std::shared_ptr<BaseObject> CreateSharedObject(AbstractProperty* property);
+    // Whether CreateSharedObject has a factory for the class (or a hook
+    // decides) rather than "Type not found".
+    bool HasSharedClass(const std::string& name) const;
     std::shared_ptr<BaseObject> CreateSharedObject(const std::string& name, const LuaVar& table);
     // The class is the table's "class"; without one, nothing (and no message).
     std::shared_ptr<BaseObject> CreateSharedObject(const LuaVar& table);

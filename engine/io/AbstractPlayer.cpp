@@ -15,6 +15,7 @@ AbstractPlayer::~AbstractPlayer() = default;
 
 void AbstractPlayer::SetProperties(PropertyNode* node)
 {
+    m_UnusedValues.clear();
     if (node && node->HasProperty(PROP_NAME))
         m_Name = node->GetPropString(PROP_NAME);
 }

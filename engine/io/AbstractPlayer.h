@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/BaseObject.h"
 #include "core/UTF8String.h"
 
@@ -19,7 +22,8 @@ public:
     AbstractPlayer() = default;
     ~AbstractPlayer() override;
 
-    // name = node's "name" when the node has it.
+    // name = node's "name" when the node has it; forgets the unused values
+    // of an earlier load.
     virtual void SetProperties(PropertyNode* node);
     // name = table["name"] when the table has it.
     virtual void Setup(const LuaVar& table);
@@ -33,7 +37,14 @@ public:
     const UTF8String& GetName() const { return m_Name; }
     void SetName(const UTF8String& name) { m_Name = name; }
 
+    // What the last SetProperties found in the record but could not use as
+    // written, one entry a value: the key, the text as stored, why, and what
+    // is used instead ("Coins=\"abc\" is not a number (0 is used)"). The
+    // player manager names them once, with the file, and keeps the file.
+    const std::vector<std::string>& GetUnusedValues() const { return m_UnusedValues; }
+
 protected:
     UTF8String m_Name;
+    std::vector<std::string> m_UnusedValues;
 };
 } // namespace TZ2

@@ -56,6 +56,20 @@ std::string ValueText(const PropertyNode& node, const char* name)
     std::shared_ptr<PropertyValue> value = node.GetValue(name);
     return value ? value->GetValueText() : std::string();
 }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The first few of what a list holds but cannot use; the kept copy holds them all.
+std::string Listed(const std::vector<std::string>& items)
+{
+    const size_t named = 5;
+    std::string text;
+    for (size_t i = 0; i < items.size() && i < named; ++i)
+        text += (i ? ", " : "") + items[i];
+    if (items.size() > named)
+        text += " and " + std::to_string(items.size() - named) + " more";
+    return text;
+}
 } // namespace
 
 PlayerManager::PlayerManager(bool encrypted, const std::string& version)
@@ -149,13 +163,18 @@ void PlayerManager::RemovePlayer(const UTF8String& name)
 
 void PlayerManager::SaveToDisk()
 {
+    std::string path = GetPlayerListFileName();
+    const std::string onDisk = GetEncryptFileName(path, GetArchiveFlags());
+    // A list none of whose players could be used is not replaced by an empty
+    // one: it stays as it is, and the next start says so again.
+    if (m_Players.empty() && m_UnusedListHeldNoPlayer && m_UnusedFiles.count(onDisk))
+        return;
     PropertyStore store;
     store.SetArchiveType(GetArchiveFlags());
     std::shared_ptr<PropertyNode> node = store.InsertNode(NODE_PLAYERS, TYPE_PLAYERS);
     Save(node.get());
-    std::string path = GetPlayerListFileName();
     store.SetFileName(path);
-    if (KeepUnusedFile(GetEncryptFileName(path, GetArchiveFlags())))
+    if (KeepUnusedFile(onDisk))
         store.Save();
     if (!m_Players.empty() && m_CurrentPlayer)
         SavePlayerData(m_CurrentPlayer);
@@ -185,6 +204,7 @@ void PlayerManager::LoadFromDisk()
     store.SetArchiveType(GetArchiveFlags());
     bool used = false;
     std::string reason = UNREADABLE_SAVE;
+    std::vector<std::string> unused;
     if (store.IsValidXMLFile(path) && store.Load(path))
     {
         std::shared_ptr<PropertyNode> node = store.GetNode(NODE_PLAYERS);
@@ -192,52 +212,106 @@ void PlayerManager::LoadFromDisk()
             reason = "holds no players record";
         else if (ValueText(*node, VALUE_VERSION) != m_Version)
             reason = UnusedSaveVersionReason(ValueText(*node, VALUE_VERSION), m_Version);
+        else if (!node->GetVector(VECTOR_PLAYERNAMES))
+            reason = std::string("holds no list of players (\"") + VECTOR_PLAYERNAMES + "\")";
         else
         {
-            Load(node.get());
+            unused = Load(node.get());
             used = true;
         }
     }
-    if (!used && PathExists(onDisk))
-        m_UnusedFiles[onDisk] = ReportUnusedSave("players file", onDisk, reason);
+    if ((!used || !unused.empty()) && PathExists(onDisk))
+    {
+        // What could be read is used; the file stays as it was written until a copy of it is kept.
+        std::string leftOut;
+        if (used)
+        {
+            reason = "holds what cannot be used as written: " + Listed(unused);
+            if (!m_Players.empty())
+                leftOut = "the rest is used";
+        }
+        m_UnusedFiles[onDisk] = ReportUnusedSave("players file", onDisk, reason, leftOut);
+        m_UnusedListHeldNoPlayer = m_Players.empty();
+    }
     if (!m_Players.empty())
         LoadPlayerData(m_CurrentPlayer);
 }
 
-void PlayerManager::Load(PropertyNode* node)
+std::vector<std::string> PlayerManager::Load(PropertyNode* node)
 {
+    std::vector<std::string> unused;
     if (!node)
-        return;
+        return unused;
     std::shared_ptr<PropertyVector> names = node->GetVector(VECTOR_PLAYERNAMES);
     if (!names)
-        return;
+        return unused;
+    for (const PropertyPtr& property : node->GetOrderedProperties())
+    {
+        if (!property)
+            continue;
+        const std::string& name = property->GetName();
+        const bool known = property->IsVector() ? name == VECTOR_PLAYERNAMES
+                                                : property->IsValue() && (name == VALUE_VERSION ||
+                                                                          name == VALUE_CURRENTPLAYER);
+        if (!known)
+            unused.push_back("the unknown key " + Quoted(name) + " (not used)");
+    }
+    int number = 0;
     for (const PropertyPtr& element : names->GetElements())
     {
+        ++number;
         PropertyNode* record = dynamic_cast<PropertyNode*>(element.get());
-        if (!record)
+        const std::string name = record ? ValueText(*record, PROP_NAME) : std::string();
+        const std::string who = name.empty() ? "record " + std::to_string(number) : "player " + Quoted(name);
+        std::string why = "is no record";
+        PlayerPtr player = record ? CreatePlayer(record, why) : PlayerPtr();
+        // Without a name a profile would stand for the current player and its folders for everyone's.
+        if (player && player->GetName().empty())
+            why = "has no name";
+        if (!player || player->GetName().empty())
+        {
+            unused.push_back(who + " " + why + " (that player is left out)");
             continue;
-        if (PlayerPtr player = CreatePlayer(record))
-            m_Players.push_back(player);
+        }
+        for (const std::string& value : player->GetUnusedValues())
+            unused.push_back(who + ": " + value);
+        m_Players.push_back(player);
     }
     if (m_Players.empty())
-        return;
+        return unused;
     for (const PlayerPtr& player : m_Players)
         AdoptLegacyFiles(player);
-    PlayerPtr current = node->HasProperty(VALUE_CURRENTPLAYER)
-                            ? GetPlayer(UTF8String(ValueText(*node, VALUE_CURRENTPLAYER)))
-                            : PlayerPtr();
+    const bool stored = node->HasProperty(VALUE_CURRENTPLAYER);
+    const std::string currentName = ValueText(*node, VALUE_CURRENTPLAYER);
+    PlayerPtr current = stored ? GetPlayer(UTF8String(currentName)) : PlayerPtr();
     // A stored name that matches nobody (or none at all) falls back to the first.
     m_CurrentPlayer = current ? current : m_Players[0];
+    if (!current)
+        unused.push_back((stored ? std::string(VALUE_CURRENTPLAYER) + "=" + Quoted(currentName) + " names none of the players"
+                                 : std::string("no ") + VALUE_CURRENTPLAYER) +
+                         " (" + Quoted(m_CurrentPlayer->GetName()) + " is current)");
+    return unused;
 }
 
-PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode* record) const
+PlayerManager::PlayerPtr PlayerManager::CreatePlayer(PropertyNode* record, std::string& why) const
 {
     std::shared_ptr<FoundationContext> context = GetFoundationContext();
     std::shared_ptr<ObjectFactory> factory = context ? context->GetObjectFactory() : nullptr;
     if (!factory)
+    {
+        why = "cannot be built: there is no object factory";
         return PlayerPtr();
+    }
     // The record's type names the profile class, so the game's profiles come back as its own.
-    return std::dynamic_pointer_cast<AbstractPlayer>(factory->CreateSharedObject(record));
+    if (!factory->HasSharedClass(record->GetType()))
+    {
+        why = "is of the class " + Quoted(record->GetType()) + ", which this game does not have";
+        return PlayerPtr();
+    }
+    PlayerPtr player = std::dynamic_pointer_cast<AbstractPlayer>(factory->CreateSharedObject(record));
+    if (!player)
+        why = "is of the class " + Quoted(record->GetType()) + ", which is no player";
+    return player;
 }
 
 void PlayerManager::SavePlayerData(PlayerPtr player)

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
@@ -40,12 +41,20 @@ public:
     // Removes the player with its data file and save games, then writes the list.
     void RemovePlayer(const UTF8String& name);
 
+    // Writes the list; one found at load that held no player it could use is
+    // left as it is while the list is empty.
     void SaveToDisk();
     void Save(PropertyNode* node);
     // Reads the list file when it carries this manager's version; a file of
-    // another version is ignored (and kept as ".bak" when the next save replaces it).
+    // another version or without its list of players is ignored. A file that
+    // is used but holds what cannot be used as written (a record of an unknown
+    // class or without a name, which is left out; a value its player replaces)
+    // is said once, naming the file, the players and the values. Either is
+    // kept as a copy when the next save replaces it (see UnusedSave.h).
     void LoadFromDisk();
-    void Load(PropertyNode* node);
+    // Appends the node's players; returns what it holds that cannot be used
+    // as written, one entry each, naming the player.
+    std::vector<std::string> Load(PropertyNode* node);
 
     // None means the current player.
     void SavePlayerData(PlayerPtr player = PlayerPtr());
@@ -78,8 +87,9 @@ private:
     std::string SafeName(const UTF8String& name) const;
     std::string PlayerFolder() const;
     std::string SaveGameFolder(const PlayerPtr& player) const;
-    // A profile built by the object factory from its record; none when that fails.
-    PlayerPtr CreatePlayer(PropertyNode* record) const;
+    // A profile built by the object factory from its record; none, with why,
+    // when that fails.
+    PlayerPtr CreatePlayer(PropertyNode* record, std::string& why) const;
     // Keeps a file that could not be used as the copy named at its load before
     // it is replaced; false when that copy failed, and then the file must stay.
     bool KeepUnusedFile(const std::string& path);
@@ -93,8 +103,11 @@ private:
     std::string m_SaveGameDirectory;
     PlayerPtr m_CurrentPlayer;
     bool m_Encrypted;
-    // Files found but not loaded (unreadable or of another version), each
-    // with the copy it is kept as; one without (it cannot be copied) stays as it is.
+    // Files found but not loaded or not used as written (unreadable, of
+    // another version, damaged inside), each with the copy it is kept as; one
+    // without (it cannot be copied) stays as it is.
     std::map<std::string, std::string> m_UnusedFiles;
+    // The unused list file held no player that could be used.
+    bool m_UnusedListHeldNoPlayer = false;
 };
 } // namespace TZ2

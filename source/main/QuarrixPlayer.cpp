@@ -1,6 +1,10 @@
 #include "main/QuarrixPlayer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,21 +53,63 @@ const AbstractProperty* FindValue(const PropertyNode& node, const std::string& k
     return property && property->IsValue() ? property.get() : nullptr;
 }
 
-void ReadInt(const PropertyNode& node, const std::string& key, int& field)
+// A whole number as the record writes one: an optional minus and decimal
+// digits without a leading zero, within an int.
+bool ParseSavedInt(const std::string& text, int& number)
 {
-    if (const AbstractProperty* value = FindValue(node, key))
-        field = AbstractProperty::AsInt(value);
+    if (text.empty() || text.size() > 11)
+        return false;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (*end || parsed < INT_MIN || parsed > INT_MAX || std::to_string(parsed) != text)
+        return false;
+    number = static_cast<int>(parsed);
+    return true;
 }
 
-// Keeps a saved number inside its range, saying so when it was not.
-void Clamp(int& field, int low, int high, const char* key)
+// One value the record could not use as written: its key, its text, why, and the number used instead.
+void Note(std::vector<std::string>& unused, const std::string& key, const std::string& text, const std::string& why,
+          int used)
 {
-    if (field >= low && field <= high)
+    unused.push_back(key + "=\"" + text + "\" " + why + " (" + std::to_string(used) + " is used)");
+}
+
+// A saved number kept within low..high. One that is no number keeps the
+// field as it was, one outside is clamped; either is noted. The bound's key,
+// when given, says what keeps the number below high.
+void ReadInt(const PropertyNode& node, const std::string& key, int& field, int low, int high,
+             std::vector<std::string>& unused, const char* boundKey = nullptr)
+{
+    const AbstractProperty* value = FindValue(node, key);
+    if (!value)
         return;
-    int clamped = std::min(std::max(field, low), high);
-    Platform::OutputDebugStringFormat("QuarrixPlayer: saved %s %d is outside %d..%d; using %d\n", key, field, low, high,
-                                      clamped);
-    field = clamped;
+    const std::string text = AbstractProperty::AsString(value);
+    int number = 0;
+    if (!ParseSavedInt(text, number))
+    {
+        Note(unused, key, text, "is not a number", field);
+        return;
+    }
+    field = std::min(std::max(number, low), high);
+    if (field == number)
+        return;
+    Note(unused, key, text,
+         boundKey && number > high ? "is beyond " + std::string(boundKey) + " " + std::to_string(high)
+                                   : "is outside " + std::to_string(low) + ".." + std::to_string(high),
+         field);
+}
+
+// A saved flag, "0" or "1"; any other text keeps the flag as it was and is noted.
+void ReadFlag(const PropertyNode& node, const std::string& key, bool& flag, std::vector<std::string>& unused)
+{
+    const AbstractProperty* value = FindValue(node, key);
+    if (!value)
+        return;
+    const std::string text = AbstractProperty::AsString(value);
+    if (text == "0" || text == "1")
+        flag = text == "1";
+    else
+        Note(unused, key, text, "is neither 0 nor 1", flag ? 1 : 0);
 }
 } // namespace
 
@@ -75,6 +121,9 @@ struct QuarrixPlayer::IntField
     // The range a loaded value is clamped to.
     int m_Low;
     int m_High;
+    // Another field, read first, whose value lowers m_High, and its key.
+    const int* m_Ceiling = nullptr;
+    const char* m_CeilingKey = nullptr;
 };
 
 struct QuarrixPlayer::BoolField
@@ -173,9 +222,10 @@ int QuarrixPlayer::Stock(int type) const { return const_cast<QuarrixPlayer*>(thi
 
 std::vector<QuarrixPlayer::IntField> QuarrixPlayer::IntsBeforeNames()
 {
-    // CurrentLand indexes the per-land data and the outfit indexes the outfit lists.
+    // CurrentLand indexes the per-land data and the outfit indexes the outfit
+    // lists; the profile never stands on a land it has not unlocked.
     return {
-        {"CurrentLand", &m_CurrentLand, 1, LAND_COUNT},
+        {"CurrentLand", &m_CurrentLand, 1, LAND_COUNT, &m_MaxUnlockedLand, "MaxUnlockedLand"},
         {"MaxUnlockedLand", &m_MaxUnlockedLand, 1, LAND_COUNT},
         {"AvatarHeadIndex", &m_AvatarHeadIndex, 0, OUTFIT_COUNT},
         {"AvatarFaceIndex", &m_AvatarFaceIndex, 0, OUTFIT_COUNT},
@@ -306,12 +356,69 @@ void QuarrixPlayer::Save(AbstractProperty* property)
     }
 }
 
+void QuarrixPlayer::ReadFields(const PropertyNode& node, const std::vector<IntField>& fields)
+{
+    // A field bounded by another is read after it.
+    for (bool bounded : {false, true})
+        for (const IntField& field : fields)
+            if ((field.m_Ceiling != nullptr) == bounded)
+                ReadInt(node, field.m_Key, *field.m_Field, field.m_Low,
+                        bounded ? std::min(field.m_High, *field.m_Ceiling) : field.m_High, m_UnusedValues,
+                        field.m_CeilingKey);
+}
+
+void QuarrixPlayer::NoteUnknownKeys(const PropertyNode& node)
+{
+    std::set<std::string> values = {"name"};
+    std::set<std::string> vectors;
+    // Each child node with the names of its values.
+    std::map<std::string, std::set<std::string>> nodes;
+    for (const std::vector<IntField>& fields : {IntsBeforeNames(), IntsAfterNames()})
+        for (const IntField& field : fields)
+            values.insert(field.m_Key);
+    values.insert(std::begin(AVATAR_NAME_KEYS), std::end(AVATAR_NAME_KEYS));
+    for (const BoolField& flag : SingleFlags())
+        values.insert(flag.m_Key);
+    for (int k = 0; k < LAND_COUNT; ++k)
+    {
+        vectors.insert(VECTOR_MAPNODESTATES + std::to_string(k));
+        vectors.insert(VECTOR_MAPNODESECONDARYSTATES + std::to_string(k));
+        nodes[NODE_LANDCURRENTNODES].insert(CHILD_LANDCURRENTNODE + std::to_string(k + 1));
+    }
+    for (const FlagGroup& group : FlagGroups())
+        for (int i = 0; i < group.m_Count; ++i)
+            nodes[group.m_Node].insert(group.m_Child + std::to_string(group.m_FirstNumber + i));
+
+    auto note = [this](const std::string& key) { m_UnusedValues.push_back("the unknown key " + key + " (not used)"); };
+    for (const PropertyPtr& property : node.GetOrderedProperties())
+    {
+        if (!property)
+            continue;
+        const std::string& name = property->GetName();
+        if (property->IsVector() ? vectors.count(name) == 0
+            : property->IsNode() ? nodes.count(name) == 0
+                                 : values.count(name) == 0)
+        {
+            note("\"" + name + "\"");
+            continue;
+        }
+        if (!property->IsNode())
+            continue;
+        const std::set<std::string>& children = nodes[name];
+        for (const PropertyPtr& child : static_cast<const PropertyNode&>(*property).GetOrderedProperties())
+            if (child && (!child->IsValue() || children.count(child->GetName()) == 0))
+                note("\"" + child->GetName() + "\" in " + name);
+    }
+}
+
 void QuarrixPlayer::Load(PropertyNode* node)
 {
     if (!node)
         return;
-    for (const IntField& field : IntsBeforeNames())
-        ReadInt(*node, field.m_Key, *field.m_Field);
+    m_UnusedValues.clear();
+    // A key whose name was damaged leaves its field as it was; the name it has now is noted.
+    NoteUnknownKeys(*node);
+    ReadFields(*node, IntsBeforeNames());
     // A name the record lacks is that category's naked outfit, so the list keeps three entries.
     m_AvatarNames.clear();
     for (int slot = 0; slot < AVATAR_SLOT_COUNT; ++slot)
@@ -319,12 +426,7 @@ void QuarrixPlayer::Load(PropertyNode* node)
         const AbstractProperty* value = FindValue(*node, AVATAR_NAME_KEYS[slot]);
         m_AvatarNames.push_back(UTF8String(value ? AbstractProperty::AsString(value) : NAKED_OUTFITS[slot]));
     }
-    for (const IntField& field : IntsAfterNames())
-        ReadInt(*node, field.m_Key, *field.m_Field);
-
-    for (const std::vector<IntField>& fields : {IntsBeforeNames(), IntsAfterNames()})
-        for (const IntField& field : fields)
-            Clamp(*field.m_Field, field.m_Low, field.m_High, field.m_Key);
+    ReadFields(*node, IntsAfterNames());
 
     for (int k = 0; k < LAND_COUNT; ++k)
     {
@@ -336,36 +438,46 @@ void QuarrixPlayer::Load(PropertyNode* node)
         const bool primary = name == VECTOR_MAPNODESTATES;
         for (int k = 0; k < LAND_COUNT; ++k)
         {
-            std::shared_ptr<PropertyVector> vector = node->GetVector(name + std::to_string(k));
+            const std::string key = name + std::to_string(k);
+            std::shared_ptr<PropertyVector> vector = node->GetVector(key);
             if (!vector)
                 continue;
             TZVector<int>& list = primary ? m_MapNodeStates[k] : m_MapNodeSecondaryStates[k];
             for (const PropertyPtr& element : vector->GetElements())
-                if (element && element->IsValue())
-                    list.push_back(AbstractProperty::AsInt(element.get()));
+            {
+                const bool value = element && element->IsValue();
+                const std::string text = value ? AbstractProperty::AsString(element.get()) : "";
+                int state = 0;
+                const bool known =
+                    value && ParseSavedInt(text, state) &&
+                    (state == NODE_LOCKED || state == NODE_UNLOCKED || (primary && state == NODE_COMPLETED));
+                // An entry that cannot be read still holds its node's place, locked or without a bonus goal.
+                if (!known)
+                {
+                    state = 0;
+                    Note(m_UnusedValues, key + "[" + std::to_string(list.size()) + "]", text,
+                         primary ? "is no node state" : "is neither 0 nor 1", state);
+                }
+                list.push_back(state);
+            }
         }
     }
 
+    // The current node indexes the land's node list, which grows to reach it.
     if (std::shared_ptr<PropertyNode> current = node->GetNode(NODE_LANDCURRENTNODES))
         for (int k = 0; k < LAND_COUNT; ++k)
-            ReadInt(*current, CHILD_LANDCURRENTNODE + std::to_string(k + 1), m_LandCurrentNodes[k]);
-    // The current node indexes the land's node list, which grows to reach it.
-    for (int k = 0; k < LAND_COUNT; ++k)
-        Clamp(m_LandCurrentNodes[k], -1, MAX_MAP_NODES - 1,
-              (std::string(CHILD_LANDCURRENTNODE) + std::to_string(k + 1)).c_str());
+            ReadInt(*current, CHILD_LANDCURRENTNODE + std::to_string(k + 1), m_LandCurrentNodes[k], -1,
+                    MAX_MAP_NODES - 1, m_UnusedValues);
     for (const FlagGroup& group : FlagGroups())
     {
         std::shared_ptr<PropertyNode> child = node->GetNode(group.m_Node);
         if (!child)
             continue;
         for (int i = 0; i < group.m_Count; ++i)
-            if (const AbstractProperty* value =
-                    FindValue(*child, group.m_Child + std::to_string(group.m_FirstNumber + i)))
-                group.m_Flags[i] = AbstractProperty::AsInt(value) != 0;
+            ReadFlag(*child, group.m_Child + std::to_string(group.m_FirstNumber + i), group.m_Flags[i], m_UnusedValues);
     }
     for (const BoolField& flag : SingleFlags())
-        if (const AbstractProperty* value = FindValue(*node, flag.m_Key))
-            *flag.m_Field = AbstractProperty::AsInt(value) != 0;
+        ReadFlag(*node, flag.m_Key, *flag.m_Field, m_UnusedValues);
 
     m_UnlockedQuickPlayModes[0] = true;
     m_HasPlayedSlots = false;

@@ -68,7 +68,11 @@ public:
     void Setup(const TZ2::LuaVar& table) override;
     // Writes the whole record, key by key; only adds to the node.
     void Save(TZ2::AbstractProperty* node) override;
-    // Reads every saved key; a missing key keeps the field as it was.
+    // Reads every saved key; a missing key keeps the field as it was. What
+    // cannot be used as written is noted in GetUnusedValues: a number that is
+    // none keeps its field, one outside its range is clamped (the current
+    // land to the highest unlocked), a flag other than 0 or 1 keeps its flag,
+    // a node state that is none reads 0, an unknown key is not used.
     void Load(TZ2::PropertyNode* node);
 
     // Map progress.
@@ -182,6 +186,10 @@ private:
     struct FlagGroup;
 
     void SetNewPlayerValues();
+    // Reads the fields' keys, a bounded field after its bound.
+    void ReadFields(const TZ2::PropertyNode& node, const std::vector<IntField>& fields);
+    // Notes every key the record does not write, in the node and its child nodes.
+    void NoteUnknownKeys(const TZ2::PropertyNode& node);
     // The record's keys with their fields, in saved order.
     std::vector<IntField> IntsBeforeNames();
     std::vector<IntField> IntsAfterNames();

@@ -509,6 +509,7 @@ TEST_F(PlayerManagerTest, ALaterUnusedFileIsKeptBesideTheEarlierCopies)
         manager.LoadFromDisk();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("kept as '" + ListPath() + c.keptAs + "'"), std::string::npos) << said;
+        manager.AddPlayer(StandIn::MakePlayer("New"));
         manager.SaveToDisk();
         EXPECT_EQ(ReadBytes(ListPath() + c.keptAs), lists[c.list]);
     }
@@ -580,4 +581,50 @@ TEST_F(PlayerManagerTest, ManyDamagedStartsKeepTheFirstCopyAndTheFourNewest)
         WriteBytes(ListPath() + ".bak." + std::to_string(n), damaged(n));
     EXPECT_EQ(start(202), ListPath() + ".bak.207");
     EXPECT_EQ(copies(), (std::vector<std::string>{".bak", ".bak.204", ".bak.205", ".bak.206", ".bak.207"}));
+}
+
+// A list none of whose players can be used stays as it is while the list is
+// empty; once a player is removed by choice the empty list is written, the
+// damaged one kept as its copy.
+TEST_F(PlayerManagerTest, AnEmptyListReplacesADamagedOneOnlyByARemoval)
+{
+    CreatePath(SavedPath() + "/players");
+    auto list = [](const std::string& records) {
+        return Unscrambled("<root><Players id=\"players\" version=\"1.0\" currentplayer=\"Anna\">"
+                           "<Vector id=\"playernames\">" +
+                           records + "</Vector></Players></root>");
+    };
+    const std::string ghost = "<Ghost name=\"Bob\" level=\"3\" />";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        size_t players;
+    } cases[] = {
+        {"no usable player", list(ghost), 0},
+        {"one usable player, removed", list("<QuarrixPlayer name=\"Anna\" />" + ghost), 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove((ListPath() + ".bak").c_str());
+        WriteBytes(ListPath(), c.bytes);
+        PlayerManager manager(true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, ListPath(), "\"Ghost\"")) << said;
+        EXPECT_EQ(said.find("Type not found"), std::string::npos) << said;
+        ASSERT_EQ(manager.GetPlayers().size(), c.players);
+        if (c.players == 0)
+        {
+            manager.SaveToDisk();
+            EXPECT_EQ(ReadBytes(ListPath()), c.bytes);
+            EXPECT_FALSE(PathExists(ListPath() + ".bak"));
+            continue;
+        }
+        manager.RemovePlayer("Anna");
+        EXPECT_EQ(ReadBytes(ListPath() + ".bak"), c.bytes);
+        EXPECT_EQ(Unscrambled(ReadBytes(ListPath())).find("Anna"), std::string::npos);
+    }
 }

@@ -1,8 +1,9 @@
 // The players file as a damaged or foreign one gives it: read by the player
 // manager, which builds each profile through the game's factory and loads it.
-// Every profile it keeps then holds what the game counts on (three outfit
-// names, quick-play mode 0 open, every number within its range), and saving
-// and loading it again gives the same record.
+// Every profile it keeps then holds what the game counts on (a name, three
+// outfit names, quick-play mode 0 open, every number within its range, the
+// current land unlocked), and saving and loading it again gives the same
+// record.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -28,7 +29,8 @@ bool Sound(QuarrixPlayer& player)
     if (player.m_AvatarNames.size() != P::AVATAR_SLOT_COUNT || !player.IsQuickPlayModeUnlocked(0) ||
         player.GetHasPlayedSlots())
         return false;
-    if (!Within(player.m_CurrentLand, 1, P::LAND_COUNT) || !Within(player.m_MaxUnlockedLand, 1, P::LAND_COUNT) ||
+    if (player.GetName().empty() || !Within(player.m_MaxUnlockedLand, 1, P::LAND_COUNT) ||
+        !Within(player.m_CurrentLand, 1, player.m_MaxUnlockedLand) ||
         !Within(player.m_AvatarColorIndex, 1, AvatarSprite::COLOR_COUNT) ||
         !Within(player.GetCurrentNode(), -1, P::MAX_MAP_NODES - 1))
         return false;

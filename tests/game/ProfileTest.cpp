@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/DamagedSaveCheck.h"
 #include "main/BlockTypes.h"
 #include "game/SaveFixture.h"
 #include "io/FileUtils.h"
@@ -440,15 +444,16 @@ TEST_F(ProfileTest, SeededRandomProfilesSurviveASaveAndLoad)
         QuarrixPlayer player("Player " + std::to_string(round));
         for (int land = 1; land <= 8; ++land)
         {
+            const int states[] = {NODE_LOCKED, NODE_UNLOCKED, NODE_COMPLETED};
             for (int i = pick(0, 40); i > 0; --i)
-                player.SetMapNodeState(land, 99, pick(0, 3), true);
+                player.SetMapNodeState(land, 99, states[pick(0, 2)], true);
             for (int i = pick(0, 40); i > 0; --i)
                 player.SetMapNodeSecondaryState(land, 99, pick(0, 1));
             player.m_CurrentLand = land;
             player.SetCurrentNode(pick(-1, 40));
         }
-        player.m_CurrentLand = pick(1, 8);
         player.m_MaxUnlockedLand = pick(1, 8);
+        player.m_CurrentLand = pick(1, player.m_MaxUnlockedLand);
         player.SetAvatarOutfitIndexes(pick(0, 19), pick(0, 19), pick(0, 19));
         for (UTF8String& name : player.m_AvatarNames)
             name = "OUTFIT_" + std::to_string(pick(0, 1000));
@@ -506,6 +511,7 @@ TEST_F(ProfileTest, SeededRandomProfilesSurviveASaveAndLoad)
         auto loaded = Loaded(Saved(player).get());
         ASSERT_TRUE(loaded);
         ExpectSameFields(player, *loaded, "round " + std::to_string(round));
+        EXPECT_EQ(loaded->GetUnusedValues(), std::vector<std::string>()) << "round " << round;
         if (HasFailure())
             return;
     }
@@ -551,9 +557,10 @@ TEST_F(ProfileTest, KeyNumbering)
 TEST_F(ProfileTest, DamagedOrForeignRecordsLoad)
 {
     QuarrixPlayer source;
+    const int states[] = {NODE_LOCKED, NODE_UNLOCKED, NODE_COMPLETED};
     for (int land = 1; land <= 8; ++land)
     {
-        source.SetMapNodeState(land, 0, land, true);
+        source.SetMapNodeState(land, 0, states[land % 3], true);
         source.SetMapNodeState(land, 1, 1, true);
         source.SetMapNodeSecondaryState(land, 0, 1);
     }
@@ -575,10 +582,11 @@ TEST_F(ProfileTest, DamagedOrForeignRecordsLoad)
     EXPECT_TRUE(loaded->m_MapNodeStates[3].empty()) << "land 4";
     EXPECT_EQ(loaded->m_MapNodeSecondaryStates[3].size(), 1);
     for (int land : {1, 2, 3, 5, 6, 7, 8})
-        EXPECT_EQ(Join(loaded->m_MapNodeStates[land - 1]), std::to_string(land) + ",1,") << land;
+        EXPECT_EQ(Join(loaded->m_MapNodeStates[land - 1]), std::to_string(states[land % 3]) + ",1,") << land;
     ASSERT_EQ(loaded->m_AvatarNames.size(), 3);
     EXPECT_EQ(std::string(loaded->m_AvatarNames[1]), "OUTFIT_NAKED_FACE");
     EXPECT_EQ(loaded->m_Coins, 0) << "a missing key keeps the new player's value";
+    EXPECT_EQ(loaded->GetUnusedValues(), std::vector<std::string>()) << "a key left out is no damage";
 
     // Loading the same node again duplicates nothing.
     loaded->Load(node.get());
@@ -606,7 +614,9 @@ TEST_F(ProfileTest, SavedLandsAndOutfitsOutsideTheirRangesAreClamped)
     };
     for (const Case& c : cases)
     {
+        // Every land unlocked, so that the current land's own range shows.
         QuarrixPlayer source;
+        source.m_MaxUnlockedLand = 8;
         auto node = Saved(source);
         node->InsertProperty(std::make_shared<PropertyValue>(c.key, c.stored, true));
         auto loaded = Loaded(node.get());
@@ -623,7 +633,8 @@ TEST_F(ProfileTest, SavedLandsAndOutfitsOutsideTheirRangesAreClamped)
 }
 
 // Numbers a damaged or edited profile may hold are clamped to what the game
-// can count with, each with one line naming the key.
+// can count with, each noted once, naming the key, among what the record
+// could not use as written.
 TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
 {
     struct Case
@@ -667,14 +678,17 @@ TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
         QuarrixPlayer source;
         auto node = Saved(source);
         node->InsertProperty(std::make_shared<PropertyValue>(c.key, c.stored, true));
-        testing::internal::CaptureStderr();
         auto loaded = Loaded(node.get());
-        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(loaded);
         const bool stock = stocks.count(c.key) > 0;
         EXPECT_EQ(stock ? loaded->Stock(stocks.at(c.key)) : (*loaded).*fields.at(c.key), c.loaded);
         const bool clamped = std::to_string(c.loaded) != c.stored;
-        EXPECT_EQ(said.find(c.key) != std::string::npos, clamped) << said;
+        const std::vector<std::string>& unused = loaded->GetUnusedValues();
+        ASSERT_EQ(unused.size(), clamped ? 1u : 0u);
+        if (clamped)
+        {
+            EXPECT_EQ(unused[0].find(std::string(c.key) + "=\"" + c.stored + "\""), 0u) << unused[0];
+        }
     }
 
     // The node a land's avatar stands on indexes the land's node list.
@@ -698,4 +712,140 @@ TEST_F(ProfileTest, SavedCountsLevelsAndNodesOutsideTheirRangesAreClamped)
     EXPECT_LE(base * (QuarrixPlayer::MAX_LEVEL + 5) * 12, int64_t(INT32_MAX));
     EXPECT_EQ(BoardRules::BigChunkBonus(static_cast<int>(base), QuarrixPlayer::MAX_LEVEL, 5),
               base * (QuarrixPlayer::MAX_LEVEL + 5) * 12);
+}
+
+// A list that still reads but holds what cannot be used as written is used as
+// far as it reads and said once, naming the file, the player and the value;
+// the next save keeps it as a copy first. A list without its vector of
+// players is damaged as a whole and never saved over as empty.
+TEST_F(ProfileTest, ADamagedListIsUsedAsFarAsItReadsSaidOnceAndKept)
+{
+    {
+        auto anna = std::make_shared<QuarrixPlayer>("Anna");
+        anna->m_MaxUnlockedLand = 3;
+        anna->m_CurrentLand = 2;
+        anna->m_Coins = 250;
+        anna->m_Tokens = 4;
+        anna->SetMapNodeState(1, 0, NODE_COMPLETED, true);
+        anna->SetMapNodeState(1, 1, NODE_UNLOCKED, true);
+        anna->SetSeenShopOpen();
+        auto bob = std::make_shared<QuarrixPlayer>("Bob");
+        bob->m_Coins = 7;
+        PlayerManager manager(true, "1.0");
+        manager.AddPlayer(anna);
+        manager.AddPlayer(bob);
+        manager.SaveToDisk();
+    }
+    const std::string plain = Scrambled(ReadBytes(ListPath()));
+    // The plain list with one text replaced: the first, or the last, of its kind.
+    auto edited = [&plain](const std::string& from, const std::string& to, bool last = false) {
+        std::string text = plain;
+        const size_t at = last ? text.rfind(from) : text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string bobRecord = "<QuarrixPlayer name=\"Bob\"";
+    std::string misspelt = edited(bobRecord, "<QuarrixPlayes name=\"Bob\"");
+    misspelt.replace(misspelt.rfind("</QuarrixPlayer>"), 16, "</QuarrixPlayes>");
+
+    typedef std::shared_ptr<QuarrixPlayer> Profile;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> players;
+        // What the line says beside the file: the player and the value.
+        std::vector<std::string> said;
+        std::function<void(QuarrixPlayer&)> check;
+    };
+    const Case cases[] = {
+        {"the vector of players renamed",
+         edited("id=\"playernames\"", "id=\"0layernames\""),
+         {},
+         {"holds no list of players (\"playernames\")", "it is not used"},
+         nullptr},
+        {"a record whose class is misspelt",
+         misspelt,
+         {"Anna"},
+         {"player \"Bob\" is of the class \"QuarrixPlayes\"", "that player is left out", "the rest is used"},
+         nullptr},
+        {"a number that is none",
+         edited("Coins=\"250\"", "Coins=\"abc\""),
+         {"Anna", "Bob"},
+         {"player \"Anna\": Coins=\"abc\" is not a number (0 is used)"},
+         [](QuarrixPlayer& anna) { EXPECT_EQ(anna.m_Coins, 0); }},
+        {"a record without a name",
+         edited(bobRecord, "<QuarrixPlayer"),
+         {"Anna"},
+         {"record 2 has no name (that player is left out)"},
+         nullptr},
+        {"a map node state that is none",
+         edited("<String id=\"int\">3</String>", "<String id=\"int\">x</String>"),
+         {"Anna", "Bob"},
+         {"player \"Anna\": MapNodeStates0[0]=\"x\" is no node state (0 is used)"},
+         [](QuarrixPlayer& anna) { EXPECT_EQ(Join(anna.m_MapNodeStates[0]), "0,1,"); }},
+        {"a current land beyond the highest unlocked",
+         edited("CurrentLand=\"2\"", "CurrentLand=\"99\""),
+         {"Anna", "Bob"},
+         {"player \"Anna\": CurrentLand=\"99\" is beyond MaxUnlockedLand 3 (3 is used)"},
+         [](QuarrixPlayer& anna) {
+             EXPECT_EQ(anna.m_CurrentLand, 3);
+             EXPECT_EQ(anna.m_MaxUnlockedLand, 3);
+         }},
+        {"a key renamed",
+         edited("Tokens=\"4\"", "Tokend=\"4\""),
+         {"Anna", "Bob"},
+         {"player \"Anna\": the unknown key \"Tokend\" (not used)"},
+         nullptr},
+        {"a flag that is neither",
+         edited("SeenShopOpen=\"0\"", "SeenShopOpen=\"2\"", true),
+         {"Anna", "Bob"},
+         {"player \"Bob\": SeenShopOpen=\"2\" is neither 0 nor 1 (0 is used)"},
+         [](QuarrixPlayer& anna) { EXPECT_TRUE(anna.GetSeenShopOpen()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* copy : {".bak", ".bak.2"})
+            std::remove((ListPath() + copy).c_str());
+        const std::string damaged = Scrambled(c.text);
+        WriteBytes(ListPath(), damaged);
+        PlayerManager manager(true, "1.0");
+        testing::internal::CaptureStderr();
+        manager.LoadFromDisk();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+        EXPECT_TRUE(NamesTheDamagedFileOnce(said, ListPath(), c.said[0]));
+        for (const std::string& part : c.said)
+            EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+        std::vector<std::string> names;
+        for (const auto& player : manager.GetPlayers())
+            names.push_back(player->GetName());
+        EXPECT_EQ(names, c.players);
+        if (c.check)
+        {
+            Profile anna = std::dynamic_pointer_cast<QuarrixPlayer>(manager.GetPlayer("Anna"));
+            ASSERT_TRUE(anna);
+            c.check(*anna);
+        }
+
+        testing::internal::CaptureStderr();
+        manager.SaveToDisk();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once, at the load";
+        if (c.players.empty())
+        {
+            EXPECT_EQ(ReadBytes(ListPath()), damaged) << "never saved over as empty";
+            EXPECT_FALSE(PathExists(ListPath() + ".bak"));
+            manager.AddPlayer(std::make_shared<QuarrixPlayer>("New"));
+            manager.SaveToDisk();
+        }
+        EXPECT_EQ(ReadBytes(ListPath() + ".bak"), damaged) << "kept before it is replaced";
+        PlayerManager again(true, "1.0");
+        testing::internal::CaptureStderr();
+        again.LoadFromDisk();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "what is saved is what was used";
+        EXPECT_EQ(again.GetPlayers().size(), std::max<size_t>(c.players.size(), 1));
+    }
 }

@@ -17,9 +17,10 @@
 // has node lists or an avatar node is checked against its map data file in the
 // data folder: both lists must have one entry per node and the avatar's node
 // must be one of them (or -1). A fault is one stderr line naming the player,
-// the land, the list and what was expected and found; with any fault nothing
-// is written and the status is 1. Otherwise the game's player manager writes
-// the list below <data home> (the game's XDG_DATA_HOME), scrambled and
+// the land, the list and what was expected and found; so is a value the
+// profile cannot use as written, and a record without a name. With any fault
+// nothing is written and the status is 1. Otherwise the game's player manager
+// writes the list below <data home> (the game's XDG_DATA_HOME), scrambled and
 // atomically, as the game does on leaving, and the tool reads it back.
 //
 // The data folder is looked for beside the executable as the game looks for
@@ -243,6 +244,14 @@ int Write(const std::string& fixture, const std::string& home, std::string dataF
         auto player = std::dynamic_pointer_cast<AbstractPlayer>(app->m_ObjectFactory->CreateSharedObject(record));
         if (!player)
             return Fail("a profile in " + fixture + " could not be built");
+        if (player->GetName().empty())
+            return Fail("a profile in " + fixture + " has no name; the game would leave it out");
+        // The game would keep such a list as a damaged one.
+        for (const std::string& value : player->GetUnusedValues())
+        {
+            Fail(fixture + ", player \"" + std::string(player->GetName()) + "\": " + value);
+            ok = false;
+        }
         PropertyNode saved("", PROFILE_CLASS);
         player->Save(&saved);
         if (!CheckRecord(player->GetName(), saved, counts))
