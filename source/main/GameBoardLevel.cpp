@@ -6,6 +6,7 @@
 #include "main/BlockTypes.h"
 #include "main/GameBoardBase.h"
 #include "main/LevelRules.h"
+#include "main/QuestLevelDefaults.h"
 #include "main/QuickPlayDraws.h"
 #include "platform/Platform.h"
 
@@ -13,11 +14,6 @@ namespace
 {
 const char* const SOUND_LEVEL_ALMOST_COMPLETE = "SOUND_LEVEL_ALMOST_COMPLETE";
 
-// A quest record's -1 means the board's default.
-const int QUEST_DEFAULT_LINES = 1;
-const int QUEST_DEFAULT_START_ROWS = 5;
-const int QUEST_DEFAULT_SPEED = 4;
-const int QUEST_DEFAULT_COLOURS = 3;
 const int QUEST_SPEED_UP_INTERVAL = 20;
 // Plain colours are the even types below the colour bombs.
 const int MAX_COLOURS = BLOCK_COLOR_BOMB / 2;
@@ -32,10 +28,11 @@ void GameBoardBase::SetLevelParameters()
     if (m_IsQuestLevel)
     {
         const MapNodeData& data = m_GameData;
-        m_LinesLeft = OrDefault(data.m_Lines, QUEST_DEFAULT_LINES);
-        m_StartRows = OrDefault(data.m_StartRows, QUEST_DEFAULT_START_ROWS);
-        m_Speed = OrDefault(data.m_Speed, QUEST_DEFAULT_SPEED);
-        m_NumColors = OrDefault(data.m_Colors, QUEST_DEFAULT_COLOURS);
+        // A quest record's -1 means the board's default.
+        m_LinesLeft = OrDefault(data.m_Lines, QuestLevelDefaults::LINES);
+        m_StartRows = OrDefault(data.m_StartRows, QuestLevelDefaults::START_ROWS);
+        m_Speed = OrDefault(data.m_Speed, QuestLevelDefaults::SPEED);
+        m_NumColors = OrDefault(data.m_Colors, QuestLevelDefaults::COLOURS);
         m_SpeedUpInterval = QUEST_SPEED_UP_INTERVAL;
         std::copy(std::begin(data.m_PowerupWeights), std::end(data.m_PowerupWeights), std::begin(m_PowerupWeights));
         std::copy(std::begin(data.m_ColorIncreaseLines), std::end(data.m_ColorIncreaseLines),

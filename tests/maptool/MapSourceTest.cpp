@@ -17,7 +17,7 @@ namespace
 const std::string HEAD = "land 2\ntheme jungle\nscreens 0,0 0,1\ncolours 000000 000000 000000 000000 000000 000000 000000\n";
 const std::string START = "node 1 start 100 100 -1 -1 -1 -1 0 0 0 -1 -1 \"Start\"\n";
 const std::string LEVEL = "node 2 classic 300 100 5 4 3 5 0 0 10 1 2000 \"Level\"\n";
-const std::string BOSS = "node 3 boss 1500 300 -1 -1 -1 -1 0 0 100 -1 -1 \"Boss\"\n";
+const std::string BOSS = "node 3 boss 1500 300 5 4 3 5 0 0 100 -1 -1 \"Boss\"\n";
 
 // Reads and checks a source written to a scratch file; the error, or "" when it passes.
 std::string Fault(const std::string& text)
@@ -32,6 +32,8 @@ std::string Fault(const std::string& text)
 }
 } // namespace
 
+// The game's lands pass every check, their bosses' length among them: none
+// is shorter than its land's longest level.
 TEST(MapSource, TheGamesLandsPassAndWriteOneLinePerNode)
 {
     for (int n = 1; n <= 8; ++n)
@@ -39,7 +41,9 @@ TEST(MapSource, TheGamesLandsPassAndWriteOneLinePerNode)
         const std::string path = TestSupport::SourceDir() + "/tools/maptool/lands/land" + std::to_string(n) + ".txt";
         maptool::Land land;
         std::string error;
-        ASSERT_TRUE(maptool::ReadLand(path, land, error) && maptool::CheckLand(land, error)) << error;
+        EXPECT_TRUE(maptool::ReadLand(path, land, error) && maptool::CheckLand(land, error)) << error;
+        if (!error.empty())
+            continue;
         EXPECT_EQ(land.number, n);
         const std::string data = maptool::MapDataText(land), links = maptool::ConnectionText(land);
         EXPECT_LE(data.size(), 4096u) << n;
@@ -128,6 +132,50 @@ TEST(MapSource, FaultsAreRefusedWithFileAndPlace)
     {
         const std::string error = Fault(c.text);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.fault << ": " << error;
+    }
+}
+
+// A boss is its land's climax: the check refuses one that plays fewer lines
+// than the land's longest level, counting -1 as the board's default of one
+// line; puzzles, played by their moves, do not count.
+TEST(MapSource, ABossShorterThanItsLandsLongestLevelIsRefused)
+{
+    const auto boss = [](const std::string& lines) {
+        return "node 3 boss 1500 300 " + lines + " 4 3 5 0 0 100 -1 -1 \"Boss\"\n";
+    };
+    const auto level = [](int number, const char* type, int lines) {
+        return "node " + std::to_string(number) + " " + type + " 300 100 " + std::to_string(lines) +
+               " 4 3 5 0 0 10 1 2000 \"Level\"\n";
+    };
+    const std::string file = TestSupport::MakeScratchDir("maptool") + "/land.txt";
+    const struct
+    {
+        const char* what;
+        std::string nodes;
+        const char* message; // "" when the land passes
+    } cases[] = {
+        {"as long", level(2, "classic", 5) + boss("5"), ""},
+        {"longer", level(2, "double-relapse", 5) + boss("6"), ""},
+        {"one line short", level(2, "classic", 5) + boss("4"),
+         ": land 2, node 3 (line 7): the boss's lines, 4, are fewer than the 5 of node 2, the land's longest level"},
+        {"the default", level(2, "strategy", 2) + boss("-1"),
+         "node 3 (line 7): the boss's lines, -1 (the board's 1), are fewer than the 2 of node 2"},
+        {"the default against the default", level(2, "classic", -1) + boss("-1"), ""},
+        {"the longest after the boss", level(2, "classic", 5) + boss("6") + level(4, "double-classic", 7),
+         "the boss's lines, 6, are fewer than the 7 of node 4"},
+        {"a puzzle", level(2, "classic", 5) + boss("5") + level(4, "puzzle", 9), ""},
+    };
+    for (const auto& c : cases)
+    {
+        const bool fourth = c.nodes.find("node 4 ") != std::string::npos;
+        const std::string error = Fault(HEAD + START + c.nodes + "link 1 2\nlink 2 3\n" + (fourth ? "link 3 4\n" : ""));
+        if (*c.message == '\0')
+            EXPECT_EQ(error, "") << c.what;
+        else
+        {
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+            EXPECT_EQ(error.rfind(file, 0), 0u) << c.what << ": names the file first: " << error;
+        }
     }
 }
 

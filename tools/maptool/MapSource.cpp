@@ -8,11 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "main/QuestLevelDefaults.h"
+
 namespace maptool
 {
 namespace
 {
 const int START = 11;
+const int PUZZLE = 3;
 const int BOSS = 8;
 const int LAST_TYPE = 11;
 const int MAX_NODES = 50;
@@ -62,6 +65,9 @@ bool Colour(const std::string& text, unsigned& value)
 // True when a playable node (a level or the boss) lets the way go on.
 bool Completable(int type) { return (type >= 0 && type <= 3) || (type >= 5 && type <= 8); }
 
+// The lines a level plays: -1 is the board's default.
+int PlayedLines(const Node& node) { return node.lines == -1 ? QuestLevelDefaults::LINES : node.lines; }
+
 std::vector<std::string> Words(const std::string& text)
 {
     std::stringstream words(text);
@@ -104,6 +110,7 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
         return false;
     }
     land = Land();
+    land.source = path;
     Node settings;
     std::string text;
     int lineNumber = 0;
@@ -266,7 +273,7 @@ bool ReadLand(const std::string& path, Land& land, std::string& error)
 bool CheckLand(const Land& land, std::string& error)
 {
     const int count = static_cast<int>(land.nodes.size());
-    const std::string name = "land " + std::to_string(land.number);
+    const std::string name = (land.source.empty() ? "" : land.source + ": ") + "land " + std::to_string(land.number);
     if (count < 2 || count > MAX_NODES)
     {
         error = name + ": " + std::to_string(count) + " nodes, not 2 to " + std::to_string(MAX_NODES);
@@ -282,12 +289,14 @@ bool CheckLand(const Land& land, std::string& error)
             }
     if (land.width)
         width = std::min(width, land.width);
-    int starts = 0, bosses = 0, start = -1;
+    int starts = 0, bosses = 0, start = -1, boss = -1, longest = -1;
+    const auto at = [&](int i) {
+        return name + ", node " + std::to_string(i + 1) + " (line " + std::to_string(land.nodes[i].sourceLine) + ")";
+    };
     for (int i = 0; i < count; ++i)
     {
         const Node& node = land.nodes[i];
-        const std::string where = name + ", node " + std::to_string(i + 1) + " (line " +
-                                  std::to_string(node.sourceLine) + ")";
+        const std::string where = at(i);
         if (node.number != i + 1)
         {
             error = where + ": numbered " + std::to_string(node.number);
@@ -308,11 +317,28 @@ bool CheckLand(const Land& land, std::string& error)
         bosses += node.type == BOSS;
         if (node.type == START)
             start = i;
+        if (node.type == BOSS)
+            boss = i;
+        // A puzzle is played by its moves, not by fed lines.
+        else if (Completable(node.type) && node.type != PUZZLE &&
+                 (longest == -1 || PlayedLines(node) > PlayedLines(land.nodes[longest])))
+            longest = i;
     }
     if (starts != 1 || bosses != 1)
     {
         error = name + ": " + std::to_string(starts) + " start and " + std::to_string(bosses) +
                 " boss nodes, not one of each";
+        return false;
+    }
+    // The boss is the land's climax: no level of the land feeds more lines.
+    if (longest != -1 && PlayedLines(land.nodes[boss]) < PlayedLines(land.nodes[longest]))
+    {
+        const int lines = land.nodes[boss].lines;
+        error = at(boss) + ": the boss's lines, " +
+                (lines == -1 ? "-1 (the board's " + std::to_string(PlayedLines(land.nodes[boss])) + ")"
+                             : std::to_string(lines)) +
+                ", are fewer than the " + std::to_string(PlayedLines(land.nodes[longest])) + " of node " +
+                std::to_string(longest + 1) + ", the land's longest level";
         return false;
     }
     // The way goes on only through nodes that can be completed.

@@ -46,6 +46,8 @@ struct Bend
 
 struct Land
 {
+    // The file it was read from, which the checks name.
+    std::string source;
     int number = 0;
     std::string theme;
     // [row][column]: 1 where the land has a screen of 1024 by 768.
@@ -70,8 +72,9 @@ struct Land
 bool ReadLand(const std::string& path, Land& land, std::string& error);
 
 // The rules every land keeps (node numbers, types, one start and one boss,
-// reachability through playable nodes, neighbours in range); the first
-// broken one in error.
+// a boss with no fewer lines than the land's longest level, reachability
+// through playable nodes, neighbours in range); the first broken one in
+// error, naming the source file.
 bool CheckLand(const Land& land, std::string& error);
 
 // The two files' text, LF ends and single spaces.
