@@ -388,3 +388,43 @@ TEST_F(TextFitDisplay, TheQuestsEndKeepsEveryCreditLineInsideItsColumn)
             << inside.Text();
     }
 }
+
+// "Loading" gains a dot at a time on the screens between scenes: the word
+// stays where it is as they come, and the three dots stay within its width.
+TEST_F(TextFitDisplay, TheLoadingWordsStandStillAsTheirDotsCome)
+{
+    const struct
+    {
+        const char* transition;
+        const char* label;
+    } cases[] = {
+        {"TRANSITION_TIP", "LOADING"},
+        {"TRANSITION_TIP_NODELAY", "LOADING"},
+        {"TRANSITION_LOADED", "LOADING_LABEL"},
+        {"TRANSITION_BACKGROUND", "LOADING"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.transition);
+        SmartPtr<GameNode> built = g_App->m_DataManager->ConstructScene(c.transition);
+        auto* transition = dynamic_cast<Scene*>(built.get());
+        ASSERT_TRUE(transition);
+        // Its components, as its first show builds them.
+        transition->Initialize();
+        auto* label = dynamic_cast<Label*>(built->GetChild(c.label, true));
+        ASSERT_TRUE(label && label->GetFont());
+        const UTF8String word = label->GetText();
+        ASSERT_FALSE(word.empty());
+        const Box declared = DeclaredBoxOf(*label);
+        const float left = BoxOf(*label).left;
+        for (const char* dots : {".", "..", "..."})
+        {
+            label->SetText(word + dots);
+            const Box text = BoxOf(*label);
+            EXPECT_NEAR(text.left, left, 0.5f) << "\"" << std::string(label->GetText()) << "\" moves";
+            EXPECT_TRUE(text.left >= declared.left - 0.5f && text.right <= declared.right + 0.5f)
+                << "\"" << std::string(label->GetText()) << "\" " << text.Text() << " leaves its box "
+                << declared.Text();
+        }
+    }
+}
