@@ -350,6 +350,7 @@ std::vector<Picture> Pictures()
     // The game dialogs' widgets and the help's pages.
     for (const char* arrow : {"left", "right", "up", "down"})
         pictures.push_back({"default", std::string("dialog_arrow_") + arrow, 4, 40, 40});
+    pictures.push_back({"default", "dialog_button_no", 4, 160, 48});
     pictures.push_back({"default", "dialog_menu_button", 4, 240, 40});
     pictures.push_back({"default", "dialog_resume_button", 4, 240, 44});
     pictures.push_back({"default", "dialog_small_button", 4, 140, 40});
