@@ -422,3 +422,17 @@ TEST(ArtData, TheSlotHeadersGleamRestsUnseenBetweenItsSweeps)
     }
     EXPECT_GE(widest, g->second.frameWidth / 2) << "the gleam sweeps across the title between its rests";
 }
+
+// The wheel's pointer is a needle hanging from its hub, far taller than
+// wide: tilted by a peg it still reads as a pointer, not a wedge on its side.
+TEST(ArtData, TheWheelsPointerHangsAsANeedle)
+{
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    const std::string pointer = "images/casino/wheel/pointer.png";
+    const auto p = outputs.find(pointer);
+    ASSERT_NE(p, outputs.end());
+    int width = 0, height = 0;
+    OpaqueExtent(ReadRgba(DATA + pointer), p->second, 0, width, height);
+    EXPECT_GE(height, 2 * width) << pointer << ": " << width << " by " << height;
+    EXPECT_GE(height, p->second.frameHeight * 3 / 4) << "the needle takes the picture's height";
+}
