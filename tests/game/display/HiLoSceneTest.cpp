@@ -209,6 +209,31 @@ TEST_F(HiLoSceneTest, TheScriptedShuffleGivesTheLoopsPermutationAndTheFirstBetIs
     EXPECT_EQ(Child<NumberLabel>(*game, "FONT_TTL_WINNINGS")->GetNumber(), 500);
 }
 
+// The deck and the nine piles lie on the felt, inside the table's gold rim.
+TEST_F(HiLoSceneTest, TheDeckAndThePilesLieInsideTheTablesRim)
+{
+    SceneHiLo* game = Start(500);
+    ASSERT_TRUE(game);
+    auto* table = Child<Sprite>(*game, "TABLE");
+    ASSERT_TRUE(table && table->GetImage());
+    // The plate's shadow margin and rim, and some felt beside them.
+    const float rim = 4.0f + 4.0f + 4.0f;
+    const Point_t<float> corner = table->ToGlobal(0, 0);
+    const float left = corner.x + rim, right = corner.x + table->GetWidth() - rim;
+    std::vector<std::string> cards = {"DECK", "DECK_OUTLINE"};
+    for (int pile = 1; pile <= 9; ++pile)
+        for (const char* prefix : {"PLAYER_PILE_", "PILE_OUTLINE_"})
+            cards.push_back(prefix + std::to_string(pile));
+    for (const std::string& name : cards)
+    {
+        auto* card = Child<Sprite>(*game, name);
+        ASSERT_TRUE(card);
+        const float x0 = card->ToGlobal(0, 0).x, x1 = card->ToGlobal(card->GetWidth(), 0).x;
+        EXPECT_TRUE(x0 >= left && x1 <= right) << name << " from " << x0 << " to " << x1 << " leaves the felt from "
+                                               << left << " to " << right;
+    }
+}
+
 TEST_F(HiLoSceneTest, AHandWonOnEveryStepPaysEachStepAndFoldsFourSecondsAfterTheShowerStarts)
 {
     // Zeros rotate the deck: pile n gets card 51 - n, the queen of diamonds
