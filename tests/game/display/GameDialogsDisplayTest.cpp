@@ -121,6 +121,15 @@ TEST_F(GameDialogsDisplay, EachDialogRestsInTheMiddleWithItsContent)
         {"DIALOG_HIDDEN_OUTFIT_INTRO", nullptr, "BUTTON_CONTINUE", 1},
         {"DIALOG_OPENING_STORY", nullptr, "BUTTON_OK", 2},
         {"DIALOG_QUEST_RETRY", nullptr, "BUTTON_RETRY", 1},
+        {"DIALOG_RETRY", nullptr, "BUTTON_RETRY", 1},
+        {"DIALOG_COMPLETE_B",
+         [](Dialog& d) {
+             auto& panel = dynamic_cast<DialogLevelComplete&>(d);
+             panel.m_FinalScore = 4321;
+             panel.m_CoinsEarned = 30;
+             panel.m_Accuracy = 87.5f;
+         },
+         "BUTTON_CONTINUE", 1},
     };
     int index = 0;
     for (const Case& c : cases)
