@@ -110,6 +110,21 @@ int BlockNumber(const std::string& name)
     const int n = Utils::ParseInt(digits);
     return n < BLOCK_COUNT ? n : -1;
 }
+// A block's fireworks at (x, y) of the scene, drawn where the block is drawn:
+// among the rain, under what opens over it (the level complete dialog, ten
+// seconds in, with the rain going on beneath it). The block's parent, the
+// backdrop or the scene, lies at the scene's origin.
+void BurstBeside(Sprite* block, const std::shared_ptr<ParticleLibrary>& library, float x, float y)
+{
+    GameNode* parent = block->GetParent();
+    if (!parent)
+        return;
+    SmartPtr<ParticleEffect> effect(new ParticleEffect(library, 0));
+    effect->SetLocation(x, y);
+    effect->Play();
+    parent->AddChild(effect.get());
+    GameTree::LinkNodeAfter(block, effect.get());
+}
 } // namespace
 
 void SceneGameBossBase::StartOdeToJoy()
@@ -300,7 +315,10 @@ void SceneGameBossBase::OTJ_RespawnBlockSpinRain(Sprite* block)
     std::shared_ptr<Modifier> beforeBurst = fall->Also(Animate::Delay(fallMs - 300));
     std::shared_ptr<Modifier> burst;
     if (fireworks)
-        burst = beforeBurst->Then(Animate::Particles(this, fireworks, x, stopY, 0, 1));
+        burst = beforeBurst->Then(Animate::Call(this, [weak, fireworks, x, stopY] {
+            if (SmartPtr<Sprite> alive = weak.lock())
+                BurstBeside(alive.get(), fireworks, x, stopY);
+        }));
     else
     {
         Platform::OutputDebugStringFormat("Boss victory: no particles \"%s\"; the block bursts unseen\n",

@@ -86,6 +86,24 @@ bool SameRow(const Rgba& a, int ay, const Rgba& b, int by)
                 return false;
     return true;
 }
+
+// The width and height of what a frame shows, its pixels that are not (nearly) clear.
+void OpaqueExtent(const Rgba& image, const Art::Output& out, int frame, int& width, int& height)
+{
+    const int x0 = frame % out.columns * out.frameWidth, y0 = frame / out.columns * out.frameHeight;
+    int left = out.frameWidth, right = -1, top = out.frameHeight, bottom = -1;
+    for (int y = 0; y < out.frameHeight; ++y)
+        for (int x = 0; x < out.frameWidth; ++x)
+            if (image.At(x0 + x, y0 + y)[3] > 16)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    width = right < 0 ? 0 : right - left + 1;
+    height = bottom < 0 ? 0 : bottom - top + 1;
+}
 } // namespace
 
 // The board code shows a block type as the frame of that number and its
@@ -378,4 +396,43 @@ TEST(ArtData, TheIconShowsItsFourBlocksApartAtEverySize)
                     EXPECT_GT(distance(faces[q], faces[other]), 80) << "quadrants " << q << " and " << other;
                 }
     }
+}
+
+// The slot header's gleam rests on its first frame before a win and on its
+// last after one, over the title: both are empty, and the sweep between them
+// crosses the plate.
+TEST(ArtData, TheSlotHeadersGleamRestsUnseenBetweenItsSweeps)
+{
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    const std::string gleam = "images/casino/slots/sheen_header.png";
+    const auto g = outputs.find(gleam);
+    ASSERT_NE(g, outputs.end());
+    const Rgba sweep = ReadRgba(DATA + gleam);
+    const int last = g->second.FrameCount() - 1;
+    int widest = 0;
+    for (int frame = 0; frame <= last; ++frame)
+    {
+        int width = 0, height = 0;
+        OpaqueExtent(sweep, g->second, frame, width, height);
+        if (frame == 0 || frame == last)
+        {
+            EXPECT_EQ(width, 0) << gleam << ": frame " << frame << " is a rest and shows " << width << " px";
+        }
+        widest = std::max(widest, width);
+    }
+    EXPECT_GE(widest, g->second.frameWidth / 2) << "the gleam sweeps across the title between its rests";
+}
+
+// The wheel's pointer is a needle hanging from its hub, far taller than
+// wide: tilted by a peg it still reads as a pointer, not a wedge on its side.
+TEST(ArtData, TheWheelsPointerHangsAsANeedle)
+{
+    const std::map<std::string, Art::Output> outputs = AllOutputs();
+    const std::string pointer = "images/casino/wheel/pointer.png";
+    const auto p = outputs.find(pointer);
+    ASSERT_NE(p, outputs.end());
+    int width = 0, height = 0;
+    OpaqueExtent(ReadRgba(DATA + pointer), p->second, 0, width, height);
+    EXPECT_GE(height, 2 * width) << pointer << ": " << width << " by " << height;
+    EXPECT_GE(height, p->second.frameHeight * 3 / 4) << "the needle takes the picture's height";
 }

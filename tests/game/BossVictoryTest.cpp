@@ -21,6 +21,7 @@
 #include "main/QuarrixPlayer.h"
 #include "math/Rand.h"
 #include "math/Random.h"
+#include "node/GameTree.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBossBase.h"
 #include "sprite/ParticleEffect.h"
@@ -182,6 +183,31 @@ std::vector<GameNode*> Children(GameNode* node)
     for (GameNode* child = node ? node->GetFirstChild() : nullptr; child; child = child->GetSibling())
         children.push_back(child);
     return children;
+}
+
+// The nodes below a node in the order they are drawn.
+std::vector<GameNode*> DrawOrder(GameNode* node)
+{
+    std::vector<GameNode*> order;
+    GameTree::Traverse(node, [&](GameNode* each) {
+        order.push_back(each);
+        return false;
+    });
+    return order;
+}
+
+// The seed from 1 up whose rain has a bursting block on its first fall, and
+// the first such block.
+int FirstBurstingBlock(int64_t& seed)
+{
+    const int frames[2] = {8, 6};
+    for (seed = 1;; ++seed)
+    {
+        const std::vector<Fall> falls = Oracle(seed, frames);
+        for (int i = 0; i < BLOCK_COUNT; ++i)
+            if (falls[i].bursts)
+                return i;
+    }
 }
 
 class BossVictoryTest : public FrontEndFixture
@@ -498,17 +524,8 @@ TEST_F(BossVictoryTest, BlocksFallAtTheirSpeedFromTheTopAfterTheirDelayAndStartA
 
 TEST_F(BossVictoryTest, ABurstingBlockGoesOffBeforeItsStopFadesAndFallsAgain)
 {
-    int64_t seed = 1;
-    const int frames[2] = {8, 6};
-    int n = -1;
-    for (; n < 0; ++seed)
-    {
-        const std::vector<Fall> falls = Oracle(seed, frames);
-        for (int i = 0; i < BLOCK_COUNT && n < 0; ++i)
-            if (falls[i].bursts)
-                n = i;
-    }
-    --seed;
+    int64_t seed = 0;
+    const int n = FirstBurstingBlock(seed);
     ASSERT_TRUE(Start(true, seed));
     const Fall& f = m_Falls[n];
     ASSERT_TRUE(f.bursts);
@@ -521,7 +538,7 @@ TEST_F(BossVictoryTest, ABurstingBlockGoesOffBeforeItsStopFadesAndFallsAgain)
     ASSERT_TRUE(library);
     auto bursts = [&] {
         std::vector<ParticleEffect*> found;
-        for (GameNode* child : Children(m_Scene))
+        for (GameNode* child : DrawOrder(m_Scene))
             if (auto* effect = dynamic_cast<ParticleEffect*>(child); effect && effect->GetLibrary() == library)
                 found.push_back(effect);
         return found;
@@ -551,6 +568,35 @@ TEST_F(BossVictoryTest, ABurstingBlockGoesOffBeforeItsStopFadesAndFallsAgain)
     RunTo(start + f.fallMs + 200);
     EXPECT_FLOAT_EQ(block->GetY(), -200.0f) << "a new fall from the top";
     EXPECT_FLOAT_EQ(block->GetColor().a, 1.0f);
+}
+
+// The level complete dialog opens over the rain, which goes on beneath it: a
+// burst goes off among the blocks, right after its own block, and so under
+// what the scene shows over them.
+TEST_F(BossVictoryTest, ABurstIsDrawnWithItsBlockUnderADialogOpenOverTheRain)
+{
+    int64_t seed = 0;
+    const int n = FirstBurstingBlock(seed);
+    ASSERT_TRUE(Start(true, seed));
+    const Fall& f = m_Falls[n];
+    SCOPED_TRACE("block " + std::to_string(n) + ", seed " + std::to_string(seed));
+    RunTo(RAIN_STARTS_MS);
+    Sprite* block = Block(n);
+    ASSERT_TRUE(block);
+    // Where an activated dialog goes: the scene's last child.
+    SmartPtr<Sprite> dialog(new Sprite(0.0f, 0.0f));
+    m_Scene->AddChild(dialog.get());
+    RunTo(RAIN_STARTS_MS + f.delayMs + f.fallMs - 300);
+    auto* burst = dynamic_cast<ParticleEffect*>(block->GetSibling());
+    ASSERT_TRUE(burst) << "the burst is linked right after its block";
+    EXPECT_EQ(burst->GetLibrary(), g_App->m_ResourceManager->GetParticleLibrary(
+                                       "PARTICLE_FIREWORKS_0" + std::to_string(f.fireworks)));
+    EXPECT_TRUE(burst->m_Playing);
+    EXPECT_NEAR(burst->ToGlobal(0, 0).x, f.x, 0.01f) << "at the block's place on the scene";
+    EXPECT_NEAR(burst->ToGlobal(0, 0).y, f.stopY, 0.01f);
+    const std::vector<GameNode*> order = DrawOrder(m_Scene);
+    const auto at = [&](GameNode* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+    EXPECT_LT(at(burst), at(dialog.get())) << "drawn before, so under, the dialog";
 }
 
 TEST_F(BossVictoryTest, TheVictoryTunePlaysOnceAtTheMusicVolumeOfTheSettings)

@@ -1,7 +1,9 @@
 // The game's dialogs on its own descriptions and default section: the
 // drop-in, the question box, the generic dialog, leaving a level, and the
 // notices that report back to the scene in front.
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +13,11 @@
 #include "dialogs/DialogExitLevel.h"
 #include "dialogs/DialogGeneric.h"
 #include "dialogs/DialogHiddenOutfitDescription.h"
+#include "dialogs/DialogLevelComplete.h"
 #include "dialogs/DialogModeIntro.h"
 #include "dialogs/DialogMoving.h"
 #include "dialogs/DialogOpeningStory.h"
+#include "dialogs/DialogRetry.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
 #include "dialogs/DialogYesNo.h"
 #include "game/DialogFixture.h"
@@ -494,4 +498,77 @@ TEST_F(GameDialogsTest, TheModeIntroMirrorsASetFlagAndIgnoresAnUnknownIndex)
     unknown->HandleCommand("TOGGLE_HIDE_INTRO", nullptr);
     for (int index = 0; index < DialogModeIntro::INDEX_COUNT; ++index)
         EXPECT_EQ(m_Player->GetHideModeIntroDialog(index), index == 1) << index;
+}
+
+// The panels of a level's end as a player reads them, every row shown: no
+// band of the panel stands empty between its rows, or below its buttons.
+TEST_F(GameDialogsTest, ThePanelsOfALevelsEndLeaveNoEmptyBand)
+{
+    // A won level's panel with its results, and its bonus goal of that type.
+    const auto won = [](int bonusGoal, bool achieved) {
+        return [bonusGoal, achieved](DialogQuarrix& d) {
+            auto& panel = dynamic_cast<DialogLevelComplete&>(d);
+            panel.m_FinalScore = 1200;
+            panel.m_CoinsEarned = 30;
+            panel.m_BonusGoalType = bonusGoal;
+            panel.m_BonusGoalAchieved = achieved;
+            panel.m_Accuracy = 87.5f;
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        const char* dialog;
+        std::function<void(DialogQuarrix&)> configure;
+    } cases[] = {
+        {"won without a bonus goal", "DIALOG_COMPLETE_B", won(0, false)},
+        {"won, the bonus goal missed", "DIALOG_COMPLETE", won(4, false)},
+        {"won with the bonus goal", "DIALOG_COMPLETE", won(1, true)},
+        {"lost in quick play", "DIALOG_RETRY", nullptr},
+        {"lost in the quest", "DIALOG_QUEST_RETRY",
+         [](DialogQuarrix& d) { dynamic_cast<DialogRetry&>(d).SetUnlockCoins(100, true); }},
+    };
+    // Taller than a row and the air around it.
+    const float band = 48.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Start();
+        auto* dialog = Open<DialogQuarrix>(c.dialog, c.configure);
+        ASSERT_TRUE(dialog);
+        dialog->HandleCommand("CONTINUE", nullptr);
+        Run(100);
+        // What is drawn: a text, or a picture, in a shown branch of the dialog.
+        std::vector<std::pair<float, float>> rows;
+        const float top = dialog->ToGlobal(0, 0).y;
+        std::function<void(GameNode*)> walk = [&](GameNode* parent) {
+            for (GameNode* node = parent->GetFirstChild(); node; node = node->GetSibling())
+            {
+                if (!node->IsVisible())
+                    continue;
+                auto* sprite = dynamic_cast<Sprite*>(node);
+                auto* label = dynamic_cast<Label*>(node);
+                const bool drawn = label ? !label->GetText().empty() : sprite && sprite->GetImage();
+                if (drawn && sprite->GetColor().a > 0.0f)
+                    rows.emplace_back(sprite->ToGlobal(0, 0).y - top,
+                                      sprite->ToGlobal(0, sprite->GetHeight()).y - top);
+                walk(node);
+            }
+        };
+        walk(dialog);
+        ASSERT_FALSE(rows.empty());
+        std::sort(rows.begin(), rows.end());
+        float reached = rows.front().second;
+        for (const auto& row : rows)
+        {
+            EXPECT_LE(row.first - reached, band) << "nothing from " << reached << " to " << row.first;
+            reached = std::max(reached, row.second);
+        }
+        EXPECT_LE(dialog->GetHeight() - reached, band) << "nothing from " << reached << " to the bottom";
+        if (c.dialog == std::string("DIALOG_RETRY"))
+        {
+            EXPECT_NE(TextOf(dialog, "MESSAGE"), "") << "the panel says what happened";
+        }
+        EndApp();
+    }
 }

@@ -351,7 +351,7 @@ keep "$work/scores.png" over-scores
 click_button "OK on the score table" 752 614 BUTTON_OK "dialog DIALOG_RETRY"
 wait_for "the retry question drawn" "240 300" "$DIALOG_FILL" "$work/retry.png" 10
 keep "$work/retry.png" over-retry
-click_button "retry" 418 472 BUTTON_RETRY "hidden DIALOG_RETRY"
+click_button "retry" 418 448 BUTTON_RETRY "hidden DIALOG_RETRY"
 # The level again: the full board gone, the starting rows coming in.
 replayed() { shot "$work/replay.png" && ! block_at "$work/replay.png" 0 15 && block_at "$work/replay.png" 11 1; }
 wait_until "the level played again after retry" 30 replayed

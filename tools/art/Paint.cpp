@@ -384,7 +384,7 @@ void Heart(cairo_t* cr, double cx, double cy, double s)
 const char* const g_Symbols[] = {"circle", "square", "triangle", "triangle-down", "diamond", "star", "plus",
                                  "hexagon", "pentagon", "heart", "drop", "cross", "ring", "bolt", "arrow-down",
                                  "arrow-left-right", "arrows-cross", "swirl", "hourglass", "clock", "check",
-                                 "coin", "gem", "crown", "question", "moon", "pointer"};
+                                 "coin", "gem", "crown", "question", "moon", "pointer", "flapper"};
 } // namespace
 
 bool IsSymbol(const std::string& name)
@@ -458,6 +458,13 @@ bool SymbolPath(cairo_t* cr, const std::string& name, double cx, double cy, doub
         Polygon(cr, cx, cy, s,
                 {{-0.46, -0.46}, {0.3, 0.22}, {-0.04, 0.22}, {0.16, 0.44}, {0.04, 0.5}, {-0.16, 0.28},
                  {-0.46, 0.44}});
+    else if (name == "flapper")
+    {
+        // A wheel's pointer hanging from its hub near the top: a needle
+        // whose tip, at the bottom, points into the wheel.
+        Circle(cr, cx, cy - s * 0.32, s * 0.16);
+        Polygon(cr, cx, cy, s, {{-0.11, -0.32}, {0.11, -0.32}, {0, 0.48}});
+    }
     else if (name == "arrow-left-right")
         Polygon(cr, cx, cy, s,
                 {{-0.46, 0}, {-0.2, -0.26}, {-0.2, -0.1}, {0.2, -0.1}, {0.2, -0.26}, {0.46, 0}, {0.2, 0.26},

@@ -1,7 +1,8 @@
 // Plates: rounded panels drawn whole at one size, for the parts of a screen
 // that never change size (board consoles, score plates, banners). A strip of
-// several frames draws one plate per listed width, each centred in its frame,
-// or one plate per caption of its labels, the caption written on it.
+// several frames draws one plate per listed width, each centred in its frame
+// (a width of 0 leaves the frame empty), or one plate per caption of its
+// labels, the caption written on it.
 #include <algorithm>
 
 #include "Families.h"
@@ -51,8 +52,9 @@ std::vector<int> PlateWidths(const Node& node)
         {
             node.Fail("\"widths\" holds whole numbers: '" + word + "'");
         }
-        if (w < 8 || w > width)
-            node.Fail("every plate width is from 8 up to the frame's width: '" + word + "'");
+        // 0 leaves its frame empty: the rest frame of a gleam that sweeps across.
+        if ((w != 0 && w < 8) || w > width)
+            node.Fail("every plate width is 0 or from 8 up to the frame's width: '" + word + "'");
         widths.push_back(w);
     }
     if (widths.empty())
@@ -67,9 +69,11 @@ void LayoutPlate(const Description&, Picture& picture)
     out.path = node.Text("out");
     out.frameWidth = node.Int("width", 8, 1024);
     out.frameHeight = node.Int("height", 8, 1024);
-    out.columns = static_cast<int>(PlateWidths(node).size());
+    const std::vector<int> widths = PlateWidths(node);
+    out.columns = static_cast<int>(widths.size());
     for (int i = 0; i < out.columns; ++i)
-        out.drawn.push_back(i);
+        if (widths[i] != 0)
+            out.drawn.push_back(i);
     const double margin = node.Real("margin", 0, 32, 4);
     if (2 * margin + 8 > out.frameHeight)
         node.Fail("the margin leaves no plate");
@@ -102,6 +106,8 @@ void DrawPlate(const Description&, const Picture& picture, const std::string& da
     Canvas canvas(out.frameWidth * out.columns, out.frameHeight);
     for (size_t i = 0; i < widths.size(); ++i)
     {
+        if (widths[i] == 0)
+            continue;
         cairo_t* cr = canvas.cr;
         cairo_save(cr);
         cairo_translate(cr, static_cast<double>(i) * out.frameWidth, 0);

@@ -350,6 +350,7 @@ std::vector<Picture> Pictures()
     // The game dialogs' widgets and the help's pages.
     for (const char* arrow : {"left", "right", "up", "down"})
         pictures.push_back({"default", std::string("dialog_arrow_") + arrow, 4, 40, 40});
+    pictures.push_back({"default", "dialog_button_no", 4, 160, 48});
     pictures.push_back({"default", "dialog_menu_button", 4, 240, 40});
     pictures.push_back({"default", "dialog_resume_button", 4, 240, 44});
     pictures.push_back({"default", "dialog_small_button", 4, 140, 40});
@@ -439,7 +440,7 @@ std::vector<Picture> Pictures()
         pictures.push_back({"sceneslots", "IMAGE_LINE" + std::to_string(line) + "_WIN_FRAME", 1, 128, 128});
     pictures.push_back({"sceneslots", "slots_line_switch", 8, 84, 44});
     pictures.push_back({"sceneslots", "slots_bet_switch", 8, 84, 44});
-    pictures.push_back({"sceneslots", "slots_sheen_header", 7, 420, 64});
+    pictures.push_back({"sceneslots", "slots_sheen_header", 9, 420, 64});
     pictures.push_back({"sceneslots", "slots_sheen_overlay", 1, 740, 90});
     pictures.push_back({"sceneslots", "slots_reel_frame", 1, 740, 404});
     // Hi-lo: the 52 faces in id order, the back and each suit's base.

@@ -12,6 +12,7 @@
 
 #include "core/TaskManager.h"
 #include "dialogs/DialogLevelComplete.h"
+#include "dialogs/DialogMenu.h"
 #include "dialogs/DialogModeIntro.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogSecondaryObjectiveDescription.h"
@@ -116,9 +117,19 @@ TEST_F(GameDialogsDisplay, EachDialogRestsInTheMiddleWithItsContent)
          "BONUS_ICON", 0},
         {"DIALOG_PAUSE", nullptr, "BUTTON_RESUME", 1},
         {"DIALOG_EXIT_LEVEL", nullptr, "BUTTON_EXIT", 1},
+        {"DIALOG_EXIT_LEVEL", nullptr, "BUTTON_CANCEL", 0},
         {"DIALOG_HIDDEN_OUTFIT_INTRO", nullptr, "BUTTON_CONTINUE", 1},
         {"DIALOG_OPENING_STORY", nullptr, "BUTTON_OK", 2},
         {"DIALOG_QUEST_RETRY", nullptr, "BUTTON_RETRY", 1},
+        {"DIALOG_RETRY", nullptr, "BUTTON_RETRY", 1},
+        {"DIALOG_COMPLETE_B",
+         [](Dialog& d) {
+             auto& panel = dynamic_cast<DialogLevelComplete&>(d);
+             panel.m_FinalScore = 4321;
+             panel.m_CoinsEarned = 30;
+             panel.m_Accuracy = 87.5f;
+         },
+         "BUTTON_CONTINUE", 1},
     };
     int index = 0;
     for (const Case& c : cases)
@@ -167,4 +178,32 @@ TEST_F(GameDialogsDisplay, TheLevelCompletePanelCountsTheScoreInViewWhileTheLowe
     const std::vector<uint32_t> shownAll = Draw("game-dialog-level-complete-continued");
     EXPECT_NE(Middle(shownAll, panel, "COINS"), Middle(pixels, panel, "COINS")) << "the coin row came into view";
     m_Scene->RemoveDialog(panel);
+}
+
+// The leave question opens over the options menu as the help and settings
+// do: the menu's frame dims behind it, and its two answers are told apart as
+// the question box's are, leaving green and staying red.
+TEST_F(GameDialogsDisplay, TheLeaveQuestionDimsTheMenuBehindItAndColoursItsAnswers)
+{
+    auto* menu = dynamic_cast<DialogMenu*>(m_Scene->ConstructDialog(DialogMenu::NAME));
+    ASSERT_TRUE(menu);
+    menu->SetType(0);
+    m_Scene->ActivateDialog(menu);
+    Frames(900);
+    // The menu's frame above the question, beside its title.
+    const Point_t<float> corner = menu->ToGlobal(0, 0);
+    const size_t probe = static_cast<size_t>(corner.y + 30) * 1024 + static_cast<size_t>(corner.x + 20);
+    const uint32_t alone = Draw("game-dialog-menu-alone")[probe];
+
+    menu->HandleCommand("BUTTON_QUICKPLAY", nullptr);
+    Dialog* question = m_Scene->GetDialog(DialogMenu::DIALOG_EXIT_LEVEL);
+    ASSERT_TRUE(question) << "quick play asks before the game is left";
+    Frames(300);
+    const std::vector<uint32_t> pixels = Draw("game-dialog-leave-over-menu");
+    ASSERT_LT(corner.y + 30, question->ToGlobal(0, 0).y) << "the probe lies above the question";
+    const auto brightness = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    EXPECT_LT(brightness(pixels[probe]) * 4, brightness(alone) * 3)
+        << std::hex << pixels[probe] << " against " << alone << ": the menu behind the question is dimmed";
+    EXPECT_TRUE(Dominant(Middle(pixels, question, "BUTTON_EXIT"), 1));
+    EXPECT_TRUE(Dominant(Middle(pixels, question, "BUTTON_CANCEL"), 0));
 }

@@ -14,12 +14,14 @@
 
 #include "dialogs/DialogCasinoWarning.h"
 #include "game/OptionsFixture.h"
+#include "graphics/Image.h"
 #include "input/MouseMessageData.h"
 #include "main/HiLoRules.h"
 #include "math/Random.h"
 #include "scenes/CasinoGameFrame.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneHiLo.h"
+#include "resources/ResourceManager.h"
 #include "script/LuaState.h"
 #include "sound/SoundNode.h"
 #include "sprite/Button.h"
@@ -207,6 +209,57 @@ TEST_F(HiLoSceneTest, TheScriptedShuffleGivesTheLoopsPermutationAndTheFirstBetIs
     for (int step = 1; step <= SceneHiLo::STEPS; ++step)
         EXPECT_EQ(std::string(game->GetPayoutLabels()[step - 1]->GetText()), std::to_string(game->GetPayout(step)));
     EXPECT_EQ(Child<NumberLabel>(*game, "FONT_TTL_WINNINGS")->GetNumber(), 500);
+}
+
+// The deck and the nine piles lie on the felt, inside the table's gold rim.
+TEST_F(HiLoSceneTest, TheDeckAndThePilesLieInsideTheTablesRim)
+{
+    SceneHiLo* game = Start(500);
+    ASSERT_TRUE(game);
+    auto* table = Child<Sprite>(*game, "TABLE");
+    ASSERT_TRUE(table && table->GetImage());
+    // The plate's shadow margin and rim, and some felt beside them.
+    const float rim = 4.0f + 4.0f + 4.0f;
+    const Point_t<float> corner = table->ToGlobal(0, 0);
+    const float left = corner.x + rim, right = corner.x + table->GetWidth() - rim;
+    std::vector<std::string> cards = {"DECK", "DECK_OUTLINE"};
+    for (int pile = 1; pile <= 9; ++pile)
+        for (const char* prefix : {"PLAYER_PILE_", "PILE_OUTLINE_"})
+            cards.push_back(prefix + std::to_string(pile));
+    for (const std::string& name : cards)
+    {
+        auto* card = Child<Sprite>(*game, name);
+        ASSERT_TRUE(card);
+        const float x0 = card->ToGlobal(0, 0).x, x1 = card->ToGlobal(card->GetWidth(), 0).x;
+        EXPECT_TRUE(x0 >= left && x1 <= right) << name << " from " << x0 << " to " << x1 << " leaves the felt from "
+                                               << left << " to " << right;
+    }
+}
+
+// Each pile's figure, the coins its guess pays, comes after a coin (which goes
+// as the figure fades once paid) rather than standing alone like a multiplier.
+TEST_F(HiLoSceneTest, EachPilesFigureFollowsACoin)
+{
+    SceneHiLo* game = Start(500);
+    ASSERT_TRUE(game);
+    const std::shared_ptr<Image> coinImage = g_App->m_ResourceManager->GetImage("hilo_coin", SceneHiLo::SECTION);
+    ASSERT_TRUE(coinImage);
+    for (int pile = 2; pile <= 9; ++pile)
+    {
+        SCOPED_TRACE(pile);
+        auto* figure = Child<Label>(*game, "FONT_PLAYER_PILE_" + std::to_string(pile));
+        auto* coin = Child<Sprite>(*game, "COIN_PILE_" + std::to_string(pile));
+        ASSERT_TRUE(figure && coin);
+        EXPECT_EQ(coin->GetImage(), coinImage);
+        EXPECT_TRUE(coin->IsVisible());
+        EXPECT_EQ(coin->GetParent(), figure) << "it fades and pops with its figure";
+        const float coinRight = coin->ToGlobal(coin->GetWidth(), 0).x;
+        const float figureLeft = figure->ToGlobal(0, 0).x;
+        EXPECT_LE(coinRight, figureLeft) << "the coin comes first";
+        EXPECT_LE(figureLeft - coinRight, 8.0f) << "right before its figure";
+        const float coinMiddle = coin->ToGlobal(0, coin->GetHeight() / 2).y;
+        EXPECT_NEAR(coinMiddle, figure->ToGlobal(0, figure->GetHeight() / 2).y, 4.0f) << "on its line";
+    }
 }
 
 TEST_F(HiLoSceneTest, AHandWonOnEveryStepPaysEachStepAndFoldsFourSecondsAfterTheShowerStarts)

@@ -411,9 +411,20 @@ TEST_F(LevelEndTest, QuickPlayGameOverRecordsTheScoreLocallyThenOffersTheRetry)
         scene->HandleCommand("ON_HIGHSCORES_CLOSE", nullptr);
         auto* retry = Open<DialogRetry>(scene, "DIALOG_RETRY");
         ASSERT_TRUE(retry);
-        EXPECT_FALSE(retry->GetChild("MESSAGE", true)->IsVisible()) << "outside the quest the offer stays as drawn";
-        EXPECT_NE(std::string(dynamic_cast<Label*>(retry->GetChild("MESSAGE", true))->GetText().c_str()).find("%X"),
-                  std::string::npos);
+        // Outside the quest no offer is set up: the message and the unlock
+        // button stay as the description draws them.
+        SmartPtr<GameNode> drawn = g_App->m_DataManager->ConstructDialog("DIALOG_RETRY");
+        ASSERT_TRUE(drawn);
+        for (const char* child : {"MESSAGE", "BUTTON_UNLOCK"})
+        {
+            SCOPED_TRACE(child);
+            ASSERT_TRUE(retry->GetChild(child, true) && drawn->GetChild(child, true));
+            EXPECT_EQ(retry->GetChild(child, true)->IsVisible(), drawn->GetChild(child, true)->IsVisible());
+        }
+        EXPECT_EQ(std::string(dynamic_cast<Label*>(retry->GetChild("MESSAGE", true))->GetText()),
+                  std::string(dynamic_cast<Label*>(drawn->GetChild("MESSAGE", true))->GetText()));
+        EXPECT_EQ(dynamic_cast<Button*>(retry->GetChild("BUTTON_UNLOCK", true))->IsEnabled(),
+                  dynamic_cast<Button*>(drawn->GetChild("BUTTON_UNLOCK", true))->IsEnabled());
     }
 }
 

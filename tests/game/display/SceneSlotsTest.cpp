@@ -17,9 +17,11 @@
 #include "dialogs/DialogCasinoWarning.h"
 #include "dialogs/DialogRules.h"
 #include "game/OptionsFixture.h"
+#include "graphics/Image.h"
 #include "main/SlotMachineOutcome.h"
 #include "main/SlotWheelSprite.h"
 #include "math/Random.h"
+#include "node/GameTree.h"
 #include "media/AudioTestSupport.h"
 #include "scenes/CasinoGameFrame.h"
 #include "scenes/SceneCasino.h"
@@ -202,6 +204,69 @@ TEST_F(SceneSlotsTest, TheSceneHasEveryChildTheReelsInPlaceAndStartsWithOneLineA
     slots->HandleCommand("BUTTON_RULES", nullptr);
     auto* rules = dynamic_cast<DialogRules*>(slots->GetDialog(DialogRules::NAME_SLOTS));
     EXPECT_TRUE(rules);
+}
+
+// The rules say which icons pay as bombs and which as blocks: each row shows
+// the reels' own icons of its kind beside the figures the payout keys hold.
+TEST_F(SceneSlotsTest, TheRulesShowTheIconsOfEachWinBesideItsPayouts)
+{
+    Start(50);
+    SceneSlots* slots = EnterSlots();
+    ASSERT_TRUE(slots);
+    slots->HandleCommand("BUTTON_RULES", nullptr);
+    auto* rules = dynamic_cast<DialogRules*>(slots->GetDialog(DialogRules::NAME_SLOTS));
+    ASSERT_TRUE(rules);
+    const std::shared_ptr<Image> reelIcons = slots->GetReels()[0]->GetIconSprite(0)->GetImage();
+    ASSERT_TRUE(reelIcons);
+    const auto times = [](const char* key) { return "\u00d7" + std::to_string(Payout(key)); };
+    const struct
+    {
+        const char* row;
+        std::vector<int> icons;
+        std::vector<std::string> figures;
+    } rows[] = {
+        {"BOMBS", {2, 3, 4}, {times("3_BOMB_PAYOUT"), times("4_BOMB_PAYOUT"), times("5_BOMB_PAYOUT")}},
+        {"BLOCKS", {5, 6, 7}, {times("3_BLOCK_PAYOUT"), times("4_BLOCK_PAYOUT"), times("5_BLOCK_PAYOUT")}},
+        {"WILD", {SlotMachineOutcome::WILD}, {}},
+        {"SCATTER", {SlotMachineOutcome::SCATTER}, {times("SCATTER_PAYOUT")}},
+    };
+    std::vector<int> shown;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.row);
+        auto* label = Child<Label>(rules, row.row);
+        ASSERT_TRUE(label);
+        const std::string text = label->GetText();
+        size_t from = 0;
+        for (const std::string& figure : row.figures)
+        {
+            const size_t at = text.find(figure, from);
+            EXPECT_NE(at, std::string::npos) << "\"" << text << "\" has no " << figure << " after the one before";
+            from = at == std::string::npos ? from : at + figure.size();
+        }
+        const float top = label->ToGlobal(0, 0).y, bottom = label->ToGlobal(0, label->GetHeight()).y;
+        // The icons of the row: the reels' pictures on the label's line, left of it.
+        std::vector<int> icons;
+        GameTree::Traverse(rules, [&](GameNode* node) {
+            auto* icon = dynamic_cast<Sprite*>(node);
+            if (!icon || dynamic_cast<Label*>(node) || icon->GetImage() != reelIcons)
+                return false;
+            const float middle = icon->ToGlobal(0, icon->GetHeight() / 2).y;
+            if (middle > top && middle < bottom && icon->ToGlobal(icon->GetWidth(), 0).x <= label->ToGlobal(0, 0).x)
+                icons.push_back(icon->GetCurrentFrame());
+            return false;
+        });
+        std::sort(icons.begin(), icons.end());
+        EXPECT_EQ(icons, row.icons);
+        for (int icon : icons)
+        {
+            EXPECT_EQ(SlotMachineOutcome::IsABombIcon(icon), row.row == std::string("BOMBS")) << icon;
+            EXPECT_EQ(SlotMachineOutcome::IsABlockIcon(icon), row.row == std::string("BLOCKS")) << icon;
+        }
+        shown.insert(shown.end(), icons.begin(), icons.end());
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown.size(), static_cast<size_t>(reelIcons->GetFrameCount())) << "every icon of the reels is told";
 }
 
 TEST_F(SceneSlotsTest, ASwitchAndItsCommandChooseLinesAndBetsWithinTheCoins)

@@ -30,6 +30,7 @@
 #include "resources/ResourceManager.h"
 #include "main/MapFile.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneQuestComplete.h"
 #include "sprite/Dialog.h"
 #include "sprite/Label.h"
 #include "sprite/Sprite.h"
@@ -357,5 +358,73 @@ TEST_F(TextFitDisplay, TheQuickPlayCardsCentreTheirTextsAndKeepTheNamesOffTheBut
             << "\"" << std::string(name->GetText()) << "\" " << drawn.Text() << " reaches into the ends of its button "
             << face.Text();
         EXPECT_NEAR((drawn.left + drawn.right) / 2, (face.left + face.right) / 2, 1.0f);
+    }
+}
+
+// The quest's end rolls its credits up the column on the right, each line as
+// wide as its text: every line the scene builds stays inside the column's rim.
+TEST_F(TextFitDisplay, TheQuestsEndKeepsEveryCreditLineInsideItsColumn)
+{
+    for (const char* section : {"scenequestcomplete", "avatarlarge"})
+        g_App->m_ResourceManager->WaitingFor(section, true);
+    g_App->m_ResourceManager->WaitForLoadingComplete(10);
+    ASSERT_TRUE(g_App->m_ResourceManager->IsComplete()) << "the quest's end did not load";
+    SmartPtr<GameNode> built = g_App->m_DataManager->ConstructScene(SceneQuestComplete::SCENE_QUEST_COMPLETE);
+    auto* scene = dynamic_cast<SceneQuestComplete*>(built.get());
+    ASSERT_TRUE(scene);
+    scene->Initialize();
+    auto* column = dynamic_cast<Sprite*>(scene->GetChild("CREDITS_COLUMN", true));
+    ASSERT_TRUE(column && column->GetWidth() > 0);
+    // The plate's shadow margin and rim, and a little air inside them.
+    const float inset = 4.0f + 2.0f + 4.0f;
+    const Box rim = BoxOf(*column);
+    const Box inside = {rim.left + inset, rim.top, rim.right - inset, rim.bottom};
+    ASSERT_FALSE(scene->GetCreditLabels().empty());
+    for (const SmartPtr<Label>& line : scene->GetCreditLabels())
+    {
+        const Box text = BoxOf(*line);
+        EXPECT_TRUE(text.left >= inside.left && text.right <= inside.right)
+            << "\"" << std::string(line->GetText()) << "\" " << text.Text() << " leaves the column "
+            << inside.Text();
+    }
+}
+
+// "Loading" gains a dot at a time on the screens between scenes: the word
+// stays where it is as they come, and the three dots stay within its width.
+TEST_F(TextFitDisplay, TheLoadingWordsStandStillAsTheirDotsCome)
+{
+    const struct
+    {
+        const char* transition;
+        const char* label;
+    } cases[] = {
+        {"TRANSITION_TIP", "LOADING"},
+        {"TRANSITION_TIP_NODELAY", "LOADING"},
+        {"TRANSITION_LOADED", "LOADING_LABEL"},
+        {"TRANSITION_BACKGROUND", "LOADING"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.transition);
+        SmartPtr<GameNode> built = g_App->m_DataManager->ConstructScene(c.transition);
+        auto* transition = dynamic_cast<Scene*>(built.get());
+        ASSERT_TRUE(transition);
+        // Its components, as its first show builds them.
+        transition->Initialize();
+        auto* label = dynamic_cast<Label*>(built->GetChild(c.label, true));
+        ASSERT_TRUE(label && label->GetFont());
+        const UTF8String word = label->GetText();
+        ASSERT_FALSE(word.empty());
+        const Box declared = DeclaredBoxOf(*label);
+        const float left = BoxOf(*label).left;
+        for (const char* dots : {".", "..", "..."})
+        {
+            label->SetText(word + dots);
+            const Box text = BoxOf(*label);
+            EXPECT_NEAR(text.left, left, 0.5f) << "\"" << std::string(label->GetText()) << "\" moves";
+            EXPECT_TRUE(text.left >= declared.left - 0.5f && text.right <= declared.right + 0.5f)
+                << "\"" << std::string(label->GetText()) << "\" " << text.Text() << " leaves its box "
+                << declared.Text();
+        }
     }
 }
