@@ -23,7 +23,7 @@ run_name=casino
 cat >"$work/profile.xml" <<'XML' || fail "cannot write the profile"
 <?xml version="1.0" encoding="utf-8" ?>
 <root>
-	<QuarrixPlayer name="Tess" Coins="40" Tokens="2" CurrentLand="3" MaxUnlockedLand="1" />
+	<QuarrixPlayer name="Tess" Coins="40" Tokens="2" CurrentLand="3" MaxUnlockedLand="3" />
 </root>
 XML
 "$writer" "$work/profile.xml" "$work/share" >"$work/writer.out" 2>"$work/writer.err" || fail "the profile writer failed"
