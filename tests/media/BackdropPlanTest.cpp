@@ -23,7 +23,23 @@ struct TestDraw
 const TestDraw COVER{1, 0, 0, 800, 600, false};
 const TestDraw PANEL{2, 100, 100, 300, 200, false};
 const TestDraw LABEL{3, 500, 400, 700, 450, false};
-const std::vector<int> SETUP = {0, 0, 800, 600, 800, 600, 600};
+// The window frame's setup: viewport, drawable, view's size.
+FrameSetup WindowSetup(int x, int y, int width, int height, int drawableHeight, float viewWidth = 800,
+                 float viewHeight = 600)
+{
+    FrameSetup setup;
+    setup.viewport[0] = x;
+    setup.viewport[1] = y;
+    setup.viewport[2] = width;
+    setup.viewport[3] = height;
+    setup.drawable[0] = x + width;
+    setup.drawable[1] = drawableHeight;
+    setup.viewWidth = viewWidth;
+    setup.viewHeight = viewHeight;
+    return setup;
+}
+
+const FrameSetup SETUP = WindowSetup(0, 0, 800, 600, 600);
 
 struct Frame
 {
@@ -32,18 +48,17 @@ struct Frame
 };
 
 Frame Plan(BackdropPlan& plan, const std::vector<TestDraw>& draws, bool whole = true,
-           const std::vector<int>& setup = SETUP)
+           const FrameSetup& setup = SETUP)
 {
-    DrawLog& log = plan.StartFrame();
-    std::vector<uint8_t> clears;
+    DrawLog log;
+    log.Begin(setup);
     for (const TestDraw& draw : draws)
     {
         log.Append(&draw.bytes, sizeof(draw.bytes));
-        log.Close(draw.minX, draw.minY, draw.maxX, draw.maxY);
-        clears.push_back(draw.clear ? 1 : 0);
+        log.Close(draw.minX, draw.minY, draw.maxX, draw.maxY, PixelBox(), draw.clear);
     }
     Frame frame;
-    frame.choice = plan.Choose(clears, setup, whole, frame.held);
+    frame.choice = plan.Choose(log, 0, whole, frame.held);
     if (frame.choice == BackdropPlan::COMPOSED)
         plan.Composed();
     return frame;
@@ -84,10 +99,10 @@ TEST(BackdropPlan, AKeptBackdropServesOnlyTheSetupItWasComposedWith)
         Plan(plan, draws);
     ASSERT_TRUE(plan.HasBackdrop());
     // The window's size, or its drawable's height alone.
-    const std::vector<std::vector<int>> others = {{0, 32, 1280, 960, 800, 600, 1024}, {0, 0, 800, 600, 800, 600, 601}};
-    for (const std::vector<int>& other : others)
+    const std::vector<FrameSetup> others = {WindowSetup(0, 32, 1280, 960, 1024), WindowSetup(0, 0, 800, 600, 601)};
+    for (const FrameSetup& other : others)
     {
-        EXPECT_EQ(Plan(plan, draws, false, other).choice, BackdropPlan::NONE) << other[6];
+        EXPECT_EQ(Plan(plan, draws, false, other).choice, BackdropPlan::NONE) << other.drawable[1];
         EXPECT_EQ(Plan(plan, draws, false).choice, BackdropPlan::KEPT) << "back at the first";
     }
     EXPECT_EQ(Plan(plan, draws, true, others[0]).choice, BackdropPlan::COMPOSED) << "composed anew for the new one";
