@@ -80,15 +80,24 @@ BackdropPlan::eChoice BackdropPlan::Choose(const DrawLog& frame, size_t cover, b
                 between.push_back(&e);
         }
     }
+    // The frame before, drawn whole, would have put the same draws into it.
+    std::vector<Key> candidate;
+    candidate.reserve(m_Candidate.size());
+    for (size_t i : m_Candidate)
+        candidate.emplace_back(seen[i].hash, seen[i].size);
+    const bool settled = m_LastWhole && candidate == m_LastCandidate;
+    m_LastCandidate.swap(candidate);
+    m_LastWhole = whole;
     m_Last.swap(seen);
     size_t keptCount = 0;
     for (uint8_t h : keptHeld)
         keptCount += h;
     // The backdrop kept does, unless one held for a while would take more
-    // draws in; so that draws settling one after the other do not compose it
-    // every frame, not sooner than some frames after the last composition.
-    const bool better = m_Candidate.size() >= 2 &&
-                        (!keptFits || (m_Candidate.size() > keptCount && m_FramesSinceComposed >= BACKDROP_AGE));
+    // draws in, or it no longer stands in for its draws; so that draws that
+    // settle or change one after the other do not compose it every frame,
+    // not sooner than some frames after the last composition.
+    const bool aged = !m_HasBackdrop || m_FramesSinceComposed >= BACKDROP_AGE;
+    const bool better = m_Candidate.size() >= 2 && aged && settled && (!keptFits || m_Candidate.size() > keptCount);
     if (!better || !whole)
     {
         if (!keptFits)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/DrawLog.h"
@@ -27,16 +28,28 @@ public:
     };
 
     // Frames a draw stays the same before it goes into the backdrop (one
-    // that changes now and then does not cost a composition each time).
+    // that changes now and then does not cost a composition each time), and
+    // the fewest frames between two compositions.
     static const int BACKDROP_AGE = 10;
 
     // A frame without a cover: the draws of the frames before are forgotten.
-    void ForgetFrames() { m_Last.clear(); }
+    void ForgetFrames()
+    {
+        m_Last.clear();
+        m_LastCandidate.clear();
+        m_LastWhole = false;
+    }
     // The backdrop of the frame logged, whose draws from cover on (the cover
     // first) it may hold; held[i] tells whether it stands in for draw
     // cover + i. A kept backdrop serves only the setup it was composed with
     // (its pixels depend on it besides the draws). A new one is chosen only
-    // for a frame drawn whole (whole true).
+    // for a frame drawn whole (whole true), not sooner than BACKDROP_AGE
+    // frames after the last composition, and only when the frame before was
+    // drawn whole too and would have put the same draws into it: a frame that
+    // changes what the backdrop would hold (a fade that ends, a draw that
+    // comes or goes) composes nothing, and the composition, where it still
+    // holds, follows in the next frame. A backdrop only spares later frames
+    // pixels, so putting it off changes none.
     eChoice Choose(const DrawLog& frame, size_t cover, bool whole, std::vector<uint8_t>& held);
     // The backdrop chosen has been composed.
     void Composed() { m_HasBackdrop = true; }
@@ -57,6 +70,7 @@ private:
         size_t size;
         int age;
     };
+    using Key = std::pair<uint64_t, size_t>;
 
     // Which draws of the frame from cover on the kept backdrop stands in
     // for: its draws found in order, the first being the cover, none
@@ -71,6 +85,9 @@ private:
     bool m_HasBackdrop = false;
     // The draws this frame would put into the backdrop, from the cover on.
     std::vector<size_t> m_Candidate;
+    // Those the last frame would have put into it, and whether it was drawn whole.
+    std::vector<Key> m_LastCandidate;
+    bool m_LastWhole = false;
     int m_FramesSinceComposed = 0;
 };
 } // namespace TZ2
