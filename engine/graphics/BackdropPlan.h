@@ -2,45 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "graphics/DrawLog.h"
 
 namespace TZ2
 {
-// A window frame's draws as bytes (settings, vertices, indices) with the
-// area each may touch in engine coordinates, so that draws can be compared
-// with those of other frames.
-struct DrawLog
-{
-    struct Entry
-    {
-        uint64_t hash;
-        size_t offset;
-        size_t size;
-        float minX, minY, maxX, maxY;
-
-        // Whether the areas the two draws may touch overlap.
-        bool Overlaps(const Entry& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
-    };
-    std::vector<Entry> entries;
-    std::vector<unsigned char> bytes;
-
-    void Clear()
-    {
-        entries.clear();
-        bytes.clear();
-        m_Open = 0;
-    }
-    // Bytes of the draw being logged.
-    void Append(const void* data, size_t size);
-    // The draw being logged ends, with the area it may touch.
-    void Close(float minX, float minY, float maxX, float maxY);
-    bool Same(size_t i, const DrawLog& other, size_t j) const;
-    void CopyFrom(const DrawLog& other, size_t j);
-
-private:
-    size_t m_Open = 0;
-};
-
 // The backdrop's choice, frame by frame: the draws of a window frame that
 // stayed the same from frame to frame, from its last opaque draw over the
 // whole view (its cover) on, and that no other draw between them overlaps,
@@ -60,24 +28,29 @@ public:
     };
 
     // Frames a draw stays the same before it goes into the backdrop (one
-    // that changes now and then does not cost a composition each time).
+    // that changes now and then does not cost a composition each time), and
+    // the fewest frames between two compositions.
     static const int BACKDROP_AGE = 10;
 
     // A frame without a cover: the draws of the frames before are forgotten.
     void ForgetFrames()
     {
-        m_LastFrame.Clear();
-        m_LastAges.clear();
+        m_Last.clear();
+        m_LastCandidate.clear();
+        m_LastWhole = false;
     }
-    // The log for this frame's draws from its cover on, to be filled before Choose.
-    DrawLog& StartFrame();
-    // The backdrop of the frame logged. clears tells which draws are clears
-    // (which only the cover's place takes into a backdrop); setup, what the
-    // backdrop's pixels depend on besides the draws (a kept one serves only
-    // the same). A new backdrop is chosen only for a frame drawn whole.
-    // held[i] tells whether the backdrop stands in for draw i.
-    eChoice Choose(const std::vector<uint8_t>& clears, const std::vector<int>& setup, bool whole,
-                   std::vector<uint8_t>& held);
+    // The backdrop of the frame logged, whose draws from cover on (the cover
+    // first) it may hold; held[i] tells whether it stands in for draw
+    // cover + i. A kept backdrop serves only the setup it was composed with
+    // (its pixels depend on it besides the draws). A new one is chosen only
+    // for a frame drawn whole (whole true), not sooner than BACKDROP_AGE
+    // frames after the last composition, and only when the frame before was
+    // drawn whole too and would have put the same draws into it: a frame that
+    // changes what the backdrop would hold (a fade that ends, a draw that
+    // comes or goes) composes nothing, and the composition, where it still
+    // holds, follows in the next frame. A backdrop only spares later frames
+    // pixels, so putting it off changes none.
+    eChoice Choose(const DrawLog& frame, size_t cover, bool whole, std::vector<uint8_t>& held);
     // The backdrop chosen has been composed.
     void Composed() { m_HasBackdrop = true; }
     // The backdrop is gone.
@@ -89,21 +62,32 @@ public:
     bool HasBackdrop() const { return m_HasBackdrop; }
 
 private:
-    // Which draws of this frame a backdrop of the given draws (or the chosen
-    // ones) stands in for: each found in order, the first being the cover,
-    // none overlapped by a draw left out of it before. False when it cannot.
-    bool StandsIn(const DrawLog* backdrop, const std::vector<int>* chosen, std::vector<uint8_t>& held) const;
+    // A draw as the next frame matches it: its hash and size, and how many
+    // frames in a row it had been the same.
+    struct Seen
+    {
+        uint64_t hash;
+        size_t size;
+        int age;
+    };
+    using Key = std::pair<uint64_t, size_t>;
 
-    DrawLog m_ThisFrame;
-    DrawLog m_LastFrame;
+    // Which draws of the frame from cover on the kept backdrop stands in
+    // for: its draws found in order, the first being the cover, none
+    // overlapped by a draw left out of it before. False when it cannot.
+    bool StandsIn(const DrawLog& frame, size_t cover, std::vector<uint8_t>& held) const;
+
+    // The last frame's draws from its cover on.
+    std::vector<Seen> m_Last;
     // The draws the backdrop holds, in their order, and the setup it was composed with.
     DrawLog m_InBackdrop;
-    std::vector<int> m_Setup;
+    FrameSetup m_Setup;
     bool m_HasBackdrop = false;
-    // How many frames in a row each draw of the last frame had been the same.
-    std::vector<int> m_LastAges;
-    // The draws this frame would put into the backdrop.
-    std::vector<int> m_Candidate;
+    // The draws this frame would put into the backdrop, from the cover on.
+    std::vector<size_t> m_Candidate;
+    // Those the last frame would have put into it, and whether it was drawn whole.
+    std::vector<Key> m_LastCandidate;
+    bool m_LastWhole = false;
     int m_FramesSinceComposed = 0;
 };
 } // namespace TZ2

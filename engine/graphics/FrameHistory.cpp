@@ -1,68 +1,31 @@
 #include "graphics/FrameHistory.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace TZ2
 {
-PixelBox PixelBox::Union(const PixelBox& o) const
+DrawLog& FrameHistory::Begin(const FrameSetup& setup)
 {
-    if (o.IsEmpty())
-        return *this;
-    if (IsEmpty())
-        return o;
-    return PixelBox{std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
-}
-
-PixelBox PixelBox::Intersection(const PixelBox& o) const
-{
-    PixelBox box{std::max(left, o.left), std::max(bottom, o.bottom), std::min(right, o.right), std::min(top, o.top)};
-    return box.IsEmpty() ? PixelBox() : box;
-}
-
-void FrameHistory::Frame::Clear()
-{
-    draws.clear();
-    bytes.clear();
-    comparable = true;
-    coveredByFirst = false;
-}
-
-void FrameHistory::Begin(const Setup& setup)
-{
-    m_Current.Clear();
-    m_Current.setup = setup;
+    m_Current.log.Begin(setup);
+    m_Current.coveredByFirst = false;
+    return m_Current.log;
 }
 
 void FrameHistory::Add(const void* settings, size_t settingsSize, const void* data, size_t dataSize,
                        const PixelBox& touched, const void* moreData, size_t moreSize)
 {
-    Draw draw{m_Current.bytes.size(), settingsSize, m_Current.bytes.size() + settingsSize, dataSize + moreSize,
-              touched};
-    const unsigned char* s = static_cast<const unsigned char*>(settings);
-    m_Current.bytes.insert(m_Current.bytes.end(), s, s + settingsSize);
-    if (dataSize > 0)
-    {
-        const unsigned char* d = static_cast<const unsigned char*>(data);
-        m_Current.bytes.insert(m_Current.bytes.end(), d, d + dataSize);
-    }
-    if (moreSize > 0)
-    {
-        const unsigned char* d = static_cast<const unsigned char*>(moreData);
-        m_Current.bytes.insert(m_Current.bytes.end(), d, d + moreSize);
-    }
-    m_Current.draws.push_back(draw);
+    DrawLog& log = m_Current.log;
+    log.Append(settings, settingsSize);
+    log.Append(data, dataSize);
+    log.Append(moreData, moreSize);
+    log.Close(0, 0, 0, 0, touched);
 }
 
 bool FrameHistory::SameDraw(const Frame& a, size_t i, const Frame& b, size_t j)
 {
-    const Draw& x = a.draws[i];
-    const Draw& y = b.draws[j];
-    if (x.settingsSize != y.settingsSize || x.dataSize != y.dataSize || !(x.touched == y.touched))
-        return false;
-    return std::memcmp(a.bytes.data() + x.settingsOffset, b.bytes.data() + y.settingsOffset,
-                       x.settingsSize + x.dataSize) == 0;
+    return a.log.entries[i].touched == b.log.entries[j].touched && a.log.Same(i, b.log, j);
 }
 
 void FrameHistory::AddBox(std::vector<PixelBox>& boxes, const PixelBox& box)
@@ -92,11 +55,10 @@ FrameHistory::eVerdict FrameHistory::Compare(bool partial, std::vector<PixelBox>
                                              double wholeShare) const
 {
     damage.clear();
-    if (!m_HasKept || !m_Current.comparable || !m_Kept.comparable ||
-        std::memcmp(&m_Current.setup, &m_Kept.setup, sizeof(Setup)) != 0)
+    if (!m_HasKept || !m_Current.log.comparable || !m_Kept.log.comparable || m_Current.log.setup != m_Kept.log.setup)
         return WHOLE;
-    const size_t now = m_Current.draws.size();
-    const size_t before = m_Kept.draws.size();
+    const size_t now = m_Current.log.entries.size();
+    const size_t before = m_Kept.log.entries.size();
     size_t prefix = 0;
     while (prefix < now && prefix < before && SameDraw(m_Current, prefix, m_Kept, prefix))
         ++prefix;
@@ -112,8 +74,8 @@ FrameHistory::eVerdict FrameHistory::Compare(bool partial, std::vector<PixelBox>
         {
             if (SameDraw(m_Current, i, m_Kept, i))
                 continue;
-            AddBox(damage, m_Current.draws[i].touched);
-            AddBox(damage, m_Kept.draws[i].touched);
+            AddBox(damage, m_Current.log.entries[i].touched);
+            AddBox(damage, m_Kept.log.entries[i].touched);
         }
     }
     else
@@ -125,9 +87,9 @@ FrameHistory::eVerdict FrameHistory::Compare(bool partial, std::vector<PixelBox>
                SameDraw(m_Current, now - 1 - suffix, m_Kept, before - 1 - suffix))
             ++suffix;
         for (size_t i = prefix; i < now - suffix; ++i)
-            AddBox(damage, m_Current.draws[i].touched);
+            AddBox(damage, m_Current.log.entries[i].touched);
         for (size_t i = prefix; i < before - suffix; ++i)
-            AddBox(damage, m_Kept.draws[i].touched);
+            AddBox(damage, m_Kept.log.entries[i].touched);
     }
     while (damage.size() > maxBoxes && damage.size() > 1)
     {
@@ -152,7 +114,7 @@ FrameHistory::eVerdict FrameHistory::Compare(bool partial, std::vector<PixelBox>
     }
     if (damage.empty())
         return SAME;
-    const int* v = m_Current.setup.viewport;
+    const int* v = m_Current.log.setup.viewport;
     long long area = 0;
     for (const PixelBox& box : damage)
         area += box.Area();
@@ -167,6 +129,6 @@ FrameHistory::eVerdict FrameHistory::Compare(bool partial, std::vector<PixelBox>
 void FrameHistory::Keep()
 {
     std::swap(m_Kept, m_Current);
-    m_HasKept = m_Kept.comparable;
+    m_HasKept = m_Kept.log.comparable;
 }
 } // namespace TZ2

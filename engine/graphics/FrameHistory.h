@@ -4,54 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/DrawLog.h"
+
 namespace TZ2
 {
-// A box of window pixels, half open: from left to right, from bottom to top
-// in GL's terms (y from the bottom). Empty when either side is not positive.
-struct PixelBox
-{
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    int top = 0;
-
-    bool IsEmpty() const { return right <= left || top <= bottom; }
-    long long Area() const { return IsEmpty() ? 0 : static_cast<long long>(right - left) * (top - bottom); }
-    bool Overlaps(const PixelBox& o) const
-    {
-        return !IsEmpty() && !o.IsEmpty() && left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
-    // The smallest box holding both; an empty one adds nothing.
-    PixelBox Union(const PixelBox& o) const;
-    PixelBox Intersection(const PixelBox& o) const;
-    bool operator==(const PixelBox& o) const
-    {
-        return left == o.left && bottom == o.bottom && right == o.right && top == o.top;
-    }
-};
-
 // What the frames drawn into the window were, draw by draw, so that the next
 // frame can be compared with the last one shown: a frame equal to it need
 // not be drawn or presented, and one that differs in a few draws needs only
 // the pixels those draws cover (old and new) drawn again, where the window
-// still holds the last frame. A draw is its settings (compared as bytes, so
-// callers fill every byte, padding included), the vertex and index data it
-// reads and the window pixels it may touch.
+// still holds the last frame. A draw is its bytes in the frame's log (its
+// settings, compared as bytes, so callers fill every byte, padding included;
+// the vertex and index data it reads) and the window pixels it may touch.
 class FrameHistory
 {
 public:
-    // The frame's settings that every draw depends on (the viewport, the
-    // view's size, the window's, switches of the renderer); compared as bytes.
-    struct Setup
-    {
-        int viewport[4] = {0, 0, 0, 0};
-        // The window's drawable, whose pixels outside the viewport are bars.
-        int drawable[2] = {0, 0};
-        float viewWidth = 0;
-        float viewHeight = 0;
-        uint32_t switches = 0;
-    };
-
     enum eVerdict
     {
         // Equal to the frame kept: nothing to draw.
@@ -62,15 +28,16 @@ public:
         WHOLE,
     };
 
-    // Starts recording a frame; the one recorded before stays to compare with.
-    void Begin(const Setup& setup);
+    // Starts recording a frame: its draws go into the log returned, each
+    // logged once; the one recorded before stays to compare with.
+    DrawLog& Begin(const FrameSetup& setup);
     // One draw of the frame being recorded: its settings, the data it reads
     // (in up to two blocks) and the pixels it may touch.
     void Add(const void* settings, size_t settingsSize, const void* data, size_t dataSize, const PixelBox& touched,
              const void* moreData = nullptr, size_t moreSize = 0);
     // The frame cannot be compared (a draw reads what was not recorded): it
     // is drawn whole, and the next one too.
-    void MarkIncomparable() { m_Current.comparable = false; }
+    void MarkIncomparable() { m_Current.log.comparable = false; }
     // The first draw covers every pixel of the viewport and replaces them:
     // no pixel depends on what the window held before the frame, so parts
     // of the frame may be drawn on their own.
@@ -91,33 +58,22 @@ public:
     void Forget()
     {
         m_HasKept = false;
-        m_Current.comparable = false;
+        m_Current.log.comparable = false;
     }
     bool HasKept() const { return m_HasKept; }
 
-    const Setup& GetCurrentSetup() const { return m_Current.setup; }
+    // The log of the frame being recorded.
+    const DrawLog& GetCurrentLog() const { return m_Current.log; }
+    const FrameSetup& GetCurrentSetup() const { return m_Current.log.setup; }
     // The pixels that draw i of the frame being recorded may touch.
-    const PixelBox& GetTouched(int i) const { return m_Current.draws[static_cast<size_t>(i)].touched; }
-    int GetDrawCount() const { return static_cast<int>(m_Current.draws.size()); }
+    const PixelBox& GetTouched(int i) const { return m_Current.log.entries[static_cast<size_t>(i)].touched; }
+    int GetDrawCount() const { return static_cast<int>(m_Current.log.entries.size()); }
 
 private:
-    struct Draw
-    {
-        size_t settingsOffset;
-        size_t settingsSize;
-        size_t dataOffset;
-        size_t dataSize;
-        PixelBox touched;
-    };
     struct Frame
     {
-        Setup setup;
-        std::vector<Draw> draws;
-        std::vector<unsigned char> bytes;
-        bool comparable = true;
+        DrawLog log;
         bool coveredByFirst = false;
-
-        void Clear();
     };
 
     static bool SameDraw(const Frame& a, size_t i, const Frame& b, size_t j);

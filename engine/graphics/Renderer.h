@@ -108,8 +108,10 @@ public:
 
     // The slices of a frame for the window compared with the frame the
     // window shows (see FrameHistory): SAME when nothing needs to be drawn
-    // or presented, DAMAGED with the boxes to draw again, else WHOLE. Binds
-    // and uploads the slices' textures. Here always WHOLE.
+    // or presented, DAMAGED with the boxes to draw again, else WHOLE. The
+    // frame is planned here, in one walk: each slice's texture bound and
+    // uploaded and its draw logged once, for the comparison and for
+    // PlanWindowFrameDraws. Here always WHOLE.
     virtual FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
                                                    std::vector<PixelBox>& damage);
     // The frame planned last is what the window shows now.
@@ -141,8 +143,9 @@ public:
         BACKDROP_COMPOSED,
     };
     // For a frame drawn into the window, whole or in boxes (after
-    // PlanWindowFrame, with the scene begun): each slice's role, and whether
-    // a backdrop stands in for the slices marked SLICE_IN_BACKDROP. The
+    // PlanWindowFrame, from what it logged, with the scene begun): each
+    // slice's role, and whether a backdrop stands in for the slices marked
+    // SLICE_IN_BACKDROP. The
     // backdrop is composed anew only for a whole frame (whole true), so that
     // a frame drawn in boxes never costs more than one drawn whole. Without
     // the pixel-exact shortcuts every slice is drawn.

@@ -638,15 +638,21 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
 {
     damage.clear();
     m_PartialFrame = false;
+    m_Covers = FrameCovers();
+    m_FrameLogged = false;
     std::shared_ptr<GameWindow> window = m_Window.lock();
-    if (!m_RetainedFrames || !window || !window->GLMakeCurrent() || !window->HoldsShownFrame())
+    const bool retained = m_RetainedFrames && window && window->HoldsShownFrame();
+    // The draws' plan (what is hidden, what the backdrop holds) reads the
+    // same log; a frame drawn without the shortcuts needs none.
+    const bool shortcuts = m_PixelExactShortcuts && !m_CustomMatrices;
+    if (!window || (!retained && !shortcuts) || !window->GLMakeCurrent())
     {
         m_FrameHistory.Forget();
         return FrameHistory::WHOLE;
     }
     // Textures are bound below: names released meanwhile go first, as when a scene begins.
     GLTextureID::DeleteQueuedNames();
-    FrameHistory::Setup setup;
+    FrameSetup setup;
     const Rectangle_t<int> viewport = window->GetViewport();
     setup.viewport[0] = viewport.x;
     setup.viewport[1] = viewport.y;
@@ -658,16 +664,29 @@ FrameHistory::eVerdict RendererOpenGL::PlanWindowFrame(const TZVector<VertexBuff
     setup.viewWidth = static_cast<float>(window->GetWidth());
     setup.viewHeight = static_cast<float>(window->GetHeight());
     setup.switches = m_PixelExactShortcuts ? 1u : 0u;
-    m_FrameHistory.Begin(setup);
-    const PixelBox view{viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
-    const SliceArrays arrays = Arrays();
-    for (int i = 0; i < count && i < slices.size(); ++i)
+    // One walk: each slice's texture bound once and its draw logged once.
+    m_Covers = LogWindowFrame(
+        slices, count, Arrays(),
+        [this](const VertexBufferSlice& slice) {
+            SliceFacts facts;
+            ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get());
+            if (texture && slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES &&
+                IsDrawable(slice, m_VertexArrayCapacity))
+            {
+                texture->BindTexture();
+                facts.texture = SliceTexture{texture, texture->GetContentVersion(), texture->IsMaskOnly()};
+            }
+            facts.unblended = DrawsUnblended(slice, texture);
+            return facts;
+        },
+        m_FrameHistory.Begin(setup));
+    m_FrameLogged = true;
+    if (!retained)
     {
-        bool drawable = false;
-        const DrawRecord record = Record(slices[i], drawable);
-        RecordSlice(m_FrameHistory, slices[i], record, drawable, arrays, view, m_RelativeIndices);
+        m_FrameHistory.Forget();
+        return FrameHistory::WHOLE;
     }
-    m_FrameHistory.SetCoveredByFirstDraw(count > 0 && CoversView(slices[0]));
+    m_FrameHistory.SetCoveredByFirstDraw(m_Covers.coveredByFirst);
     // Parts of a frame are drawn on their own only where the back buffer
     // still holds the frame presented last. The boxes lie in the viewport:
     // the bars outside it keep what the last whole frame gave them.
@@ -686,36 +705,6 @@ SliceArrays RendererOpenGL::Arrays() const
     arrays.indices = m_IndexBufferGL ? m_IndexBufferGL->GetIndices() : nullptr;
     arrays.indexCapacity = m_IndexBufferGL ? m_IndexBufferGL->GetCapacity() : 0;
     return arrays;
-}
-
-DrawRecord RendererOpenGL::Record(const VertexBufferSlice& slice, bool& drawable)
-{
-    // A drawable triangle slice's texture is bound, which uploads what
-    // changed, so that its version tells the texels drawn.
-    SliceTexture facts;
-    if (slice.m_Kind == VertexBufferSlice::KIND_TRIANGLES && IsDrawable(slice, m_VertexArrayCapacity))
-    {
-        if (ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(slice.m_ImageData.get()))
-        {
-            texture->BindTexture();
-            facts = SliceTexture{texture, texture->GetContentVersion(), texture->IsMaskOnly()};
-        }
-    }
-    return MakeDrawRecord(slice, m_VertexArrayCapacity, facts, drawable);
-}
-
-bool RendererOpenGL::CoversSize(const VertexBufferSlice& slice, float width, float height, float from) const
-{
-    const ImageDataOpenGL* texture = dynamic_cast<const ImageDataOpenGL*>(slice.m_ImageData.get());
-    return TZ2::CoversSize(slice, Arrays(), DrawsUnblended(slice, texture), width, height, from);
-}
-
-bool RendererOpenGL::CoversView(const VertexBufferSlice& slice) const
-{
-    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
-        return true;
-    const FrameHistory::Setup& setup = m_FrameHistory.GetCurrentSetup();
-    return CoversSize(slice, setup.viewWidth, setup.viewHeight);
 }
 
 void RendererOpenGL::SetScissor(const PixelBox* box)
@@ -797,35 +786,24 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
 {
     count = std::max(0, std::min(count, slices.size()));
     roles.assign(static_cast<size_t>(count), SLICE_DRAWN);
-    std::shared_ptr<GameWindow> window = m_Window.lock();
-    // A frame drawn without the shortcuts (to compare) leaves the log as it was.
-    if (!m_PixelExactShortcuts || m_CustomMatrices || count == 0 || !window)
+    const DrawLog& log = m_FrameHistory.GetCurrentLog();
+    // A frame drawn without the shortcuts (to compare) leaves the backdrop's frames as they were.
+    if (!m_PixelExactShortcuts || m_CustomMatrices || count == 0 || !m_FrameLogged ||
+        log.entries.size() != static_cast<size_t>(count))
         return BACKDROP_NONE;
-    const float width = static_cast<float>(window->GetWidth());
-    const float height = static_cast<float>(window->GetHeight());
-    const Rectangle_t<int> viewport = window->GetViewport();
-    const bool fillsWindow = viewport.x == 0 && viewport.y == 0 && viewport.width == window->GetWidth() &&
-                             viewport.height == window->GetHeight();
+    const bool fillsWindow = log.setup.FillsWindow();
 
-    // The last draw that replaces every pixel of the view: what comes before
-    // it shows nothing there. A clear also paints what lies beyond the view
-    // (a letter-boxed picture's bars), so it stays unless the view fills the window.
-    // In a scaled picture the window's pixel centres lie anywhere up to half
-    // a pixel of the view beyond its outer pixels' centres: the cover must
-    // reach (almost) that far, to its outer pixels' edges.
-    const float beyond = fillsWindow ? 0.0f : 0.49f;
-    int cover = -1;
-    for (int i = count - 1; i >= 0 && cover < 0; --i)
-        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR &&
-            CoversSize(slices[i], width + beyond, height + beyond, -beyond))
-            cover = i;
+    // What comes before the last draw that replaces every pixel of the view
+    // shows nothing there. A clear also paints what lies beyond the view (a
+    // letter-boxed picture's bars), so it stays unless the view fills the window.
+    const int cover = m_Covers.cover;
     if (cover < 0)
     {
         m_Backdrop.ForgetFrames();
         return BACKDROP_NONE;
     }
     for (int i = 0; i < cover; ++i)
-        if (slices[i].m_Kind != VertexBufferSlice::KIND_CLEAR || fillsWindow)
+        if (!log.entries[static_cast<size_t>(i)].clear || fillsWindow)
             roles[static_cast<size_t>(i)] = SLICE_HIDDEN;
     // A picture scaled into the window is rasterised in the window's
     // orientation, which a frame buffer object shares only under an upper
@@ -836,24 +814,8 @@ RendererOpenGL::eBackdrop RendererOpenGL::PlanWindowFrameDraws(const TZVector<Ve
         m_Backdrop.ForgetFrames();
         return BACKDROP_NONE;
     }
-
-    // The draws from the cover on, against the last frame's.
-    DrawLog& log = m_Backdrop.StartFrame();
-    std::vector<uint8_t> clears;
-    const SliceArrays arrays = Arrays();
-    for (int i = cover; i < count; ++i)
-    {
-        bool drawable = false;
-        const DrawRecord record = Record(slices[i], drawable);
-        LogSlice(slices[i], record, drawable, arrays, log);
-        clears.push_back(slices[i].m_Kind == VertexBufferSlice::KIND_CLEAR ? 1 : 0);
-    }
-    // The drawable's height places a backdrop composed upside down.
-    const std::vector<int> setup = {viewport.x,         viewport.y,         viewport.width,
-                                    viewport.height,    window->GetWidth(), window->GetHeight(),
-                                    window->GetDrawableBox().height};
     std::vector<uint8_t> held;
-    const BackdropPlan::eChoice choice = m_Backdrop.Choose(clears, setup, whole, held);
+    const BackdropPlan::eChoice choice = m_Backdrop.Choose(log, static_cast<size_t>(cover), whole, held);
     if (choice == BackdropPlan::NONE)
         return BACKDROP_NONE;
     for (size_t i = 0; i < held.size(); ++i)

@@ -101,10 +101,6 @@ private:
     bool DrawsUnblended(const VertexBufferSlice& slice, const ImageDataOpenGL* texture) const;
     // The arrays the slices draw from.
     SliceArrays Arrays() const;
-    // The slice's draw record, its texture bound; drawable as IsDrawable tells.
-    DrawRecord Record(const VertexBufferSlice& slice, bool& drawable);
-    // Whether the slice is one unblended quad over every pixel of the view.
-    bool CoversView(const VertexBufferSlice& slice) const;
     // The count of pixels covered as the scene draws now: its view, viewport and scissor box.
     PixelCount Counting() const;
     // The slice's indices where leaving out transparent margins can keep every
@@ -130,9 +126,6 @@ private:
     NarrowTexels Narrowing(const ImageDataOpenGL& texture);
     // The texture's NarrowToVisibleTexels, with the last answer kept.
     bool NarrowToVisibleTexels(const ImageDataOpenGL& texture, int& left, int& top, int& right, int& bottom);
-    // Whether the slice is one unblended quad over every pixel of a view of
-    // the size: its edges before from and beyond the size less one.
-    bool CoversSize(const VertexBufferSlice& slice, float width, float height, float from = 0) const;
 
     // Drops the backdrop's texture and frame buffer.
     void ReleaseBackdrop();
@@ -160,8 +153,10 @@ private:
     PixelBox m_Drawable;
     // The window frame planned last is drawn only inside its damage boxes.
     bool m_PartialFrame = false;
-    // Scratch for recording a slice's indices relative to its first vertex.
-    std::vector<uint16_t> m_RelativeIndices;
+    // Whether the window frame planned last was logged (in the frame
+    // history's current log), and the covers its walk found.
+    bool m_FrameLogged = false;
+    FrameCovers m_Covers;
     // Scratch for a slice's triangles with their quads cut to the visible texels.
     std::vector<VertexOpenGL> m_Trimmed;
     // The last box of texels narrowed to the visible ones.

@@ -39,7 +39,7 @@ struct Extent
 
 // The window pixels an extent in engine coordinates (after the half-pixel
 // shift of quads) may touch, within the viewport.
-PixelBox TouchedBox(const Extent& e, const FrameHistory::Setup& setup, const PixelBox& view)
+PixelBox TouchedBox(const Extent& e, const FrameSetup& setup, const PixelBox& view)
 {
     if (!e.any)
         return PixelBox();
@@ -107,64 +107,6 @@ DrawRecord MakeDrawRecord(const VertexBufferSlice& slice, int vertexCapacity, co
     return record;
 }
 
-void RecordSlice(FrameHistory& history, const VertexBufferSlice& slice, const DrawRecord& record, bool drawable,
-                 const SliceArrays& arrays, const PixelBox& view, std::vector<uint16_t>& scratch)
-{
-    if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
-    {
-        history.Add(&record, sizeof(record), nullptr, 0, view);
-        return;
-    }
-    if (!drawable)
-    {
-        // Drawn as nothing.
-        history.Add(&record, sizeof(record), nullptr, 0, PixelBox());
-        return;
-    }
-    const FrameHistory::Setup& setup = history.GetCurrentSetup();
-    Extent extent;
-    if (slice.m_Kind == VertexBufferSlice::KIND_LINES)
-    {
-        const Vertex* vertices = arrays.rawVertices;
-        if (!vertices)
-        {
-            history.Add(&record, sizeof(record), nullptr, 0, PixelBox());
-            return;
-        }
-        const Vertex* first = vertices + slice.m_VertexStart;
-        for (int i = 0; i < slice.m_VertexCount; ++i)
-            extent.Add(first[i].x, first[i].y);
-        history.Add(&record, sizeof(record), first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount),
-                    TouchedBox(extent, setup, view));
-        return;
-    }
-    const VertexOpenGL* first = arrays.vertices + slice.m_VertexStart;
-    scratch.clear();
-    if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST)
-    {
-        const uint16_t* indices = arrays.indices;
-        if (!indices || slice.m_IndexStart < 0 || slice.m_IndexCount < 0 ||
-            static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > arrays.indexCapacity)
-        {
-            history.Add(&record, sizeof(record), nullptr, 0, PixelBox());
-            return;
-        }
-        scratch.reserve(static_cast<size_t>(slice.m_IndexCount));
-        for (int i = 0; i < slice.m_IndexCount; ++i)
-        {
-            const int index = indices[slice.m_IndexStart + i] - slice.m_VertexStart;
-            // A vertex outside the slice is not recorded with it.
-            if (index < 0 || index >= slice.m_VertexCount)
-                history.MarkIncomparable();
-            scratch.push_back(static_cast<uint16_t>(index));
-        }
-    }
-    for (int i = 0; i < slice.m_VertexCount; ++i)
-        extent.Add(first[i].x, first[i].y);
-    history.Add(&record, sizeof(record), first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount),
-                TouchedBox(extent, setup, view), scratch.data(), sizeof(uint16_t) * scratch.size());
-}
-
 bool CoversSize(const VertexBufferSlice& slice, const SliceArrays& arrays, bool unblended, float width, float height,
                 float from)
 {
@@ -196,79 +138,101 @@ bool CoversSize(const VertexBufferSlice& slice, const SliceArrays& arrays, bool 
 void LogSlice(const VertexBufferSlice& slice, const DrawRecord& record, bool drawable, const SliceArrays& arrays,
               DrawLog& log)
 {
-    DrawLog::Entry entry{0, 0, 0, 0, 0, 0, 0};
-    auto add = [&log](const void* data, size_t size) { log.Append(data, size); };
-    auto finish = [&]() { log.Close(entry.minX, entry.minY, entry.maxX, entry.maxY); };
-    // Anything may be reached: overlaps every draw.
-    auto everywhere = [&entry]() {
-        entry.minX = entry.minY = -static_cast<float>(FAR_AWAY);
-        entry.maxX = entry.maxY = static_cast<float>(FAR_AWAY);
-    };
+    const float far = static_cast<float>(FAR_AWAY);
+    log.Append(&record, sizeof(record));
     if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
     {
-        add(&record, sizeof(record));
-        everywhere();
-        finish();
+        // It reaches every pixel: overlaps every draw.
+        log.Close(-far, -far, far, far, log.setup.View(), true);
+        return;
+    }
+    // Drawn as nothing.
+    auto nothing = [&log]() { log.Close(0, 0, 0, 0); };
+    if (!drawable)
+    {
+        nothing();
         return;
     }
     Extent extent;
-    if (drawable && slice.m_Kind == VertexBufferSlice::KIND_LINES)
+    bool everywhere = false;
+    if (slice.m_Kind == VertexBufferSlice::KIND_LINES)
     {
-        const Vertex* vertices = arrays.rawVertices;
-        add(&record, sizeof(record));
-        if (vertices)
+        if (!arrays.rawVertices)
         {
-            const Vertex* first = vertices + slice.m_VertexStart;
-            add(first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount));
-            for (int i = 0; i < slice.m_VertexCount; ++i)
-                extent.Add(first[i].x, first[i].y);
+            nothing();
+            return;
         }
-    }
-    else if (drawable)
-    {
-        add(&record, sizeof(record));
-        const VertexOpenGL* first = arrays.vertices + slice.m_VertexStart;
-        add(first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount));
+        const Vertex* first = arrays.rawVertices + slice.m_VertexStart;
+        log.Append(first, sizeof(Vertex) * static_cast<size_t>(slice.m_VertexCount));
         for (int i = 0; i < slice.m_VertexCount; ++i)
             extent.Add(first[i].x, first[i].y);
-        if (slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST)
-        {
-            const uint16_t* indices = arrays.indices;
-            if (indices && slice.m_IndexStart >= 0 && slice.m_IndexCount >= 0 &&
-                static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount <= arrays.indexCapacity)
-            {
-                for (int i = 0; i < slice.m_IndexCount; ++i)
-                {
-                    const int index = indices[slice.m_IndexStart + i] - slice.m_VertexStart;
-                    // A vertex outside the slice is not logged with it.
-                    if (index < 0 || index >= slice.m_VertexCount)
-                        everywhere();
-                    const uint16_t relative = static_cast<uint16_t>(index);
-                    add(&relative, sizeof(relative));
-                }
-            }
-        }
     }
     else
     {
-        // Drawn as nothing.
-        add(&record, sizeof(record));
+        const bool list = slice.m_Primitive == VertexBufferSlice::PRIMITIVE_LIST;
+        if (list && (!arrays.indices || slice.m_IndexStart < 0 || slice.m_IndexCount < 0 ||
+                     static_cast<long long>(slice.m_IndexStart) + slice.m_IndexCount > arrays.indexCapacity))
+        {
+            nothing();
+            return;
+        }
+        const VertexOpenGL* first = arrays.vertices + slice.m_VertexStart;
+        log.Append(first, sizeof(VertexOpenGL) * static_cast<size_t>(slice.m_VertexCount));
+        for (int i = 0; i < slice.m_VertexCount; ++i)
+            extent.Add(first[i].x, first[i].y);
+        if (list)
+        {
+            unsigned char* to = log.Extend(sizeof(uint16_t) * static_cast<size_t>(slice.m_IndexCount));
+            const uint16_t* from = arrays.indices + slice.m_IndexStart;
+            for (int i = 0; i < slice.m_IndexCount; ++i)
+            {
+                const int index = from[i] - slice.m_VertexStart;
+                // A vertex outside the slice is not logged with it.
+                everywhere |= index < 0 || index >= slice.m_VertexCount;
+                const uint16_t relative = static_cast<uint16_t>(index);
+                std::memcpy(to + sizeof(uint16_t) * static_cast<size_t>(i), &relative, sizeof(relative));
+            }
+            if (everywhere)
+                log.comparable = false;
+        }
     }
-    if (extent.any && entry.maxX < static_cast<float>(FAR_AWAY))
+    const PixelBox touched = TouchedBox(extent, log.setup, log.setup.View());
+    if (!extent.any)
+        log.Close(0, 0, 0, 0, touched);
+    else if (everywhere || !std::isfinite(extent.minX) || !std::isfinite(extent.minY) ||
+             !std::isfinite(extent.maxX) || !std::isfinite(extent.maxY))
+        log.Close(-far, -far, far, far, touched);
+    else
+        log.Close(extent.minX - DRAW_AREA_MARGIN, extent.minY - DRAW_AREA_MARGIN, extent.maxX + DRAW_AREA_MARGIN,
+                  extent.maxY + DRAW_AREA_MARGIN, touched);
+}
+
+FrameCovers LogWindowFrame(const TZVector<VertexBufferSlice>& slices, int count, const SliceArrays& arrays,
+                           const std::function<SliceFacts(const VertexBufferSlice&)>& facts, DrawLog& log)
+{
+    const FrameSetup& setup = log.setup;
+    // In a scaled picture the window's pixel centres lie anywhere up to half
+    // a pixel of the view beyond its outer pixels' centres: the cover must
+    // reach (almost) that far, to its outer pixels' edges.
+    const float beyond = setup.FillsWindow() ? 0.0f : 0.49f;
+    FrameCovers covers;
+    for (int i = 0; i < count && i < slices.size(); ++i)
     {
-        if (std::isfinite(extent.minX) && std::isfinite(extent.minY) && std::isfinite(extent.maxX) &&
-            std::isfinite(extent.maxY))
+        const VertexBufferSlice& slice = slices[i];
+        const SliceFacts given = facts(slice);
+        bool drawable = false;
+        const DrawRecord record = MakeDrawRecord(slice, arrays.vertexCapacity, given.texture, drawable);
+        LogSlice(slice, record, drawable, arrays, log);
+        if (slice.m_Kind == VertexBufferSlice::KIND_CLEAR)
         {
-            entry.minX = extent.minX - DRAW_AREA_MARGIN;
-            entry.minY = extent.minY - DRAW_AREA_MARGIN;
-            entry.maxX = extent.maxX + DRAW_AREA_MARGIN;
-            entry.maxY = extent.maxY + DRAW_AREA_MARGIN;
+            covers.coveredByFirst |= i == 0;
+            continue;
         }
-        else
-        {
-            everywhere();
-        }
+        if (i == 0)
+            covers.coveredByFirst = CoversSize(slice, arrays, given.unblended, setup.viewWidth, setup.viewHeight);
+        if (CoversSize(slice, arrays, given.unblended, setup.viewWidth + beyond, setup.viewHeight + beyond, -beyond))
+            covers.cover = i;
     }
-    finish();
+    return covers;
 }
 } // namespace TZ2

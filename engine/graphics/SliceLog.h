@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <functional>
 
-#include "graphics/BackdropPlan.h"
-#include "graphics/FrameHistory.h"
+#include "core/TZVector.h"
+#include "graphics/DrawLog.h"
 #include "graphics/VertexOpenGL.h"
 
 namespace TZ2
@@ -58,15 +58,38 @@ bool IsDrawable(const VertexBufferSlice& slice, int vertexCapacity);
 // The slice's draw record, every byte set; drawable as IsDrawable tells.
 DrawRecord MakeDrawRecord(const VertexBufferSlice& slice, int vertexCapacity, const SliceTexture& texture,
                           bool& drawable);
-// The slice's draw recorded in the frame history, with the window pixels
-// of the view it may touch; scratch holds its indices relative to its first vertex.
-void RecordSlice(FrameHistory& history, const VertexBufferSlice& slice, const DrawRecord& record, bool drawable,
-                 const SliceArrays& arrays, const PixelBox& view, std::vector<uint16_t>& scratch);
-// The slice's draw added to the log, with the area it may touch in engine coordinates.
+// The slice's draw added to the log: its record, the vertices and the
+// indices (relative to its first vertex) it reads, the window pixels it may
+// touch (placed by the log's setup) and the area it may reach in engine
+// coordinates. A slice that reads a vertex outside itself may reach
+// anything, and its frame cannot be compared with another.
 void LogSlice(const VertexBufferSlice& slice, const DrawRecord& record, bool drawable, const SliceArrays& arrays,
               DrawLog& log);
 // Whether the slice, drawn unblended, is one quad over every pixel of a view
 // of the size: its edges before from and beyond the size less one.
 bool CoversSize(const VertexBufferSlice& slice, const SliceArrays& arrays, bool unblended, float width, float height,
                 float from = 0);
+
+// What the renderer gives a slice of a window frame: its texture, bound
+// (binding uploads what changed, so that the version tells the texels
+// drawn), and whether the slice is drawn unblended.
+struct SliceFacts
+{
+    SliceTexture texture;
+    bool unblended = false;
+};
+// What the walk over a window frame finds besides its log.
+struct FrameCovers
+{
+    // The last slice, not a clear, that replaces every pixel of the view
+    // (in a scaled picture up to its outer pixels' edges, where the window's
+    // pixel centres may lie); -1 for none.
+    int cover = -1;
+    // Whether the first slice replaces every pixel of the view (a clear does).
+    bool coveredByFirst = false;
+};
+// The window frame's slices, up to count, each logged once into the log
+// (begun with the frame's setup), with facts asked once for each.
+FrameCovers LogWindowFrame(const TZVector<VertexBufferSlice>& slices, int count, const SliceArrays& arrays,
+                           const std::function<SliceFacts(const VertexBufferSlice&)>& facts, DrawLog& log);
 } // namespace TZ2

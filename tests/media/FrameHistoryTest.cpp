@@ -20,9 +20,9 @@ struct TestDraw
 
 const PixelBox SCREEN{0, 0, 1000, 1000};
 
-FrameHistory::Setup ScreenSetup()
+FrameSetup ScreenSetup()
 {
-    FrameHistory::Setup setup;
+    FrameSetup setup;
     setup.viewport[2] = 1000;
     setup.viewport[3] = 1000;
     setup.viewWidth = 1000;
@@ -31,7 +31,7 @@ FrameHistory::Setup ScreenSetup()
 }
 
 void Record(FrameHistory& history, const std::vector<TestDraw>& draws, bool covered = true,
-            const FrameHistory::Setup& setup = ScreenSetup())
+            const FrameSetup& setup = ScreenSetup())
 {
     history.Begin(setup);
     for (const TestDraw& draw : draws)
@@ -137,7 +137,7 @@ TEST(FrameHistory, AFrameIsDrawnWholeWhenItCannotBeDrawnInParts)
     EXPECT_EQ(history.Compare(true, damage), FrameHistory::WHOLE) << "forgotten";
     history.Keep();
 
-    FrameHistory::Setup moved = ScreenSetup();
+    FrameSetup moved = ScreenSetup();
     moved.viewport[0] = 5;
     Record(history, first, true, moved);
     EXPECT_EQ(history.Compare(true, damage), FrameHistory::WHOLE) << "another viewport";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TZVector.h"
 #include "graphics/SliceLog.h"
 #include "graphics/VertexBufferSlice.h"
 
@@ -149,5 +150,110 @@ TEST(SliceLog, DrawsAreLoggedByWhatTheyDrawAndWhereTheyMayReach)
     ASSERT_EQ(versions.entries.size(), 3u);
     for (size_t i = 0; i < versions.entries.size(); ++i)
         EXPECT_EQ(versions.Same(i, other, 0), textures[i].sameAsFirst) << "texture " << i;
+}
+
+// A frame's slices in the order drawn; each quad has four vertices and six
+// indices of its own in the arrays.
+enum eTestSlice
+{
+    CLEAR,
+    VIEW,         // unblended, over every pixel of an 800 x 600 view
+    BLENDED_VIEW, // the same, blended
+    NEAR_VIEW,    // unblended, short of the outer pixels' edges by a tenth
+    SPRITE,       // unblended, from (10, 20) to (50, 40)
+};
+
+TEST(SliceLog, OneWalkLogsEachSliceOnceAndFindsTheLastCover)
+{
+    FrameSetup gameSize;
+    gameSize.viewport[2] = 800;
+    gameSize.viewport[3] = 600;
+    gameSize.viewWidth = 800;
+    gameSize.viewHeight = 600;
+    // Scaled by 1.6 into a window of 1280 x 1024, with bars above and below.
+    FrameSetup scaled = gameSize;
+    scaled.viewport[1] = 32;
+    scaled.viewport[2] = 1280;
+    scaled.viewport[3] = 960;
+    struct Case
+    {
+        const char* what;
+        FrameSetup setup;
+        std::vector<eTestSlice> slices;
+        int cover;
+        bool coveredByFirst;
+    };
+    const Case cases[] = {
+        {"a clear, the view's quad, a sprite", gameSize, {CLEAR, VIEW, SPRITE}, 1, true},
+        {"the later of two covers", gameSize, {VIEW, SPRITE, VIEW}, 2, true},
+        {"a sprite first", gameSize, {SPRITE, VIEW}, 1, false},
+        {"a blended quad covers nothing", gameSize, {BLENDED_VIEW, SPRITE}, -1, false},
+        {"at the game's size the pixel centres suffice", gameSize, {NEAR_VIEW}, 0, true},
+        {"scaled, a cover reaches the outer pixels' edges", scaled, {VIEW, NEAR_VIEW}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<VertexOpenGL> vertices;
+        std::vector<uint16_t> indices;
+        TZVector<VertexBufferSlice> slices;
+        for (eTestSlice kind : c.slices)
+        {
+            VertexBufferSlice slice;
+            if (kind == CLEAR)
+            {
+                slice.m_Kind = VertexBufferSlice::KIND_CLEAR;
+                slices.push_back(slice);
+                continue;
+            }
+            slice = QuadSlice();
+            slice.m_VertexStart = static_cast<int>(vertices.size());
+            slice.m_IndexStart = static_cast<int>(indices.size());
+            slice.m_AlphaBlend = kind == BLENDED_VIEW;
+            const std::vector<VertexOpenGL> quad = kind == SPRITE      ? Quad(10, 20, 50, 40)
+                                                   : kind == NEAR_VIEW ? Quad(-0.4f, -0.4f, 799.4f, 599.4f)
+                                                                       : Quad(-0.5f, -0.5f, 799.5f, 599.5f);
+            for (uint16_t i : QUAD_INDICES)
+                indices.push_back(static_cast<uint16_t>(slice.m_VertexStart + i));
+            vertices.insert(vertices.end(), quad.begin(), quad.end());
+            slices.push_back(slice);
+        }
+        SliceArrays arrays;
+        arrays.vertices = vertices.data();
+        arrays.vertexCapacity = static_cast<int>(vertices.size());
+        arrays.indices = indices.data();
+        arrays.indexCapacity = static_cast<long long>(indices.size());
+        int asked = 0;
+        DrawLog log;
+        log.Begin(c.setup);
+        const FrameCovers covers = LogWindowFrame(
+            slices, slices.size(), arrays,
+            [&asked](const VertexBufferSlice& slice) {
+                ++asked;
+                SliceFacts facts;
+                facts.unblended = !slice.m_AlphaBlend;
+                return facts;
+            },
+            log);
+        EXPECT_EQ(covers.cover, c.cover) << c.what;
+        EXPECT_EQ(covers.coveredByFirst, c.coveredByFirst) << c.what;
+        ASSERT_EQ(log.entries.size(), c.slices.size()) << c.what << ": one entry a slice";
+        EXPECT_EQ(asked, slices.size()) << c.what << ": each slice's texture asked for once";
+        for (size_t i = 0; i < c.slices.size(); ++i)
+        {
+            const DrawLog::Entry& e = log.entries[i];
+            EXPECT_EQ(e.clear, c.slices[i] == CLEAR) << c.what << ", slice " << i;
+            if (c.slices[i] == CLEAR)
+            {
+                EXPECT_EQ(e.touched, c.setup.View()) << c.what << ": a clear touches the whole view";
+            }
+            if (c.slices[i] == SPRITE)
+            {
+                // Its window pixels, rows counted from the bottom, and a margin of a few.
+                const PixelBox& t = e.touched;
+                EXPECT_TRUE(t.left <= 10 && t.right >= 51 && t.bottom <= 559 && t.top >= 580) << c.what;
+                EXPECT_LT(t.Area(), 50 * 30) << c.what;
+            }
+        }
+    }
 }
 } // namespace
