@@ -454,6 +454,11 @@ void Application::CommandPlayerManager(PropertyNode& command, const std::string&
 void Application::CommandSceneManager(PropertyNode&, const std::string&)
 {
     m_SceneManager = std::make_shared<SceneManager>(m_GameTree, m_AnimTree, m_Lua, m_DataManager, m_ObjectFactory);
+    // A switch that cannot be made would leave the screen as it is for ever,
+    // or show one that cannot work: the game ends, its saves first.
+    m_SceneManager->SetFailureHandler([this](const std::string& why) {
+        EndWithError("Error: the next scene cannot be shown: " + why + "; the game saves and ends\n");
+    });
 }
 
 void Application::CommandCreateScenes(PropertyNode&, const std::string&) { CreateScenes(); }
