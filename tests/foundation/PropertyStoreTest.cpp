@@ -254,7 +254,7 @@ TEST(PropertyStore, ScrambledSaveIsFoundByThePlainLoad)
     plain.SetArchiveType(0);
     EXPECT_TRUE(plain.Load(folder + "/scores.xml"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "The file '" + folder + "/scores.xml' could not be found. Trying the encrypted version...");
+              "The file '" + folder + "/scores.xml' could not be found. Trying the encrypted version...\n");
     EXPECT_EQ(plain.GetValue("score")->ToInt(), 1234);
 
     PropertyStore scrambled;

@@ -58,6 +58,8 @@ private:
     std::thread::id m_MainThread;
     // Started by this back end, which stops it again.
     bool m_VideoStarted;
+    // Whether a box has failed to show, and why was said.
+    bool m_SaidBoxesFail = false;
 };
 } // namespace Platform
 } // namespace TZ2
