@@ -281,9 +281,9 @@ void QuarrixApp::CreateScenes()
     if (!m_SceneManager)
         FailStartup("Error: the start-up command \"createscenes\" comes before any scene manager; the game cannot "
                     "start\n");
-    else if (!m_SceneManager->CreateScene(SCENE_SPLASH, ""))
-        FailStartup(std::string("Error: the game's data builds no first scene \"") + SCENE_SPLASH +
-                    "\" (see the lines above); the game cannot start\n");
+    std::string why;
+    if (m_SceneManager && !m_SceneManager->CreateScene(SCENE_SPLASH, "", SceneClass::Any(), &why))
+        FailStartup("Error: the first scene cannot be shown: " + why + "; the game cannot start\n");
 }
 
 void QuarrixApp::AddCheats() {}

@@ -13,6 +13,7 @@
 #include "message/MessageSender.h"
 #include "framework/SceneManager.h"
 #include "core/TaskManager.h"
+#include "game/StandInScenes.h"
 #include "main/QuarrixApp.h"
 #include "support/TestSupport.h"
 
@@ -112,6 +113,7 @@ protected:
         WriteManifest("data", commands);
         TestQuarrixApp& app = MakeGameApp();
         app.CreateObjectFactory();
+        RegisterStandIns(*app.m_ObjectFactory);
         app.DetermineWorkingDirectory();
         EXPECT_TRUE(app.ParseCommands());
         app.SetupApplication();

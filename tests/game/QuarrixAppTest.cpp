@@ -180,9 +180,11 @@ TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
         bool sceneManager;
         const char* said;
     } cases[] = {
-        {"the scenes cut in half", good, true, true, "the game's data builds no first scene \"SCENE_SPLASH\""},
+        {"the scenes cut in half", good, true, true,
+         "the first scene cannot be shown: the game's data has no description 'SCENE_SPLASH' (scenes.xml could not "
+         "be read); the game cannot start\n"},
         {"no first scene described", "<root><Node id=\"scenes\"/></root>", false, true,
-         "the game's data builds no first scene \"SCENE_SPLASH\""},
+         "the first scene cannot be shown: the game's data has no description 'SCENE_SPLASH'; the game cannot start\n"},
         {"no scene manager", good, false, false, "the start-up command \"createscenes\" comes before any scene manager"},
     };
     for (const Case& c : cases)
@@ -206,6 +208,11 @@ TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
         EXPECT_FALSE(looped) << "no frame loop for an empty window";
         EXPECT_FALSE(app.StartupCompleted()) << "the game ends with status 1";
         EXPECT_NE(said.find(std::string("Error: ") + c.said), std::string::npos) << said;
+        if (std::string(c.said).find("SCENE_SPLASH") != std::string::npos)
+        {
+            EXPECT_EQ(said.find("SCENE_SPLASH"), said.find(c.said) + std::string(c.said).find("SCENE_SPLASH"))
+                << "one line names it: " << said;
+        }
         EXPECT_EQ(said.find("activatescene"), std::string::npos) << "start-up ends at the failing command: " << said;
         g_App.reset();
     }
