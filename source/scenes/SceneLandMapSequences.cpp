@@ -385,8 +385,10 @@ void SceneLandMap::ShowLandIntroFlyBy()
     const int s = GetMapNodeSpriteIndex(start);
     if (s < 0)
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar does not fall in\n",
-                                          GetName().c_str(), m_MapNumber);
+        // A land without nodes has said why.
+        if (!m_MapNodeSprites.empty())
+            Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar does not fall in\n",
+                                              GetName().c_str(), m_MapNumber);
         OnLandIntroFlyByDone();
         return;
     }

@@ -265,8 +265,10 @@ void SceneLandMap::PlaceAvatarAtStart(bool animate)
     MapNodeSprite* start = GetStartNode();
     if (!start)
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar is not placed\n",
-                                          GetName().c_str(), m_MapNumber);
+        // A land without nodes has said why.
+        if (!m_MapNodeSprites.empty())
+            Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar is not placed\n",
+                                              GetName().c_str(), m_MapNumber);
         UpdateCurrentMapMatrixCoordinate();
         return;
     }
