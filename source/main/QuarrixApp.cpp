@@ -1,11 +1,13 @@
 #include "main/QuarrixApp.h"
 
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "io/FileUtils.h"
 #include "dialogs/DialogCasinoComp.h"
 #include "dialogs/DialogChangeAvatarColor.h"
 #include "dialogs/DialogShopConfirm.h"
@@ -272,6 +274,22 @@ bool QuarrixApp::CheckAllowedBoolean(PropertyNode* node)
     if (node && node->HasProperty("onlydev") && node->GetPropBool("onlydev"))
         return false;
     return Application::CheckAllowedBoolean(node);
+}
+
+void QuarrixApp::DetermineWorkingDirectory()
+{
+    Application::DetermineWorkingDirectory();
+    if (!m_Running)
+        return;
+    // Without them every label and picture would fail on its own, each with
+    // its line, and the game would run blank.
+    std::string missing;
+    for (const char* folder : {"fonts", "images"})
+        if (!std::filesystem::is_directory(std::filesystem::path(m_WorkingDirectory) / folder))
+            missing += (missing.empty() ? "" : " and ") + std::string(folder) + "/";
+    if (!missing.empty())
+        FailStartup("Error: the data folder " + PathWithTilde(m_WorkingDirectory) + " has no " + missing +
+                    "; the game cannot show its text and pictures and does not start\n");
 }
 
 void QuarrixApp::CreateScenes()

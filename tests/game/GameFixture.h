@@ -46,6 +46,15 @@ public:
         m_Log.push_back("save");
         QuarrixApp::SaveData();
     }
+    // The tests' data folders hold only what each test needs.
+    void DetermineWorkingDirectory() override
+    {
+        if (m_CheckDataFolders)
+            QuarrixApp::DetermineWorkingDirectory();
+        else
+            Application::DetermineWorkingDirectory();
+    }
+    bool m_CheckDataFolders = false;
 
     std::string m_ExecutableFolder;
     AppTest::Log& m_Log;
