@@ -30,15 +30,17 @@ void StripPrefix(std::string& text, const char* prefix)
 }
 } // namespace
 
-ToStringable::~ToStringable() = default;
-
-std::string ToStringable::ClassName() const
+std::string ClassNameOf(const std::type_info& type)
 {
-    std::string name = Demangle(typeid(*this).name());
+    std::string name = Demangle(type.name());
     StripPrefix(name, "class ");
     StripPrefix(name, "TZ2::");
     return name;
 }
+
+ToStringable::~ToStringable() = default;
+
+std::string ToStringable::ClassName() const { return ClassNameOf(typeid(*this)); }
 
 std::string ToStringable::ToString() const
 {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 namespace TZ2
 {
+// A class's name as ClassName gives it, without the engine's namespace.
+std::string ClassNameOf(const std::type_info& type);
+
 // Diagnostic text of an object: its class name and its address.
 class ToStringable
 {

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 #include "core/Keywords.h"
 #include "core/ObjectFactory.h"
@@ -35,6 +39,7 @@
 #include "io/PropertyStore.h"
 #include "io/PropertyValue.h"
 #include "io/PropertyVector.h"
+#include "io/XmlText.h"
 #include "math/Random.h"
 #include "modifier/AnimTree.h"
 #include "modifier/ModifierFrame.h"
@@ -87,6 +92,39 @@ std::string OptionalString(const PropertyNode& node, const char* key)
 }
 
 constexpr int MAX_FPS = 1000;
+
+// Why a manifest that is there cannot be used: it cannot be read (the
+// system's reason) or parsed (the parser's). Empty when the path names
+// nothing, or a manifest that reads.
+std::string ManifestTrouble(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::string("cannot be read: ") + std::strerror(errno);
+    FILE* file = FOpen(path, "rb");
+    if (!file)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    // A folder opens, and then refuses to be read.
+    const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+    FClose(file);
+    if (error)
+        return std::string("cannot be read: ") + std::strerror(error);
+    TiXmlDocument document;
+    if (ParseXmlText(document, text.data(), text.size()))
+        return std::string();
+    std::string reason = document.ErrorDesc() ? document.ErrorDesc() : "";
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (document.ErrorRow() > 0)
+        reason += " (line " + std::to_string(document.ErrorRow()) + ", column " + std::to_string(document.ErrorCol()) +
+                  ")";
+    return "cannot be parsed: " + reason;
+}
 
 // The value as a whole decimal int, as the manifest's integers are written.
 bool ReadInteger(const PropertyNode& node, const char* key, int& value)
@@ -237,11 +275,23 @@ void Application::DetermineWorkingDirectory()
         }
         Platform::OutputDebugStringFormat("Couldn't make %s the current directory\n", PathWithTilde(folder).c_str());
     }
-    // A player or packager who sees this must learn where the data should have been.
+    // A manifest that is there and cannot be used is named with why; else a
+    // player or packager who sees this must learn where the data should have been.
     std::string places;
     for (const std::string& folder : DataFolderCandidates(executable, m_InstalledDataFolder))
+    {
+        const std::string manifest = (std::filesystem::path(folder) / m_ManifestPath).string();
+        const std::string trouble = ManifestTrouble(manifest);
+        if (!trouble.empty())
+        {
+            FailStartup("Error: the application manifest " + PathWithTilde(manifest) + " " + trouble +
+                        "; the game cannot start\n");
+            return;
+        }
         places += (places.empty() ? "" : ", ") + PathWithTilde(folder);
-    FailStartup(ManifestError() + "The data folder was looked for in " + places + "\n");
+    }
+    FailStartup("Error: Couldn't find or failed to parse application manifest file " + PathWithTilde(m_ManifestPath) +
+                "; the data folder was looked for in " + places + "\n");
 }
 
 bool Application::ParseCommands()
@@ -454,6 +504,11 @@ void Application::CommandPlayerManager(PropertyNode& command, const std::string&
 void Application::CommandSceneManager(PropertyNode&, const std::string&)
 {
     m_SceneManager = std::make_shared<SceneManager>(m_GameTree, m_AnimTree, m_Lua, m_DataManager, m_ObjectFactory);
+    // A switch that cannot be made would leave the screen as it is for ever,
+    // or show one that cannot work: the game ends, its saves first.
+    m_SceneManager->SetFailureHandler([this](const std::string& why) {
+        EndWithError("Error: the next scene cannot be shown: " + why + "; the game saves and ends\n");
+    });
 }
 
 void Application::CommandCreateScenes(PropertyNode&, const std::string&) { CreateScenes(); }

@@ -29,6 +29,13 @@ const char* const LUA_SCENE = "scene";
 const char* const LUA_TRANSITION = "transition";
 const char* const LUA_FRAMEWORK = "tzn";
 
+// "a" or "an" and the class name.
+std::string Article(const std::string& name)
+{
+    const bool vowel = !name.empty() && std::string("AEIOUaeiou").find(name[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
 // The animation container of the application's current main scene, for the
 // animation helpers of the layer below.
 std::shared_ptr<ModifierGroup>* MainSceneAnimation()
@@ -93,19 +100,50 @@ void SceneManager::BindScriptFunctions(const std::shared_ptr<LuaState>& lua)
         [with](const std::string& name) { with([&](SceneManager& m) { m.GotoScene(name); }); });
 }
 
-SmartPtr<Scene> SceneManager::BuildScene(const std::string& description) const
+SceneClass SceneClass::Any()
+{
+    return SceneClass{"Scene", [](Scene&) { return true; }};
+}
+
+std::string SceneManager::WhyNot(const std::string& description, const GameNode* built,
+                                 const std::string& wanted) const
+{
+    std::shared_ptr<DataManager> data = m_DataManager.lock();
+    if (data && data->GetScenes().GetProperty(description))
+        return "the description '" + description + "' builds " +
+               (built ? Article(built->ClassName()) + ", not " + Article(wanted) : "nothing");
+    // It may have been in a store that could not be read.
+    std::string unread;
+    if (data)
+        for (const std::string& file : data->GetUnreadFiles())
+            unread += (unread.empty() ? "" : ", ") + file;
+    return "the game's data has no description '" + description + "'" +
+           (unread.empty() ? std::string() : " (" + unread + " could not be read)");
+}
+
+SmartPtr<Scene> SceneManager::BuildScene(const std::string& description, const SceneClass& wanted,
+                                         std::string& why) const
 {
     std::shared_ptr<DataManager> data = m_DataManager.lock();
     SmartPtr<GameNode> node = data ? data->ConstructScene(description) : SmartPtr<GameNode>();
-    return SmartPtr<Scene>(dynamic_cast<Scene*>(node.get()));
+    SmartPtr<Scene> scene(dynamic_cast<Scene*>(node.get()));
+    if (scene && wanted.matches(*scene))
+        return scene;
+    why = WhyNot(description, node.get(), wanted.name);
+    return SmartPtr<Scene>();
 }
 
-Scene* SceneManager::CreateScene(const std::string& description, const std::string& name)
+Scene* SceneManager::CreateScene(const std::string& description, const std::string& name, const SceneClass& wanted,
+                                 std::string* why)
 {
-    SmartPtr<Scene> scene = BuildScene(description);
+    std::string reason;
+    SmartPtr<Scene> scene = BuildScene(description, wanted, reason);
     if (!scene)
     {
-        Platform::OutputDebugString("Scene manager: the description '" + description + "' builds no scene\n");
+        if (why)
+            *why = reason;
+        else
+            Platform::OutputDebugString("Scene manager: " + reason + "\n");
         return nullptr;
     }
     AddScene(name.empty() ? description : name, scene);
@@ -186,13 +224,14 @@ void SceneManager::CreateSceneTransition(const std::string& description)
     std::shared_ptr<DataManager> data = m_DataManager.lock();
     SmartPtr<GameNode> node = data ? data->ConstructScene(description) : SmartPtr<GameNode>();
     SmartPtr<SceneTransition> transition(dynamic_cast<SceneTransition*>(node.get()));
-    if (!transition)
+    if (transition)
     {
-        Platform::OutputDebugString("Scene manager: the description '" + description +
-                                    "' builds no transition; the pending one stays\n");
+        SetSceneTransition(transition.get());
         return;
     }
-    SetSceneTransition(transition.get());
+    Platform::OutputDebugString("Scene manager: " + WhyNot(description, node.get(), "SceneTransition") +
+                                (m_Transition ? "; the pending transition stays\n"
+                                              : "; the next switch cuts to its scene without a transition\n"));
 }
 
 void SceneManager::SetSceneTransition(SceneTransition* transition)
@@ -216,32 +255,27 @@ void SceneManager::GotoScene(const std::string& name)
     GotoScene(scene);
 }
 
-Scene* SceneManager::GotoNewScene(const std::string& description)
+Scene* SceneManager::GotoNewScene(const std::string& description, const SceneClass& wanted)
 {
-    Scene* scene = CreateNextScene(description);
+    Scene* scene = CreateNextScene(description, wanted);
     if (scene)
         GotoScene(scene);
     return scene;
 }
 
-Scene* SceneManager::CreateNextScene(const std::string& description)
+Scene* SceneManager::CreateNextScene(const std::string& description, const SceneClass& wanted)
 {
-    SmartPtr<Scene> scene = BuildScene(description);
+    std::string why;
+    SmartPtr<Scene> scene = BuildScene(description, wanted, why);
     if (scene)
     {
         AddScene(description, scene);
         return scene.get();
     }
-    std::shared_ptr<DataManager> data = m_DataManager.lock();
-    const bool described = data && data->GetScenes().GetProperty(description);
-    const std::string line = "Error: the next scene cannot be shown: " +
-                             (described ? "the description '" + description + "' builds no scene"
-                                        : "the game's data has no description '" + description + "'") +
-                             "; the game saves and ends\n";
-    if (g_App)
-        g_App->EndWithError(line);
+    if (m_OnFailure)
+        m_OnFailure(why);
     else
-        Platform::OutputDebugString(line);
+        Platform::OutputDebugString("Scene manager: the next scene cannot be shown: " + why + "\n");
     return nullptr;
 }
 

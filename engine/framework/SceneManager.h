@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
 #include "core/iTask.h"
+#include "framework/SceneClass.h"
 #include "message/iMessageListener.h"
 
 namespace TZ2
@@ -35,10 +37,16 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    // What the owner does when a switch cannot be made, given why (a phrase
+    // such as "the description 'X' builds a Sprite, not a Scene").
+    typedef std::function<void(const std::string& why)> FailureHandler;
+
     // Builds the scene described under the description name and registers it
     // under the given name (or the description name when that is empty).
-    // Null, and a line, when the description builds no scene.
-    Scene* CreateScene(const std::string& description, const std::string& name = std::string());
+    // Null when the description builds no scene of the class wanted: why goes
+    // to the given string, or without one to a line on stderr.
+    Scene* CreateScene(const std::string& description, const std::string& name = std::string(),
+                       const SceneClass& wanted = SceneClass::Any(), std::string* why = nullptr);
     // Builds the scene a script table describes and registers it under its
     // node name. Null, and a line, when the table builds no scene.
     Scene* CreateScene(const LuaVar& table);
@@ -50,8 +58,9 @@ public:
     // current and next scene stay as they are. Null: nothing.
     void RemoveScene(Scene* scene);
     void RemoveScene(const std::string& name);
-    // Builds the transition described under that name and makes it pending;
-    // a description of anything else leaves the pending one as it was.
+    // Builds the transition described under that name and makes it pending.
+    // A description that builds none leaves the pending one as it was, with a
+    // line saying so and what the next switch does.
     void CreateSceneTransition(const std::string& description);
     void SetSceneTransition(SceneTransition* transition);
     // The scene to switch to at the next frame; null clears it.
@@ -60,14 +69,16 @@ public:
     void GotoScene(const std::string& name);
     // The way on from a scene that has nothing more to show: builds the scene
     // described under that name, registers it under it and switches to it at
-    // the next frame. A description that builds no scene ends the game with
-    // one line naming it, as the screen would otherwise stay as it is for ever.
-    Scene* GotoNewScene(const std::string& description);
+    // the next frame. Null, and the failure reported, as CreateNextScene.
+    Scene* GotoNewScene(const std::string& description, const SceneClass& wanted = SceneClass::Any());
     // Builds the scene a switch leads to and registers it under its
-    // description name. A description that builds no scene ends the game
-    // after its saves, with one line naming it and why (null then): the
-    // switch would otherwise leave the screen as it is.
-    Scene* CreateNextScene(const std::string& description);
+    // description name. A description that builds no scene of the class the
+    // switch needs gives null, and the failure goes to the failure handler:
+    // the switch would otherwise leave the screen as it is, or show a screen
+    // that cannot work. Without a handler it is a line on stderr.
+    Scene* CreateNextScene(const std::string& description, const SceneClass& wanted = SceneClass::Any());
+    // The owner's answer to a switch that cannot be made; null: a line.
+    void SetFailureHandler(const FailureHandler& handler) { m_OnFailure = handler; }
 
     // The current scene, or while a transition runs, the scene it leads to.
     Scene* GetCurrentMainScene() const;
@@ -89,8 +100,13 @@ public:
     void ProcessMessage(const Message& message) override;
 
 private:
-    // The scene the description builds, unregistered; null when it builds none.
-    SmartPtr<Scene> BuildScene(const std::string& description) const;
+    // The scene the description builds, unregistered, when it is of the class
+    // wanted; otherwise null and why.
+    SmartPtr<Scene> BuildScene(const std::string& description, const SceneClass& wanted, std::string& why) const;
+    // Why the description built that (null: nothing) and no object of the
+    // class wanted: no such description (naming the stores that could not be
+    // read, as it may have been in one), nothing built, or another class.
+    std::string WhyNot(const std::string& description, const GameNode* built, const std::string& wanted) const;
     // Whether the scene is one the purge took out of the tree (its obsolete
     // mark is gone then), rather than one the game moved.
     bool WasPurged(const Scene* scene) const;
@@ -110,6 +126,7 @@ private:
     SmartPtr<GameNode> m_ScenesRoot;
     std::shared_ptr<ModifierGroup> m_AnimationGroup;
     SmartPtr<SceneTransition> m_Transition;
+    FailureHandler m_OnFailure;
     // Frames until the memory freed by scenes that left, and by their
     // sections, goes back to the system; 0 when none is waiting.
     int m_FramesToGiveBackMemory = 0;

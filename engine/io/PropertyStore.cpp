@@ -1,8 +1,11 @@
 #include "io/PropertyStore.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <tinyxml.h>
+
+#include <sys/stat.h>
 
 #include "core/Keywords.h"
 #include "io/Cipher.h"
@@ -22,9 +25,11 @@ bool IsValueTag(const std::string& tag)
 }
 
 // Reads a file as the parser's own file loader would: line ends become "\n".
-bool ReadTextFile(const std::string& path, std::string& text)
+// False, with the system's error number, when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& text, int& error)
 {
     FILE* file = FOpen(path, "rb");
+    error = file ? 0 : errno;
     if (!file)
         return false;
     char chunk[65536];
@@ -33,6 +38,9 @@ bool ReadTextFile(const std::string& path, std::string& text)
     while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
         raw.append(chunk, got);
     bool ok = !std::ferror(file);
+    // A folder opens, and then refuses to be read.
+    if (!ok)
+        error = errno ? errno : EIO;
     FClose(file);
     text.clear();
     text.reserve(raw.size());
@@ -139,26 +147,33 @@ bool PropertyStore::LoadStore(const std::string& file, ArchiveFlags flags)
         return false;
     }
 
-    if (FileExists(path))
-    {
-        TiXmlDocument document;
-        if (!LoadDocumentFile(document, path))
-        {
-            // A relative path is named with the folder it was read from.
-            const std::string shown =
-                std::filesystem::path(path).is_absolute() ? path : (std::filesystem::path(GetWorkPath()) / path).string();
-            char location[64];
-            std::snprintf(location, sizeof(location), "(%d) : column %d: ", document.ErrorRow(), document.ErrorCol());
-            const char* reason = document.ErrorDesc();
-            Platform::TZMessageBox(shown + location + "\"" + (reason ? reason : "") + "\"", "Error loading XML file.",
-                                   MSGSTYLE_OK);
-            return false;
-        }
+    // A relative path is named with the folder it was read from.
+    const std::string shown =
+        std::filesystem::path(path).is_absolute() ? path : (std::filesystem::path(GetWorkPath()) / path).string();
+    struct stat info;
+    int error = stat(path.c_str(), &info) == 0 ? 0 : errno;
+    TiXmlDocument document;
+    if (error == 0 && LoadDocumentFile(document, path, &error))
         return LoadStore(document);
+    if (error == 0)
+    {
+        char location[64];
+        std::snprintf(location, sizeof(location), "(%d) : column %d: ", document.ErrorRow(), document.ErrorCol());
+        const char* reason = document.ErrorDesc();
+        Platform::TZMessageBox(shown + location + "\"" + (reason ? reason : "") + "\"", "Error loading XML file.",
+                               MSGSTYLE_OK);
+        return false;
+    }
+    // There, perhaps, but out of reach: no "not found".
+    if (error != ENOENT && error != ENOTDIR)
+    {
+        Platform::TZMessageBox(shown + " cannot be read: " + std::strerror(error), "Error loading XML file.",
+                               MSGSTYLE_OK);
+        return false;
     }
     if (FileExists(path + ".!"))
     {
-        Platform::OutputDebugString("The file '" + path + "' could not be found." + " Trying the encrypted version...");
+        Platform::OutputDebugString("The file '" + path + "' could not be found. Trying the encrypted version...\n");
         return LoadStore(path, ARCHIVETYPE_ENCRYPTED);
     }
     Platform::TZMessageBox(path, "XML file not found.", MSGSTYLE_OK);
@@ -170,10 +185,14 @@ bool PropertyStore::ParseDocument(TiXmlDocument& document, const char* text) con
     return ParseXmlText(document, text, text ? std::strlen(text) : 0, m_CondenseWhiteSpace);
 }
 
-bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string& path) const
+bool PropertyStore::LoadDocumentFile(TiXmlDocument& document, const std::string& path, int* error) const
 {
     std::string text;
-    if (!ReadTextFile(path, text))
+    int failed = 0;
+    const bool read = ReadTextFile(path, text, failed);
+    if (error)
+        *error = failed;
+    if (!read)
     {
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;

@@ -77,7 +77,9 @@ public:
 private:
     ArchiveFlags ResolvedArchiveType() const;
     bool ParseDocument(TiXmlDocument& document, const char* text) const;
-    bool LoadDocumentFile(TiXmlDocument& document, const std::string& path) const;
+    // False when the file cannot be read (the system's error number in error
+    // when given, else 0) or parsed.
+    bool LoadDocumentFile(TiXmlDocument& document, const std::string& path, int* error = nullptr) const;
 
     TZVector<std::string> m_Files;
     std::string m_FileName;

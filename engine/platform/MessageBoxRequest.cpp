@@ -56,5 +56,16 @@ int MessageBoxRequest::ResultOfButton(int index) const
         return EscapeResult();
     return m_Buttons[index].result;
 }
+
+std::string MessageBoxRequest::AsLine() const
+{
+    std::string caption = m_Caption;
+    if (!caption.empty() && caption.back() == '.')
+        caption.pop_back();
+    std::string text = m_Text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return "[message box] " + (caption.empty() ? std::string() : caption + ": ") + text + "\n";
+}
 } // namespace Platform
 } // namespace TZ2

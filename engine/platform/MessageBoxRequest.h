@@ -33,6 +33,9 @@ public:
     int EscapeResult() const { return m_Buttons.back().result; }
     // The answer of the button at an index; any other index counts as Escape.
     int ResultOfButton(int index) const;
+    // The box as one line of standard error, where it cannot be shown:
+    // "[message box] <caption>: <text>", without a caption "[message box] <text>".
+    std::string AsLine() const;
 
 private:
     std::string m_Caption;

@@ -10,6 +10,8 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneCloset.h"
+#include "scenes/SceneQuickPlay.h"
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneWorldMap.h"
 #include "scenes/SceneGameBase.h"
 #include "sprite/Button.h"
@@ -255,14 +257,15 @@ void DialogMenu::MoveToMainMenu()
 {
     SmartPtr<DialogMenu> keep(this);
     RemoveFromScene();
-    SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
+    SceneLaunch::Goto(SCENE_SELECTION, SceneClass::Of<SceneSelection>(), {SECTION_SCENE_SELECTION},
+                      TRANSITION_TIP_NODELAY);
 }
 
 void DialogMenu::MoveToQuickPlay()
 {
     SmartPtr<DialogMenu> keep(this);
     RemoveFromScene();
-    SceneLaunch::Goto(SCENE_QUICKPLAY, {SECTION_SCENE_QUICKPLAY}, TRANSITION_TIP);
+    SceneLaunch::Goto(SCENE_QUICKPLAY, SceneClass::Of<SceneQuickPlay>(), {SECTION_SCENE_QUICKPLAY}, TRANSITION_TIP);
 }
 
 void DialogMenu::MoveToWorldMap()
@@ -271,13 +274,11 @@ void DialogMenu::MoveToWorldMap()
     RemoveFromScene();
     // The world map starts at the profile's land.
     const int land = GetCurrentLand();
-    SceneLaunch::Goto(SCENE_WORLD_MAP, {SECTION_SCENE_WORLD_MAP}, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
-        if (auto* world = dynamic_cast<SceneWorldMap*>(next))
-            world->SetCurrentLand(land);
-        else
-            Platform::OutputDebugString("DialogMenu: \"SCENE_WORLD_MAP\" is no world map; it starts where it likes\n");
-        return true;
-    });
+    SceneLaunch::Goto<SceneWorldMap>(SCENE_WORLD_MAP, {SECTION_SCENE_WORLD_MAP}, TRANSITION_TIP_NODELAY, true,
+                                     [land](SceneWorldMap& world) {
+                                         world.SetCurrentLand(land);
+                                         return true;
+                                     });
 }
 
 void DialogMenu::MoveToWardrobe()
@@ -285,13 +286,11 @@ void DialogMenu::MoveToWardrobe()
     SmartPtr<DialogMenu> keep(this);
     RemoveFromScene();
     const std::string back = GetWardrobeReturnScene();
-    SceneLaunch::Goto(SCENE_CLOSET, {SECTION_SCENE_CLOSET}, TRANSITION_TIP_NODELAY, true, [back](Scene* next) {
-        if (auto* closet = dynamic_cast<SceneCloset*>(next))
-            closet->m_ReturnSceneName = back;
-        else
-            Platform::OutputDebugString("DialogMenu: \"SCENE_CLOSET\" is no wardrobe; it cannot come back\n");
-        return true;
-    });
+    SceneLaunch::Goto<SceneCloset>(SCENE_CLOSET, {SECTION_SCENE_CLOSET}, TRANSITION_TIP_NODELAY, true,
+                                   [back](SceneCloset& closet) {
+                                       closet.m_ReturnSceneName = back;
+                                       return true;
+                                   });
 }
 
 void DialogMenu::MoveToLandMap()
@@ -315,15 +314,13 @@ void DialogMenu::MoveToLandMap()
         return;
     }
     const std::string section = static_cast<std::string>(g_vLandMapResourceSectionNames[land - 1]);
-    SceneLaunch::Goto(
-        SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
-            if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
-                map->SetMapNumber(land);
-            else
-                Platform::OutputDebugStringFormat("DialogMenu: \"%s%d\" takes no land number; it shows as it is\n",
-                                                  SCENE_LAND_PREFIX, land);
+    SceneLaunch::Goto<iLandMapLaunch>(
+        SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP_NODELAY, true,
+        [land](iLandMapLaunch& map) {
+            map.SetMapNumber(land);
             return true;
-        });
+        },
+        iLandMapLaunch::Class());
 }
 
 bool DialogMenu::IsQuestPlayScene(Scene* scene) const

@@ -123,12 +123,8 @@ void DialogWinRedeemedCostume::HandleCommand(const std::string& command, BaseObj
     else if (command == COMMAND_WARDROBE)
     {
         const std::string back = scene->GetName();
-        SceneLaunch::Goto(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION, true, [back](Scene* next) {
-            if (auto* closet = dynamic_cast<SceneCloset*>(next))
-                closet->m_ReturnSceneName = back;
-            else
-                Platform::OutputDebugString("DialogWinRedeemedCostume: \"SCENE_CLOSET\" is no wardrobe; it cannot "
-                                            "come back\n");
+        SceneLaunch::Goto<SceneCloset>(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION, true, [back](SceneCloset& closet) {
+            closet.m_ReturnSceneName = back;
             return true;
         });
     }

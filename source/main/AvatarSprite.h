@@ -247,6 +247,9 @@ private:
     int m_BodyIndex = -1;
     // Row = start node, column = end node; empty until first asked for.
     mutable std::shared_ptr<TZ2::PolygonF> m_Paths[PATH_NODES][PATH_NODES];
+    // The control-point file gave no path, and said so: placing the figure
+    // on a node without one says nothing more.
+    bool m_NoPathsSaid = false;
     TZ2::SmartPtr<TZ2::Sprite> m_BaseBody;
     TZ2::SmartPtr<TZ2::Sprite> m_BaseHead;
     TZ2::SmartPtr<TZ2::Sprite> m_Eyes;

@@ -2,6 +2,8 @@
 // node, the walk with its shadow, sound, wobble and node markers, and the
 // arrival.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/TestEvents.h"
 #include "framework/Scene.h"
@@ -83,13 +85,27 @@ bool AvatarSprite::ReadMapControlPoints(int map)
 {
     const std::string name = ControlPoints::FileName(map);
     std::string bytes;
-    if (!MapFile::Load(name, bytes))
+    int error = 0;
+    if (!MapFile::Load(name, bytes, &error))
     {
-        Platform::OutputDebugStringFormat("avatar: no control-point file %s; the figure has no paths there\n",
-                                          name.c_str());
+        if (error == ENOENT)
+            Platform::OutputDebugStringFormat("avatar: no control-point file %s; the figure has no paths there\n",
+                                              name.c_str());
+        else
+            Platform::OutputDebugStringFormat(
+                "avatar: the control-point file %s cannot be read: %s; the figure has no paths there\n", name.c_str(),
+                std::strerror(error));
+        m_NoPathsSaid = true;
         return false;
     }
-    ControlPoints::AddPaths(ControlPoints::Parse(bytes.data(), bytes.size(), name), GetWidth(), GetHeight(), m_Paths);
+    const std::vector<ControlPoints::Segment> segments = ControlPoints::Parse(bytes.data(), bytes.size(), name);
+    if (segments.empty())
+    {
+        Platform::OutputDebugStringFormat("avatar: the control-point file %s %s; the figure has no paths there\n",
+                                          name.c_str(), bytes.empty() ? "is empty" : "holds no path");
+        m_NoPathsSaid = true;
+    }
+    ControlPoints::AddPaths(segments, GetWidth(), GetHeight(), m_Paths);
     return true;
 }
 
@@ -145,7 +161,7 @@ void AvatarSprite::PlaceAtNode(int node, bool boing)
             m_Shadow->SetLocation(shadow.x, shadow.y);
         }
     }
-    else
+    else if (!m_NoPathsSaid)
         Platform::OutputDebugStringFormat("avatar: no path starts at node index %d; the figure stays where it is\n",
                                           node);
     if (boing)

@@ -1,11 +1,13 @@
 #include "main/QuarrixApp.h"
 
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
 
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
+#include "io/FileUtils.h"
 #include "dialogs/DialogCasinoComp.h"
 #include "dialogs/DialogChangeAvatarColor.h"
 #include "dialogs/DialogShopConfirm.h"
@@ -274,6 +276,22 @@ bool QuarrixApp::CheckAllowedBoolean(PropertyNode* node)
     return Application::CheckAllowedBoolean(node);
 }
 
+void QuarrixApp::DetermineWorkingDirectory()
+{
+    Application::DetermineWorkingDirectory();
+    if (!m_Running)
+        return;
+    // Without them every label and picture would fail on its own, each with
+    // its line, and the game would run blank.
+    std::string missing;
+    for (const char* folder : {"fonts", "images"})
+        if (!std::filesystem::is_directory(std::filesystem::path(m_WorkingDirectory) / folder))
+            missing += (missing.empty() ? "" : " and ") + std::string(folder) + "/";
+    if (!missing.empty())
+        FailStartup("Error: the data folder " + PathWithTilde(m_WorkingDirectory) + " has no " + missing +
+                    "; the game cannot show its text and pictures and does not start\n");
+}
+
 void QuarrixApp::CreateScenes()
 {
     // Without its first scene the game would open an empty window that no
@@ -281,9 +299,9 @@ void QuarrixApp::CreateScenes()
     if (!m_SceneManager)
         FailStartup("Error: the start-up command \"createscenes\" comes before any scene manager; the game cannot "
                     "start\n");
-    else if (!m_SceneManager->CreateScene(SCENE_SPLASH, ""))
-        FailStartup(std::string("Error: the game's data builds no first scene \"") + SCENE_SPLASH +
-                    "\" (see the lines above); the game cannot start\n");
+    std::string why;
+    if (m_SceneManager && !m_SceneManager->CreateScene(SCENE_SPLASH, "", SceneClass::Any(), &why))
+        FailStartup("Error: the first scene cannot be shown: " + why + "; the game cannot start\n");
 }
 
 void QuarrixApp::AddCheats() {}

@@ -58,6 +58,9 @@ public:
 
     // The engine's names first, then the game's table.
     void RegisterObjectFactories() override;
+    // Also ends the start-up, with one line, when the data folder lacks the
+    // folders without which no screen shows: its fonts and its pictures.
+    void DetermineWorkingDirectory() override;
     // Sound manager, frame time and start-up scripts.
     void InitializeBeforeMainLoop() override;
     void CreateScenes() override;

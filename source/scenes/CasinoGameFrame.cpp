@@ -493,12 +493,9 @@ bool CasinoGameFrame::HandleBackCommand(const std::string& command)
 void CasinoGameFrame::ReturnToLobby()
 {
     const int fromSceneMap = m_FromSceneMap;
-    SceneLaunch::Goto(SCENE_CASINO, {SECTION_CASINO}, TRANSITION_TIP_NODELAY, true, [fromSceneMap](Scene* next) {
-        if (auto* lobby = dynamic_cast<SceneCasino*>(next))
-            lobby->m_FromSceneMap = fromSceneMap;
-        else
-            Platform::OutputDebugStringFormat("Casino: \"%s\" is no casino lobby; it leaves to the land map\n",
-                                              SCENE_CASINO);
-        return true;
-    });
+    SceneLaunch::Goto<SceneCasino>(SCENE_CASINO, {SECTION_CASINO}, TRANSITION_TIP_NODELAY, true,
+                                   [fromSceneMap](SceneCasino& lobby) {
+                                       lobby.m_FromSceneMap = fromSceneMap;
+                                       return true;
+                                   });
 }

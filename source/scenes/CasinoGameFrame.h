@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/SmartPtr.h"
+#include "framework/SceneClass.h"
 #include "core/UTF8String.h"
 
 namespace TZ2
@@ -174,4 +175,6 @@ class iCasinoGame
 public:
     virtual ~iCasinoGame() = default;
     virtual CasinoGameFrame& GetCasinoFrame() = 0;
+    // What a switch to a casino game needs.
+    static TZ2::SceneClass Class() { return TZ2::SceneClass::Of<iCasinoGame>("casino game"); }
 };

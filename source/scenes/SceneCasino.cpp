@@ -27,6 +27,7 @@
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneMap.h"
 
 using namespace TZ2;
 
@@ -247,15 +248,13 @@ void SceneCasino::EnterGame(const char* scene, const char* section)
     const int fromSceneMap = m_FromSceneMap;
     // The shared section is queued too: a game entered right after the
     // wheel, which let it go, would otherwise stay silent and coinless.
-    SceneLaunch::Goto(scene, {section, CasinoGameFrame::SECTION_CASINO_GENERIC}, TRANSITION_TIP, true,
-                      [fromSceneMap, scene](Scene* next) {
-                          if (auto* game = dynamic_cast<iCasinoGame*>(next))
-                              game->GetCasinoFrame().m_FromSceneMap = fromSceneMap;
-                          else
-                              Platform::OutputDebugStringFormat(
-                                  "Casino lobby: \"%s\" is no casino game; it will leave to the land map\n", scene);
-                          return true;
-                      });
+    SceneLaunch::Goto<iCasinoGame>(
+        scene, {section, CasinoGameFrame::SECTION_CASINO_GENERIC}, TRANSITION_TIP, true,
+        [fromSceneMap](iCasinoGame& game) {
+            game.GetCasinoFrame().m_FromSceneMap = fromSceneMap;
+            return true;
+        },
+        iCasinoGame::Class());
 }
 
 void SceneCasino::ExitCasino()
@@ -264,7 +263,7 @@ void SceneCasino::ExitCasino()
     {
         if (g_App)
             g_App->SaveData();
-        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
+        SceneLaunch::Goto(SCENE_MAP, SceneClass::Of<SceneMap>(), {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
         return;
     }
 
@@ -277,25 +276,24 @@ void SceneCasino::ExitCasino()
     }
     const int land = player->m_CurrentLand;
     const std::string map = "SCENE_LAND_" + std::to_string(land);
-    if (!SceneLaunch::HasDescription(map))
-        return;
-    if (ResourceManager* resources = Resources())
-    {
-        resources->UnloadSection(SECTION);
-        resources->UnloadSection(CasinoGameFrame::SECTION_CASINO_GENERIC);
-    }
     std::vector<std::string> sections;
     if (land >= 1 && land <= static_cast<int>(g_vLandMapResourceSectionNames.size()))
         sections.push_back(g_vLandMapResourceSectionNames[land - 1].c_str());
     else
         Platform::OutputDebugStringFormat("Casino lobby: no land section for land %d\n", land);
-    SceneLaunch::Goto(map, sections, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
-        if (auto* launch = dynamic_cast<iLandMapLaunch*>(next))
-            launch->SetMapNumber(land);
-        else
-            Platform::OutputDebugStringFormat("Casino lobby: the land map takes no map number; it shows its own\n");
-        if (g_App)
-            g_App->SaveData();
-        return true;
-    });
+    SceneLaunch::Goto<iLandMapLaunch>(
+        map, sections, TRANSITION_TIP_NODELAY, true,
+        [land](iLandMapLaunch& launch) {
+            // The casino's pictures go once the way out is sure.
+            if (ResourceManager* resources = Resources())
+            {
+                resources->UnloadSection(SECTION);
+                resources->UnloadSection(CasinoGameFrame::SECTION_CASINO_GENERIC);
+            }
+            launch.SetMapNumber(land);
+            if (g_App)
+                g_App->SaveData();
+            return true;
+        },
+        iLandMapLaunch::Class());
 }

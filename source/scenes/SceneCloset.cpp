@@ -1,3 +1,4 @@
+#include "scenes/SceneCasino.h"
 #include "scenes/SceneCloset.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SceneGameBase.h"
+#include "scenes/SceneMap.h"
 #include "scenes/SceneSelection.h"
 #include "sound/Sound.h"
 #include "sound/SoundManager.h"
@@ -24,6 +26,7 @@
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneShop.h"
 
 using namespace TZ2;
 
@@ -274,13 +277,13 @@ void SceneCloset::Done()
         resources->ClearLoadProgress();
     const std::string& back = m_ReturnSceneName;
     if (back == SCENE_SELECTION)
-        SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY, false, [](Scene* next) {
-            if (auto* menu = dynamic_cast<SceneSelection*>(next))
-                menu->m_ShowExtrasOnInitialize = true;
-            return true;
-        });
+        SceneLaunch::Goto<SceneSelection>(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY, false,
+                                          [](SceneSelection& menu) {
+                                              menu.m_ShowExtrasOnInitialize = true;
+                                              return true;
+                                          });
     else if (back == SCENE_SHOP)
-        SceneLaunch::Goto(SCENE_SHOP, {"sceneshop"}, TRANSITION_TIP_NODELAY, false);
+        SceneLaunch::Goto(SCENE_SHOP, SceneClass::Of<SceneShop>(), {"sceneshop"}, TRANSITION_TIP_NODELAY, false);
     else if (back.find(LAND_PREFIX) != std::string::npos)
     {
         QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
@@ -291,18 +294,18 @@ void SceneCloset::Done()
             sections.push_back(g_vLandMapResourceSectionNames[land - 1].c_str());
         else
             Platform::OutputDebugStringFormat("Wardrobe: no land section for the profile's land %d\n", land);
-        SceneLaunch::Goto(back, sections, TRANSITION_TIP_NODELAY, false, [land](Scene* next) {
-            if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
-                map->SetMapNumber(land);
-            else
-                Platform::OutputDebugString("Wardrobe: the land map takes no map number; it shows its own\n");
-            return true;
-        });
+        SceneLaunch::Goto<iLandMapLaunch>(
+            back, sections, TRANSITION_TIP_NODELAY, false,
+            [land](iLandMapLaunch& map) {
+                map.SetMapNumber(land);
+                return true;
+            },
+            iLandMapLaunch::Class());
     }
     else if (back == SCENE_CASINO)
-        SceneLaunch::Goto(SCENE_CASINO, {"scenecasino"}, TRANSITION_TIP_NODELAY, false);
+        SceneLaunch::Goto(SCENE_CASINO, SceneClass::Of<SceneCasino>(), {"scenecasino"}, TRANSITION_TIP_NODELAY, false);
     else if (back == SCENE_MAP)
-        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY, false);
+        SceneLaunch::Goto(SCENE_MAP, SceneClass::Of<SceneMap>(), {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY, false);
 }
 
 void SceneCloset::HandleCommand(const std::string& command, BaseObject*)
@@ -321,7 +324,7 @@ void SceneCloset::HandleCommand(const std::string& command, BaseObject*)
     {
         // The developer launch scene, which only a developer build offers.
         if (DeveloperBuild::IsOn())
-            SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP, true);
+            SceneLaunch::Goto(SCENE_MAP, SceneClass::Of<SceneMap>(), {SECTION_SCENE_MAP}, TRANSITION_TIP, true);
     }
     else if (command == "SHOW_CHANGE_COLOR_DIALOG")
     {

@@ -37,6 +37,7 @@
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
 #include "window/GameWindow.h"
+#include "scenes/SceneQuickPlay.h"
 
 using namespace TZ2;
 
@@ -327,7 +328,8 @@ void SceneGameBase::HandleCommand(const std::string& command, BaseObject* sender
         if (m_QuestMode)
             TransitionBackToLandMap(false, false, 0);
         else
-            SceneLaunch::Goto("SCENE_QUICKPLAY", {"scenequickplay"}, "TRANSITION_TIP_NODELAY");
+            SceneLaunch::Goto("SCENE_QUICKPLAY", SceneClass::Of<SceneQuickPlay>(), {"scenequickplay"},
+                              "TRANSITION_TIP_NODELAY");
     }
     else if (command == "RETRY_LEVEL")
     {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/SceneClass.h"
 #include "core/SmartPtr.h"
 #include "core/UTF8String.h"
 #include "main/GameState.h"
@@ -66,6 +67,8 @@ public:
     virtual ~iLandMapLaunch() = default;
     virtual void SetMapNumber(int land) = 0;
     virtual void SetInformationalDialogCode(int code) = 0;
+    // What a switch to a land map needs, named as the data's land maps are.
+    static TZ2::SceneClass Class() { return TZ2::SceneClass::Of<iLandMapLaunch>("SceneLandMap"); }
 };
 
 // The play scene: every board game is played here. It builds the boards of

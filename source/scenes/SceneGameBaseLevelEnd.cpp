@@ -464,18 +464,14 @@ void SceneGameBase::TransitionBackToLandMap(bool, bool, int code)
         sections.push_back(g_vLandMapResourceSectionNames[land - 1].c_str());
     else
         Platform::OutputDebugStringFormat("Play scene: no land section for land %d\n", land);
-    SceneLaunch::Goto("SCENE_LAND_" + Utils::ToString(land), sections, TRANSITION_TO_LAND, true,
-                      [land, code](Scene* scene) {
-                          if (auto* map = dynamic_cast<iLandMapLaunch*>(scene))
-                          {
-                              map->SetMapNumber(land);
-                              map->SetInformationalDialogCode(code);
-                          }
-                          else
-                              Platform::OutputDebugStringFormat(
-                                  "Play scene: the land map takes no map number; notice %d is lost\n", code);
-                          if (g_App)
-                              g_App->SaveData();
-                          return true;
-                      });
+    SceneLaunch::Goto<iLandMapLaunch>(
+        "SCENE_LAND_" + Utils::ToString(land), sections, TRANSITION_TO_LAND, true,
+        [land, code](iLandMapLaunch& map) {
+            map.SetMapNumber(land);
+            map.SetInformationalDialogCode(code);
+            if (g_App)
+                g_App->SaveData();
+            return true;
+        },
+        iLandMapLaunch::Class());
 }

@@ -23,6 +23,7 @@
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneMap.h"
 
 using namespace TZ2;
 
@@ -155,7 +156,7 @@ void SceneGamePuzzleEditor::HandleCommand(const std::string& command, BaseObject
     else if (command == "EDITOR_PUZZLE_NAME")
         PromptForPuzzleName();
     else if (command == "BACK_TO_MENU")
-        SceneLaunch::Goto("SCENE_MAP", {"scenemap"}, "TRANSITION_TIP", true);
+        SceneLaunch::Goto("SCENE_MAP", SceneClass::Of<SceneMap>(), {"scenemap"}, "TRANSITION_TIP", true);
     // "EDITOR_LOAD" and anything else: nothing here.
 }
 

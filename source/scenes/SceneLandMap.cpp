@@ -356,6 +356,13 @@ bool SceneLandMap::ReadMapDataFile()
     if (!LoadMapFile(name, "map data file", bytes))
         return false;
     m_MapNodeLines = MapFile::ParseMapData(bytes.data(), bytes.size(), name);
+    if (m_MapNodeLines.empty())
+    {
+        Platform::OutputDebugStringFormat("land map %s: the map data file %s %s; the land has no nodes\n",
+                                          GetName().c_str(), name.c_str(),
+                                          bytes.empty() ? "is empty" : "has no node lines");
+        return false;
+    }
     return true;
 }
 
@@ -595,8 +602,10 @@ void SceneLandMap::PlaceMapAtStart()
     MapNodeSprite* start = GetStartNode();
     if (!start)
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the map stays where it is\n",
-                                          GetName().c_str(), m_MapNumber);
+        // A land without nodes has said why.
+        if (!m_MapNodeSprites.empty())
+            Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the map stays where it is\n",
+                                              GetName().c_str(), m_MapNumber);
         return;
     }
     const std::vector<Point_t<float>> way = GetNewSceneLocation(start->GetLocation(), GetMapNodeSpriteIndex(start));

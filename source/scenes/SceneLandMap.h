@@ -240,10 +240,11 @@ protected:
     void CarryOut(const std::vector<MapUnlock::Step>& steps);
     // The steps of LaunchCurrentChallenge: the node becomes the profile's
     // current one, the transition shows the land's picture (or the shop's),
-    // and the new scene learns what it plays.
+    // and the new scene, of the class the challenge needs, learns what it plays.
     void RememberChallengeNode(MapNodeSprite* node, int index);
     void ShowChallengeBackground(bool game, const std::string& landSection);
-    bool SetUpChallengeScene(TZ2::Scene* next, const LandTravel::Launch& launch, const MapNodeData& record, int land);
+    static void SetUpChallengeScene(TZ2::Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
+                                    int land);
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
     void UnlockShopNode();

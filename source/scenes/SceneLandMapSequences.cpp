@@ -23,6 +23,7 @@
 #include "utils/Children.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneQuestComplete.h"
 
 using namespace TZ2;
 
@@ -371,7 +372,8 @@ void SceneLandMap::TransitionToQuestCompleteScene()
     // The finished quest reaches the disk before the closing scene.
     if (g_App)
         g_App->SaveData();
-    SceneLaunch::Goto(SCENE_QUEST_COMPLETE, {SECTION_QUEST_COMPLETE, SECTION_FIREWORKS}, TRANSITION_TIP_NODELAY);
+    SceneLaunch::Goto(SCENE_QUEST_COMPLETE, SceneClass::Of<SceneQuestComplete>(),
+                      {SECTION_QUEST_COMPLETE, SECTION_FIREWORKS}, TRANSITION_TIP_NODELAY);
 }
 
 // ---- The first visit ----
@@ -383,8 +385,10 @@ void SceneLandMap::ShowLandIntroFlyBy()
     const int s = GetMapNodeSpriteIndex(start);
     if (s < 0)
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar does not fall in\n",
-                                          GetName().c_str(), m_MapNumber);
+        // A land without nodes has said why.
+        if (!m_MapNodeSprites.empty())
+            Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar does not fall in\n",
+                                              GetName().c_str(), m_MapNumber);
         OnLandIntroFlyByDone();
         return;
     }

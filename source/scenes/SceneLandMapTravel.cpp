@@ -64,6 +64,16 @@ bool IsGame(const LandTravel::Launch& launch)
     return launch.kind == LandTravel::LAUNCH_PLAY || launch.kind == LandTravel::LAUNCH_BOSS;
 }
 
+// The class the node's challenge is played in.
+SceneClass ChallengeClass(const LandTravel::Launch& launch)
+{
+    if (IsGame(launch))
+        return SceneClass::Of<SceneGameBase>();
+    if (launch.kind == LandTravel::LAUNCH_SHOP)
+        return SceneClass::Of<SceneShop>();
+    return SceneClass::Of<SceneCasino>();
+}
+
 // What a challenge waits for, in order.
 std::vector<std::string> ChallengeSections(const LandTravel::Launch& launch)
 {
@@ -255,8 +265,10 @@ void SceneLandMap::PlaceAvatarAtStart(bool animate)
     MapNodeSprite* start = GetStartNode();
     if (!start)
     {
-        Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar is not placed\n",
-                                          GetName().c_str(), m_MapNumber);
+        // A land without nodes has said why.
+        if (!m_MapNodeSprites.empty())
+            Platform::OutputDebugStringFormat("land map %s: land %d has no start node; the avatar is not placed\n",
+                                              GetName().c_str(), m_MapNumber);
         UpdateCurrentMapMatrixCoordinate();
         return;
     }
@@ -295,24 +307,24 @@ void SceneLandMap::LaunchCurrentChallenge(MapNodeSprite* node)
                                               GetName().c_str(), m_MapNumber);
         return;
     }
-    // A switch the data cannot make changes nothing, not even the current node.
-    if (!SceneLaunch::HasDescription(launch.scene))
-        return;
-
-    if (m_MapNumber == LAND_COMPLETING_VISITS && node->IsShopOrCasino() && node->m_NodeState != NODE_COMPLETED)
-    {
-        node->SetNodeState(NODE_COMPLETED);
-        StoreNodeState(index, NODE_COMPLETED);
-    }
-    RememberChallengeNode(node, index);
-
+    // A switch the data cannot make changes nothing, not even the current
+    // node: the node's state changes once the scene is built.
     const std::string landSection = GetLandSection();
     const MapNodeData record = node->m_MapNodeData;
     const int land = m_MapNumber;
-    SceneLaunch::Goto(launch.scene, ChallengeSections(launch), TRANSITION_INTO_CHALLENGE, true, [&](Scene* next) {
-        ShowChallengeBackground(IsGame(launch), landSection);
-        return SetUpChallengeScene(next, launch, record, land);
-    });
+    SceneLaunch::Goto(launch.scene, ChallengeClass(launch), ChallengeSections(launch), TRANSITION_INTO_CHALLENGE, true,
+                      [&](Scene* next) {
+                          if (m_MapNumber == LAND_COMPLETING_VISITS && node->IsShopOrCasino() &&
+                              node->m_NodeState != NODE_COMPLETED)
+                          {
+                              node->SetNodeState(NODE_COMPLETED);
+                              StoreNodeState(index, NODE_COMPLETED);
+                          }
+                          RememberChallengeNode(node, index);
+                          ShowChallengeBackground(IsGame(launch), landSection);
+                          SetUpChallengeScene(next, launch, record, land);
+                          return true;
+                      });
 }
 
 void SceneLandMap::RememberChallengeNode(MapNodeSprite* node, int index)
@@ -350,36 +362,22 @@ void SceneLandMap::ShowChallengeBackground(bool game, const std::string& landSec
         background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
 }
 
-bool SceneLandMap::SetUpChallengeScene(Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
+void SceneLandMap::SetUpChallengeScene(Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
                                        int land)
 {
-    if (IsGame(launch))
+    // The launch built the class ChallengeClass names.
+    if (auto* play = dynamic_cast<SceneGameBase*>(next))
     {
-        auto* play = dynamic_cast<SceneGameBase*>(next);
-        if (!play)
-        {
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no play scene; nothing starts\n",
-                                              GetName().c_str(), launch.scene);
-            return false;
-        }
         play->SetPaletteNumber(land);
         play->SetQuestMode(true);
         play->SetGameData(record, land);
         play->SetMode(launch.mode);
     }
-    else if (launch.kind == LandTravel::LAUNCH_SHOP)
-    {
-        // Leaving the shop comes back to the land.
-        if (auto* shop = dynamic_cast<SceneShop*>(next))
-            shop->m_ReturnToDevMap = 0;
-        else
-            Platform::OutputDebugStringFormat("land map %s: \"%s\" is no shop\n", GetName().c_str(), launch.scene);
-    }
+    // Leaving the shop or the casino comes back to the land.
+    else if (auto* shop = dynamic_cast<SceneShop*>(next))
+        shop->m_ReturnToDevMap = 0;
     else if (auto* casino = dynamic_cast<SceneCasino*>(next))
         casino->m_FromSceneMap = 0;
-    else
-        Platform::OutputDebugStringFormat("land map %s: \"%s\" is no casino lobby\n", GetName().c_str(), launch.scene);
-    return true;
 }
 
 // ---- Notices on return ----
@@ -464,19 +462,12 @@ void SceneLandMap::DisplayBossDefeatDialog()
 void SceneLandMap::TransitionBackToWorldMapUnlockingNextLand()
 {
     const int land = m_MapNumber;
-    const std::string name = GetName();
-    SceneLaunch::Goto(SCENE_WORLD_MAP, {SECTION_WORLD_MAP}, TRANSITION_TO_WORLD_MAP, true, [land, name](Scene* next) {
-        if (auto* world = dynamic_cast<SceneWorldMap*>(next))
-        {
-            world->SetCurrentLand(land);
-            world->m_UnlockingNextLand = true;
-        }
-        else
-            Platform::OutputDebugStringFormat(
-                "land map %s: \"%s\" is no world map; the next land is not opened there\n", name.c_str(),
-                SCENE_WORLD_MAP);
-        if (g_App)
-            g_App->SaveData();
-        return true;
-    });
+    SceneLaunch::Goto<SceneWorldMap>(SCENE_WORLD_MAP, {SECTION_WORLD_MAP}, TRANSITION_TO_WORLD_MAP, true,
+                                     [land](SceneWorldMap& world) {
+                                         world.SetCurrentLand(land);
+                                         world.m_UnlockingNextLand = true;
+                                         if (g_App)
+                                             g_App->SaveData();
+                                         return true;
+                                     });
 }

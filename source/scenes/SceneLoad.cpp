@@ -19,6 +19,7 @@
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
 #include "utils/Services.h"
+#include "scenes/SceneSelection.h"
 
 using namespace TZ2;
 
@@ -147,5 +148,5 @@ void SceneLoad::GotoSelection()
     if (!manager)
         return;
     manager->CreateSceneTransition(TRANSITION_LOADED);
-    manager->GotoNewScene(SCENE_SELECTION);
+    manager->GotoNewScene(SCENE_SELECTION, SceneClass::Of<SceneSelection>());
 }

@@ -20,6 +20,26 @@ using namespace TZ2;
 
 namespace
 {
+// The class a row's scene must be of.
+SceneClass ClassOf(SceneMap::Kind kind)
+{
+    switch (kind)
+    {
+    case SceneMap::PLAY:
+        return SceneClass::Of<SceneGameBase>();
+    case SceneMap::LAND:
+        return iLandMapLaunch::Class();
+    case SceneMap::CASINO:
+        return SceneClass::Of<SceneCasino>();
+    case SceneMap::CLOSET:
+        return SceneClass::Of<SceneCloset>();
+    case SceneMap::SHOP:
+        return SceneClass::Of<SceneShop>();
+    default:
+        return SceneClass::Any();
+    }
+}
+
 const char* const BASE = "scenegamebase";
 const char* const CLASSIC = "scenegameclassic";
 const char* const RELAPSE = "scenegamerelapse";
@@ -156,63 +176,36 @@ void SceneMap::Start(BaseObject* target, iGuiMethod::Function handler)
     for (const char* section : launch.sections)
         if (section)
             sections.push_back(section);
-    SceneLaunch::Goto(launch.scene, sections, launch.transition, true, [&launch](Scene* next) {
-        if (launch.kind == LAND)
-            return StartLand(next, launch);
-        if (launch.kind == CASINO)
-        {
-            if (auto* lobby = dynamic_cast<SceneCasino*>(next))
-                lobby->m_FromSceneMap = 1;
-            else
-                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no casino lobby\n", launch.scene);
-            return true;
-        }
-        if (launch.kind == CLOSET)
-        {
-            if (auto* closet = dynamic_cast<SceneCloset*>(next))
-                closet->m_ReturnSceneName = SCENE_MAP;
-            else
-                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no wardrobe\n", launch.scene);
-            return true;
-        }
-        if (launch.kind == SHOP)
-        {
-            if (auto* shop = dynamic_cast<SceneShop*>(next))
-                shop->m_ReturnToDevMap = 1;
-            else
-                Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no shop\n", launch.scene);
-            return true;
-        }
-        if (launch.kind != PLAY)
-            return true;
-        SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
-        if (!game)
-        {
-            Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no play scene; nothing starts\n",
-                                              launch.scene);
-            return false;
-        }
-        if (launch.mode != eGameMode::NONE)
-            game->SetMode(launch.mode);
-        if (launch.level >= 1)
-            game->m_Level = launch.level;
+    SceneLaunch::Goto(launch.scene, ClassOf(launch.kind), sections, launch.transition, true, [&launch](Scene* next) {
+        Prepare(*next, launch);
         return true;
     });
 }
 
-bool SceneMap::StartLand(Scene* next, const Launch& launch)
+void SceneMap::Prepare(Scene& next, const Launch& launch)
 {
-    auto* map = dynamic_cast<iLandMapLaunch*>(next);
-    if (!map)
+    // The launch built the class ClassOf names.
+    if (launch.kind == LAND)
     {
-        Platform::OutputDebugStringFormat("Developer launch: \"%s\" is no land map; nothing starts\n", launch.scene);
-        return false;
+        dynamic_cast<iLandMapLaunch&>(next).SetMapNumber(launch.land);
+        // The land shown is the profile's current land, as on the quest.
+        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+            player->m_CurrentLand = launch.land;
     }
-    map->SetMapNumber(launch.land);
-    // The land shown is the profile's current land, as on the quest.
-    if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-        player->m_CurrentLand = launch.land;
-    return true;
+    else if (launch.kind == CASINO)
+        dynamic_cast<SceneCasino&>(next).m_FromSceneMap = 1;
+    else if (launch.kind == CLOSET)
+        dynamic_cast<SceneCloset&>(next).m_ReturnSceneName = SCENE_MAP;
+    else if (launch.kind == SHOP)
+        dynamic_cast<SceneShop&>(next).m_ReturnToDevMap = 1;
+    else if (launch.kind == PLAY)
+    {
+        auto& game = dynamic_cast<SceneGameBase&>(next);
+        if (launch.mode != eGameMode::NONE)
+            game.SetMode(launch.mode);
+        if (launch.level >= 1)
+            game.m_Level = launch.level;
+    }
 }
 
 void SceneMap::OnBackClick(BaseObject* target, BaseObject*) { Start(target, &OnBackClick); }

@@ -122,6 +122,6 @@ public:
 private:
     // The launch of the handler's row, for a click on this scene.
     static void Start(TZ2::BaseObject* target, TZ2::iGuiMethod::Function handler);
-    // Sets the land on the new land map; false when the scene is none.
-    static bool StartLand(TZ2::Scene* next, const Launch& launch);
+    // Sets the new scene up as the row's kind asks.
+    static void Prepare(TZ2::Scene& next, const Launch& launch);
 };

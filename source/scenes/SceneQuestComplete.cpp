@@ -20,6 +20,7 @@
 #include "utils/GameConstants.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneSelection.h"
 
 using namespace TZ2;
 
@@ -269,7 +270,8 @@ void SceneQuestComplete::MoveToMainMenu()
 {
     if (ResourceManager* resources = Resources())
         resources->UnloadSection(SECTION_FIREWORKS);
-    SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
+    SceneLaunch::Goto(SCENE_SELECTION, SceneClass::Of<SceneSelection>(), {SECTION_SCENE_SELECTION},
+                      TRANSITION_TIP_NODELAY);
 }
 
 void SceneQuestComplete::SquishAvatar()

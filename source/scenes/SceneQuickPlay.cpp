@@ -12,6 +12,7 @@
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneSelection.h"
 
 using namespace TZ2;
 
@@ -233,18 +234,10 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
     const GameModes::Mode& mode = *GameModes::FindQuickPlay(index);
     const std::vector<std::string> sections(mode.quickPlaySections.begin(), mode.quickPlaySections.end());
     NumberLabel* label = mode.quickPlay.label ? scene->Label(index) : nullptr;
-    const char* playScene = mode.scene;
-    SceneLaunch::Goto(playScene, sections, TRANSITION_TIP, true, [&](Scene* next) {
-        SceneGameBase* game = dynamic_cast<SceneGameBase*>(next);
-        if (!game)
-        {
-            Platform::OutputDebugStringFormat("Quick play: \"%s\" is no play scene; the game does not start\n",
-                                              playScene);
-            return false;
-        }
-        game->SetMode(mode.mode);
+    SceneLaunch::Goto<SceneGameBase>(mode.scene, sections, TRANSITION_TIP, true, [&](SceneGameBase& game) {
+        game.SetMode(mode.mode);
         if (label)
-            game->m_Level = label->GetNumber();
+            game.m_Level = label->GetNumber();
         return true;
     });
 }
@@ -252,7 +245,8 @@ void SceneQuickPlay::Play(BaseObject* target, int index)
 void SceneQuickPlay::OnBackClick(BaseObject* target, BaseObject*)
 {
     if (QuickPlay(target))
-        SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
+        SceneLaunch::Goto(SCENE_SELECTION, SceneClass::Of<SceneSelection>(), {SECTION_SCENE_SELECTION},
+                          TRANSITION_TIP_NODELAY);
 }
 
 void SceneQuickPlay::OnPlayClick(BaseObject* target, BaseObject* sender)

@@ -1,3 +1,5 @@
+#include "scenes/SceneMap.h"
+#include "scenes/SceneQuickPlay.h"
 #include "scenes/SceneSelection.h"
 
 #include "io/AbstractPlayer.h"
@@ -22,6 +24,7 @@
 #include "utils/GameData.h"
 #include "utils/SceneLaunch.h"
 #include "utils/Services.h"
+#include "scenes/SceneWorldMap.h"
 
 using namespace TZ2;
 
@@ -52,7 +55,10 @@ SceneSelection* Menu(BaseObject* target)
     return menu;
 }
 
-void Launch(const char* scene, const char* section) { SceneLaunch::Goto(scene, {section}, TRANSITION_TIP); }
+void Launch(const char* scene, const SceneClass& wanted, const char* section)
+{
+    SceneLaunch::Goto(scene, wanted, {section}, TRANSITION_TIP);
+}
 } // namespace
 
 const char* const SceneSelection::BUTTON_PLAY_QUEST = "BUTTON_PLAY_QUEST";
@@ -261,19 +267,19 @@ void SceneSelection::SetPlayButtonsEnabled(bool enabled)
 void SceneSelection::OnPlayQuestClick(BaseObject* target, BaseObject*)
 {
     if (Menu(target))
-        Launch(SCENE_WORLD_MAP, SECTION_SCENE_WORLD_MAP);
+        Launch(SCENE_WORLD_MAP, SceneClass::Of<SceneWorldMap>(), SECTION_SCENE_WORLD_MAP);
 }
 
 void SceneSelection::OnPlayQuickplayClick(BaseObject* target, BaseObject*)
 {
     if (Menu(target))
-        Launch(SCENE_QUICKPLAY, SECTION_SCENE_QUICKPLAY);
+        Launch(SCENE_QUICKPLAY, SceneClass::Of<SceneQuickPlay>(), SECTION_SCENE_QUICKPLAY);
 }
 
 void SceneSelection::OnDebugMenuClick(BaseObject* target, BaseObject*)
 {
     if (Menu(target))
-        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
+        SceneLaunch::Goto(SCENE_MAP, SceneClass::Of<SceneMap>(), {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
 }
 
 void SceneSelection::OnNameChangeClick(BaseObject* target, BaseObject*)

@@ -1,3 +1,4 @@
+#include "scenes/SceneMap.h"
 #include "scenes/SceneShop.h"
 
 #include <vector>
@@ -611,14 +612,11 @@ void SceneShop::ForcePlayerToWardrobe()
 void SceneShop::MoveToWardrobe()
 {
     UnlockLandCostume();
-    SceneLaunch::Goto(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION_TIP_NODELAY, true, [](Scene* next) {
-        if (auto* closet = dynamic_cast<SceneCloset*>(next))
-            closet->m_ReturnSceneName = NAME;
-        else
-            Platform::OutputDebugStringFormat("Shop: \"%s\" is no wardrobe; it will not come back here\n",
-                                              SCENE_CLOSET);
-        return true;
-    });
+    SceneLaunch::Goto<SceneCloset>(SCENE_CLOSET, {SECTION_CLOSET}, TRANSITION_TIP_NODELAY, true,
+                                   [](SceneCloset& closet) {
+                                       closet.m_ReturnSceneName = NAME;
+                                       return true;
+                                   });
 }
 
 void SceneShop::LeaveShop()
@@ -627,7 +625,7 @@ void SceneShop::LeaveShop()
     {
         if (g_App)
             g_App->SaveData();
-        SceneLaunch::Goto(SCENE_MAP, {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
+        SceneLaunch::Goto(SCENE_MAP, SceneClass::Of<SceneMap>(), {SECTION_SCENE_MAP}, TRANSITION_TIP_NODELAY);
         return;
     }
     const QuarrixPlayer* player = Player();
@@ -638,22 +636,20 @@ void SceneShop::LeaveShop()
     }
     const int land = player->m_CurrentLand;
     const std::string map = "SCENE_LAND_" + std::to_string(land);
-    if (!SceneLaunch::HasDescription(map))
-        return;
     std::vector<std::string> sections;
     if (land >= 1 && land <= static_cast<int>(g_vLandMapResourceSectionNames.size()))
         sections.push_back(g_vLandMapResourceSectionNames[land - 1].c_str());
     else
         Platform::OutputDebugStringFormat("Shop: no land section for land %d\n", land);
-    SceneLaunch::Goto(map, sections, TRANSITION_TIP_NODELAY, true, [land](Scene* next) {
-        if (auto* launch = dynamic_cast<iLandMapLaunch*>(next))
-            launch->SetMapNumber(land);
-        else
-            Platform::OutputDebugString("Shop: the land map takes no map number; it shows its own\n");
-        if (g_App)
-            g_App->SaveData();
-        return true;
-    });
+    SceneLaunch::Goto<iLandMapLaunch>(
+        map, sections, TRANSITION_TIP_NODELAY, true,
+        [land](iLandMapLaunch& launch) {
+            launch.SetMapNumber(land);
+            if (g_App)
+                g_App->SaveData();
+            return true;
+        },
+        iLandMapLaunch::Class());
 }
 
 void SceneShop::PlaySound(const char* name) const { PlaySoundOnce(name, SECTION, "Shop"); }

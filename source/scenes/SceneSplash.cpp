@@ -1,3 +1,4 @@
+#include "scenes/SceneLoad.h"
 #include "scenes/SceneSplash.h"
 
 #include <cmath>
@@ -168,5 +169,5 @@ void SceneSplash::Tick(int ms)
         return;
     m_Leaving = true;
     manager->CreateSceneTransition(TRANSITION_SPLASH);
-    manager->GotoNewScene(SCENE_LOAD);
+    manager->GotoNewScene(SCENE_LOAD, SceneClass::Of<SceneLoad>());
 }

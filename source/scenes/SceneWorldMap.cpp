@@ -1,3 +1,4 @@
+#include "scenes/SceneSelection.h"
 #include "scenes/SceneWorldMap.h"
 
 #include <algorithm>
@@ -345,7 +346,8 @@ void SceneWorldMap::OnBackToMainMenuClick(BaseObject* target, BaseObject*)
         Platform::OutputDebugString("world map: the back button's handler was given no world map\n");
         return;
     }
-    SceneLaunch::Goto(SCENE_SELECTION, {SECTION_SCENE_SELECTION}, TRANSITION_TIP_NODELAY);
+    SceneLaunch::Goto(SCENE_SELECTION, SceneClass::Of<SceneSelection>(), {SECTION_SCENE_SELECTION},
+                      TRANSITION_TIP_NODELAY);
 }
 
 // ---- Lands ----
@@ -380,18 +382,14 @@ void SceneWorldMap::LaunchLand(int land)
     if (land < 1 || land > LAND_COUNT || land > static_cast<int>(g_vLandMapResourceSectionNames.size()))
         return;
     const std::string section = static_cast<std::string>(g_vLandMapResourceSectionNames[land - 1]);
-    SceneLaunch::Goto(SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP, true, [land](Scene* next) {
-        if (auto* map = dynamic_cast<iLandMapLaunch*>(next))
-            map->SetMapNumber(land);
-        else
-            Platform::OutputDebugStringFormat("world map: \"%s%d\" takes no land number; it shows as it is\n",
-                                              SCENE_LAND_PREFIX, land);
-        if (auto* map = dynamic_cast<SceneLandMap*>(next))
-            map->SetOpenedFromWorldMap(true);
-        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
-            player->m_CurrentLand = land;
-        return true;
-    });
+    SceneLaunch::Goto<SceneLandMap>(SCENE_LAND_PREFIX + std::to_string(land), {section}, TRANSITION_TIP, true,
+                                    [land](SceneLandMap& map) {
+                                        map.SetMapNumber(land);
+                                        map.SetOpenedFromWorldMap(true);
+                                        if (QuarrixPlayer* player = QuarrixPlayer::GetCurrent())
+                                            player->m_CurrentLand = land;
+                                        return true;
+                                    });
 }
 
 void SceneWorldMap::ShowClickToPlay(int landIndex, bool show)

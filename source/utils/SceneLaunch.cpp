@@ -13,24 +13,17 @@ using namespace TZ2;
 
 namespace SceneLaunch
 {
-bool HasDescription(const std::string& scene)
-{
-    DataManager* data = g_App ? g_App->m_DataManager.get() : nullptr;
-    if (data && data->GetScenes().GetProperty(scene))
-        return true;
-    if (SceneManager* manager = Scenes())
-        manager->CreateNextScene(scene); // ends the game, naming the scene
-    else
-        Platform::OutputDebugStringFormat("The game's data has no scene \"%s\"\n", scene.c_str());
-    return false;
-}
-
-Scene* Goto(const std::string& scene, const std::vector<std::string>& sections, const std::string& transition,
-            bool clearProgress, const Prepare& prepare)
+Scene* Goto(const std::string& scene, const SceneClass& wanted, const std::vector<std::string>& sections,
+            const std::string& transition, bool clearProgress, const Prepare& prepare)
 {
     SceneManager* manager = Scenes();
-    if (!manager || !HasDescription(scene))
+    if (!manager)
         return nullptr;
+    DataManager* data = g_App ? g_App->m_DataManager.get() : nullptr;
+    // Without a description nothing is queued or made pending: the manager
+    // reports it (the game ends) and the screen stays as it is till then.
+    if (!data || !data->GetScenes().GetProperty(scene))
+        return manager->CreateNextScene(scene, wanted);
     if (ResourceManager* resources = Resources())
     {
         if (clearProgress)
@@ -41,15 +34,16 @@ Scene* Goto(const std::string& scene, const std::vector<std::string>& sections, 
     SceneTransition* before = manager->GetSceneTransition();
     if (!transition.empty())
         manager->CreateSceneTransition(transition);
-    Scene* next = manager->CreateNextScene(scene);
+    Scene* next = manager->CreateNextScene(scene, wanted);
     if (next && (!prepare || prepare(next)))
     {
         manager->GotoScene(next);
         return next;
     }
 
-    // A description that builds no scene has ended the game; a refusal is
-    // named by the preparation, and the screen stays as it is.
+    // A description that builds no scene of the class has been reported (the
+    // game ends); a refusal is named by the preparation, and the screen stays
+    // as it is.
     if (next)
         manager->RemoveScene(next);
     SceneTransition* pending = manager->GetSceneTransition();

@@ -2,6 +2,11 @@
 #include <filesystem>
 #include <functional>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <SDL_events.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +78,9 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         std::vector<std::pair<std::string, std::string>> files;
         // Relative to the scratch folder; empty when none is found.
         std::string chosen;
+        // When none is found: the manifest that is there and why it cannot
+        // be used; empty: the places looked at are named.
+        std::string trouble = std::string();
     };
     const Case cases[] = {
         {"only in ../data", {{"inst/data", good}}, "inst/data"},
@@ -85,10 +93,19 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         {"only in the launch folder's data", {{"inst/launch/data", good}}, ""},
         {"only where it is installed", {{"inst/share/quarrix", good}}, "inst/share/quarrix"},
         {"in ../../data and where it is installed", {{"data", good}, {"inst/share/quarrix", good}}, "data"},
-        {"broken where it is installed", {{"inst/share/quarrix", "<root><Vector id=\"commands\">"}}, ""},
+        {"broken where it is installed",
+         {{"inst/share/quarrix", "<root><Vector id=\"commands\">"}},
+         "",
+         "inst/share/quarrix/properties/application.xml cannot be parsed: Error reading Element value"},
+        {"only a folder named like the manifest",
+         {{"inst/bin/data/properties/application.xml", ""}},
+         "",
+         "inst/bin/data/properties/application.xml cannot be read: Is a directory"},
     };
     // Every place looked at, in the order of the search.
-    const std::string places = "The data folder was looked for in " + PathWithTilde(m_Root + "/inst/bin") + ", " +
+    const std::string places = std::string("Error: Couldn't find or failed to parse application manifest file "
+                                           "properties/application.xml; the data folder was looked for in ") +
+                               PathWithTilde(m_Root + "/inst/bin") + ", " +
                                PathWithTilde(m_Root + "/inst/bin/data") + ", " + PathWithTilde(m_Root + "/inst/data") +
                                ", " + PathWithTilde(m_Root + "/data") + ", " +
                                PathWithTilde(m_Root + "/inst/share/quarrix") + "\n";
@@ -116,7 +133,10 @@ TEST_F(DataFolder, IsSearchedFromTheExecutablesFolderOnly)
         if (c.chosen.empty())
         {
             EXPECT_FALSE(app.m_Running);
-            EXPECT_EQ(Output().substr(before.size()), kNoManifest + places);
+            EXPECT_EQ(Output().substr(before.size()),
+                      c.trouble.empty() ? places
+                                        : "Error: the application manifest " + PathWithTilde(m_Root + "/" + c.trouble) +
+                                              "; the game cannot start\n");
             EXPECT_EQ(CurrentDir(), m_Root + "/inst/launch") << "the current directory stays";
         }
         else
@@ -138,9 +158,48 @@ TEST_F(DataFolder, TheMessageShowsTheHomeFolderAsTilde)
     app->m_InstalledDataFolder = "../share/quarrix";
     g_App = app;
     app->DetermineWorkingDirectory();
-    EXPECT_EQ(Output(), "Error: Couldn't find or failed to parse application manifest file ~/nowhere/application.xml\n"
-                        "The data folder was looked for in ~/nowhere/bin, ~/nowhere/bin/data, ~/nowhere/data, "
+    EXPECT_EQ(Output(), "Error: Couldn't find or failed to parse application manifest file ~/nowhere/application.xml; "
+                        "the data folder was looked for in ~/nowhere/bin, ~/nowhere/bin/data, ~/nowhere/data, "
                         "~/data, ~/nowhere/share/quarrix\n");
+}
+
+// A manifest in a folder that cannot be read is named with the system's
+// reason, not as missing. Root reads every folder: the search then runs in a
+// child that has become nobody.
+TEST_F(DataFolder, AManifestOutOfReachIsNamedWithTheSystemsReason)
+{
+    Write("data/properties/application.xml", "<root><Vector id=\"commands\"/></root>");
+    const std::string folder = m_Root + "/data/properties";
+    ASSERT_EQ(chmod(folder.c_str(), 0), 0);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(output[0]);
+        const bool dropped =
+            geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+        TestApp& app = MakeApp();
+        if (dropped)
+            app.DetermineWorkingDirectory();
+        const std::string said = dropped ? Output() : "could not become nobody";
+        _exit(write(output[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) && !app.m_Running ? 0
+                                                                                                                 : 1);
+    }
+    close(output[1]);
+    std::string said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(output[0], buffer, sizeof(buffer))) > 0)
+        said.append(buffer, static_cast<size_t>(got));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start-up goes on";
+    EXPECT_EQ(said, "Error: the application manifest " + PathWithTilde(folder + "/application.xml") +
+                        " cannot be read: Permission denied; the game cannot start\n");
 }
 
 // ---- Start-up that ends early ----
@@ -166,12 +225,16 @@ TEST_F(StartupFailure, EndsBeforeTheLoopWithALineAndReleasesEverything)
         std::string lastCommand;
     };
     const std::string above = (std::filesystem::path(m_Root) / ".." / "data").lexically_normal().string();
-    const std::string notFound = kNoManifest + std::string("The data folder was looked for in ") +
+    const std::string notFound = std::string("Error: Couldn't find or failed to parse application manifest file "
+                                             "properties/application.xml; the data folder was looked for in ") +
                                  PathWithTilde(m_Root + "/bin") + ", " + PathWithTilde(m_Root + "/bin/data") + ", " +
                                  PathWithTilde(m_Root + "/data") + ", " + PathWithTilde(above) + "\n";
     const Case cases[] = {
         {"no manifest", "", notFound, "", ""},
-        {"a manifest that does not parse", "!<root><Vector id=\"commands\">", notFound, "", ""},
+        {"a manifest that does not parse", "!<root><Vector id=\"commands\">",
+         "Error: the application manifest " + PathWithTilde(m_Root + "/data/properties/application.xml") +
+             " cannot be parsed: Error reading Element value; the game cannot start\n",
+         "", ""},
         {"no task manager", base, "Error: the start-up manifest created no task manager\n", "", "command random"},
         {"a game id missing", "<Node name=\"gameid\"/>" + tasks,
          "Error: the start-up command \"gameid\" lacks its parameter \"gameid\"\n", "", "command gameid"},

@@ -106,11 +106,36 @@ TEST_F(SceneManagerTest, TransitionRunsBetweenTheScenes)
     Scene* menu = Manager().GetScene("menu");
     Scene* play = Manager().GetScene("SCENE_PLAY");
 
-    // A description of another class leaves the pending transition as it was.
-    Manager().CreateSceneTransition("SCENE_PLAY");
-    Manager().CreateSceneTransition("NOT_A_SCENE");
-    EXPECT_EQ(Manager().GetSceneTransition(), nullptr);
-    EXPECT_NE(Output().find("'NOT_A_SCENE' builds no transition"), std::string::npos);
+    // A description of another class leaves the pending transition as it
+    // was, and the line says what the next switch does.
+    struct Refused
+    {
+        const char* description;
+        bool pending;
+        const char* said;
+    } refused[] = {
+        {"SCENE_PLAY", false,
+         "Scene manager: the description 'SCENE_PLAY' builds an AppTest::TestScene, not a SceneTransition; the next "
+         "switch cuts to its scene without a transition\n"},
+        {"NO_SUCH_TRANSITION", false,
+         "Scene manager: the game's data has no description 'NO_SUCH_TRANSITION'; the next switch cuts to its scene "
+         "without a transition\n"},
+        {"NOT_A_SCENE", true,
+         "Scene manager: the description 'NOT_A_SCENE' builds a Sprite, not a SceneTransition; the pending "
+         "transition stays\n"},
+    };
+    for (const Refused& r : refused)
+    {
+        SCOPED_TRACE(r.description);
+        if (r.pending)
+            Manager().CreateSceneTransition("TRANSITION_TEST");
+        SceneTransition* pending = Manager().GetSceneTransition();
+        const std::string before = Output();
+        Manager().CreateSceneTransition(r.description);
+        EXPECT_EQ(Output().substr(before.size()), r.said);
+        EXPECT_EQ(Manager().GetSceneTransition(), pending);
+    }
+    Manager().SetSceneTransition(nullptr);
 
     Run("tzn.setTransition('TRANSITION_TEST'); tzn.gotoScene('SCENE_PLAY')");
     SmartPtr<SceneTransition> transition(Manager().GetSceneTransition());
@@ -175,8 +200,13 @@ TEST_F(SceneManagerTest, RegistryRemoval)
     Scene* first = Manager().CreateScene("SCENE_PLAIN", "twin");
     Manager().CreateScene("SCENE_PLAY", "twin");
     EXPECT_EQ(Manager().GetScene("twin"), first);
+    const std::string before = Output();
     EXPECT_EQ(Manager().CreateScene("NOT_A_SCENE"), nullptr);
-    EXPECT_NE(Output().find("'NOT_A_SCENE' builds no scene"), std::string::npos);
+    EXPECT_EQ(Output().substr(before.size()), "Scene manager: the description 'NOT_A_SCENE' builds a Sprite, not a Scene\n");
+    std::string why;
+    EXPECT_EQ(Manager().CreateScene("SCENE_PLAIN", "", SceneClass::Of<TestScene>(), &why), nullptr);
+    EXPECT_EQ(why, "the description 'SCENE_PLAIN' builds a Scene, not an AppTest::TestScene") << "told, not said";
+    EXPECT_EQ(Output().substr(before.size()).find("SCENE_PLAIN"), std::string::npos);
 }
 
 // Only scenes that are done with leave the registry: a scene the game moves
@@ -257,25 +287,31 @@ TEST_F(SceneManagerTest, CloseRequestIsVetoedByAGameScene)
 }
 } // namespace
 
-// The way on from a scene that has nothing more to show. Without a scene to go
-// to, the game ends after its saves, with status 1 and one line naming the
-// description and why, instead of showing the old screen for ever.
+// The way on from a scene that has nothing more to show. Without a scene of
+// the class it needs to go to, the game ends after its saves, with status 1
+// and one line naming the description and why, instead of showing the old
+// screen for ever or a screen that cannot work. The manager reports; the
+// application ends the game.
 TEST_F(SceneManagerTest, AWayOnThatBuildsNoSceneEndsTheGameAfterItsSaves)
 {
     struct Case
     {
         const char* description;
+        SceneClass wanted;
         int lastFrame; // the driver quits after frame 6
         int status;
         const char* said; // null: nothing
     } cases[] = {
-        {"SCENE_PLAIN", 6, 0, nullptr},
-        {"SCENE_GONE", 2, 1,
+        {"SCENE_PLAIN", SceneClass::Any(), 6, 0, nullptr},
+        {"SCENE_GONE", SceneClass::Any(), 2, 1,
          "Error: the next scene cannot be shown: the game's data has no description 'SCENE_GONE'; the game saves and "
          "ends\n"},
-        {"NOT_A_SCENE", 2, 1,
-         "Error: the next scene cannot be shown: the description 'NOT_A_SCENE' builds no scene; the game saves and "
-         "ends\n"},
+        {"NOT_A_SCENE", SceneClass::Any(), 2, 1,
+         "Error: the next scene cannot be shown: the description 'NOT_A_SCENE' builds a Sprite, not a Scene; the game "
+         "saves and ends\n"},
+        {"SCENE_PLAIN", SceneClass::Of<TestScene>(), 2, 1,
+         "Error: the next scene cannot be shown: the description 'SCENE_PLAIN' builds a Scene, not an "
+         "AppTest::TestScene; the game saves and ends\n"},
     };
     m_Clock->SetSleepsAdvance(true);
     for (const Case& c : cases)
@@ -297,7 +333,7 @@ TEST_F(SceneManagerTest, AWayOnThatBuildsNoSceneEndsTheGameAfterItsSaves)
             if (++frames == 2)
             {
                 const std::string before = Output();
-                next = app.m_SceneManager->GotoNewScene(c.description);
+                next = app.m_SceneManager->GotoNewScene(c.description, c.wanted);
                 said = Output().substr(before.size());
             }
             if (frames == 4 && next)

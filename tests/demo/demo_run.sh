@@ -95,7 +95,9 @@ rm "$manifest"
 timeout 30 "$install/$(basename "$demo")" >"$work/nomanifest.out" 2>"$work/nomanifest.err"
 status=$?
 [ "$status" -eq 1 ] || fail "without the manifest: exit status $status, expected 1"
-expected="Error: Couldn't find or failed to parse application manifest file properties/application.xml"
-grep -qxF "$expected" "$work/nomanifest.err" || fail "without the manifest: stderr lacks '$expected'"
+expected="Error: Couldn't find or failed to parse application manifest file properties/application.xml; the data folder was looked for in "
+# One line, naming the places looked at.
+[ "$(grep -c '' "$work/nomanifest.err")" -eq 1 ] && [ "$(head -c ${#expected} "$work/nomanifest.err")" = "$expected" ] ||
+  fail "without the manifest: stderr is not the one line '$expected...'"
 
 echo "The demo ran: scene, dialog, OK, quit, saved settings read back, the click heard, missing manifest refused."

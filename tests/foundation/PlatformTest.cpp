@@ -91,7 +91,7 @@ TEST_F(PlatformTest, HeadlessMessageBoxAnswersFirstButtonOrQueuedAnswerAndWrites
 {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Platform::TZMessageBox("Quit?", "Question", MSGSTYLE_YES_NO_CANCEL), MSGRESULT_YES);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[message box] Question\nQuit?\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[message box] Question: Quit?\n");
 
     Headless().QueueMessageBoxAnswer(MSGRESULT_NO);
     EXPECT_EQ(Platform::TZMessageBox("Quit?", "Question", MSGSTYLE_YES_NO), MSGRESULT_NO);
@@ -100,6 +100,14 @@ TEST_F(PlatformTest, HeadlessMessageBoxAnswersFirstButtonOrQueuedAnswerAndWrites
     EXPECT_EQ(Platform::DisplayAssertDialog(nullptr, "", "ERROR_DETECTED", "a.cpp", 7, "f"), ASSERT_QUIT);
     EXPECT_EQ(Headless().GetLastMessageBox(), ": File: a.cpp Line: 7");
     EXPECT_EQ(Headless().GetMessageBoxCount(), 4);
+
+    // One line a box: without a caption, and with the text's own line end.
+    testing::internal::CaptureStderr();
+    Platform::TZMessageBox("Type not found: X\n", "", MSGSTYLE_OK);
+    Platform::TZMessageBox("a.xml cannot be read: Is a directory", "Error loading XML file.", MSGSTYLE_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[message box] Type not found: X\n"
+                                                      "[message box] Error loading XML file: a.xml cannot be read: "
+                                                      "Is a directory\n");
 }
 
 // ---- Keys ----

@@ -254,7 +254,7 @@ TEST(PropertyStore, ScrambledSaveIsFoundByThePlainLoad)
     plain.SetArchiveType(0);
     EXPECT_TRUE(plain.Load(folder + "/scores.xml"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "The file '" + folder + "/scores.xml' could not be found. Trying the encrypted version...");
+              "The file '" + folder + "/scores.xml' could not be found. Trying the encrypted version...\n");
     EXPECT_EQ(plain.GetValue("score")->ToInt(), 1234);
 
     PropertyStore scrambled;
@@ -282,7 +282,13 @@ TEST(PropertyStore, LoadFailuresAreReported)
     EXPECT_FALSE(store.LoadStore(relative));
     box = TestSupport::Headless().GetLastMessageBox();
     EXPECT_EQ(box.rfind("Error loading XML file.: " + GetWorkPath() + "/" + relative + "(", 0), 0u) << box;
-    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount(), boxes + 3);
+    // One that is there but cannot be read is named with the system's reason, not as missing.
+    std::filesystem::create_directories(folder + "/folder.xml");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.LoadStore(folder + "/folder.xml"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[message box] Error loading XML file: " + folder + "/folder.xml cannot be read: Is a directory\n");
+    EXPECT_EQ(TestSupport::Headless().GetMessageBoxCount(), boxes + 4);
     EXPECT_FALSE(store.HasProperty("a"));
     EXPECT_TRUE(store.HasProperty("before"));
 

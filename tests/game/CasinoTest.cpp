@@ -126,7 +126,7 @@ std::string Scenes(bool withPachinko = true)
                   "</Vector></TestCasinoGame>";
     }
     return scenes + "<TestCasinoLandMap id=\"SCENE_LAND_3\" width=\"1024\" height=\"768\" />"
-                    "<OptionsScene id=\"SCENE_MAP\" width=\"1024\" height=\"768\" />"
+                    "<StandInMap id=\"SCENE_MAP\" width=\"1024\" height=\"768\" />"
                     "<FadeBlackTransition id=\"TRANSITION_TIP\" name=\"TRANSITION_TIP\" wait=\"false\" time=\"100\"/>"
                     "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" "
                     "wait=\"false\" time=\"100\"/>";

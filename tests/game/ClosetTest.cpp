@@ -163,8 +163,8 @@ protected:
         StartDialogs(avatar + closet +
                      "<TestClosetLandMap id=\"SCENE_LAND_4\" width=\"1024\" height=\"768\"/>"
                      "<SceneSelection id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\"/>"
-                     "<OptionsScene id=\"SCENE_MAP\" width=\"1024\" height=\"768\"/>"
-                     "<OptionsScene id=\"SCENE_CASINO\" width=\"1024\" height=\"768\"/>"
+                     "<StandInMap id=\"SCENE_MAP\" width=\"1024\" height=\"768\"/>"
+                     "<StandInCasino id=\"SCENE_CASINO\" width=\"1024\" height=\"768\"/>"
                      "<FadeBlackTransition id=\"TRANSITION_TIP\" name=\"TRANSITION_TIP\" wait=\"false\" time=\"100\"/>"
                      "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" "
                      "wait=\"false\" time=\"100\"/>");

@@ -13,6 +13,7 @@
 #include "message/MessageSender.h"
 #include "framework/SceneManager.h"
 #include "core/TaskManager.h"
+#include "game/StandInScenes.h"
 #include "main/QuarrixApp.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +46,15 @@ public:
         m_Log.push_back("save");
         QuarrixApp::SaveData();
     }
+    // The tests' data folders hold only what each test needs.
+    void DetermineWorkingDirectory() override
+    {
+        if (m_CheckDataFolders)
+            QuarrixApp::DetermineWorkingDirectory();
+        else
+            Application::DetermineWorkingDirectory();
+    }
+    bool m_CheckDataFolders = false;
 
     std::string m_ExecutableFolder;
     AppTest::Log& m_Log;
@@ -112,6 +122,7 @@ protected:
         WriteManifest("data", commands);
         TestQuarrixApp& app = MakeGameApp();
         app.CreateObjectFactory();
+        RegisterStandIns(*app.m_ObjectFactory);
         app.DetermineWorkingDirectory();
         EXPECT_TRUE(app.ParseCommands());
         app.SetupApplication();

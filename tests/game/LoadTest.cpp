@@ -37,7 +37,7 @@ const char* const STORE = R"(
   <SceneLoad id="SCENE_LOAD_NOBAR" width="1024" height="768" />
   <SceneLoad id="SCENE_LOAD_SHORT" width="1024" height="768" minimumtime="1500" />
   <SceneLoad id="SCENE_LOAD_NEGATIVE" width="1024" height="768" minimumtime="-5" />
-  <SceneContainer id="SCENE_SELECTION" width="1024" height="768" />
+  <StandInSelection id="SCENE_SELECTION" width="1024" height="768" />
   <FadeBlackTransition id="TRANSITION_LOADED" wait="false" time="100" />
   <FadeBlackTransition id="TRANSITION_SPLASH" wait="false" time="100" />
 </Node>)";

@@ -9,6 +9,7 @@
 #include "game/GameFixture.h"
 #include "io/PlayerManager.h"
 #include "main/BlockTypes.h"
+#include "main/AvatarSprite.h"
 #include "main/MapFile.h"
 #include "main/Powerups.h"
 #include "main/QuarrixPlayer.h"
@@ -212,44 +213,81 @@ class ReadingLandMap : public SceneLandMap
 {
 public:
     using SceneLandMap::ReadAdjacencyData;
+    using SceneLandMap::ReadMapDataFile;
 };
 
 using LandMapFiles = GameTest::GameFixture;
 } // namespace
 
-// A land whose connection file is missing, empty or a folder has no
-// neighbours, and says why; a land left without nodes says nothing more of
-// the profile's place on it.
-TEST_F(LandMapFiles, AMissingOrEmptyConnectionFileIsNamed)
+// A land whose map data file or connection file is missing, empty or a
+// folder says so in one line, naming the file; a land left without nodes
+// says nothing more of the profile's place on it or of its start node.
+TEST_F(LandMapFiles, AMissingOrEmptyMapFileIsNamedInOneLine)
 {
     Write("data/mapdata/mapconnection3-guide.dat", "");
     std::filesystem::create_directories(m_Root + "/data/mapdata/mapconnection5-guide.dat");
+    Write("data/mapdata/mapdata6-guide.dat", "");
+    Write("data/mapdata/mapdata7-guide.dat", "land 7\nheader\n");
     StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
     TZ2::g_App->m_PlayerManager = std::make_shared<TZ2::PlayerManager>(false, "1.0");
     auto profile = std::make_shared<QuarrixPlayer>("Ann");
     profile->SetCurrentNode(1);
     TZ2::g_App->m_PlayerManager->AddPlayer(profile);
+    struct Case
+    {
+        int land;
+        bool mapData; // the map data file is read; else the connection file
+        const char* said;
+    } cases[] = {
+        {3, false, "the connection file mapdata/mapconnection3-guide.dat is empty; no node has a neighbour"},
+        {4, false, "no connection file mapdata/mapconnection4-guide.dat; the land has no nodes"},
+        {5, false,
+         "the connection file mapdata/mapconnection5-guide.dat cannot be read: Is a directory; the land has no nodes"},
+        {6, true, "the map data file mapdata/mapdata6-guide.dat is empty; the land has no nodes"},
+        {7, true, "the map data file mapdata/mapdata7-guide.dat has no node lines; the land has no nodes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        TZ2::SmartPtr<ReadingLandMap> map(new ReadingLandMap());
+        map->SetName("SCENE_LAND_" + std::to_string(c.land));
+        map->SetMapNumber(c.land);
+        testing::internal::CaptureStderr();
+        if (c.mapData)
+            EXPECT_FALSE(map->ReadMapDataFile());
+        else
+            map->ReadAdjacencyData();
+        map->PlaceAvatar();
+        map->PlaceMapAtStart();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "land map SCENE_LAND_" + std::to_string(c.land) + ": " + c.said + "\n");
+    }
+}
+
+// A land whose control-point file is missing, unreadable or holds no path
+// says so once; placing the figure on a node then says nothing more.
+TEST_F(LandMapFiles, AControlPointFileWithoutPathsIsNamedOnce)
+{
+    Write("data/mapdata/controlpoints3-guide.dat", "");
+    Write("data/mapdata/controlpoints4-guide.dat", "x\n");
+    std::filesystem::create_directories(m_Root + "/data/mapdata/controlpoints5-guide.dat");
+    StartGame("<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
     const std::pair<int, const char*> cases[] = {
-        {3, "the connection file mapdata/mapconnection3-guide.dat is empty; no node has a neighbour"},
-        {4, "no connection file mapdata/mapconnection4-guide.dat; the land has no nodes"},
-        {5, "the connection file mapdata/mapconnection5-guide.dat cannot be read: Is a directory; the land has no "
-            "nodes"},
+        {3, "the control-point file mapdata/controlpoints3-guide.dat is empty"},
+        {4, "control points mapdata/controlpoints4-guide.dat: line 1 has no two node numbers; skipped\n"
+            "avatar: the control-point file mapdata/controlpoints4-guide.dat holds no path"},
+        {5, "the control-point file mapdata/controlpoints5-guide.dat cannot be read: Is a directory"},
+        {6, "no control-point file mapdata/controlpoints6-guide.dat"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.second);
-        TZ2::SmartPtr<ReadingLandMap> map(new ReadingLandMap());
-        map->SetMapNumber(c.first);
+        SCOPED_TRACE(c.first);
+        TZ2::SmartPtr<AvatarSprite> avatar(new AvatarSprite(false, false, false));
         testing::internal::CaptureStderr();
-        map->ReadAdjacencyData();
-        map->PlaceAvatar();
+        avatar->ReadMapControlPoints(c.first);
+        avatar->PlaceAtNode(1, false);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(c.second), std::string::npos) << said;
-        if (c.first != 3)
-        {
-            EXPECT_EQ(said.find("is empty"), std::string::npos) << said;
-        }
-        EXPECT_EQ(said.find("current node"), std::string::npos) << said;
+        EXPECT_EQ(said, std::string(c.first == 4 ? "" : "avatar: ") + c.second + "; the figure has no paths there\n");
     }
 }
 

@@ -35,8 +35,8 @@ public:
 // The destinations stand in for the batch's later scenes; the transitions are plain fades.
 const char* const MENU_SCENES =
     "<MenuHostScene id=\"SCENE_HOST\" width=\"1024\" height=\"768\"/>"
-    "<OptionsScene id=\"SCENE_QUICKPLAY\"/><OptionsScene id=\"SCENE_SELECTION\"/>"
-    "<OptionsScene id=\"SCENE_WORLD_MAP\"/><SceneCloset id=\"SCENE_CLOSET\"/><OptionsScene id=\"SCENE_LAND_4\"/>"
+    "<StandInQuickPlay id=\"SCENE_QUICKPLAY\"/><StandInSelection id=\"SCENE_SELECTION\"/>"
+    "<StandInWorldMap id=\"SCENE_WORLD_MAP\"/><SceneCloset id=\"SCENE_CLOSET\"/><StandInLandMap id=\"SCENE_LAND_4\"/>"
     "<FadeBlackTransition id=\"TRANSITION_TIP\" name=\"TRANSITION_TIP\" wait=\"false\"/>"
     "<FadeBlackTransition id=\"TRANSITION_TIP_NODELAY\" name=\"TRANSITION_TIP_NODELAY\" wait=\"false\"/>";
 
@@ -332,7 +332,7 @@ TEST_F(MenuDialogTest, TheLandMapItOpensGetsTheProfilesLand)
     {
         SCOPED_TRACE(context);
         std::string scenes = MENU_SCENES;
-        const std::string plain = "<OptionsScene id=\"SCENE_LAND_4\"/>";
+        const std::string plain = "<StandInLandMap id=\"SCENE_LAND_4\"/>";
         scenes.replace(scenes.find(plain), plain.size(), "<NumberedLandScene id=\"SCENE_LAND_4\"/>");
         DialogMenu* menu = OpenMenu(context, scenes);
         ASSERT_TRUE(menu);
@@ -354,7 +354,7 @@ TEST_F(MenuDialogTest, TheWorldMapItOpensStartsAtTheProfilesLand)
     {
         SCOPED_TRACE(context);
         std::string scenes = MENU_SCENES;
-        const std::string plain = "<OptionsScene id=\"SCENE_WORLD_MAP\"/>";
+        const std::string plain = "<StandInWorldMap id=\"SCENE_WORLD_MAP\"/>";
         scenes.replace(scenes.find(plain), plain.size(), "<QuietWorldMap id=\"SCENE_WORLD_MAP\"/>");
         DialogMenu* menu = OpenMenu(context, scenes);
         ASSERT_TRUE(menu);

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "dialogs/DialogYesNo.h"
 #include "framework/Scene.h"
 #include "game/FrontEndFixture.h"
+#include "io/FileUtils.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
 #include "platform/Platform.h"
@@ -151,6 +155,55 @@ TEST_F(QuarrixAppTest, SettingsAreTheGamesAndScriptsSeeThem)
     EXPECT_FALSE(settings->ShareOnline()) << "tzn.settings is the settings' own table";
 }
 
+// A data folder without its fonts or its pictures would run with every label
+// and picture failing on its own line: the start-up ends with one line naming
+// what is missing, before anything is read or written.
+TEST_F(QuarrixAppTest, ADataFolderWithoutItsFontsOrPicturesEndsTheStartUpWithOneLine)
+{
+    struct Case
+    {
+        std::vector<const char*> folders;
+        const char* missing; // null: it starts
+    } cases[] = {
+        {{"fonts", "images"}, nullptr},
+        {{"images"}, "fonts/"},
+        {{"fonts"}, "images/"},
+        {{}, "fonts/ and images/"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.missing ? c.missing : "both there");
+        for (const char* folder : {"fonts", "images"})
+            std::filesystem::remove_all(m_Root + "/data/" + folder);
+        for (const char* folder : c.folders)
+            std::filesystem::create_directories(m_Root + "/data/" + folder);
+        WriteManifest("data", "<Node name=\"lua\"/><Node name=\"taskmanager\"/>");
+        TestQuarrixApp& app = MakeGameApp();
+        app.m_CheckDataFolders = true;
+        bool looped = false;
+        app.m_BeforeLoop = [&] {
+            looped = true;
+            app.QuitApp();
+        };
+        const std::string before = Output();
+        app.Run();
+        EXPECT_EQ(looped, !c.missing);
+        const std::string said = Output().substr(before.size());
+        if (c.missing)
+        {
+            EXPECT_EQ(said, "Error: the data folder " + PathWithTilde(m_Root + "/data") + " has no " + c.missing +
+                                "; the game cannot show its text and pictures and does not start\n");
+            EXPECT_EQ(std::count(m_Log.begin(), m_Log.end(), "save"), 0) << "nothing is written";
+        }
+        else
+        {
+            EXPECT_EQ(said.find("has no fonts"), std::string::npos) << said;
+        }
+        m_Log.clear();
+        g_App.reset();
+    }
+}
+
 TEST_F(QuarrixAppTest, TheFirstSceneIsTheSplashContainer)
 {
     Write("data/scenes.xml", "<root><Node id=\"scenes\"><SceneContainer id=\"SCENE_SPLASH\"/></Node></root>");
@@ -180,9 +233,11 @@ TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
         bool sceneManager;
         const char* said;
     } cases[] = {
-        {"the scenes cut in half", good, true, true, "the game's data builds no first scene \"SCENE_SPLASH\""},
+        {"the scenes cut in half", good, true, true,
+         "the first scene cannot be shown: the game's data has no description 'SCENE_SPLASH' (scenes.xml could not "
+         "be read); the game cannot start\n"},
         {"no first scene described", "<root><Node id=\"scenes\"/></root>", false, true,
-         "the game's data builds no first scene \"SCENE_SPLASH\""},
+         "the first scene cannot be shown: the game's data has no description 'SCENE_SPLASH'; the game cannot start\n"},
         {"no scene manager", good, false, false, "the start-up command \"createscenes\" comes before any scene manager"},
     };
     for (const Case& c : cases)
@@ -206,6 +261,11 @@ TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
         EXPECT_FALSE(looped) << "no frame loop for an empty window";
         EXPECT_FALSE(app.StartupCompleted()) << "the game ends with status 1";
         EXPECT_NE(said.find(std::string("Error: ") + c.said), std::string::npos) << said;
+        if (std::string(c.said).find("SCENE_SPLASH") != std::string::npos)
+        {
+            EXPECT_EQ(said.find("SCENE_SPLASH"), said.find(c.said) + std::string(c.said).find("SCENE_SPLASH"))
+                << "one line names it: " << said;
+        }
         EXPECT_EQ(said.find("activatescene"), std::string::npos) << "start-up ends at the failing command: " << said;
         g_App.reset();
     }

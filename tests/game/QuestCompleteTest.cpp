@@ -51,7 +51,7 @@ const char* const QUEST_SCENES =
     "<GameNode name=\"FOREGROUND_RIGHT\" />"
     "<Button name=\"BUTTON_MENU\" x=\"20\" y=\"700\" width=\"200\" height=\"50\" command=\"BUTTON_MENU\" />"
     "</Vector></SceneQuestComplete>"
-    "<OptionsScene id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
+    "<StandInSelection id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
     "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />"
     "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"4000\" />";
 

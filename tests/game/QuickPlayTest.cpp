@@ -101,7 +101,7 @@ std::string Store(const std::string& quickPlay, const char* strategyClass = "Tes
             scenes += "<" + kind + " id=\"" + mode.scene + "\" width=\"1024\" height=\"768\" />";
     }
     return "<Node id=\"scenes\">" + quickPlay + scenes +
-           "<SceneContainer id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
+           "<StandInSelection id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"100\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />"
            "</Node>";
@@ -360,40 +360,36 @@ TEST_F(QuickPlayTest, WithoutAProfileItShowsTheNewPlayerViewAndTheArrowsWriteNot
     EXPECT_EQ(game->m_Level, 2);
 }
 
-// A play scene the data lacks ends the game; one that is no play scene is
-// refused by the launch, and the screen stays. Neither changes anything first.
-TEST_F(QuickPlayTest, APlaySceneTheDataLacksEndsTheGameAndOneThatIsNoPlaySceneIsRefused)
+// A play scene the data lacks, or one that is no play scene, ends the game
+// with one line; neither changes anything first.
+TEST_F(QuickPlayTest, APlaySceneTheDataLacksOrOneThatIsNoPlaySceneEndsTheGame)
 {
     struct Case
     {
         const char* what;
         const char* strategyClass; // "": no description
         const char* said;
-        bool ends;
     } cases[] = {
-        {"no description", "", "the game's data has no description 'SCENE_GAME_STRATEGY'; the game saves and ends",
-         true},
-        {"not a play scene", "SceneContainer", "\"SCENE_GAME_STRATEGY\" is no play scene", false},
+        {"no description", "", "the game's data has no description 'SCENE_GAME_STRATEGY'"},
+        {"not a play scene", "SceneContainer",
+         "the description 'SCENE_GAME_STRATEGY' builds a SceneContainer, not a SceneGameBase"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         QuarrixPlayer player = AllUnlocked();
         Start(&player, c.strategyClass);
+        const std::string before = Output();
         ClickOn(MODES[2].play);
-        EXPECT_NE(Output().find(c.said), std::string::npos) << Output();
-        EXPECT_EQ(g_App->IsRunning(), !c.ends);
+        EXPECT_EQ(Output().substr(before.size()),
+                  std::string("Error: the next scene cannot be shown: ") + c.said + "; the game saves and ends\n");
+        EXPECT_FALSE(g_App->IsRunning());
         EXPECT_FALSE(Manager().GetScene("SCENE_GAME_STRATEGY"));
         EXPECT_FALSE(Manager().GetNextScene());
         EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
         for (int i = 0; i < 10; ++i)
             Frame(20);
         EXPECT_EQ(Manager().GetCurrentScene(), m_QuickPlay);
-        if (!c.ends)
-        {
-            ClickOn(MODES[1].play);
-            EXPECT_TRUE(Manager().GetScene("SCENE_GAME_RELAPSE")) << "another mode still starts";
-        }
         EndApp();
     }
 }

@@ -58,7 +58,7 @@ std::string Store(const std::string& more = std::string())
         scenes += std::string("<TestPlayScene id=\"") + name + "\" width=\"1024\" height=\"768\" />";
     return "<Node id=\"scenes\">" + GameMapDescription() + scenes +
            "<SceneContainer id=\"SCENE_GAME_STRATEGY\" width=\"1024\" height=\"768\" />"
-           "<SceneContainer id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
+           "<StandInSelection id=\"SCENE_SELECTION\" width=\"1024\" height=\"768\" />"
            "<SceneCasino id=\"SCENE_CASINO\" width=\"1024\" height=\"768\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP\" time=\"100\" />"
            "<SceneTransitionTip id=\"TRANSITION_TIP_NODELAY\" time=\"0\" />" +
@@ -217,9 +217,9 @@ TEST_F(SceneMapTest, BackGoesToTheMainMenuWithoutDelay)
     EXPECT_EQ(QueuedSections(), std::set<std::string>{"sceneselection"});
 }
 
-// A scene the data lacks ends the game before anything starts; one of another
-// class is refused by the launch, and another launch still starts.
-TEST_F(SceneMapTest, ASceneTheDataLacksEndsTheGameAndOneOfAnotherClassIsRefused)
+// A scene the data lacks, or one of another class than the launch needs,
+// ends the game with one line before anything starts.
+TEST_F(SceneMapTest, ASceneTheDataLacksOrOfAnotherClassEndsTheGame)
 {
     struct Case
     {
@@ -227,34 +227,26 @@ TEST_F(SceneMapTest, ASceneTheDataLacksEndsTheGameAndOneOfAnotherClassIsRefused)
         const char* said;
     };
     const Case cases[] = {
-        {"BUTTON_PLAY_STRATEGY", "\"SCENE_GAME_STRATEGY\" is no play scene"},
-        {"BUTTON_PLAY_PUZZLE", "no description 'SCENE_GAME_PUZZLE'"},
-        {"BUTTON_PLAY_PUZZLE_EDITOR", "no description 'SCENE_GAME_PUZZLE_EDITOR'"},
-        {"BUTTON_PLAY_TINY", "no description 'SCENE_GAME_TINY'"},
-        {"BUTTON_PLAY_BLOCKTOPUS_BOSS", "no description 'SCENE_GAME_BLOCKTOPUS_BOSS'"},
-        {"BUTTON_PLAY_ICECUBE_BOSS", "no description 'SCENE_GAME_ICECUBE_BOSS'"},
-        {"BUTTON_QUEST_COMPLETE", "no description 'SCENE_QUEST_COMPLETE'"},
+        {"BUTTON_PLAY_STRATEGY",
+         "the description 'SCENE_GAME_STRATEGY' builds a SceneContainer, not a SceneGameBase"},
+        {"BUTTON_PLAY_PUZZLE", "the game's data has no description 'SCENE_GAME_PUZZLE'"},
+        {"BUTTON_PLAY_PUZZLE_EDITOR", "the game's data has no description 'SCENE_GAME_PUZZLE_EDITOR'"},
+        {"BUTTON_PLAY_TINY", "the game's data has no description 'SCENE_GAME_TINY'"},
+        {"BUTTON_PLAY_BLOCKTOPUS_BOSS", "the game's data has no description 'SCENE_GAME_BLOCKTOPUS_BOSS'"},
+        {"BUTTON_PLAY_ICECUBE_BOSS", "the game's data has no description 'SCENE_GAME_ICECUBE_BOSS'"},
+        {"BUTTON_QUEST_COMPLETE", "the game's data has no description 'SCENE_QUEST_COMPLETE'"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.button);
-        const bool refused = std::string(c.button) == "BUTTON_PLAY_STRATEGY";
         Start();
+        const std::string before = Output();
         ClickOn(c.button);
-        EXPECT_NE(Output().find(c.said), std::string::npos) << Output();
-        EXPECT_EQ(g_App->IsRunning(), refused) << "a scene the data lacks ends the game";
+        EXPECT_EQ(Output().substr(before.size()), std::string("Error: the next scene cannot be shown: ") + c.said +
+                                                      "; the game saves and ends\n");
+        EXPECT_FALSE(g_App->IsRunning());
         EXPECT_FALSE(Manager().GetScene("SCENE_GAME_STRATEGY")) << "the refused scene leaves the registry";
         ExpectNothingStarted();
-        // A scene of the wrong class is only known once made, after its sections were asked for.
-        if (!refused)
-        {
-            EXPECT_TRUE(QueuedSections().empty()) << "a scene the data lacks queues nothing";
-        }
-        else
-        {
-            ClickOn("BUTTON_PLAY_CLASSIC");
-            EXPECT_TRUE(Manager().GetScene("SCENE_GAME_CLASSIC")) << "another launch still starts";
-        }
         EndApp();
     }
 }

@@ -63,9 +63,9 @@ std::string Store()
            MENU_CHILDREN + R"(
   </SceneSelection>
   <SceneSelection id="MENU_BARE" width="1024" height="768" />
-  <SceneContainer id="SCENE_QUICKPLAY" width="1024" height="768" />
+  <StandInQuickPlay id="SCENE_QUICKPLAY" width="1024" height="768" />
   <SceneTransitionTip id="TRANSITION_TIP" time="100" />
-  <SceneContainer id="SCENE_MAP" width="1024" height="768" />
+  <StandInMap id="SCENE_MAP" width="1024" height="768" />
   <SceneWorldMap id="SCENE_WORLD_MAP" width="1024" height="768" />
   <SceneTransitionTip id="TRANSITION_TIP_NODELAY" time="0" />
 </Node>
@@ -408,24 +408,52 @@ TEST_F(SelectionTest, TheQuestButtonOpensTheWorldMapBehindTheTip)
     EXPECT_FALSE(g_App->m_ResourceManager->IsComplete()) << "the world map's section queued";
 }
 
-TEST_F(SelectionTest, AScreenTheDataLacksEndsTheGameWithALineBeforeAnythingChanges)
+// Quick play missing from the data, or described as another screen (a shop
+// would show broken, with a line for each child it lacks), ends the game with
+// one line. Nothing is queued or left pending for a missing one.
+TEST_F(SelectionTest, AScreenTheDataLacksOrDescribesAsAnotherClassEndsTheGameWithALine)
 {
-    std::string store = Store();
-    const std::string quickPlay = "<SceneContainer id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />";
-    store.erase(store.find(quickPlay), quickPlay.size());
-    Start(false, true, "Ann", RECORDING_SCRIPT, store);
-    SceneSelection* menu = EnterMenu();
-    const std::string before = Output();
-    ClickOn(menu, "BUTTON_PLAY_QUICKPLAY");
-    EXPECT_EQ(Output().substr(before.size()), "Error: the next scene cannot be shown: the game's data has no "
-                                              "description 'SCENE_QUICKPLAY'; the game saves and ends\n");
-    EXPECT_FALSE(g_App->IsRunning()) << "the game ends rather than stay on a screen that never goes on";
-    EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
-    EXPECT_FALSE(Manager().GetNextScene());
-    EXPECT_FALSE(g_App->m_ResourceManager->WaitingFor("scenequickplay", false)) << "nothing queued";
-    for (int i = 0; i < 10; ++i)
-        Frame(20);
-    EXPECT_EQ(Manager().GetCurrentScene(), menu);
+    struct Case
+    {
+        const char* what;
+        const char* replacement; // null: no description
+        const char* said;
+    } cases[] = {
+        {"missing", nullptr, "the game's data has no description 'SCENE_QUICKPLAY'"},
+        {"a shop", "<SceneShop id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />",
+         "the description 'SCENE_QUICKPLAY' builds a SceneShop, not a SceneQuickPlay"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string store = Store();
+        const std::string quickPlay = "<StandInQuickPlay id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />";
+        store.replace(store.find(quickPlay), quickPlay.size(), c.replacement ? c.replacement : "");
+        Start(false, true, "Ann", RECORDING_SCRIPT, store);
+        SceneSelection* menu = EnterMenu();
+        const std::string before = Output();
+        ClickOn(menu, "BUTTON_PLAY_QUICKPLAY");
+        // The test's data has no section of quick play, which a shop built
+        // in its place may ask for: the one line of the scene is what counts.
+        const std::string said = Output().substr(before.size());
+        const std::string line =
+            std::string("Error: the next scene cannot be shown: ") + c.said + "; the game saves and ends\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find("SCENE_QUICKPLAY"), said.find(line) + line.find("SCENE_QUICKPLAY")) << said;
+        EXPECT_EQ(said.find("of the kind it needs"), std::string::npos) << "no line of a shop's missing parts: " << said;
+        EXPECT_FALSE(g_App->IsRunning()) << "the game ends rather than stay on a screen that never goes on";
+        EXPECT_FALSE(Manager().GetSceneTransition()) << "no transition left pending";
+        EXPECT_FALSE(Manager().GetNextScene());
+        EXPECT_FALSE(Manager().GetScene("SCENE_QUICKPLAY"));
+        if (!c.replacement)
+        {
+            EXPECT_FALSE(g_App->m_ResourceManager->WaitingFor("scenequickplay", false)) << "nothing queued";
+        }
+        for (int i = 0; i < 10; ++i)
+            Frame(20);
+        EXPECT_EQ(Manager().GetCurrentScene(), menu);
+        EndApp();
+    }
 }
 
 TEST_F(SelectionTest, ALaterMenuHasNoIntroChangesTheMusicAndDropsThePreloadedPictures)

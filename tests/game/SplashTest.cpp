@@ -22,7 +22,7 @@ const char* const STORE = R"(
   <SceneSplash id="SCENE_SPLASH" width="1024" height="768">
     <Vector id="scenecomponents"><GameNode name="INTRO" /></Vector>
   </SceneSplash>
-  <SceneContainer id="SCENE_LOAD" width="1024" height="768" />
+  <StandInLoad id="SCENE_LOAD" width="1024" height="768" />
   <FadeBlackTransition id="TRANSITION_SPLASH" wait="false" />
 </Node>)";
 
@@ -155,23 +155,41 @@ TEST_F(SplashTest, WithoutASectionPreloadingItMovesOn)
     EXPECT_NE(Output().find("preloading"), std::string::npos) << "the missing section is named: " << Output();
 }
 
-// Renamed in the data, the loading scene is no way on: the game ends after its
-// saves with a line naming it, instead of showing a black window for ever.
+// Renamed in the data, or described as another splash (which would play
+// again and again for ever), the loading scene is no way on: the game ends
+// after its saves with a line naming it, instead of showing a black window
+// or the splash for ever.
 TEST_F(SplashTest, WithoutTheLoadingSceneTheGameEndsAsItLeaves)
 {
-    Write("data/splash/branding.xml", "<root><Boolean id=\"SHOW_QUILLMOOR_ANIMATION\">false</Boolean></root>");
-    std::string store = STORE;
-    store.replace(store.find("\"SCENE_LOAD\""), 12, "\"SCENE_LOAD_RENAMED\"");
-    const std::string before = Output();
-    Start(true, true, store);
-    RunTo(100);
-    EXPECT_TRUE(m_Splash->IsLeaving());
-    EXPECT_FALSE(g_App->IsRunning()) << "the splash stays for ever";
-    const std::string said = Output().substr(before.size());
-    const std::string line = "Error: the next scene cannot be shown: the game's data has no description "
-                             "'SCENE_LOAD'; the game saves and ends\n";
-    EXPECT_NE(said.find(line), std::string::npos) << said;
-    EXPECT_EQ(said.find("SCENE_LOAD"), said.find(line) + line.find("SCENE_LOAD")) << "one line: " << said;
+    struct Case
+    {
+        const char* what;
+        const char* replacement;
+        const char* said;
+    } cases[] = {
+        {"renamed", "<StandInLoad id=\"SCENE_LOAD_RENAMED\"", "the game's data has no description 'SCENE_LOAD'"},
+        {"a splash", "<SceneSplash id=\"SCENE_LOAD\"",
+         "the description 'SCENE_LOAD' builds a SceneSplash, not a SceneLoad"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Write("data/splash/branding.xml", "<root><Boolean id=\"SHOW_QUILLMOOR_ANIMATION\">false</Boolean></root>");
+        std::string store = STORE;
+        const std::string load = "<StandInLoad id=\"SCENE_LOAD\"";
+        store.replace(store.find(load), load.size(), c.replacement);
+        const std::string before = Output();
+        Start(true, true, store);
+        RunTo(100);
+        EXPECT_TRUE(m_Splash->IsLeaving());
+        EXPECT_FALSE(g_App->IsRunning()) << "the splash stays for ever";
+        const std::string said = Output().substr(before.size());
+        const std::string line =
+            std::string("Error: the next scene cannot be shown: ") + c.said + "; the game saves and ends\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find("SCENE_LOAD'"), said.find(line) + line.find("SCENE_LOAD'")) << "one line: " << said;
+        EndApp();
+    }
 }
 
 TEST_F(SplashTest, WhichPicturesShow)

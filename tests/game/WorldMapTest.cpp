@@ -45,9 +45,7 @@ public:
     bool OpenedFromWorldMap() const { return m_OpenedFromWorldMap; }
 };
 
-const char* const STAND_INS = "<root><Node id=\"scenes\">"
-                              "<SceneQuarrix id=\"SCENE_ELSEWHERE\" width=\"1024\" height=\"768\" />"
-                              "</Node></root>";
+const char* const STAND_INS = "<SceneQuarrix id=\"SCENE_ELSEWHERE\" width=\"1024\" height=\"768\" />";
 
 const float VIEW_X[] = {0, 0, 0, -503, -1024, -1024, -1024, -1024};
 
@@ -62,10 +60,11 @@ protected:
     }
 
     // The game on its stores, scripts and resource lists, with a profile that
-    // has the lands up to reached open; promotions shown as asked.
-    void Start(int reached, bool promos = false)
+    // has the lands up to reached open; promotions shown as asked. The scenes
+    // given replace the data's of their names.
+    void Start(int reached, bool promos = false, const std::string& scenes = std::string())
     {
-        Write("data/testworld.xml", STAND_INS);
+        Write("data/testworld.xml", std::string("<root><Node id=\"scenes\">") + STAND_INS + scenes + "</Node></root>");
         GameTest::TestQuarrixApp& app =
             StartGame("<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"
                       "<Node name=\"gametree\"/><Node name=\"animtree\"/><Node name=\"settingsmanager\"/>"
@@ -328,6 +327,27 @@ TEST_F(WorldMapTest, AClickOnAnotherLandJumpsThereAndASecondOpensItsMap)
     EXPECT_EQ(m_Profile->m_CurrentLand, 2);
 }
 
+// A land described as another screen (a world map there would show with no
+// way back to the menu) ends the game with one line, and the profile stays
+// where it was.
+TEST_F(WorldMapTest, ALandOfAnotherClassEndsTheGameWithALineAndTheProfileStaysWhereItWas)
+{
+    Start(5, false, "<SceneWorldMap id=\"SCENE_LAND_3\" width=\"1024\" height=\"768\" />");
+    SceneWorldMap* map = Enter();
+    ASSERT_TRUE(map);
+    const int land = m_Profile->m_CurrentLand;
+    map->HandleCommand("LAUNCH_LAND_3", nullptr);
+    Frames(1020);
+    const std::string before = Output();
+    map->HandleCommand("LAUNCH_LAND_3", nullptr);
+    EXPECT_EQ(Output().substr(before.size()), "Error: the next scene cannot be shown: the description 'SCENE_LAND_3' "
+                                              "builds a SceneWorldMap, not a SceneLandMap; the game saves and ends\n");
+    EXPECT_FALSE(g_App->IsRunning());
+    EXPECT_FALSE(Manager().GetNextScene());
+    EXPECT_FALSE(Manager().GetScene("SCENE_LAND_3"));
+    EXPECT_EQ(m_Profile->m_CurrentLand, land);
+}
+
 TEST_F(WorldMapTest, ALandClickDuringAButtonScrollLeavesTheMapAtThatLand)
 {
     Start(5);
@@ -464,7 +484,7 @@ TEST_F(WorldMapTest, LeavingDropsTheSceneAndItsSectionAndTheBackButtonGoesToTheM
     Start(2);
     map = Enter();
     ASSERT_TRUE(map);
-    ASSERT_TRUE(SceneLaunch::Goto("SCENE_ELSEWHERE", {}, "TRANSITION_TIP_NODELAY"));
+    ASSERT_TRUE(SceneLaunch::Goto("SCENE_ELSEWHERE", SceneClass::Any(), {}, "TRANSITION_TIP_NODELAY"));
     for (int i = 0; i < 200 && Manager().GetCurrentScene() != Manager().GetScene("SCENE_ELSEWHERE"); ++i)
         Frame(20);
     EXPECT_EQ(Manager().GetCurrentScene(), Manager().GetScene("SCENE_ELSEWHERE"));

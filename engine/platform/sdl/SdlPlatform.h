@@ -66,6 +66,8 @@ private:
     bool m_VideoStarted;
     // The reason the last start failed, said when it first came.
     std::string m_VideoError;
+    // Whether a box has failed to show, and why was said.
+    bool m_SaidBoxesFail = false;
 };
 } // namespace Platform
 } // namespace TZ2

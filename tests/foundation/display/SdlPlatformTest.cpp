@@ -92,7 +92,7 @@ TEST_F(SdlPlatformTest, MessageBoxOffTheMainThreadGoesToStderrWithTheDefaultAnsw
     worker.join();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, MSGRESULT_YES);
-    EXPECT_NE(err.find("Loader\nLoading failed"), std::string::npos) << err;
+    EXPECT_EQ(err, "[message box] Loader: Loading failed\n") << "one line";
 }
 
 // A display that refuses the back end's first connection and takes the game

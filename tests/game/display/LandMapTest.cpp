@@ -159,7 +159,7 @@ TEST_F(LandMapTest, LeavingRemovesTheSceneAndUnloadsTheLandsSection)
     ASSERT_TRUE(Enter());
     ASSERT_TRUE(g_App->m_ResourceManager->GetSection("scenelandjungle")->IsLoaded());
     // As every screen change goes: a transition hides the scene left.
-    Scene* elsewhere = SceneLaunch::Goto("SCENE_ELSEWHERE", {}, "TRANSITION_TIP_NODELAY");
+    Scene* elsewhere = SceneLaunch::Goto("SCENE_ELSEWHERE", SceneClass::Any(), {}, "TRANSITION_TIP_NODELAY");
     ASSERT_TRUE(elsewhere);
     for (int i = 0; i < 100 && g_App->m_SceneManager->GetCurrentScene() != elsewhere; ++i)
         Frame();

@@ -124,7 +124,7 @@ protected:
     {
         Write("data/testplay.xml",
               "<root><Node id=\"scenes\">"
-              "<SceneQuarrix id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />"
+              "<StandInQuickPlay id=\"SCENE_QUICKPLAY\" width=\"1024\" height=\"768\" />"
               "</Node></root>");
         GameTest::TestQuarrixApp& app =
             StartGame("<Node name=\"lua\"/><Node name=\"basicproperties\"/><Node name=\"taskmanager\"/>"

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/StandInScenes.h"
 #include "dialogs/DialogShopConfirm.h"
 #include "framework/GameView.h"
 #include "framework/SceneManager.h"
@@ -45,7 +46,7 @@ const char* const STAND_INS = R"(<?xml version="1.0" encoding="utf-8" ?>
 <root><Node id="scenes">
   <FadeBlackTransition id="TRANSITION_TIP" wait="false" />
   <FadeBlackTransition id="TRANSITION_TIP_NODELAY" wait="false" />
-  <SceneQuarrix id="SCENE_CLOSET" width="1024" height="768" />
+  <StandInCloset id="SCENE_CLOSET" width="1024" height="768" />
 </Node></root>
 )";
 
@@ -57,6 +58,7 @@ protected:
     void SetUpResources() override
     {
         UseGameClassesAndResources();
+        GameTest::RegisterStandIns(*g_App->m_ObjectFactory);
         const std::string scratch = TestSupport::MakeScratchDir("shop-display");
         std::ofstream(scratch + "/standins.xml") << STAND_INS;
         for (const char* file : {"properties/scenes.xml", "properties/dialogs.xml", "properties/avatar.xml",
