@@ -41,9 +41,9 @@ struct ResourceManager::State
     // passes: the mutex is not fair, and a loader that relocks at once would
     // keep the main thread waiting for many resources instead of one.
     std::atomic<int> m_Waiting{0};
-    // Set by the loader when a pass finds nothing queued, cleared when
+    // Raised by the loader when a pass leaves nothing queued, lowered when
     // something is queued: whether loading is complete is then known without
-    // waiting for the mutex, which the loader holds through each decode.
+    // the mutex, whoever holds it.
     std::atomic<bool> m_Idle{true};
 };
 
@@ -210,6 +210,9 @@ void ResourceManager::RunLoader()
             {
                 // One resource per pass keeps the main thread's waits short.
                 object->Load(manager);
+                // Known now, so that a caller asking while another thread
+                // holds the mutex, before the loader's next pass, is told.
+                state->m_Idle = !PurgeSectionNameList(state->m_LoadQueue, true) && !NextAhead(*state);
             }
             else
             {
@@ -405,8 +408,9 @@ bool ResourceManager::IsComplete()
         return false;
     if (m_State->m_Idle.load())
         return true;
-    // Held by the loader, the mutex is most likely held through a decode: the
-    // answer is no, and it is known without waiting for the decode to end.
+    // With the flag down something may still be queued: held by another
+    // thread, the mutex is most likely held for a load, and the answer is no
+    // without waiting for it.
     Mutex* const mutex = m_State->m_Mutex.get();
     if (!mutex->TryLock())
         return false;

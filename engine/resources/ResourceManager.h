@@ -139,8 +139,10 @@ public:
     // Other names are ignored.
     void LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources);
     // Whether every queued section and resource has loaded; false while the
-    // loader does not run. It does not wait for the loader: while the loader
-    // holds the manager for a resource, the answer is false.
+    // loader does not run. It never waits for the mutex: the loader's idle
+    // flag, raised by the load that leaves nothing queued, answers yes
+    // whoever holds it; otherwise, while another thread holds it, the answer
+    // is no.
     bool IsComplete();
     // Sleeps in steps of ms until IsComplete. Without a running loader the
     // queued sections are loaded here instead; with one, the wait ends after
