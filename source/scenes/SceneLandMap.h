@@ -243,6 +243,9 @@ protected:
     // and the new scene learns what it plays.
     void RememberChallengeNode(MapNodeSprite* node, int index);
     void ShowChallengeBackground(bool game, const std::string& landSection);
+    // Has the loader decode the land's picture that a level or boss node
+    // shows as its challenge starts, so that the click finds it decoded.
+    void AskAheadForChallengeBackground();
     bool SetUpChallengeScene(TZ2::Scene* next, const LandTravel::Launch& launch, const MapNodeData& record, int land);
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
