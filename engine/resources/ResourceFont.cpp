@@ -58,8 +58,26 @@ ResourceFont::ResourceFont(const std::string& file, Renderer* renderer) : Resour
 
 ResourceFont::~ResourceFont() = default;
 
+std::function<void()> ResourceFont::MakeDecodeStep(ResourceManager*)
+{
+    std::shared_ptr<ResourceFont> copy(new ResourceFont(*this));
+    // This resource says what failed, once.
+    copy->SetSubResource(true);
+    m_Decoded = copy;
+    // Without a manager the sheets find no shared decoder, nor can another
+    // resource find theirs meanwhile.
+    return [copy] { copy->Load(nullptr); };
+}
+
 void ResourceFont::Load(ResourceManager* manager)
 {
+    if (const std::shared_ptr<ResourceFont> decoded = std::move(m_Decoded))
+    {
+        m_Font = decoded->m_Font;
+        if (decoded->GetError() != RESOURCE_ERROR_NONE)
+            SetError(decoded->GetError(), decoded->GetErrorReason());
+        return SetFinished();
+    }
     m_Finished = false;
     m_Font.reset();
     PropertyStore store;
@@ -143,6 +161,7 @@ void ResourceFont::FreeResource()
 {
     ResourceObject::FreeResource();
     m_Font.reset();
+    m_Decoded.reset();
 }
 
 bool ResourceFont::Equals(ResourceObject* other)

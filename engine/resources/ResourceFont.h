@@ -23,6 +23,9 @@ public:
     ResourceFont(const std::string& file, Renderer* renderer);
     ~ResourceFont() override;
 
+    // Builds the font in a copy of this resource, its sheets decoded with
+    // decoders of their own.
+    std::function<void()> MakeDecodeStep(ResourceManager* manager) override;
     void Load(ResourceManager* manager) override;
     std::shared_ptr<BaseObject> GetResource() override;
     void FreeResource() override;
@@ -40,7 +43,12 @@ public:
     static std::shared_ptr<SharedFactory> Factory(Renderer* renderer);
 
 private:
+    // The copy a decode step works on.
+    ResourceFont(const ResourceFont&) = default;
+
     Renderer* m_Renderer;
     std::shared_ptr<BitmapFont> m_Font;
+    // What the last decode step made, for the next Load to take over.
+    std::shared_ptr<ResourceFont> m_Decoded;
 };
 } // namespace TZ2

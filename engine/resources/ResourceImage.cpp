@@ -227,10 +227,43 @@ void ResourceImage::Preload(ResourceManager* manager)
         m_Decoder = manager->GetDuplicateLoader(m_Decoder);
 }
 
+std::function<void()> ResourceImage::MakeDecodeStep(ResourceManager* manager)
+{
+    if (m_Decoder && m_Decoder.use_count() > 1)
+        return {};
+    std::shared_ptr<ResourceImage> copy(new ResourceImage(*this));
+    // Made here and never registered, so no other resource shares it meanwhile.
+    copy->m_Decoder = std::make_shared<ImageLoader>(GetMainFileName(), nullptr, 0);
+    m_Decoded = copy;
+    return [copy, manager] {
+        copy->LoadData(manager);
+        copy->m_Decoder.reset();
+        copy->PackFrames();
+    };
+}
+
 void ResourceImage::Load(ResourceManager* manager)
 {
-    LoadData(manager);
-    m_Decoder.reset();
+    if (const std::shared_ptr<ResourceImage> decoded = std::move(m_Decoded))
+    {
+        m_Images = decoded->m_Images;
+        m_SeparateFrames = decoded->m_SeparateFrames;
+        m_RangeError = decoded->m_RangeError;
+        if (decoded->GetError() != RESOURCE_ERROR_NONE)
+            SetError(decoded->GetError(), decoded->GetErrorReason());
+        m_Decoder.reset();
+    }
+    else
+    {
+        LoadData(manager);
+        m_Decoder.reset();
+        PackFrames();
+    }
+    SetFinished();
+}
+
+void ResourceImage::PackFrames()
+{
     // Sections load pictures ahead of the scenes that draw them; until then
     // nothing needs their pixels at full size.
     for (const auto& named : m_Images)
@@ -238,7 +271,6 @@ void ResourceImage::Load(ResourceManager* manager)
             for (const std::shared_ptr<ImageFrame>& frame : named.second->GetFrames())
                 if (frame && frame->GetImageData())
                     frame->GetImageData()->PackUntilUsed();
-    SetFinished();
 }
 
 void ResourceImage::LoadData(ResourceManager* manager)
@@ -449,6 +481,7 @@ void ResourceImage::FreeResource()
     ResourceObject::FreeResource();
     m_Images.clear();
     m_Decoder.reset();
+    m_Decoded.reset();
 }
 
 bool ResourceImage::Equals(ResourceObject* other)

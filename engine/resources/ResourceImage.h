@@ -47,6 +47,10 @@ public:
     void Setup(const LuaVar& table) override;
     // Finds the decoder that other image resources on the same file share.
     void Preload(ResourceManager* manager) override;
+    // Decodes into a copy of this resource with a decoder of its own, unless
+    // the decoder is shared with other resources: they then take turns with
+    // it, each under the manager's lock.
+    std::function<void()> MakeDecodeStep(ResourceManager* manager) override;
     void Load(ResourceManager* manager) override;
     std::shared_ptr<BaseObject> GetResource() override;
     void FreeResource() override;
@@ -78,6 +82,10 @@ public:
     static std::shared_ptr<SharedFactory> Factory(Renderer* renderer);
 
 private:
+    // The copy a decode step works on.
+    ResourceImage(const ResourceImage&) = default;
+    // Packs the frames' pixels until a draw needs them.
+    void PackFrames();
     // Writes the mask file's first channel into the alpha of every frame.
     bool MergeMask(ResourceManager* manager, const TZVector<ImageCopyCoords>& copies,
                    const TZVector<std::shared_ptr<ImageData>>& datas, bool padding);
@@ -87,6 +95,8 @@ private:
     std::string m_DescriptionFile;
     Images m_Images;
     std::shared_ptr<Loader> m_Decoder;
+    // What the last decode step made, for the next Load to take over.
+    std::shared_ptr<ResourceImage> m_Decoded;
     int m_FrameCount;
     int m_Columns;
     eThreeWayBool m_Padding;

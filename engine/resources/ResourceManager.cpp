@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -41,28 +43,60 @@ struct ResourceManager::State
     // passes: the mutex is not fair, and a loader that relocks at once would
     // keep the main thread waiting for many resources instead of one.
     std::atomic<int> m_Waiting{0};
-    // Set by the loader when a pass finds nothing queued, cleared when
+    // Raised by the loader when a pass leaves nothing queued, lowered when
     // something is queued: whether loading is complete is then known without
-    // waiting for the mutex, which the loader holds through each decode.
+    // the mutex, whoever holds it.
     std::atomic<bool> m_Idle{true};
+    // How many times the thread that holds the mutex took it through a
+    // MemberLock: what a wait for the loader lets go of and takes again.
+    int m_Depth = 0;
+    // The resource whose decode step the loader runs with the mutex let go,
+    // and whether an unload met it meanwhile (it is freed once loaded, as it
+    // would have been had the unload waited for the load).
+    std::shared_ptr<ResourceObject> m_Decoding;
+    bool m_FreeWhenLoaded = false;
+    // Counts the loads that ended a decode step; a caller that needs the
+    // resource being decoded waits for the count to move.
+    std::mutex m_DecodeMutex;
+    std::condition_variable m_DecodeEnded;
+    uint64_t m_DecodesEnded = 0;
 };
 
 // The member-access mutex for the scope, announced to the loader while waiting for it.
 class ResourceManager::MemberLock
 {
 public:
-    explicit MemberLock(State& state) : m_Mutex(state.m_Mutex.get())
+    explicit MemberLock(State& state) : m_State(state) { Take(state, 1); }
+    ~MemberLock()
     {
-        ++state.m_Waiting;
-        m_Mutex->Lock();
-        --state.m_Waiting;
+        --m_State.m_Depth;
+        m_State.m_Mutex->Unlock();
     }
-    ~MemberLock() { m_Mutex->Unlock(); }
     MemberLock(const MemberLock&) = delete;
     MemberLock& operator=(const MemberLock&) = delete;
 
+    // Takes the mutex depth times, as so many MemberLocks would.
+    static void Take(State& state, int depth)
+    {
+        ++state.m_Waiting;
+        for (int i = 0; i < depth; ++i)
+            state.m_Mutex->Lock();
+        --state.m_Waiting;
+        state.m_Depth += depth;
+    }
+
+    // Lets go of every MemberLock the calling thread holds; returns how many.
+    static int Release(State& state)
+    {
+        const int depth = state.m_Depth;
+        state.m_Depth = 0;
+        for (int i = 0; i < depth; ++i)
+            state.m_Mutex->Unlock();
+        return depth;
+    }
+
 private:
-    Mutex* m_Mutex;
+    State& m_State;
 };
 
 namespace
@@ -187,38 +221,109 @@ void ResourceManager::RunLoader()
     const std::shared_ptr<State> state = m_State;
     const std::shared_ptr<ThreadControl> control = GetControl();
     Mutex* const threadMutex = m_ThreadMutex;
-    ResourceManager* const manager = this;
+    Mutex* const memberMutex = state->m_Mutex.get();
     while (!control->IsExitRequested())
     {
         while (state->m_Waiting.load() > 0)
             std::this_thread::yield();
         {
             MutexLock threadLock(threadMutex);
-            MutexLock memberLock(state->m_Mutex.get());
-            Platform::ManageLoop scope;
-            std::shared_ptr<ResourceSection> section;
-            std::shared_ptr<ResourceObject> object;
-            // Stop may have come while this pass waited for the locks.
-            if (control->IsExitRequested())
+            memberMutex->Lock();
+            bool exit = false;
+            {
+                Platform::ManageLoop scope;
+                // Stop may have come while this pass waited for the locks.
+                exit = control->IsExitRequested();
+                if (!exit)
+                    LoaderPass(*state, *control);
+            }
+            memberMutex->Unlock();
+            if (exit)
                 break;
-            if (!state->m_LoadQueue.empty() && (section = PurgeSectionNameList(state->m_LoadQueue, true)))
-                object = section->GetObjectToLoad();
-            if (!object)
-                object = NextAhead(*state);
-            state->m_Idle = !object;
-            if (object)
-            {
-                // One resource per pass keeps the main thread's waits short.
-                object->Load(manager);
-            }
-            else
-            {
-                DropDeadLoaders(state->m_Loaders);
-                control->SetSleepRequest(IDLE_SLEEP_MS);
-            }
         }
         control->WaitIfSuspendRequested();
     }
+}
+
+void ResourceManager::LoaderPass(State& state, ThreadControl& control)
+{
+    std::shared_ptr<ResourceSection> section;
+    std::shared_ptr<ResourceObject> object;
+    if (!state.m_LoadQueue.empty() && (section = PurgeSectionNameList(state.m_LoadQueue, true)))
+        object = section->GetObjectToLoad();
+    if (!object)
+        object = NextAhead(state);
+    state.m_Idle = !object;
+    if (!object)
+    {
+        DropDeadLoaders(state.m_Loaders);
+        control.SetSleepRequest(IDLE_SLEEP_MS);
+        return;
+    }
+    // One resource per pass keeps the main thread's waits short; its decode,
+    // where the kind allows, does not hold the manager at all.
+    if (const std::function<void()> step = object->MakeDecodeStep(this))
+    {
+        state.m_Decoding = object;
+        state.m_Mutex->Unlock();
+        step();
+        state.m_Mutex->Lock();
+    }
+    object->Load(this);
+    EndLoad(state, *object);
+}
+
+void ResourceManager::EndLoad(State& state, ResourceObject& object)
+{
+    if (state.m_Decoding.get() == &object)
+    {
+        state.m_Decoding.reset();
+        if (state.m_FreeWhenLoaded)
+            object.FreeResource();
+        state.m_FreeWhenLoaded = false;
+        std::lock_guard<std::mutex> lock(state.m_DecodeMutex);
+        ++state.m_DecodesEnded;
+        state.m_DecodeEnded.notify_all();
+    }
+    // Known now, so that a caller asking while another thread holds the
+    // mutex, before the loader's next pass, is told.
+    state.m_Idle = !PurgeSectionNameList(state.m_LoadQueue, true) && !NextAhead(state);
+}
+
+void ResourceManager::WaitForDecode(const ResourceObject& resource)
+{
+    State& state = *m_State;
+    while (state.m_Decoding.get() == &resource)
+    {
+        uint64_t ended = 0;
+        {
+            std::lock_guard<std::mutex> lock(state.m_DecodeMutex);
+            ended = state.m_DecodesEnded;
+        }
+        // The loader needs the mutex to end the load: every hold of this
+        // thread is let go while it waits, and taken again after.
+        const int depth = MemberLock::Release(state);
+        {
+            std::unique_lock<std::mutex> lock(state.m_DecodeMutex);
+            state.m_DecodeEnded.wait(lock, [&] { return state.m_DecodesEnded != ended; });
+        }
+        MemberLock::Take(state, depth);
+    }
+}
+
+void ResourceManager::FreeFinished(State& state, ResourceObject& resource)
+{
+    if (resource.IsFinished())
+        resource.FreeResource();
+    else if (state.m_Decoding.get() == &resource)
+        state.m_FreeWhenLoaded = true;
+}
+
+void ResourceManager::LoadHere(const std::shared_ptr<ResourceObject>& resource)
+{
+    WaitForDecode(*resource);
+    if (!resource->IsFinished())
+        resource->Load(this);
 }
 
 void ResourceManager::ParseResourceFiles()
@@ -295,8 +400,8 @@ void ResourceManager::UnloadSection(const std::string& name)
     if (!section)
         return;
     for (const auto& entry : section->GetObjects())
-        if (entry.second && entry.second->IsFinished())
-            entry.second->FreeResource();
+        if (entry.second)
+            FreeFinished(*m_State, *entry.second);
 }
 
 bool ResourceManager::HasResource(const std::string& name, const std::string& section) const
@@ -313,7 +418,7 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
     if (!resource)
         return resource;
     if (!resource->IsFinished())
-        resource->Load(this);
+        LoadHere(resource);
     return resource->GetError() == RESOURCE_ERROR_NONE ? resource : std::shared_ptr<ResourceObject>();
 }
 
@@ -325,7 +430,7 @@ std::shared_ptr<ResourceObject> ResourceManager::GetResourceObject(const std::st
         if (entry.second && entry.second->HasResource(path))
             holder = &entry.first;
     if (holder)
-        return GetResourceObject(path, *holder);
+        return GetResourceObject(path, std::string(*holder));
     const std::string::size_type colon = path.find(':');
     if (colon == std::string::npos)
         return std::shared_ptr<ResourceObject>();
@@ -353,7 +458,7 @@ std::shared_ptr<BaseObject> ResourceManager::LoadResource(const std::string& nam
     if (!resource)
         return std::shared_ptr<BaseObject>();
     if (!resource->IsFinished())
-        resource->Load(this);
+        LoadHere(resource);
     return resource->GetResource();
 }
 
@@ -361,8 +466,8 @@ void ResourceManager::UnloadResource(const std::string& name, const std::string&
 {
     MemberLock lock(*m_State);
     std::shared_ptr<ResourceObject> resource = FindResource(m_State->m_Sections, name, section);
-    if (resource && resource->IsFinished())
-        resource->FreeResource();
+    if (resource)
+        FreeFinished(*m_State, *resource);
 }
 
 void ResourceManager::CopyResourceInto(ResourceSection* target, const std::string& name, const std::string& source)
@@ -405,8 +510,9 @@ bool ResourceManager::IsComplete()
         return false;
     if (m_State->m_Idle.load())
         return true;
-    // Held by the loader, the mutex is most likely held through a decode: the
-    // answer is no, and it is known without waiting for the decode to end.
+    // With the flag down something may still be queued: held by another
+    // thread, the mutex is most likely held for a load, and the answer is no
+    // without waiting for it.
     Mutex* const mutex = m_State->m_Mutex.get();
     if (!mutex->TryLock())
         return false;
@@ -476,10 +582,10 @@ void ResourceManager::LoadQueuedSectionsHere()
         std::shared_ptr<ResourceObject> object = section->GetObjectToLoad();
         if (!object)
             break;
-        object->Load(this);
+        LoadHere(object);
     }
     while (std::shared_ptr<ResourceObject> object = NextAhead(*m_State))
-        object->Load(this);
+        LoadHere(object);
 }
 
 float ResourceManager::GetLoadProgress()

@@ -26,15 +26,19 @@ class ResourceScript;
 class ResourceSection;
 class Sound;
 class SoundStream;
+class ThreadControl;
 
 // Owns the resource sections read from the resource lists and loads the
 // sections the game asks for on its own loader thread, one resource per pass,
 // so the main thread keeps drawing meanwhile. Fetches of resources that have
 // not been loaded yet load them at once on the calling thread.
 //
-// Every operation takes the member-access mutex, which is recursive; the loader
-// holds it (after its own thread mutex) for the whole load of one resource, so
-// a main-thread call waits at most for that one resource.
+// Every operation takes the member-access mutex, which is recursive. The
+// loader holds it (after its own thread mutex) while it picks a resource and
+// while it loads it, except for the kind's decode step (MakeDecodeStep), which
+// runs without it: a call on the main thread waits at most for the rest of
+// one load, and for a decode only when it needs the very resource being
+// decoded (it then waits for that decode instead of doing it again).
 class ResourceManager : public TZThread, public iMessageListener
 {
 public:
@@ -139,8 +143,10 @@ public:
     // Other names are ignored.
     void LoadAhead(const std::vector<std::pair<std::string, std::string>>& resources);
     // Whether every queued section and resource has loaded; false while the
-    // loader does not run. It does not wait for the loader: while the loader
-    // holds the manager for a resource, the answer is false.
+    // loader does not run. It never waits for the mutex: the loader's idle
+    // flag, raised by the load that leaves nothing queued, answers yes
+    // whoever holds it; otherwise, while another thread holds it, the answer
+    // is no.
     bool IsComplete();
     // Sleeps in steps of ms until IsComplete. Without a running loader the
     // queued sections are loaded here instead; with one, the wait ends after
@@ -170,6 +176,18 @@ private:
     class MemberLock;
 
     void RunLoader();
+    // One pass of the loader, under the mutex: the next resource loaded, or the idle step.
+    void LoaderPass(State& state, ThreadControl& control);
+    // The loader's end of a load, under the mutex: the decode step's waiters
+    // let go, and the idle flag set.
+    void EndLoad(State& state, ResourceObject& object);
+    // While the loader decodes the resource without the mutex, waits with
+    // every hold of the mutex let go. Not for the loader's own thread.
+    void WaitForDecode(const ResourceObject& resource);
+    // Loads the resource on this thread unless the loader's decode of it finishes it first.
+    void LoadHere(const std::shared_ptr<ResourceObject>& resource);
+    // Frees the resource when finished; one being decoded is freed once it is loaded.
+    static void FreeFinished(State& state, ResourceObject& resource);
     // The first resource queued ahead that is still to load, dropping those before it; empty when none.
     static std::shared_ptr<ResourceObject> NextAhead(State& state);
     void InstallLuaFunctions(const std::shared_ptr<LuaState>& lua);

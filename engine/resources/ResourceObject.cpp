@@ -70,6 +70,8 @@ void ResourceObject::Setup(const LuaVar& table)
 
 void ResourceObject::Preload(ResourceManager*) {}
 
+std::function<void()> ResourceObject::MakeDecodeStep(ResourceManager*) { return {}; }
+
 void ResourceObject::FreeResource()
 {
     // A freed resource of a queued section must be loaded again: wake the loader.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,13 @@ public:
     virtual void Preload(ResourceManager* manager);
     // Ends with SetFinished, also after a failure.
     virtual void Load(ResourceManager* manager) = 0;
+    // The slow part of the next load, for a kind that can do it without the
+    // manager's lock. The loader asks for it under the lock and runs it with
+    // the lock let go; the step works only on what it owns (a copy of the
+    // resource, a decoder nobody else can reach), and the Load that follows,
+    // under the lock again, takes over what it made. Empty, as here: Load
+    // does all of it under the lock.
+    virtual std::function<void()> MakeDecodeStep(ResourceManager* manager);
     // What the kind produced, or empty.
     virtual std::shared_ptr<BaseObject> GetResource() = 0;
     // Back to unfinished without error, so the next request loads it again.

@@ -218,9 +218,11 @@ void SceneLandMap::OnActivate()
     }
     AnimateBossAmbient();
     PlayAmbientSound(Random::g_Random ? Random::g_Random->GetInt(1000, 3000) : 1000);
-    // A level started from the map finds its section loading or loaded.
+    // A level started from the map finds its section loading or loaded, and
+    // its picture decoded.
     if (ResourceManager* resources = Resources())
         resources->WaitingFor(SECTION_PLAY_SCENES, true);
+    AskAheadForChallengeBackground();
 }
 
 void SceneLandMap::OnDeactivate()

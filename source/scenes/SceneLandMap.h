@@ -245,6 +245,9 @@ protected:
     void ShowChallengeBackground(bool game, const std::string& landSection);
     static void SetUpChallengeScene(TZ2::Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,
                                     int land);
+    // Has the loader decode the land's picture that a level or boss node
+    // shows as its challenge starts, so that the click finds it decoded.
+    void AskAheadForChallengeBackground();
     void CreateMapNodeSprites();
     void UnlockAllAppropriateNodesOnShow();
     void UnlockShopNode();

@@ -3,6 +3,7 @@
 // a returning level asks for, and the hand-over to the world map.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TestEvents.h"
@@ -18,6 +19,7 @@
 #include "modifier/ModifierGroup.h"
 #include "platform/Platform.h"
 #include "main/MapFile.h"
+#include "resources/ResourceManager.h"
 #include "scenes/SceneCasino.h"
 #include "scenes/SceneGameBase.h"
 #include "scenes/SceneLandMap.h"
@@ -86,6 +88,14 @@ std::vector<std::string> ChallengeSections(const LandTravel::Launch& launch)
         sections.push_back(SECTION_PLAY_SCENES);
     sections.push_back(launch.section);
     return sections;
+}
+
+// The picture the background transition shows into a node's challenge.
+std::pair<std::string, std::string> ChallengeBackground(bool game, const std::string& landSection)
+{
+    if (game)
+        return {LAND_BACKGROUND, landSection};
+    return {SHOP_BACKGROUND, SECTION_PLAY_SCENES};
 }
 
 int ProfileLand(int fallback)
@@ -356,10 +366,22 @@ void SceneLandMap::ShowChallengeBackground(bool game, const std::string& landSec
                                           GetName().c_str(), TRANSITION_INTO_CHALLENGE);
         return;
     }
-    if (game)
-        background->SetBackground(LAND_BACKGROUND, landSection);
-    else
-        background->SetBackground(SHOP_BACKGROUND, SECTION_PLAY_SCENES);
+    const auto [image, section] = ChallengeBackground(game, landSection);
+    background->SetBackground(image, section);
+}
+
+void SceneLandMap::AskAheadForChallengeBackground()
+{
+    ResourceManager* resources = Resources();
+    const std::string landSection = GetLandSection();
+    if (!resources || landSection.empty())
+        return;
+    for (int type : NodeTypes())
+        if (IsGame(LandTravel::LaunchOf(type, m_MapNumber)))
+        {
+            resources->LoadAhead({ChallengeBackground(true, landSection)});
+            return;
+        }
 }
 
 void SceneLandMap::SetUpChallengeScene(Scene* next, const LandTravel::Launch& launch, const MapNodeData& record,

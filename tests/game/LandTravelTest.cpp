@@ -16,6 +16,7 @@
 #include "game/LandTravelFixture.h"
 #include "graphics/Image.h"
 #include "modifier/Animate.h"
+#include "resources/ResourceObject.h"
 #include "scenes/TransitionBackground.h"
 #include "sound/Sound.h"
 #include "sprite/Button.h"
@@ -91,6 +92,16 @@ protected:
         for (size_t i = from; i < m_Log.size(); ++i)
             saved += m_Log[i] == "save";
         return saved;
+    }
+
+    // Land 3 with its start completed and the avatar on its first level, unlocked.
+    void StartBesideLandThreesFirstLevel()
+    {
+        Start(3);
+        std::vector<int> states(20, 0);
+        states[0] = 3;
+        states[1] = 1;
+        Seed(states, 1);
     }
 
     void ExpectNothingStarted(SceneLandMap* map)
@@ -241,11 +252,7 @@ TEST_F(LandTravelTest, AClickDuringAWalkTeleportsAndGivesTheDestinationItsCheckM
 
 TEST_F(LandTravelTest, AClassicNodeOfLandThreeStartsItsLevelBehindTheLandsPicture)
 {
-    Start(3);
-    std::vector<int> states(20, 0);
-    states[0] = 3;
-    states[1] = 1;
-    Seed(states, 1);
+    StartBesideLandThreesFirstLevel();
     SceneLandMap* map = Enter();
     ASSERT_TRUE(map);
     Run(100);
@@ -268,6 +275,25 @@ TEST_F(LandTravelTest, AClassicNodeOfLandThreeStartsItsLevelBehindTheLandsPictur
     EXPECT_TRUE(Loaded("scenegameclassic"));
     EXPECT_EQ(RunUntilCurrent<LaunchedPlayScene>(), game);
     EXPECT_FALSE(Manager().GetScene("SCENE_LAND_3")) << "the land map leaves when hidden";
+}
+
+TEST_F(LandTravelTest, TheLandMapHasTheLoaderDecodeItsLevelsPictureBeforeTheClick)
+{
+    StartBesideLandThreesFirstLevel();
+    ResourceManager& resources = *g_App->m_ResourceManager;
+    std::shared_ptr<ResourceObject> picture = resources.GetSection("scenelandcity")->GetResource("GAMEPLAY_BACKGROUND");
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->IsFinished()) << "an on-demand section loads nothing by itself";
+    SceneLandMap* map = Enter();
+    ASSERT_TRUE(map);
+    // Nothing on this thread fetches it before the click.
+    EXPECT_TRUE(RunUntil([&]() { return resources.IsComplete() && picture->IsFinished(); }, 5000))
+        << "the land's play background was not asked for ahead";
+
+    map->OnNodeClicked(Node(map, 1));
+    auto* transition = dynamic_cast<TransitionBackground*>(Manager().GetSceneTransition());
+    ASSERT_TRUE(transition);
+    EXPECT_EQ(transition->GetBackground(), resources.GetImage("GAMEPLAY_BACKGROUND", "scenelandcity"));
 }
 
 TEST_F(LandTravelTest, TheMoonBossQueuesTheFireworksAndStartsInModeZero)

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +78,72 @@ private:
     std::shared_ptr<std::atomic<int>> m_Decodes;
 };
 
+// A renderer that holds the decode of one file, as it makes that file's
+// image data, until the test opens its gate, and counts those decodes.
+class GatedRenderer : public RendererOpenGL
+{
+public:
+    explicit GatedRenderer(std::string file) : RendererOpenGL(nullptr, nullptr), m_File(std::move(file)) {}
+
+    std::shared_ptr<ImageData> CreateImageDataManaged(const std::string& name, int width, int height, bool clear,
+                                                      bool unused) override
+    {
+        Hold(name);
+        return RendererOpenGL::CreateImageDataManaged(name, width, height, clear, unused);
+    }
+
+    std::shared_ptr<ImageData> CreateImageDataManagedToFill(const std::string& name, int width, int height) override
+    {
+        Hold(name);
+        return RendererOpenGL::CreateImageDataManagedToFill(name, width, height);
+    }
+
+    // False when no decode began within the limit.
+    bool WaitUntilEntered()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_Decodes > 0; });
+    }
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+
+    int Decodes()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Decodes;
+    }
+
+    std::thread::id DecodeThread()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Thread;
+    }
+
+private:
+    void Hold(const std::string& name)
+    {
+        if (name != m_File)
+            return;
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        ++m_Decodes;
+        m_Thread = std::this_thread::get_id();
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Open; });
+    }
+
+    std::string m_File;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_Decodes = 0;
+    std::thread::id m_Thread;
+    bool m_Open = false;
+};
+
 class ImageResourceList : public ::testing::Test
 {
 protected:
@@ -111,6 +180,7 @@ protected:
 
     void TearDown() override
     {
+        m_Gated.Open();
         m_Manager->Stop();
         m_Manager.reset();
         g_App.reset();
@@ -121,10 +191,16 @@ protected:
     void LoadOnTheLoaderThread()
     {
         ASSERT_TRUE(m_Manager->WaitingFor("pictures", true));
+        ASSERT_TRUE(LoadingCompletes());
+    }
+
+    // Whether everything queued loads within a limit.
+    bool LoadingCompletes()
+    {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!m_Manager->IsComplete() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(m_Manager->IsComplete());
+        return m_Manager->IsComplete();
     }
 
     std::shared_ptr<Image> ImageOf(const std::string& name)
@@ -145,6 +221,18 @@ protected:
                     << what << " at " << x << "," << y;
     }
 
+    // A section of one picture of the grid file, six frames, made by the renderer given.
+    std::shared_ptr<ResourceImage> AddGridSection(const std::string& name, Renderer* renderer, bool onDemand)
+    {
+        auto image = std::make_shared<ResourceImage>(renderer, "grid.png", "", 6, 3, THREEWAY_NOT_SET);
+        auto section = std::make_shared<ResourceSection>(name, onDemand);
+        section->InsertResource("grid", image);
+        m_Manager->AddSection(section);
+        return image;
+    }
+
+    // Opened in TearDown, before the manager's stop waits for the load in progress.
+    GatedRenderer m_Gated{"grid.png"};
     std::unique_ptr<ImageFiles::ScopedWorkPath> m_WorkPath;
     std::shared_ptr<RendererOpenGL> m_Renderer;
     std::shared_ptr<ResourceManager> m_Manager;
@@ -230,4 +318,65 @@ TEST_F(ImageResourceList, ImagesAndMasksLoadOnTheLoaderThread)
 
     EXPECT_EQ(ImageOf("toobig"), nullptr);
     EXPECT_EQ(ResourceOf("toobig")->GetError(), RESOURCE_ERROR_TOO_BIG);
+}
+
+TEST_F(ImageResourceList, FetchesWaitForTheLoadersDecodeOnlyOfThePictureItDecodes)
+{
+    std::shared_ptr<ResourceImage> slow = AddGridSection("queued", &m_Gated, false);
+    AddGridSection("other", m_Renderer.get(), true);
+    ASSERT_TRUE(ImageOf("strip")) << "loaded before";
+    m_Manager->ClearLoadProgress();
+    ASSERT_TRUE(m_Manager->WaitingFor("queued", true));
+    ASSERT_TRUE(m_Gated.WaitUntilEntered());
+
+    // While the loader is inside the decode: a loaded picture, a picture of
+    // another section decoded on the fetching thread, the progress and
+    // whether loading is complete. The bound only keeps a wait from hanging
+    // the test; the gate opens whatever happens.
+    std::future<bool> others = std::async(std::launch::async, [&] {
+        std::shared_ptr<Image> other = m_Manager->GetImage("grid", "other");
+        return ImageOf("strip") && other && other->GetFrameCount() == 6 && m_Manager->GetLoadProgress() == 0.0f &&
+               !m_Manager->IsComplete();
+    });
+    const bool returned = others.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // The picture being decoded: its fetch waits for the loader's decode.
+    std::future<std::shared_ptr<Image>> same =
+        std::async(std::launch::async, [&] { return m_Manager->GetImage("grid", "queued"); });
+    m_Gated.Open();
+    EXPECT_TRUE(returned) << "a fetch waited for the loader's decode of another picture";
+    EXPECT_TRUE(others.get());
+
+    std::shared_ptr<Image> grid = same.get();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->GetFrameCount(), 6);
+    ExpectShows(*grid->GetFrame(5), 200, 100, "the picture decoded without the lock");
+    EXPECT_EQ(m_Gated.Decodes(), 1) << "decoded once, by the loader";
+    EXPECT_NE(m_Gated.DecodeThread(), std::this_thread::get_id());
+    EXPECT_TRUE(slow->IsFinished());
+    ASSERT_TRUE(LoadingCompletes());
+    EXPECT_EQ(m_Manager->GetLoadProgress(), 1.0f);
+}
+
+TEST_F(ImageResourceList, APictureUnloadedWhileTheLoaderDecodesItIsFreedOnceLoaded)
+{
+    std::shared_ptr<ResourceImage> slow = AddGridSection("queued", &m_Gated, false);
+    auto after = std::make_shared<ResourceSection>("after", false);
+    auto next = std::make_shared<ResourceImage>(m_Renderer.get(), "colours.png", "", 1, 1, THREEWAY_NOT_SET);
+    after->InsertResource("colours", next);
+    m_Manager->AddSection(after);
+    ASSERT_TRUE(m_Manager->WaitingFor("queued", true));
+    ASSERT_TRUE(m_Gated.WaitUntilEntered());
+
+    std::future<void> unload = std::async(std::launch::async, [&] { m_Manager->UnloadSection("queued"); });
+    const bool returned = unload.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    m_Gated.Open();
+    unload.get();
+    EXPECT_TRUE(returned) << "the unload waited for the loader's decode";
+    // Loaded on the pass after the decode's: complete, the decode's load has ended.
+    ASSERT_TRUE(m_Manager->WaitingFor("after", true));
+    ASSERT_TRUE(LoadingCompletes());
+    EXPECT_TRUE(next->IsFinished());
+    EXPECT_FALSE(slow->IsFinished()) << "the unload's free came after the load";
+    EXPECT_TRUE(slow->GetImages().empty());
+    EXPECT_EQ(m_Gated.Decodes(), 1);
 }

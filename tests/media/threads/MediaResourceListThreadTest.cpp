@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "graphics/Mask.h"
 #include "graphics/RendererOpenGL.h"
 #include "particles/ParticleLibrary.h"
+#include "platform/Platform.h"
 #include "particles/ParticleManager.h"
 #include "particles/kit/EmitterInstance.h"
 #include "resources/ResourceFont.h"
@@ -56,6 +58,7 @@ const char* kList = R"(<root>
       <Script id="hello" file="scripts/hello.lua"/>
     </Section>
     <Section name="broken">
+      <Image id="picture" file="missing.png"/>
       <Font id="ui" file="fonts/broken/font.xml"/>
       <Sound id="pop" file="sounds/missing.wav"/>
       <Stream id="music" file="music/missing.ogg"/>
@@ -68,6 +71,14 @@ const char* kList = R"(<root>
 // Frames of the generated music and of the pop (the sound list's recipes).
 const int LOOP_FRAMES = 176400;
 const int POP_FRAMES = 3969;
+
+std::mutex g_DiagnosticsMutex;
+std::string g_Diagnostics;
+void RecordDiagnostic(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(g_DiagnosticsMutex);
+    g_Diagnostics += text;
+}
 
 std::vector<BaseObject*> g_SyncSenders;
 void RecordSync(BaseObject*, BaseObject* sender) { g_SyncSenders.push_back(sender); }
@@ -297,15 +308,26 @@ TEST_F(MediaResourceList, EveryKindLoadsOnTheLoaderThreadAndReloadsAfterAnUnload
     PlayToTheSecondSyncPoint(first.music);
 }
 
-TEST_F(MediaResourceList, FailedResourcesAreNotHandedOut)
+TEST_F(MediaResourceList, FailedResourcesAreNotHandedOutAndSayWhyOnce)
 {
+    Platform::SetOutputDebugStringCallback(&RecordDiagnostic);
     LoadOnTheLoaderThread("broken");
+    Platform::SetOutputDebugStringCallback(nullptr);
+    for (const char* name : {"picture", "ui", "pop", "music", "sparkle"})
+    {
+        const std::string line = std::string("Resource \"") + name + "\" (file ";
+        size_t count = 0;
+        for (size_t at = g_Diagnostics.find(line); at != std::string::npos; at = g_Diagnostics.find(line, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << name << " in:\n" << g_Diagnostics;
+    }
+    EXPECT_FALSE(m_Manager->GetImage("picture", "broken"));
     EXPECT_FALSE(m_Manager->GetFont("ui", "broken"));
     EXPECT_FALSE(m_Manager->GetSound("pop", "broken"));
     EXPECT_FALSE(m_Manager->GetStream("music", "broken"));
     EXPECT_FALSE(m_Manager->GetParticleLibrary("sparkle", "broken"));
     const eResourceError missing = RESOURCE_ERROR_FILE_NOT_FOUND;
-    for (const char* name : {"ui", "pop", "music", "sparkle"})
+    for (const char* name : {"picture", "ui", "pop", "music", "sparkle"})
         EXPECT_EQ(ResourceOf(name, "broken").GetError(), missing) << name;
     // The font was built from what loaded, and is kept back all the same.
     auto& font = static_cast<ResourceFont&>(ResourceOf("ui", "broken"));

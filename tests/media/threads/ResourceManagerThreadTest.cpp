@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -391,6 +392,31 @@ TEST(ResourceLoader, StopLetsTheRunningLoadEndAndLoadsNothingMore)
     manager.Stop();
     EXPECT_FALSE(manager.IsComplete());
     EXPECT_EQ(next->m_Loads.load(), 0);
+}
+
+TEST(ResourceLoader, TheIdleFlagAnswersWhileAnotherThreadHoldsTheManager)
+{
+    ResourceManager manager(nullptr);
+    auto last = std::make_shared<CountingResource>();
+    // The loader sleeps after this load until it is woken: no pass of its own follows.
+    last->m_PauseLoader = true;
+    MakeSection(manager, "queued", {last});
+    auto holder = std::make_shared<GatedResource>();
+    OpenOnExit openOnExit(holder);
+    MakeSection(manager, "lazy", {holder}, true);
+    ASSERT_TRUE(manager.WaitingFor("queued", true));
+    ASSERT_TRUE(WaitFor([&] { return last->m_Loads.load() == 1; }));
+
+    // Another thread holds the manager through a fetch that loads at length.
+    std::thread fetcher([&] { manager.GetResourceObject("a", "lazy"); });
+    ASSERT_TRUE(holder->WaitUntilEntered());
+    // The bound only keeps a wait from hanging the test.
+    std::future<bool> answer = std::async(std::launch::async, [&] { return manager.IsComplete(); });
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    holder->Open();
+    fetcher.join();
+    ASSERT_TRUE(answered) << "IsComplete waited for the manager";
+    EXPECT_TRUE(answer.get()) << "everything queued had loaded";
 }
 
 // A load that asks the manager something once its gate opens.
