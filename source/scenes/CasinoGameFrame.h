@@ -3,8 +3,10 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/SmartPtr.h"
@@ -113,6 +115,20 @@ public:
     // The scene outlives the frame it holds.
     CasinoGameFrame(TZ2::Scene& scene, const Row& row);
     ~CasinoGameFrame();
+
+    // The frame a game holds, made on its first use with the game's row; the
+    // frame's sounds play through the game's own sound map.
+    template <class Game, class Name>
+    static CasinoGameFrame& Held(std::unique_ptr<CasinoGameFrame>& frame, Game& game, const Row& row,
+                                 void (Game::*play)(Name))
+    {
+        if (!frame)
+        {
+            frame = std::make_unique<CasinoGameFrame>(game, row);
+            frame->m_PlaySoundNode = [&game, play](const std::string& name) { (game.*play)(std::decay_t<Name>(name)); };
+        }
+        return *frame;
+    }
 
     const Row& GetRow() const { return m_Row; }
 

@@ -135,12 +135,7 @@ SceneHiLo::~SceneHiLo()
 
 CasinoGameFrame& SceneHiLo::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::HILO);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::HILO, &SceneHiLo::PlaySoundNode);
 }
 
 void SceneHiLo::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }

@@ -172,12 +172,7 @@ ScenePachinko::~ScenePachinko()
 
 CasinoGameFrame& ScenePachinko::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::PACHINKO);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::PACHINKO, &ScenePachinko::PlaySoundNode);
 }
 
 void ScenePachinko::SetProperties(PropertyNode* node) { SceneBox2D::SetProperties(node); }

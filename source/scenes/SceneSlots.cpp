@@ -131,12 +131,7 @@ SceneSlots::~SceneSlots()
 
 CasinoGameFrame& SceneSlots::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::SLOTS);
-        m_Frame->m_PlaySoundNode = [this](const std::string& key) { PlaySoundNode(key); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::SLOTS, &SceneSlots::PlaySoundNode);
 }
 
 void SceneSlots::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }

@@ -112,12 +112,7 @@ SceneWheelOfFortune::~SceneWheelOfFortune()
 
 CasinoGameFrame& SceneWheelOfFortune::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::WHEEL);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::WHEEL, &SceneWheelOfFortune::PlaySoundNode);
 }
 
 void SceneWheelOfFortune::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
