@@ -68,6 +68,7 @@ const CasinoGameFrame::Row CasinoGameFrame::SLOTS = [] {
     row.coinPlace = COIN_BEFORE_ANCHOR;
     row.coinAnchor = "HIGHLIGHT_COLOR_BLOCK_6";
     row.backCommand = "BACK_TO_CASINO";
+    row.rulesDialog = DialogRules::NAME_SLOTS;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::HILO = [] {
@@ -80,6 +81,7 @@ const CasinoGameFrame::Row CasinoGameFrame::HILO = [] {
     row.unloadSections[0] = "scenehilo";
     row.coinPlace = COIN_UNDER_HILO_TOP;
     row.coinAnchor = TOP_CHILD;
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
@@ -95,6 +97,7 @@ const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
     row.unloadSections[1] = "casinogeneric";
     row.coinPlace = COIN_UNDER_WHEEL_TOP;
     row.coinAnchor = TOP_CHILD;
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = [] {
@@ -108,6 +111,7 @@ const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = [] {
     row.removeOnHide = false;
     row.coinPlace = COIN_AFTER_ANCHOR;
     row.coinAnchor = "BUTTON_BET_4";
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 
@@ -426,8 +430,14 @@ void CasinoGameFrame::OnActivate()
     }
 }
 
-void CasinoGameFrame::ShowRules(const char* dialog)
+void CasinoGameFrame::ShowRules()
 {
+    const char* dialog = m_Row.rulesDialog;
+    if (!dialog)
+    {
+        ReportMissing("no rules dialog in the game's row");
+        return;
+    }
     Dialog* built = m_Scene.ConstructDialog(dialog);
     auto* rules = dynamic_cast<DialogRules*>(built);
     if (!rules)
@@ -487,6 +497,16 @@ bool CasinoGameFrame::HandleBackCommand(const std::string& command)
     if (command != m_Row.backCommand)
         return false;
     ReturnToLobby();
+    return true;
+}
+
+bool CasinoGameFrame::HandleCommand(const std::string& command)
+{
+    if (HandleBackCommand(command))
+        return true;
+    if (command != "BUTTON_RULES")
+        return false;
+    ShowRules();
     return true;
 }
 

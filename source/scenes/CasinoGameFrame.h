@@ -67,6 +67,8 @@ public:
         eCoinPlace coinPlace = COIN_BEFORE_ANCHOR;
         const char* coinAnchor = nullptr;
         const char* backCommand = "BUTTON_CASINO";
+        // The rules dialog that "BUTTON_RULES" opens.
+        const char* rulesDialog = nullptr;
     };
     static const Row SLOTS;
     static const Row HILO;
@@ -145,8 +147,8 @@ public:
     // The wheel's shower of 46 coins with its sounds.
     void ShowerWithCoins();
     void DisplayCasinoWarningDialog();
-    // The game's rules in the rules dialog of that description.
-    void ShowRules(const char* dialog);
+    // The game's rules in the row's rules dialog.
+    void ShowRules();
     // The warning now when the scene is in front, else as soon as it is
     // activated: a game may run out of coins while it is being built.
     void WarnWhenActive();
@@ -158,6 +160,9 @@ public:
 
     // True when the command is the game's way back: the lobby is then entered.
     bool HandleBackCommand(const std::string& command);
+    // True when the command is one of the frame's: the way back, or
+    // "BUTTON_RULES", which shows the row's rules dialog.
+    bool HandleCommand(const std::string& command);
     void ReturnToLobby();
 
     // Plays a sound node of the game's own sound map; the game sets it.

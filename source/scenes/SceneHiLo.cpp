@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/ObjectFactory.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "input/MouseMessageData.h"
@@ -929,13 +928,8 @@ void SceneHiLo::HandleCommand(const std::string& command, BaseObject*)
             PlaceBet(k - 1, true);
             return;
         }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
-        return;
-    }
     if (command == "BUTTON_PLAY")
     {
         // Only a balance that covers the bet starts a hand.

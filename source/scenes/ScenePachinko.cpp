@@ -10,7 +10,6 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "input/MouseMessageData.h"
@@ -1282,8 +1281,5 @@ void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
                 PlaceBet(k - 1, true);
             return;
         }
-    if (GetCasinoFrame().HandleBackCommand(command))
-        return;
-    if (command == "BUTTON_RULES")
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
+    GetCasinoFrame().HandleCommand(command);
 }

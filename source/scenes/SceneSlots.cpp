@@ -5,7 +5,6 @@
 
 #include "core/ObjectFactory.h"
 #include "core/TestEvents.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "graphics/Image.h"
@@ -388,12 +387,7 @@ void SceneSlots::HideAllWinLines()
 
 void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 {
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME_SLOTS);
-        return;
-    }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
     if (command == "SPIN")
     {

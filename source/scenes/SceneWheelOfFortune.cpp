@@ -4,7 +4,6 @@
 
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogPrize.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "io/BasicProperties.h"
 #include "main/HiLoRules.h"
@@ -828,13 +827,8 @@ void SceneWheelOfFortune::HandleCommand(const std::string& command, BaseObject*)
             SetGameState(STATE_SPIN_REQUESTED);
         return;
     }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
-        return;
-    }
     if (command == DialogPrize::CLOSED_COMMAND)
         SwitchPrizeIcons();
 }
