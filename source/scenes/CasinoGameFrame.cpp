@@ -178,6 +178,20 @@ void CasinoGameFrame::ReportMissing(const std::string& what)
         Platform::OutputDebugStringFormat("Casino game \"%s\": %s\n", m_Row.scene, what.c_str());
 }
 
+template <class D>
+D* CasinoGameFrame::BuildDialog(const char* name, const char* lost)
+{
+    Dialog* built = m_Scene.ConstructDialog(name);
+    auto* dialog = dynamic_cast<D*>(built);
+    if (!dialog)
+    {
+        ReportMissing(std::string("no dialog \"") + name + "\"; " + lost);
+        if (built)
+            m_Scene.RemoveDialog(built);
+    }
+    return dialog;
+}
+
 NumberLabel* CasinoGameFrame::CoinLabel()
 {
     if (!m_CoinLabel)
@@ -391,15 +405,9 @@ void CasinoGameFrame::ShowerWithCoins()
 
 void CasinoGameFrame::DisplayCasinoWarningDialog()
 {
-    Dialog* built = m_Scene.ConstructDialog(DialogCasinoWarning::NAME);
-    auto* warning = dynamic_cast<DialogCasinoWarning*>(built);
+    auto* warning = BuildDialog<DialogCasinoWarning>(DialogCasinoWarning::NAME, "the warning is not shown");
     if (!warning)
-    {
-        ReportMissing(std::string("no dialog \"") + DialogCasinoWarning::NAME + "\"; the warning is not shown");
-        if (built)
-            m_Scene.RemoveDialog(built);
         return;
-    }
     BasicProperties* strings = g_App ? g_App->m_BasicProperties.get() : nullptr;
     warning->SetupText(strings ? strings->GetString(m_Row.warningKey) : std::string());
     m_Scene.ActivateDialog(warning);
@@ -438,15 +446,9 @@ void CasinoGameFrame::ShowRules()
         ReportMissing("no rules dialog in the game's row");
         return;
     }
-    Dialog* built = m_Scene.ConstructDialog(dialog);
-    auto* rules = dynamic_cast<DialogRules*>(built);
+    auto* rules = BuildDialog<DialogRules>(dialog, "the rules are not shown");
     if (!rules)
-    {
-        ReportMissing(std::string("no rules dialog \"") + dialog + "\"");
-        if (built)
-            m_Scene.RemoveDialog(built);
         return;
-    }
     rules->SetRules(m_Row.introIndex);
     m_Scene.ActivateDialog(rules);
 }
@@ -468,15 +470,9 @@ void CasinoGameFrame::OfferIntroduction()
     if (stake <= 0 || player->GetSeenCasinoGameIntro(m_Row.introIndex))
         return;
     player->SetSeenCasinoGameIntro(m_Row.introIndex);
-    Dialog* built = m_Scene.ConstructDialog(DialogCasinoGameIntro::NAME);
-    auto* intro = dynamic_cast<DialogCasinoGameIntro*>(built);
+    auto* intro = BuildDialog<DialogCasinoGameIntro>(DialogCasinoGameIntro::NAME, "no introduction");
     if (!intro)
-    {
-        ReportMissing(std::string("no dialog \"") + DialogCasinoGameIntro::NAME + "\"; no introduction");
-        if (built)
-            m_Scene.RemoveDialog(built);
         return;
-    }
     intro->SetIntro(m_Row.introIndex);
     m_Scene.ActivateDialog(intro);
 }

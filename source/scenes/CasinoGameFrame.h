@@ -176,6 +176,11 @@ private:
     void OfferIntroduction();
     // Says once per name that the scene lacks it.
     void ReportMissing(const std::string& what);
+    // The named dialog built in the scene as a D; null, said with what is
+    // lost and the built one removed, when the description makes none or
+    // another kind.
+    template <class D>
+    D* BuildDialog(const char* name, const char* lost);
     // Links the coin's container into the scene at the row's place.
     void PlaceCoin(TZ2::Sprite* container);
     // Moves the named child to the end of the scene's children, when it has one.
