@@ -1,5 +1,6 @@
 #include "scenes/CasinoGameFrame.h"
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -364,17 +365,10 @@ void CasinoGameFrame::AnimateABunchOfCoinsFalling(int delay)
         ReportMissing("no animation container in front; no coins fall");
         return;
     }
-    std::shared_ptr<Modifier> first;
+    std::vector<int> delays;
     for (int k = 0; k < COINS_IN_A_BUNCH; ++k)
-    {
-        const int start = delay + k * BUNCH_STEP_MS;
-        std::shared_ptr<Modifier> call =
-            Animate::Call(&m_Scene, std::function<void()>([this, start]() { AnimateFallingCoin(start); }));
-        if (first)
-            first->Also(call);
-        else
-            first = group->Then(call);
-    }
+        delays.push_back(delay + k * BUNCH_STEP_MS);
+    DropCoinsTogether(group, delays);
 }
 
 void CasinoGameFrame::ShowerWithCoins()
@@ -391,15 +385,20 @@ void CasinoGameFrame::ShowerWithCoins()
         group->Then(Animate::Delay(SHOWER_DELAY_MS))->Then(Animate::Call(&m_Scene, std::function<void()>([this]() {
             PlayFallingCoinSound();
         })));
+    DropCoinsTogether(sound, std::vector<int>(std::begin(SHOWER_DELAYS), std::end(SHOWER_DELAYS)));
+}
+
+void CasinoGameFrame::DropCoinsTogether(const std::shared_ptr<Modifier>& after, const std::vector<int>& delays)
+{
     std::shared_ptr<Modifier> first;
-    for (int delay : SHOWER_DELAYS)
+    for (int delay : delays)
     {
         std::shared_ptr<Modifier> call =
             Animate::Call(&m_Scene, std::function<void()>([this, delay]() { AnimateFallingCoin(delay); }));
         if (first)
             first->Also(call);
         else
-            first = sound->Then(call);
+            first = after->Then(call);
     }
 }
 

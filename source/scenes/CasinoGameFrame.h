@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/SmartPtr.h"
 #include "framework/SceneClass.h"
@@ -16,6 +17,7 @@
 namespace TZ2
 {
 class GameNode;
+class Modifier;
 class Scene;
 class SoundNode;
 class Sprite;
@@ -181,6 +183,8 @@ private:
     // another kind.
     template <class D>
     D* BuildDialog(const char* name, const char* lost);
+    // A falling coin for each delay, all started together after that step.
+    void DropCoinsTogether(const std::shared_ptr<TZ2::Modifier>& after, const std::vector<int>& delays);
     // Links the coin's container into the scene at the row's place.
     void PlaceCoin(TZ2::Sprite* container);
     // Moves the named child to the end of the scene's children, when it has one.
