@@ -778,18 +778,26 @@ std::shared_ptr<Modifier> SceneHiLo::PlayReveal(Sprite* reveal, const char* name
     return last;
 }
 
-void SceneHiLo::PlayerLoses()
+std::shared_ptr<Modifier> SceneHiLo::ShowOutcome(const char* sound, SmartPtr<Sprite> BasePileInfo::*text,
+                                                 SmartPtr<Sprite> BasePileInfo::*reveal, const char* blossom,
+                                                 const char* revealGroup)
 {
-    PlaySoundNode(UTF8String(SOUND_INCORRECT));
+    PlaySoundNode(UTF8String(sound));
     const int pile = m_CurrentPile - 1;
     if (pile < 2 || pile > PILES)
-        return;
-    Animate::StopAll("BlossomLose");
+        return nullptr;
+    Animate::StopAll(blossom);
     BasePileInfo* record = OpenOutcome(pile);
     if (!record)
-        return;
-    Blossom(record->m_LoseText.get(), 1.0f, "BlossomLose");
-    std::shared_ptr<Modifier> last = PlayReveal(record->m_LoseReveal.get(), "LoseReveal");
+        return nullptr;
+    Blossom((record->*text).get(), 1.0f, blossom);
+    return PlayReveal((record->*reveal).get(), revealGroup);
+}
+
+void SceneHiLo::PlayerLoses()
+{
+    std::shared_ptr<Modifier> last = ShowOutcome(SOUND_INCORRECT, &BasePileInfo::m_LoseText,
+                                                 &BasePileInfo::m_LoseReveal, "BlossomLose", "LoseReveal");
     if (!last)
         return;
     last->Then(Animate::Delay(LOSE_WAIT_MS))
@@ -800,18 +808,11 @@ void SceneHiLo::PlayerLoses()
 
 void SceneHiLo::PlayerTies()
 {
-    PlaySoundNode(UTF8String(SOUND_TIE));
-    const int pile = m_CurrentPile - 1;
-    if (pile < 2 || pile > PILES)
-        return;
-    Animate::StopAll("BlossomTie");
-    BasePileInfo* record = OpenOutcome(pile);
-    if (!record)
-        return;
-    Blossom(record->m_PushText.get(), 1.0f, "BlossomTie");
-    std::shared_ptr<Modifier> last = PlayReveal(record->m_PushReveal.get(), "TieReveal");
+    std::shared_ptr<Modifier> last =
+        ShowOutcome(SOUND_TIE, &BasePileInfo::m_PushText, &BasePileInfo::m_PushReveal, "BlossomTie", "TieReveal");
     if (!last)
         return;
+    const int pile = m_CurrentPile - 1;
     last->Then(Animate::Delay(TIE_WAIT_MS))
         ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(pile == PILES ? STATE_FOLD : STATE_AWAIT_GUESS)));
 }
