@@ -95,7 +95,7 @@ const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
     row.stinger = "SOUND_SPINNWIN_STINGER";
     row.warningKey = "TEXT_CASINO_WARNING_NEED_TOKENS";
     row.unloadSections[0] = "scenewheeloffortune";
-    row.unloadSections[1] = "casinogeneric";
+    row.unloadSections[1] = SECTION_CASINO_GENERIC;
     row.coinPlace = COIN_UNDER_WHEEL_TOP;
     row.coinAnchor = TOP_CHILD;
     row.rulesDialog = DialogRules::NAME;
@@ -124,6 +124,7 @@ const char* const CasinoGameFrame::IMAGE_COIN = "IMAGE_COIN_SPIN_01";
 const char* const CasinoGameFrame::PARTICLE_COIN = "PARTICLE_COIN_SPARKLER";
 const char* const CasinoGameFrame::SOUND_FALLING_COIN = "SOUND_SLOTS_LINE_WIN_JACKPOT";
 const char* const CasinoGameFrame::SOUND_SHOWER = "SOUND_SPINNWIN_WINCOINS";
+const char* const CasinoGameFrame::SOUND_TOTAL = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 
 const CasinoGameFrame::Row* CasinoGameFrame::RowOf(const std::string& sceneName)
 {

@@ -101,6 +101,8 @@ public:
     static const char* const PARTICLE_COIN;
     static const char* const SOUND_FALLING_COIN;
     static const char* const SOUND_SHOWER;
+    // The pop of a total that a win raised, in the section "default".
+    static const char* const SOUND_TOTAL;
 
     // A game's sound nodes by sound name.
     typedef std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> SoundNodes;

@@ -29,7 +29,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SECTION_DEFAULT = "default";
 const char* const SUIT_BASES[4] = {"CARDBASE_CLUBS", "CARDBASE_SPADES", "CARDBASE_HEARTS", "CARDBASE_DIAMONDS"};
 const char* const SHEEN_NAMES[SceneHiLo::SHEENS] = {"SHEEN_HEADER", "SHEEN_CLUB1",    "SHEEN_CLUB2",
@@ -40,7 +39,6 @@ const char* const SOUND_INCORRECT = "SOUND_HILO_INCORRECT_GUESS";
 const char* const SOUND_WIN = "SOUND_HILO_WIN";
 const char* const SOUND_SHUFFLE = "SOUND_HILO_SHUFFLE";
 const char* const SOUND_TIE = "SOUND_HILO_TIE";
-const char* const SOUND_TOTAL = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 
 const int TURN_DELAY_MS = 1000;
 const int FADE_BUTTON_MS = 200;
@@ -364,8 +362,8 @@ void SceneHiLo::CreateSoundNodeMap()
                                      {SOUND_SHUFFLE, SECTION},
                                      {"SOUND_HILO_CLEAR_CARDS", SECTION},
                                      {SOUND_TIE, SECTION},
-                                     {SOUND_TOTAL, SECTION_DEFAULT},
-                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                     {CasinoGameFrame::SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, CasinoGameFrame::SECTION_CASINO_GENERIC}},
                                     [this](const std::string& what) { ReportMissing(what); });
 }
 
@@ -838,7 +836,7 @@ void SceneHiLo::FlyCoinToScore()
             ->Then(Animate::Frame(coin, COIN_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
             ->Then(Animate::Motion(coin, COIN_TARGET_X, COIN_TARGET_Y, COIN_FLY_MS, false, DISTRIBUTION_EASE_IN))
             ->Then(Animate::Alpha(coin, 1.0f, 0.0f, 20))
-            ->Then(Animate::Call(this, &SceneHiLo::PlaySoundNode, UTF8String(SOUND_TOTAL)));
+            ->Then(Animate::Call(this, &SceneHiLo::PlaySoundNode, UTF8String(CasinoGameFrame::SOUND_TOTAL)));
     if (NumberLabel* counter = m_CoinsLabel.get())
         last->Also(Animate::Scale(counter, 1.0f, 1.5f, COUNTER_POP_MS, DISTRIBUTION_LINEAR))
             ->Then(Animate::Scale(counter, 1.5f, 1.0f, COUNTER_POP_MS, DISTRIBUTION_LINEAR));

@@ -37,7 +37,6 @@ using namespace TZ2;
 namespace
 {
 const char* const SECTION_DEFAULT = "default";
-const char* const SECTION_GENERIC = "casinogeneric";
 
 const int METER_MS = 500;
 const int QUICK_MS = 1;
@@ -886,8 +885,8 @@ void ScenePachinko::CreateSoundNodeMap()
                                      {SOUND_GATE_CLOSE, SECTION},
                                      {SOUND_BUBBLES, SECTION},
                                      {SOUND_POPCORN, SECTION},
-                                     {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
-                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                     {CasinoGameFrame::SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, CasinoGameFrame::SECTION_CASINO_GENERIC}},
                                     [this](const std::string& what) { ReportMissing(what); });
 }
 
@@ -1078,7 +1077,7 @@ void ScenePachinko::AlertWinTotals()
 {
     if (!m_CoinsLabel)
         return;
-    PlaySoundNode("SOUND_CASINOGENERIC_TOTALBLOSSOM");
+    PlaySoundNode(CasinoGameFrame::SOUND_TOTAL);
     Animate::Stop(GROUP_WIN_TOTAL);
     NumberLabel* label = m_CoinsLabel.get();
     label->SetScale(1.0f);

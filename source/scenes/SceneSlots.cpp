@@ -29,7 +29,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SOUND_LOOP = "SOUND_SLOTS_WHEEL_SPINNING_LOOP";
 const char* const SOUND_PAYOUT = "SOUND_SLOTS_PAYOUT";
 const char* const SOUND_LINE_WIN = "SOUND_SLOTS_LINE_WIN";
@@ -871,7 +870,7 @@ void SceneSlots::CreateSoundNodeMap()
         {{SOUND_LOOP, SECTION},
          {SOUND_PAYOUT, SECTION},
          {SOUND_LINE_WIN, SECTION},
-         {SOUND_JACKPOT, SECTION_GENERIC},
+         {SOUND_JACKPOT, CasinoGameFrame::SECTION_CASINO_GENERIC},
          {SOUND_LOSE, SECTION}},
         [](const std::string& what) { Platform::OutputDebugString("Slot machine: " + what + "\n"); }, this);
 }
