@@ -1,5 +1,6 @@
 #include "scenes/CasinoGameFrame.h"
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,7 @@ const CasinoGameFrame::Row CasinoGameFrame::SLOTS = [] {
     row.coinPlace = COIN_BEFORE_ANCHOR;
     row.coinAnchor = "HIGHLIGHT_COLOR_BLOCK_6";
     row.backCommand = "BACK_TO_CASINO";
+    row.rulesDialog = DialogRules::NAME_SLOTS;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::HILO = [] {
@@ -80,6 +82,7 @@ const CasinoGameFrame::Row CasinoGameFrame::HILO = [] {
     row.unloadSections[0] = "scenehilo";
     row.coinPlace = COIN_UNDER_HILO_TOP;
     row.coinAnchor = TOP_CHILD;
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
@@ -92,9 +95,10 @@ const CasinoGameFrame::Row CasinoGameFrame::WHEEL = [] {
     row.stinger = "SOUND_SPINNWIN_STINGER";
     row.warningKey = "TEXT_CASINO_WARNING_NEED_TOKENS";
     row.unloadSections[0] = "scenewheeloffortune";
-    row.unloadSections[1] = "casinogeneric";
+    row.unloadSections[1] = SECTION_CASINO_GENERIC;
     row.coinPlace = COIN_UNDER_WHEEL_TOP;
     row.coinAnchor = TOP_CHILD;
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = [] {
@@ -108,6 +112,7 @@ const CasinoGameFrame::Row CasinoGameFrame::PACHINKO = [] {
     row.removeOnHide = false;
     row.coinPlace = COIN_AFTER_ANCHOR;
     row.coinAnchor = "BUTTON_BET_4";
+    row.rulesDialog = DialogRules::NAME;
     return row;
 }();
 
@@ -119,6 +124,7 @@ const char* const CasinoGameFrame::IMAGE_COIN = "IMAGE_COIN_SPIN_01";
 const char* const CasinoGameFrame::PARTICLE_COIN = "PARTICLE_COIN_SPARKLER";
 const char* const CasinoGameFrame::SOUND_FALLING_COIN = "SOUND_SLOTS_LINE_WIN_JACKPOT";
 const char* const CasinoGameFrame::SOUND_SHOWER = "SOUND_SPINNWIN_WINCOINS";
+const char* const CasinoGameFrame::SOUND_TOTAL = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 
 const CasinoGameFrame::Row* CasinoGameFrame::RowOf(const std::string& sceneName)
 {
@@ -172,6 +178,20 @@ void CasinoGameFrame::ReportMissing(const std::string& what)
 {
     if (m_Reported.insert(what).second)
         Platform::OutputDebugStringFormat("Casino game \"%s\": %s\n", m_Row.scene, what.c_str());
+}
+
+template <class D>
+D* CasinoGameFrame::BuildDialog(const char* name, const char* lost)
+{
+    Dialog* built = m_Scene.ConstructDialog(name);
+    auto* dialog = dynamic_cast<D*>(built);
+    if (!dialog)
+    {
+        ReportMissing(std::string("no dialog \"") + name + "\"; " + lost);
+        if (built)
+            m_Scene.RemoveDialog(built);
+    }
+    return dialog;
 }
 
 NumberLabel* CasinoGameFrame::CoinLabel()
@@ -346,17 +366,10 @@ void CasinoGameFrame::AnimateABunchOfCoinsFalling(int delay)
         ReportMissing("no animation container in front; no coins fall");
         return;
     }
-    std::shared_ptr<Modifier> first;
+    std::vector<int> delays;
     for (int k = 0; k < COINS_IN_A_BUNCH; ++k)
-    {
-        const int start = delay + k * BUNCH_STEP_MS;
-        std::shared_ptr<Modifier> call =
-            Animate::Call(&m_Scene, std::function<void()>([this, start]() { AnimateFallingCoin(start); }));
-        if (first)
-            first->Also(call);
-        else
-            first = group->Then(call);
-    }
+        delays.push_back(delay + k * BUNCH_STEP_MS);
+    DropCoinsTogether(group, delays);
 }
 
 void CasinoGameFrame::ShowerWithCoins()
@@ -373,29 +386,28 @@ void CasinoGameFrame::ShowerWithCoins()
         group->Then(Animate::Delay(SHOWER_DELAY_MS))->Then(Animate::Call(&m_Scene, std::function<void()>([this]() {
             PlayFallingCoinSound();
         })));
+    DropCoinsTogether(sound, std::vector<int>(std::begin(SHOWER_DELAYS), std::end(SHOWER_DELAYS)));
+}
+
+void CasinoGameFrame::DropCoinsTogether(const std::shared_ptr<Modifier>& after, const std::vector<int>& delays)
+{
     std::shared_ptr<Modifier> first;
-    for (int delay : SHOWER_DELAYS)
+    for (int delay : delays)
     {
         std::shared_ptr<Modifier> call =
             Animate::Call(&m_Scene, std::function<void()>([this, delay]() { AnimateFallingCoin(delay); }));
         if (first)
             first->Also(call);
         else
-            first = sound->Then(call);
+            first = after->Then(call);
     }
 }
 
 void CasinoGameFrame::DisplayCasinoWarningDialog()
 {
-    Dialog* built = m_Scene.ConstructDialog(DialogCasinoWarning::NAME);
-    auto* warning = dynamic_cast<DialogCasinoWarning*>(built);
+    auto* warning = BuildDialog<DialogCasinoWarning>(DialogCasinoWarning::NAME, "the warning is not shown");
     if (!warning)
-    {
-        ReportMissing(std::string("no dialog \"") + DialogCasinoWarning::NAME + "\"; the warning is not shown");
-        if (built)
-            m_Scene.RemoveDialog(built);
         return;
-    }
     BasicProperties* strings = g_App ? g_App->m_BasicProperties.get() : nullptr;
     warning->SetupText(strings ? strings->GetString(m_Row.warningKey) : std::string());
     m_Scene.ActivateDialog(warning);
@@ -426,17 +438,17 @@ void CasinoGameFrame::OnActivate()
     }
 }
 
-void CasinoGameFrame::ShowRules(const char* dialog)
+void CasinoGameFrame::ShowRules()
 {
-    Dialog* built = m_Scene.ConstructDialog(dialog);
-    auto* rules = dynamic_cast<DialogRules*>(built);
-    if (!rules)
+    const char* dialog = m_Row.rulesDialog;
+    if (!dialog)
     {
-        ReportMissing(std::string("no rules dialog \"") + dialog + "\"");
-        if (built)
-            m_Scene.RemoveDialog(built);
+        ReportMissing("no rules dialog in the game's row");
         return;
     }
+    auto* rules = BuildDialog<DialogRules>(dialog, "the rules are not shown");
+    if (!rules)
+        return;
     rules->SetRules(m_Row.introIndex);
     m_Scene.ActivateDialog(rules);
 }
@@ -458,15 +470,9 @@ void CasinoGameFrame::OfferIntroduction()
     if (stake <= 0 || player->GetSeenCasinoGameIntro(m_Row.introIndex))
         return;
     player->SetSeenCasinoGameIntro(m_Row.introIndex);
-    Dialog* built = m_Scene.ConstructDialog(DialogCasinoGameIntro::NAME);
-    auto* intro = dynamic_cast<DialogCasinoGameIntro*>(built);
+    auto* intro = BuildDialog<DialogCasinoGameIntro>(DialogCasinoGameIntro::NAME, "no introduction");
     if (!intro)
-    {
-        ReportMissing(std::string("no dialog \"") + DialogCasinoGameIntro::NAME + "\"; no introduction");
-        if (built)
-            m_Scene.RemoveDialog(built);
         return;
-    }
     intro->SetIntro(m_Row.introIndex);
     m_Scene.ActivateDialog(intro);
 }
@@ -487,6 +493,16 @@ bool CasinoGameFrame::HandleBackCommand(const std::string& command)
     if (command != m_Row.backCommand)
         return false;
     ReturnToLobby();
+    return true;
+}
+
+bool CasinoGameFrame::HandleCommand(const std::string& command)
+{
+    if (HandleBackCommand(command))
+        return true;
+    if (command != "BUTTON_RULES")
+        return false;
+    ShowRules();
     return true;
 }
 

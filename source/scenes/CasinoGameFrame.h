@@ -3,9 +3,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/SmartPtr.h"
 #include "framework/SceneClass.h"
@@ -14,6 +17,7 @@
 namespace TZ2
 {
 class GameNode;
+class Modifier;
 class Scene;
 class SoundNode;
 class Sprite;
@@ -65,6 +69,8 @@ public:
         eCoinPlace coinPlace = COIN_BEFORE_ANCHOR;
         const char* coinAnchor = nullptr;
         const char* backCommand = "BUTTON_CASINO";
+        // The rules dialog that "BUTTON_RULES" opens.
+        const char* rulesDialog = nullptr;
     };
     static const Row SLOTS;
     static const Row HILO;
@@ -95,6 +101,8 @@ public:
     static const char* const PARTICLE_COIN;
     static const char* const SOUND_FALLING_COIN;
     static const char* const SOUND_SHOWER;
+    // The pop of a total that a win raised, in the section "default".
+    static const char* const SOUND_TOTAL;
 
     // A game's sound nodes by sound name.
     typedef std::map<TZ2::UTF8String, TZ2::SmartPtr<TZ2::SoundNode>> SoundNodes;
@@ -114,6 +122,20 @@ public:
     CasinoGameFrame(TZ2::Scene& scene, const Row& row);
     ~CasinoGameFrame();
 
+    // The frame a game holds, made on its first use with the game's row; the
+    // frame's sounds play through the game's own sound map.
+    template <class Game, class Name>
+    static CasinoGameFrame& Held(std::unique_ptr<CasinoGameFrame>& frame, Game& game, const Row& row,
+                                 void (Game::*play)(Name))
+    {
+        if (!frame)
+        {
+            frame = std::make_unique<CasinoGameFrame>(game, row);
+            frame->m_PlaySoundNode = [&game, play](const std::string& name) { (game.*play)(std::decay_t<Name>(name)); };
+        }
+        return *frame;
+    }
+
     const Row& GetRow() const { return m_Row; }
 
     // The current profile's coins; 0 without a profile.
@@ -129,8 +151,8 @@ public:
     // The wheel's shower of 46 coins with its sounds.
     void ShowerWithCoins();
     void DisplayCasinoWarningDialog();
-    // The game's rules in the rules dialog of that description.
-    void ShowRules(const char* dialog);
+    // The game's rules in the row's rules dialog.
+    void ShowRules();
     // The warning now when the scene is in front, else as soon as it is
     // activated: a game may run out of coins while it is being built.
     void WarnWhenActive();
@@ -142,6 +164,9 @@ public:
 
     // True when the command is the game's way back: the lobby is then entered.
     bool HandleBackCommand(const std::string& command);
+    // True when the command is one of the frame's: the way back, or
+    // "BUTTON_RULES", which shows the row's rules dialog.
+    bool HandleCommand(const std::string& command);
     void ReturnToLobby();
 
     // Plays a sound node of the game's own sound map; the game sets it.
@@ -155,6 +180,13 @@ private:
     void OfferIntroduction();
     // Says once per name that the scene lacks it.
     void ReportMissing(const std::string& what);
+    // The named dialog built in the scene as a D; null, said with what is
+    // lost and the built one removed, when the description makes none or
+    // another kind.
+    template <class D>
+    D* BuildDialog(const char* name, const char* lost);
+    // A falling coin for each delay, all started together after that step.
+    void DropCoinsTogether(const std::shared_ptr<TZ2::Modifier>& after, const std::vector<int>& delays);
     // Links the coin's container into the scene at the row's place.
     void PlaceCoin(TZ2::Sprite* container);
     // Moves the named child to the end of the scene's children, when it has one.

@@ -19,7 +19,6 @@ namespace
 {
 const float PLAYER_X = 131.0f;
 const float OPPONENT_X = 525.0f;
-const int LIGHT_SHAKE = 40;
 
 void PlaceCoverBesideOpponent(GameNode* own, GameNode* opponents)
 {

@@ -22,7 +22,6 @@ namespace
 const float PARTICLE_X = 956.0f;
 const float PARTICLE_Y = 109.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 80;
-const int LIGHT_SHAKE = 40;
 } // namespace
 
 const char* const SceneGameAlienBoss::KEY_ATTACK_BASE_TIME = "ALIEN_ATTACK_BASE_TIME";

@@ -25,7 +25,6 @@ namespace
 const float PARTICLE_X = 824.0f;
 const float PARTICLE_Y = 77.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 480;
-const int LIGHT_SHAKE = 40;
 } // namespace
 
 const char* const SceneGameBlockWidowBoss::KEY_ATTACK_BASE_TIME = "BLOCKWIDOW_ATTACK_BASE_TIME";

@@ -4,7 +4,6 @@
 
 #include "core/ObjectFactory.h"
 #include "main/BlockCover.h"
-#include "main/BlockTypes.h"
 #include "main/GameBoardBlockodile.h"
 #include "main/GameBoardClassic.h"
 #include "main/QuarrixAI.h"
@@ -88,7 +87,7 @@ void SceneGameBlockodileBoss::DoBossAttack()
     retry->Then(Animate::Delay(RETRY_MS))->Then(Animate::Call(this, &SceneGameBlockodileBoss::DoBossAttack));
 }
 
-void SceneGameBlockodileBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, BLOCK_COLOR_BOMB); }
+void SceneGameBlockodileBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 
 void SceneGameBlockodileBoss::FadeOutGameElements() { FadeOutLayout("GAME_BOARD_DOUBLE_BLUEPRINT"); }
 

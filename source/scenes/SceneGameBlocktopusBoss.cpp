@@ -8,8 +8,6 @@ using namespace TZ2;
 
 namespace
 {
-const float BOARD_X = 242.0f;
-const float BOARD_Y = 24.0f;
 const float PARTICLE_X = 887.0f;
 const float PARTICLE_Y = 287.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 200;
@@ -42,7 +40,7 @@ void SceneGameBlocktopusBoss::OnInitialize()
 
 void SceneGameBlocktopusBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
 
-void SceneGameBlocktopusBoss::CreateGameBoards() { AddBoard(new GameBoardBlocktopus(), 1.0f, BOARD_X, BOARD_Y, true); }
+void SceneGameBlocktopusBoss::CreateGameBoards() { AddSingleBoard(new GameBoardBlocktopus(), true); }
 
 void SceneGameBlocktopusBoss::DoBossAttack()
 {

@@ -36,6 +36,9 @@ const float VERSUS_Y = 143.0f;
 const float VERSUS_CURSOR_X = 700.0f;
 const float VERSUS_CURSOR_Y = 300.0f;
 const char* const VERSUS_CURSOR_PLACEHOLDER = "AI_CURSOR_Z_PLACEHOLDER";
+// The place of a battle's one board.
+const float SINGLE_X = 242.0f;
+const float SINGLE_Y = 24.0f;
 
 const char* const ZORDER_DEFINER = "BOSS_ZORDER_DEFINER";
 const char* const ATTACK_PARTICLE = "PARTICLE_ATTACK_BOSS";
@@ -557,6 +560,11 @@ void SceneGameBossBase::PlaceAttackParticle(float x, float y, int delayMs)
         m_AttackParticle->SetVisible(false);
     }
     m_AttackParticleDelay = delayMs;
+}
+
+void SceneGameBossBase::AddSingleBoard(GameBoardBase* board, bool covers)
+{
+    AddBoard(board, 1.0f, SINGLE_X, SINGLE_Y, covers);
 }
 
 int SceneGameBossBase::DrawBoardIndex()

@@ -49,6 +49,8 @@ public:
     static constexpr int DEFAULT_ATTACK_PARTICLE_DELAY_MS = 480;
     static constexpr int FADE_OUT_MS = 2000;
     static constexpr int VICTORY_START_DELAY_MS = 200;
+    // The shake kind of an attacked board's light shake (a colour bomb's, GameBoardBase::ShakeBoard).
+    static constexpr int LIGHT_SHAKE = 40;
 
     // Names of the animation groups the base runs.
     static const char* const GROUP_ATTACK_TIMER;        // "BossAttack"
@@ -156,8 +158,24 @@ protected:
     void ColourOpponentSide(uint32_t colour);
     // The attack particle, hidden, at its place; it shows that long after an attack starts.
     void PlaceAttackParticle(float x, float y, int delayMs);
+    // The one board of a battle without an opponent: full size at (242, 24),
+    // with the first covers or without.
+    void AddSingleBoard(GameBoardBase* board, bool covers);
     // A board's index for an attack, drawn from the boards there are; -1 without boards.
     int DrawBoardIndex();
+    // The attack on one drawn board: that board, when it is a Board, suffers
+    // the attack, and AnimateBossAttack follows with its index and (0, 0)
+    // whatever the attack did; nothing without boards.
+    template <class Board, class Result>
+    void AttackDrawnBoard(Result (Board::*attack)())
+    {
+        const int index = DrawBoardIndex();
+        if (index < 0)
+            return;
+        if (auto* board = dynamic_cast<Board*>(m_Boards[index].get()))
+            (board->*attack)();
+        AnimateBossAttack(index, TZ2::Point_t<float>(0.0f, 0.0f));
+    }
     // Shakes the board of that index that hard; nothing for an index outside the boards.
     void ShakeBoardAt(int index, int strength);
 

@@ -5,13 +5,6 @@
 
 using namespace TZ2;
 
-namespace
-{
-const float BOARD_X = 242.0f;
-const float BOARD_Y = 24.0f;
-const int LIGHT_SHAKE = 40;
-} // namespace
-
 const char* const SceneGameCityBoss::KEY_ATTACK_BASE_TIME = "CITY_BOSS_ATTACK_BASE_TIME";
 const char* const SceneGameCityBoss::KEY_ATTACK_ADDITIONAL_DELTA = "CITY_BOSS_ATTACK_ADDITIONAL_DELTA";
 
@@ -33,17 +26,9 @@ void SceneGameCityBoss::OnInitialize()
 
 void SceneGameCityBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
 
-void SceneGameCityBoss::CreateGameBoards() { AddBoard(new GameBoardCityBoss(), 1.0f, BOARD_X, BOARD_Y, true); }
+void SceneGameCityBoss::CreateGameBoards() { AddSingleBoard(new GameBoardCityBoss(), true); }
 
-void SceneGameCityBoss::DoBossAttack()
-{
-    const int index = DrawBoardIndex();
-    if (index < 0)
-        return;
-    if (auto* board = dynamic_cast<GameBoardCityBoss*>(m_Boards[index].get()))
-        board->AddElectricitySpike();
-    AnimateBossAttack(index, Point_t<float>(0.0f, 0.0f));
-}
+void SceneGameCityBoss::DoBossAttack() { AttackDrawnBoard(&GameBoardCityBoss::AddElectricitySpike); }
 
 void SceneGameCityBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 

@@ -5,13 +5,6 @@
 
 using namespace TZ2;
 
-namespace
-{
-const float BOARD_X = 242.0f;
-const float BOARD_Y = 24.0f;
-const int LIGHT_SHAKE = 40;
-} // namespace
-
 const char* const SceneGameIceCubeBoss::KEY_ATTACK_BASE_TIME = "ICECUBE_ATTACK_BASE_TIME";
 const char* const SceneGameIceCubeBoss::KEY_ATTACK_ADDITIONAL_DELTA = "ICECUBE_ATTACK_ADDITIONAL_DELTA";
 
@@ -37,17 +30,9 @@ void SceneGameIceCubeBoss::OnInitialize()
 void SceneGameIceCubeBoss::OnActivate() { SceneGameBossBase::OnActivate(); }
 
 // Without covers, as the battle is made: the feed row shows as it fills.
-void SceneGameIceCubeBoss::CreateGameBoards() { AddBoard(new GameBoardIceCube(), 1.0f, BOARD_X, BOARD_Y, false); }
+void SceneGameIceCubeBoss::CreateGameBoards() { AddSingleBoard(new GameBoardIceCube(), false); }
 
-void SceneGameIceCubeBoss::DoBossAttack()
-{
-    const int index = DrawBoardIndex();
-    if (index < 0)
-        return;
-    if (auto* board = dynamic_cast<GameBoardIceCube*>(m_Boards[index].get()))
-        board->FreezeSomeBlocks();
-    AnimateBossAttack(index, Point_t<float>(0.0f, 0.0f));
-}
+void SceneGameIceCubeBoss::DoBossAttack() { AttackDrawnBoard(&GameBoardIceCube::FreezeSomeBlocks); }
 
 void SceneGameIceCubeBoss::AnimateBossAttack(int board, Point_t<float>) { ShakeBoardAt(board, LIGHT_SHAKE); }
 

@@ -11,12 +11,9 @@ using namespace TZ2;
 
 namespace
 {
-const float BOARD_X = 242.0f;
-const float BOARD_Y = 24.0f;
 const float PARTICLE_X = 914.0f;
 const float PARTICLE_Y = 139.0f;
 const int ATTACK_PARTICLE_DELAY_MS = 40;
-const int LIGHT_SHAKE = 40;
 } // namespace
 
 const char* const SceneGameWaterBoss::KEY_ATTACK_BASE_TIME = "WATER_ATTACK_BASE_TIME";
@@ -42,7 +39,7 @@ void SceneGameWaterBoss::OnInitialize()
 
 void SceneGameWaterBoss::OnActivate() { SceneGameBase::OnActivate(); }
 
-void SceneGameWaterBoss::CreateGameBoards() { AddBoard(new GameBoardWaterBoss(), 1.0f, BOARD_X, BOARD_Y, true); }
+void SceneGameWaterBoss::CreateGameBoards() { AddSingleBoard(new GameBoardWaterBoss(), true); }
 
 void SceneGameWaterBoss::DoBossAttack()
 {

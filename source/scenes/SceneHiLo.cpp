@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/ObjectFactory.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "input/MouseMessageData.h"
@@ -30,7 +29,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SECTION_DEFAULT = "default";
 const char* const SUIT_BASES[4] = {"CARDBASE_CLUBS", "CARDBASE_SPADES", "CARDBASE_HEARTS", "CARDBASE_DIAMONDS"};
 const char* const SHEEN_NAMES[SceneHiLo::SHEENS] = {"SHEEN_HEADER", "SHEEN_CLUB1",    "SHEEN_CLUB2",
@@ -41,7 +39,6 @@ const char* const SOUND_INCORRECT = "SOUND_HILO_INCORRECT_GUESS";
 const char* const SOUND_WIN = "SOUND_HILO_WIN";
 const char* const SOUND_SHUFFLE = "SOUND_HILO_SHUFFLE";
 const char* const SOUND_TIE = "SOUND_HILO_TIE";
-const char* const SOUND_TOTAL = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 
 const int TURN_DELAY_MS = 1000;
 const int FADE_BUTTON_MS = 200;
@@ -135,12 +132,7 @@ SceneHiLo::~SceneHiLo()
 
 CasinoGameFrame& SceneHiLo::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::HILO);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::HILO, &SceneHiLo::PlaySoundNode);
 }
 
 void SceneHiLo::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
@@ -370,8 +362,8 @@ void SceneHiLo::CreateSoundNodeMap()
                                      {SOUND_SHUFFLE, SECTION},
                                      {"SOUND_HILO_CLEAR_CARDS", SECTION},
                                      {SOUND_TIE, SECTION},
-                                     {SOUND_TOTAL, SECTION_DEFAULT},
-                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                     {CasinoGameFrame::SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, CasinoGameFrame::SECTION_CASINO_GENERIC}},
                                     [this](const std::string& what) { ReportMissing(what); });
 }
 
@@ -784,18 +776,26 @@ std::shared_ptr<Modifier> SceneHiLo::PlayReveal(Sprite* reveal, const char* name
     return last;
 }
 
-void SceneHiLo::PlayerLoses()
+std::shared_ptr<Modifier> SceneHiLo::ShowOutcome(const char* sound, SmartPtr<Sprite> BasePileInfo::*text,
+                                                 SmartPtr<Sprite> BasePileInfo::*reveal, const char* blossom,
+                                                 const char* revealGroup)
 {
-    PlaySoundNode(UTF8String(SOUND_INCORRECT));
+    PlaySoundNode(UTF8String(sound));
     const int pile = m_CurrentPile - 1;
     if (pile < 2 || pile > PILES)
-        return;
-    Animate::StopAll("BlossomLose");
+        return nullptr;
+    Animate::StopAll(blossom);
     BasePileInfo* record = OpenOutcome(pile);
     if (!record)
-        return;
-    Blossom(record->m_LoseText.get(), 1.0f, "BlossomLose");
-    std::shared_ptr<Modifier> last = PlayReveal(record->m_LoseReveal.get(), "LoseReveal");
+        return nullptr;
+    Blossom((record->*text).get(), 1.0f, blossom);
+    return PlayReveal((record->*reveal).get(), revealGroup);
+}
+
+void SceneHiLo::PlayerLoses()
+{
+    std::shared_ptr<Modifier> last = ShowOutcome(SOUND_INCORRECT, &BasePileInfo::m_LoseText,
+                                                 &BasePileInfo::m_LoseReveal, "BlossomLose", "LoseReveal");
     if (!last)
         return;
     last->Then(Animate::Delay(LOSE_WAIT_MS))
@@ -806,18 +806,11 @@ void SceneHiLo::PlayerLoses()
 
 void SceneHiLo::PlayerTies()
 {
-    PlaySoundNode(UTF8String(SOUND_TIE));
-    const int pile = m_CurrentPile - 1;
-    if (pile < 2 || pile > PILES)
-        return;
-    Animate::StopAll("BlossomTie");
-    BasePileInfo* record = OpenOutcome(pile);
-    if (!record)
-        return;
-    Blossom(record->m_PushText.get(), 1.0f, "BlossomTie");
-    std::shared_ptr<Modifier> last = PlayReveal(record->m_PushReveal.get(), "TieReveal");
+    std::shared_ptr<Modifier> last =
+        ShowOutcome(SOUND_TIE, &BasePileInfo::m_PushText, &BasePileInfo::m_PushReveal, "BlossomTie", "TieReveal");
     if (!last)
         return;
+    const int pile = m_CurrentPile - 1;
     last->Then(Animate::Delay(TIE_WAIT_MS))
         ->Then(Animate::Call(this, &SceneHiLo::SetGameState, int(pile == PILES ? STATE_FOLD : STATE_AWAIT_GUESS)));
 }
@@ -843,7 +836,7 @@ void SceneHiLo::FlyCoinToScore()
             ->Then(Animate::Frame(coin, COIN_FRAME_MS, 1, FRAME_FORWARD, ANIMATION_LOOP))
             ->Then(Animate::Motion(coin, COIN_TARGET_X, COIN_TARGET_Y, COIN_FLY_MS, false, DISTRIBUTION_EASE_IN))
             ->Then(Animate::Alpha(coin, 1.0f, 0.0f, 20))
-            ->Then(Animate::Call(this, &SceneHiLo::PlaySoundNode, UTF8String(SOUND_TOTAL)));
+            ->Then(Animate::Call(this, &SceneHiLo::PlaySoundNode, UTF8String(CasinoGameFrame::SOUND_TOTAL)));
     if (NumberLabel* counter = m_CoinsLabel.get())
         last->Also(Animate::Scale(counter, 1.0f, 1.5f, COUNTER_POP_MS, DISTRIBUTION_LINEAR))
             ->Then(Animate::Scale(counter, 1.5f, 1.0f, COUNTER_POP_MS, DISTRIBUTION_LINEAR));
@@ -934,13 +927,8 @@ void SceneHiLo::HandleCommand(const std::string& command, BaseObject*)
             PlaceBet(k - 1, true);
             return;
         }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
-        return;
-    }
     if (command == "BUTTON_PLAY")
     {
         // Only a balance that covers the bet starts a hand.

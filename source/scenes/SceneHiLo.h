@@ -177,6 +177,13 @@ private:
     // The outcome's reveal shown and played once in the named group; its last
     // step, for what follows, null without the group.
     std::shared_ptr<TZ2::Modifier> PlayReveal(TZ2::Sprite* reveal, const char* name);
+    // A wrong or pushed guess on the judged pile: its sound, then, on piles
+    // 2 to 9, the pile's text of that outcome blossoming from full size in
+    // the blossom group and its reveal in the reveal group; the reveal's
+    // last step, for what follows, null when nothing is shown.
+    std::shared_ptr<TZ2::Modifier> ShowOutcome(const char* sound, TZ2::SmartPtr<TZ2::Sprite> BasePileInfo::*text,
+                                               TZ2::SmartPtr<TZ2::Sprite> BasePileInfo::*reveal, const char* blossom,
+                                               const char* revealGroup);
     void ReportMissing(const std::string& what);
 
     std::unique_ptr<CasinoGameFrame> m_Frame;

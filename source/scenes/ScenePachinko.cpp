@@ -10,7 +10,6 @@
 #include "Box2D/RevolvingPeg.h"
 #include "Box2D/RevolvingPegSprite.h"
 #include "core/ObjectFactory.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "graphics/Image.h"
 #include "input/MouseMessageData.h"
@@ -38,7 +37,6 @@ using namespace TZ2;
 namespace
 {
 const char* const SECTION_DEFAULT = "default";
-const char* const SECTION_GENERIC = "casinogeneric";
 
 const int METER_MS = 500;
 const int QUICK_MS = 1;
@@ -172,12 +170,7 @@ ScenePachinko::~ScenePachinko()
 
 CasinoGameFrame& ScenePachinko::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::PACHINKO);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::PACHINKO, &ScenePachinko::PlaySoundNode);
 }
 
 void ScenePachinko::SetProperties(PropertyNode* node) { SceneBox2D::SetProperties(node); }
@@ -892,8 +885,8 @@ void ScenePachinko::CreateSoundNodeMap()
                                      {SOUND_GATE_CLOSE, SECTION},
                                      {SOUND_BUBBLES, SECTION},
                                      {SOUND_POPCORN, SECTION},
-                                     {"SOUND_CASINOGENERIC_TOTALBLOSSOM", SECTION_DEFAULT},
-                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                     {CasinoGameFrame::SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, CasinoGameFrame::SECTION_CASINO_GENERIC}},
                                     [this](const std::string& what) { ReportMissing(what); });
 }
 
@@ -1084,7 +1077,7 @@ void ScenePachinko::AlertWinTotals()
 {
     if (!m_CoinsLabel)
         return;
-    PlaySoundNode("SOUND_CASINOGENERIC_TOTALBLOSSOM");
+    PlaySoundNode(CasinoGameFrame::SOUND_TOTAL);
     Animate::Stop(GROUP_WIN_TOTAL);
     NumberLabel* label = m_CoinsLabel.get();
     label->SetScale(1.0f);
@@ -1287,8 +1280,5 @@ void ScenePachinko::HandleCommand(const std::string& command, BaseObject*)
                 PlaceBet(k - 1, true);
             return;
         }
-    if (GetCasinoFrame().HandleBackCommand(command))
-        return;
-    if (command == "BUTTON_RULES")
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
+    GetCasinoFrame().HandleCommand(command);
 }

@@ -5,7 +5,6 @@
 
 #include "core/ObjectFactory.h"
 #include "core/TestEvents.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "graphics/Image.h"
@@ -30,7 +29,6 @@ using namespace TZ2;
 
 namespace
 {
-const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SOUND_LOOP = "SOUND_SLOTS_WHEEL_SPINNING_LOOP";
 const char* const SOUND_PAYOUT = "SOUND_SLOTS_PAYOUT";
 const char* const SOUND_LINE_WIN = "SOUND_SLOTS_LINE_WIN";
@@ -131,12 +129,7 @@ SceneSlots::~SceneSlots()
 
 CasinoGameFrame& SceneSlots::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::SLOTS);
-        m_Frame->m_PlaySoundNode = [this](const std::string& key) { PlaySoundNode(key); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::SLOTS, &SceneSlots::PlaySoundNode);
 }
 
 void SceneSlots::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
@@ -393,12 +386,7 @@ void SceneSlots::HideAllWinLines()
 
 void SceneSlots::HandleCommand(const std::string& command, BaseObject*)
 {
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME_SLOTS);
-        return;
-    }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
     if (command == "SPIN")
     {
@@ -882,7 +870,7 @@ void SceneSlots::CreateSoundNodeMap()
         {{SOUND_LOOP, SECTION},
          {SOUND_PAYOUT, SECTION},
          {SOUND_LINE_WIN, SECTION},
-         {SOUND_JACKPOT, SECTION_GENERIC},
+         {SOUND_JACKPOT, CasinoGameFrame::SECTION_CASINO_GENERIC},
          {SOUND_LOSE, SECTION}},
         [](const std::string& what) { Platform::OutputDebugString("Slot machine: " + what + "\n"); }, this);
 }

@@ -4,7 +4,6 @@
 
 #include "core/ObjectFactory.h"
 #include "dialogs/DialogPrize.h"
-#include "dialogs/DialogRules.h"
 #include "framework/Application.h"
 #include "io/BasicProperties.h"
 #include "main/HiLoRules.h"
@@ -30,11 +29,9 @@ using namespace WheelRules;
 
 namespace
 {
-const char* const SECTION_GENERIC = "casinogeneric";
 const char* const SECTION_DEFAULT = "default";
 const char* const SOUND_SPIN = "SOUND_SPINNWIN_SPIN";
 const char* const SOUND_PAYOUT = "SOUND_SPINNWIN_PAYOUT";
-const char* const SOUND_TOTAL = "SOUND_CASINOGENERIC_TOTALBLOSSOM";
 const char* const SOUND_SWITCH = "SOUND_SPINNWIN_SWITCH_WEDGE";
 const char* const PARTICLE_WEDGE = "PARTICLE_WHEEL_WEDGE";
 const float PARTICLE_X = 511.0f;
@@ -112,12 +109,7 @@ SceneWheelOfFortune::~SceneWheelOfFortune()
 
 CasinoGameFrame& SceneWheelOfFortune::GetCasinoFrame()
 {
-    if (!m_Frame)
-    {
-        m_Frame = std::make_unique<CasinoGameFrame>(*this, CasinoGameFrame::WHEEL);
-        m_Frame->m_PlaySoundNode = [this](const std::string& id) { PlaySoundNode(UTF8String(id)); };
-    }
-    return *m_Frame;
+    return CasinoGameFrame::Held(m_Frame, *this, CasinoGameFrame::WHEEL, &SceneWheelOfFortune::PlaySoundNode);
 }
 
 void SceneWheelOfFortune::SetProperties(PropertyNode* node) { SceneQuarrix::SetProperties(node); }
@@ -254,10 +246,10 @@ void SceneWheelOfFortune::CreateSoundNodeMap()
     CasinoGameFrame::FillSoundNodes(m_SoundNodes,
                                     {{SOUND_SPIN, SECTION},
                                      {SOUND_PAYOUT, SECTION},
-                                     {SOUND_TOTAL, SECTION_DEFAULT},
+                                     {CasinoGameFrame::SOUND_TOTAL, SECTION_DEFAULT},
                                      {CasinoGameFrame::SOUND_SHOWER, SECTION},
                                      {SOUND_SWITCH, SECTION},
-                                     {CasinoGameFrame::SOUND_FALLING_COIN, SECTION_GENERIC}},
+                                     {CasinoGameFrame::SOUND_FALLING_COIN, CasinoGameFrame::SECTION_CASINO_GENERIC}},
                                     [this](const std::string& what) { ReportMissing(what); });
 }
 
@@ -812,7 +804,7 @@ void SceneWheelOfFortune::AlertWinTotals(SmartPtr<NumberLabel> label)
 {
     if (!label)
         return;
-    PlaySoundNode(UTF8String(SOUND_TOTAL));
+    PlaySoundNode(UTF8String(CasinoGameFrame::SOUND_TOTAL));
     Animate::StopAll("AnimateWinTotalAlert");
     label->SetScale(1.0f);
     label->SetAlpha(1.0f);
@@ -833,13 +825,8 @@ void SceneWheelOfFortune::HandleCommand(const std::string& command, BaseObject*)
             SetGameState(STATE_SPIN_REQUESTED);
         return;
     }
-    if (GetCasinoFrame().HandleBackCommand(command))
+    if (GetCasinoFrame().HandleCommand(command))
         return;
-    if (command == "BUTTON_RULES")
-    {
-        GetCasinoFrame().ShowRules(DialogRules::NAME);
-        return;
-    }
     if (command == DialogPrize::CLOSED_COMMAND)
         SwitchPrizeIcons();
 }

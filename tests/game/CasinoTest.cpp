@@ -56,10 +56,7 @@ public:
         }
         return *m_Frame;
     }
-    void HandleCommand(const std::string& command, BaseObject*) override
-    {
-        GetCasinoFrame().HandleBackCommand(command);
-    }
+    void HandleCommand(const std::string& command, BaseObject*) override { GetCasinoFrame().HandleCommand(command); }
     void OnShow() override { GetCasinoFrame().OnShow(); }
     void OnActivate() override { GetCasinoFrame().OnActivate(); }
     void OnHide() override
@@ -667,6 +664,34 @@ TEST_F(CasinoFrameTest, HidingAGameLetsItsSectionsGoAndTheWheelAlsoTheSharedOne)
         EXPECT_FALSE(Manager().GetScene(c.scene));
         // The lobby queues the shared section again as it comes up.
         EXPECT_EQ(TestCasinoGame::s_SharedLoadedAfterHide, !c.sharedGoes);
+        EndApp();
+    }
+}
+
+TEST_F(CasinoFrameTest, TheRulesButtonOpensEachGamesOwnRulesAndOtherCommandsAreTheGamesOwn)
+{
+    const struct
+    {
+        const char* scene;
+        const char* rules;
+        const char* other;
+    } cases[] = {{"SCENE_SLOTS", DialogRules::NAME_SLOTS, DialogRules::NAME},
+                 {"SCENE_HILO", DialogRules::NAME, DialogRules::NAME_SLOTS},
+                 {"SCENE_WHEEL_OF_FORTUNE", DialogRules::NAME, DialogRules::NAME_SLOTS},
+                 {"SCENE_PACHINKO", DialogRules::NAME, DialogRules::NAME_SLOTS}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        Start();
+        TestCasinoGame* game = EnterGame(c.scene);
+        ASSERT_TRUE(game);
+        CasinoGameFrame& frame = game->GetCasinoFrame();
+        EXPECT_FALSE(frame.HandleCommand("SPIN"));
+        EXPECT_FALSE(game->GetDialog(c.rules));
+        EXPECT_TRUE(frame.HandleCommand("BUTTON_RULES"));
+        EXPECT_TRUE(dynamic_cast<DialogRules*>(game->GetDialog(c.rules)));
+        EXPECT_FALSE(game->GetDialog(c.other));
+        EXPECT_EQ(Current(), game);
         EndApp();
     }
 }
