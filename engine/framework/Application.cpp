@@ -689,6 +689,13 @@ void Application::RunMainLoop()
 {
     while (m_Running)
     {
+        // The terminal is gone: the game ends as after "yes" to its quit
+        // question, without asking, for no one is there to answer.
+        if (Platform::HangupReceived())
+        {
+            QuitApp();
+            break;
+        }
         Platform::ManageLoop scope;
         // Pending events are handled one per pass, ahead of the next frame.
         if (Platform::DispatchOneSystemEvent())

@@ -151,6 +151,12 @@ bool DispatchOneSystemEvent();
 void SetSystemEventHandler(SystemEventHandler handler);
 // Asks the main loop to quit: queues a quit event. The code is not used.
 void PostQuitMessage(int code);
+// From now on a hangup (SIGHUP: the terminal the program was started from is
+// gone) is noted for the main loop instead of ending the process at once. A
+// hangup the parent set to be ignored (nohup) stays ignored.
+void CatchHangup();
+// Whether a hangup came since CatchHangup. Safe on any thread.
+bool HangupReceived();
 
 // Scope of one pass of a loop. Nothing needs releasing per pass on this platform.
 class ManageLoop

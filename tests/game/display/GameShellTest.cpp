@@ -112,8 +112,23 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
+    // The game's window once it has one, as xdotool names it; "" when none came in time.
+    static std::string WindowOf(const GameProcess& game)
+    {
+        std::string window = TestSupport::CommandOutput("timeout 30 xdotool search --sync --limit 1 --pid " +
+                                                        std::to_string(game.Pid()) + " --name '^Quarrix$'");
+        while (!window.empty() && window.back() == '\n')
+            window.pop_back();
+        return window;
+    }
+
+    std::string Saved() const { return m_Home + "/share/Quillmoor/quarrix"; }
+    std::string Preferences() const { return m_Home + "/config/quarrix/preferences.xml"; }
+
     std::string m_Home;
 };
+
+const char* const SHUTDOWN_CORRECT = "<string id=\"shutdowncorrect\" value=\"#bool_true#\" />";
 } // namespace
 
 // In a sanitizer build the leak check runs at the exit: a clean end leaves nothing.
@@ -165,4 +180,18 @@ TEST_F(GameShell, WithoutItsDataTheGameSaysSoAndFails)
     // The places looked at end with the one an installed game keeps its data in.
     EXPECT_NE(game.Stderr().find(", " + TZ2::PathWithTilde(m_Home + "/bin/share/quarrix") + "\n"), std::string::npos)
         << game.Stderr();
+}
+
+// Closing the terminal the game was started from: it saves and ends as after
+// "yes" to its quit question, with status 0, instead of dying with nothing saved.
+TEST_F(GameShell, AHangupSavesAndEndsCleanly)
+{
+    GameProcess game(QUARRIX_GAME, m_Home);
+    ASSERT_TRUE(game.Started());
+    ASSERT_NE(WindowOf(game), "") << game.Stderr();
+    ASSERT_EQ(kill(game.Pid(), SIGHUP), 0);
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+    EXPECT_NE(TestSupport::ReadBytes(Preferences()).find(SHUTDOWN_CORRECT), std::string::npos);
+    EXPECT_TRUE(fs::exists(Saved() + "/players/scores.xml.!"));
+    EXPECT_TRUE(fs::exists(Saved() + "/players/players.plrs.!"));
 }
