@@ -121,7 +121,8 @@ bool HasBasicString(const std::weak_ptr<BasicProperties>& weak, const std::strin
 Application::Application(const std::string& manifestPath)
     : m_MessageBus(std::make_shared<MessageSender>()), m_ManifestPath(manifestPath), m_GameId("<untitled>"),
       m_StartupCursor(STARTUP_CURSOR_TYPE), m_ParentControl(nullptr), m_Fullscreen(true), m_WideScreenContent(false),
-      m_Running(true), m_StartupCompleted(false), m_EndedOnError(false), m_CreatedRandom(false)
+      m_Running(true), m_StartupCompleted(false), m_EndedOnError(false), m_FinalSavesFailed(false),
+      m_EndedByHangup(false), m_CreatedRandom(false)
 {
     m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
@@ -153,11 +154,23 @@ void Application::Run()
     {
         m_StartupCompleted = true;
         RunMainLoop();
+        const unsigned failedBefore = FailedSaveCount();
         SaveData();
+        m_FinalSavesFailed = FailedSaveCount() != failedBefore;
+        // The lines said what failed; a player who started the game from a
+        // menu sees no lines, so a box says it too, unless a hangup ended it.
+        if (m_FinalSavesFailed && !m_EndedByHangup)
+        {
+            m_ClosingNoticeCaption = "Not everything was saved";
+            m_ClosingNotice = "Not everything could be saved as the game ended:";
+            for (const std::string& failure : SaveFailuresSince(failedBefore))
+                m_ClosingNotice += "\n" + failure;
+        }
     }
     if (m_ResourceManager)
         m_ResourceManager->ClearLoadProgress();
     RemoveInstances();
+    ShowClosingNotice();
 }
 
 void Application::RegisterObjectFactories()
@@ -693,6 +706,7 @@ void Application::RunMainLoop()
         // question, without asking, for no one is there to answer.
         if (Platform::HangupReceived())
         {
+            m_EndedByHangup = true;
             QuitApp();
             break;
         }
@@ -859,6 +873,15 @@ void Application::FailStartup(const std::string& message)
 {
     Platform::OutputDebugString(message);
     m_Running = false;
+}
+
+void Application::ShowClosingNotice()
+{
+    if (m_ClosingNotice.empty())
+        return;
+    const std::string notice = m_ClosingNotice;
+    m_ClosingNotice.clear();
+    Platform::TZMessageBoxBesideLine(notice, m_ClosingNoticeCaption, MSGSTYLE_OK);
 }
 
 std::string Application::ManifestError() const

@@ -106,8 +106,9 @@ public:
     // Whether start-up got as far as the frame loop; false means it ended early.
     bool StartupCompleted() const { return m_StartupCompleted; }
     // 0 for a game that started and was ended as asked; 1 for a start-up that
-    // ended early or a game that ended on an error.
-    int GetExitStatus() const { return m_StartupCompleted && !m_EndedOnError ? 0 : 1; }
+    // ended early, a game that ended on an error, or one whose saves at the
+    // end failed.
+    int GetExitStatus() const { return m_StartupCompleted && !m_EndedOnError && !m_FinalSavesFailed ? 0 : 1; }
     bool IsRunning() const { return m_Running; }
 
     // The services as the lower layers see them: the members below, read when asked.
@@ -230,8 +231,18 @@ private:
     void CommandCheatManager(PropertyNode& command, const std::string& name);
     void CommandNothing(PropertyNode& command, const std::string& name);
 
+    // Shows the box told of once the window has gone, if one is due.
+    void ShowClosingNotice();
+
     bool m_StartupCompleted;
     bool m_EndedOnError;
+    bool m_FinalSavesFailed;
+    // Set when a hangup ended the loop: no one is there to read a box.
+    bool m_EndedByHangup;
+    // What a box tells once the window has gone: that the last saves failed.
+    // The line on stderr has said it already.
+    std::string m_ClosingNoticeCaption;
+    std::string m_ClosingNotice;
     // Whether the global random generator is the one the manifest made.
     bool m_CreatedRandom;
 };

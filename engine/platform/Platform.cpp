@@ -231,6 +231,13 @@ int TZMessageBox(const std::string& text, const std::string& caption, int style,
     return GetBackend().ShowMessageBox(MessageBoxRequest::ForStyle(text, caption, style));
 }
 
+int TZMessageBoxBesideLine(const std::string& text, const std::string& caption, int style)
+{
+    MessageBoxRequest request = MessageBoxRequest::ForStyle(text, caption, style);
+    request.SetSaidOnStandardError(true);
+    return GetBackend().ShowMessageBox(request);
+}
+
 int DisplayAssertDialog(GameWindow* window, const std::string& description, const std::string& kind,
                         const std::string& file, int line, const std::string& function)
 {

@@ -198,6 +198,9 @@ int SetScreensaver(int value);
 // A modal box; returns one of eMessageResult. Off the main thread the text goes
 // to stderr and the first button's result is returned.
 int TZMessageBox(const std::string& text, const std::string& caption, int style, void* parent = nullptr);
+// The same for a text a line on stderr has already given: a box that cannot be
+// shown writes nothing more.
+int TZMessageBoxBesideLine(const std::string& text, const std::string& caption, int style);
 // Returns one of eAssertResult.
 int DisplayAssertDialog(GameWindow* window, const std::string& description, const std::string& kind,
                         const std::string& file, int line, const std::string& function);

@@ -14,7 +14,8 @@ void HeadlessPlatform::WriteDiagnostic(const std::string& text) { WriteToStandar
 
 int HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request)
 {
-    WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
+    if (!request.IsSaidOnStandardError())
+        WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
     std::lock_guard<std::mutex> lock(m_Mutex);
     ++m_MessageBoxCount;
     m_LastMessageBox = request.GetCaption() + ": " + request.GetText();

@@ -58,7 +58,8 @@ int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
     // A box shown from a worker thread could deadlock the window system: those go to stderr.
     if (std::this_thread::get_id() != m_MainThread || !IsVideoAvailable())
     {
-        WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
+        if (!request.IsSaidOnStandardError())
+            WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n");
         return request.DefaultResult();
     }
     std::vector<SDL_MessageBoxButtonData> buttons = ToSdlButtons(request);
@@ -73,8 +74,9 @@ int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
     {
-        WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n" +
-                             "(not shown: " + SDL_GetError() + ")\n");
+        if (!request.IsSaidOnStandardError())
+            WriteToStandardError("[message box] " + request.GetCaption() + "\n" + request.GetText() + "\n" +
+                                 "(not shown: " + SDL_GetError() + ")\n");
         return request.DefaultResult();
     }
     // Closing the box without a button (-1) answers like Escape.
