@@ -442,6 +442,8 @@ void Application::CommandInputHandler(PropertyNode&, const std::string&)
 
 void Application::CommandSettingsManager(PropertyNode&, const std::string&)
 {
+    if (!LockSaves())
+        return;
     // The settings are a script table: without the interpreter there is nothing to hold them.
     if (!m_Lua)
     {
@@ -459,10 +461,15 @@ void Application::CommandSettingsManager(PropertyNode&, const std::string&)
 
 void Application::CommandHighScoreManager(PropertyNode& command, const std::string&)
 {
-    CreateHighScoreManager(&command);
+    if (LockSaves())
+        CreateHighScoreManager(&command);
 }
 
-void Application::CommandPlayerManager(PropertyNode& command, const std::string&) { CreatePlayerManager(&command); }
+void Application::CommandPlayerManager(PropertyNode& command, const std::string&)
+{
+    if (LockSaves())
+        CreatePlayerManager(&command);
+}
 
 void Application::CommandSceneManager(PropertyNode&, const std::string&)
 {
@@ -792,6 +799,8 @@ void Application::RemoveInstances()
     }
     m_Renderer.reset();
     m_ImageManager.reset();
+    // Everything that saves has gone.
+    m_SavesLock.Release();
 }
 
 void Application::CreateDataManager() { m_DataManager = std::make_shared<DataManager>(m_ObjectFactory); }
@@ -873,6 +882,36 @@ void Application::FailStartup(const std::string& message)
 {
     Platform::OutputDebugString(message);
     m_Running = false;
+}
+
+bool Application::LockSaves()
+{
+    if (m_SavesLock.IsHeld())
+        return true;
+    const std::string folder = GetSavedDataPath();
+    std::string reason;
+    switch (m_SavesLock.Take(folder, &reason))
+    {
+    case SaveFolderLock::LOCK_TAKEN:
+        return true;
+    case SaveFolderLock::LOCK_UNAVAILABLE:
+        if (!reason.empty())
+            Platform::OutputDebugString("Warning: the saves in '" + PathWithTilde(folder) +
+                                        "' cannot be locked against a second copy of the game (" +
+                                        SaveFolderLock::FILE_NAME + ": " + reason +
+                                        "); this copy runs without the lock\n");
+        return true;
+    case SaveFolderLock::LOCK_IN_USE:
+        break;
+    }
+    // Nothing has been written yet, and nothing will be: the other copy's saves stay as it leaves them.
+    const std::string start = "Another copy of the game is running on the saves in";
+    const std::string where = "'" + PathWithTilde(folder) + "';";
+    const std::string end = "this one ends without saving anything.";
+    FailStartup(start + " " + where + " " + end + "\n");
+    m_ClosingNoticeCaption = "The game is already running";
+    m_ClosingNotice = start + "\n" + where + "\n" + end;
+    return false;
 }
 
 void Application::ShowClosingNotice()

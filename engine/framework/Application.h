@@ -8,6 +8,7 @@
 #include "core/SmartPtr.h"
 #include "framework/MouseCursorCounter.h"
 #include "input/SceneContext.h"
+#include "io/SaveFolderLock.h"
 #include "resources/MediaContext.h"
 
 namespace TZ2
@@ -185,6 +186,10 @@ protected:
 
     // Ends start-up: writes the line and clears the running flag.
     void FailStartup(const std::string& message);
+    // Takes the lock on the saved-data folder before the first service that
+    // loads or saves; false, with start-up ended, when another copy of the
+    // game holds it. A copy that cannot have a lock runs without one.
+    bool LockSaves();
     // The line for a manifest that is missing or cannot be read.
     std::string ManifestError() const;
     // Lets the lower layers find the services of g_App through their own interfaces.
@@ -239,8 +244,10 @@ private:
     bool m_FinalSavesFailed;
     // Set when a hangup ended the loop: no one is there to read a box.
     bool m_EndedByHangup;
-    // What a box tells once the window has gone: that the last saves failed.
-    // The line on stderr has said it already.
+    // Held from the first service that loads or saves to the end of RemoveInstances.
+    SaveFolderLock m_SavesLock;
+    // What a box tells once the window has gone: why the game did not start,
+    // or that its last saves failed. The line on stderr has said it already.
     std::string m_ClosingNoticeCaption;
     std::string m_ClosingNotice;
     // Whether the global random generator is the one the manifest made.

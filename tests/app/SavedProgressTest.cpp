@@ -16,6 +16,7 @@
 #include "io/PlayerManager.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
+#include "io/SaveFolderLock.h"
 #include "foundation/DamagedSaveCheck.h"
 
 using namespace TZ2;
@@ -124,6 +125,11 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(Players() + "/players.plrs.!"));
     }
 
+    std::map<std::string, std::string> SavedFiles() const
+    {
+        return TestSupport::FilesAsWritten({m_Root + "/share", m_Root + "/config"});
+    }
+
     int m_Status = -1;
 };
 
@@ -194,6 +200,39 @@ TEST_F(SavedProgress, ABrokenStringTableNeverCostsTheSavedProgress)
     EXPECT_EQ(topScore, 100000);
     for (const auto& entry : std::filesystem::directory_iterator(Players()))
         EXPECT_EQ(entry.path().string().find(".bak"), std::string::npos) << entry.path() << " set aside";
+}
+
+// A copy of the game started while another runs on the same saves finds them
+// in use before it loads or writes anything, the settings included: one line
+// and a box say so, it ends with status 1, and every file stays as the other
+// copy left it. Once the other copy has gone, the game starts again.
+TEST_F(SavedProgress, ASecondCopyOnTheSavesWritesNothingAndSaysSoOnce)
+{
+    StartWithAnnaAndSettings();
+    ASSERT_TRUE(std::filesystem::exists(m_Root + "/config/quarrixtest/preferences.xml"));
+    const std::map<std::string, std::string> before = SavedFiles();
+
+    SaveFolderLock running;
+    ASSERT_EQ(running.Take(Saved()), SaveFolderLock::LOCK_TAKEN);
+    const size_t said = Output().size();
+    const int boxes = NewMessageBoxes();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start([](ProgressApp&) {}));
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_Status, 1);
+    const std::string notice = "Another copy of the game is running on the saves in '" + PathWithTilde(Saved()) +
+                               "'; this one ends without saving anything.";
+    EXPECT_EQ(Output().substr(said), notice + "\n");
+    EXPECT_EQ(stderrText, notice + "\n") << "the box adds no line of its own";
+    EXPECT_EQ(NewMessageBoxes(), boxes + 1);
+    EXPECT_EQ(TestSupport::Headless().GetLastMessageBox(),
+              "The game is already running: Another copy of the game is running on the saves in\n'" +
+                  PathWithTilde(Saved()) + "';\nthis one ends without saving anything.");
+    EXPECT_TRUE(SavedFiles() == before) << "a file was written";
+
+    running.Release();
+    EXPECT_TRUE(Start([](ProgressApp& app) { EXPECT_TRUE(app.m_PlayerManager->GetPlayer("Anna")); }));
+    EXPECT_EQ(m_Status, 0);
 }
 
 // A save that fails is said as it fails, once for each file and reason

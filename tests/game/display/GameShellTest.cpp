@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,6 +133,11 @@ protected:
     std::string Saved() const { return m_Home + "/share/Quillmoor/quarrix"; }
     std::string Preferences() const { return m_Home + "/config/quarrix/preferences.xml"; }
 
+    std::map<std::string, std::string> SavedFiles() const
+    {
+        return TestSupport::FilesAsWritten({m_Home + "/share", m_Home + "/config"});
+    }
+
     std::string m_Home;
 };
 
@@ -209,6 +215,45 @@ TEST_F(GameShell, AHangupSavesAndEndsCleanly)
     EXPECT_NE(TestSupport::ReadBytes(Preferences()).find(SHUTDOWN_CORRECT), std::string::npos);
     EXPECT_TRUE(fs::exists(Saved() + "/players/scores.xml.!"));
     EXPECT_TRUE(fs::exists(Saved() + "/players/players.plrs.!"));
+}
+
+// A second start on the same account while the game runs (a second click on
+// its menu entry) ends at once with one line and status 1, having written
+// nothing; the running game plays on and its saves at the end are its own. A
+// game killed outright leaves no lock behind: the next start runs.
+TEST_F(GameShell, ASecondCopyOnTheSameSavesWritesNothingAndAKilledOneBlocksNoStart)
+{
+    GameProcess first(QUARRIX_GAME, m_Home);
+    ASSERT_TRUE(first.Started());
+    ASSERT_NE(WindowOf(first), "") << first.Stderr();
+    // Held still, the first copy writes nothing while the second runs.
+    ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
+    const std::map<std::string, std::string> before = SavedFiles();
+
+    GameProcess second(QUARRIX_GAME, m_Home, false, {}, "second.txt");
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.WaitForExit(), 1);
+    EXPECT_EQ(second.Stderr(), "Another copy of the game is running on the saves in '" + TZ2::PathWithTilde(Saved()) +
+                                   "'; this one ends without saving anything.\n");
+    EXPECT_TRUE(SavedFiles() == before) << "the second copy wrote";
+
+    ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
+    ASSERT_EQ(kill(first.Pid(), SIGHUP), 0);
+    EXPECT_EQ(first.WaitForExit(), 0) << first.Stderr();
+    EXPECT_NE(TestSupport::ReadBytes(Preferences()).find(SHUTDOWN_CORRECT), std::string::npos);
+    EXPECT_TRUE(fs::exists(Saved() + "/players/players.plrs.!"));
+
+    GameProcess killed(QUARRIX_GAME, m_Home, false, {}, "killed.txt");
+    ASSERT_TRUE(killed.Started());
+    ASSERT_NE(WindowOf(killed), "") << killed.Stderr();
+    ASSERT_EQ(kill(killed.Pid(), SIGKILL), 0);
+    EXPECT_EQ(killed.WaitForExit(), 128 + SIGKILL);
+    GameProcess next(QUARRIX_GAME, m_Home, false, {}, "next.txt");
+    ASSERT_TRUE(next.Started());
+    ASSERT_NE(WindowOf(next), "") << next.Stderr();
+    ASSERT_EQ(kill(next.Pid(), SIGHUP), 0);
+    EXPECT_EQ(next.WaitForExit(), 0);
+    EXPECT_EQ(next.Stderr().find("Another copy"), std::string::npos) << next.Stderr();
 }
 
 // With saves that cannot be written (a read-only home, a full disk) the first
