@@ -159,7 +159,8 @@ bool HasBasicString(const std::weak_ptr<BasicProperties>& weak, const std::strin
 Application::Application(const std::string& manifestPath)
     : m_MessageBus(std::make_shared<MessageSender>()), m_ManifestPath(manifestPath), m_GameId("<untitled>"),
       m_StartupCursor(STARTUP_CURSOR_TYPE), m_ParentControl(nullptr), m_Fullscreen(true), m_WideScreenContent(false),
-      m_Running(true), m_StartupCompleted(false), m_EndedOnError(false), m_CreatedRandom(false)
+      m_Running(true), m_StartupCompleted(false), m_EndedOnError(false), m_FinalSavesFailed(false),
+      m_EndedByHangup(false), m_CreatedRandom(false)
 {
     m_StartupCursor.SetUser(this);
     std::srand(Platform::GetMilliseconds());
@@ -191,11 +192,23 @@ void Application::Run()
     {
         m_StartupCompleted = true;
         RunMainLoop();
+        const unsigned failedBefore = FailedSaveCount();
         SaveData();
+        m_FinalSavesFailed = FailedSaveCount() != failedBefore;
+        // The lines said what failed; a player who started the game from a
+        // menu sees no lines, so a box says it too, unless a hangup ended it.
+        if (m_FinalSavesFailed && !m_EndedByHangup)
+        {
+            m_ClosingNoticeCaption = "Not everything was saved";
+            m_ClosingNotice = "Not everything could be saved as the game ended:";
+            for (const std::string& failure : SaveFailuresSince(failedBefore))
+                m_ClosingNotice += "\n" + failure;
+        }
     }
     if (m_ResourceManager)
         m_ResourceManager->ClearLoadProgress();
     RemoveInstances();
+    ShowClosingNotice();
 }
 
 void Application::RegisterObjectFactories()
@@ -479,6 +492,8 @@ void Application::CommandInputHandler(PropertyNode&, const std::string&)
 
 void Application::CommandSettingsManager(PropertyNode&, const std::string&)
 {
+    if (!LockSaves())
+        return;
     // The settings are a script table: without the interpreter there is nothing to hold them.
     if (!m_Lua)
     {
@@ -496,10 +511,15 @@ void Application::CommandSettingsManager(PropertyNode&, const std::string&)
 
 void Application::CommandHighScoreManager(PropertyNode& command, const std::string&)
 {
-    CreateHighScoreManager(&command);
+    if (LockSaves())
+        CreateHighScoreManager(&command);
 }
 
-void Application::CommandPlayerManager(PropertyNode& command, const std::string&) { CreatePlayerManager(&command); }
+void Application::CommandPlayerManager(PropertyNode& command, const std::string&)
+{
+    if (LockSaves())
+        CreatePlayerManager(&command);
+}
 
 void Application::CommandSceneManager(PropertyNode&, const std::string&)
 {
@@ -744,6 +764,14 @@ void Application::RunMainLoop()
 {
     while (m_Running)
     {
+        // The terminal is gone: the game ends as after "yes" to its quit
+        // question, without asking, for no one is there to answer.
+        if (Platform::HangupReceived())
+        {
+            m_EndedByHangup = true;
+            QuitApp();
+            break;
+        }
         Platform::ManageLoop scope;
         // Pending events are handled one per pass, ahead of the next frame.
         if (Platform::DispatchOneSystemEvent())
@@ -826,6 +854,8 @@ void Application::RemoveInstances()
     }
     m_Renderer.reset();
     m_ImageManager.reset();
+    // Everything that saves has gone.
+    m_SavesLock.Release();
 }
 
 void Application::CreateDataManager() { m_DataManager = std::make_shared<DataManager>(m_ObjectFactory); }
@@ -907,6 +937,45 @@ void Application::FailStartup(const std::string& message)
 {
     Platform::OutputDebugString(message);
     m_Running = false;
+}
+
+bool Application::LockSaves()
+{
+    if (m_SavesLock.IsHeld())
+        return true;
+    const std::string folder = GetSavedDataPath();
+    std::string reason;
+    switch (m_SavesLock.Take(folder, &reason))
+    {
+    case SaveFolderLock::LOCK_TAKEN:
+        return true;
+    case SaveFolderLock::LOCK_UNAVAILABLE:
+        if (!reason.empty())
+            Platform::OutputDebugString("Warning: the saves in '" + PathWithTilde(folder) +
+                                        "' cannot be locked against a second copy of the game (" +
+                                        SaveFolderLock::FILE_NAME + ": " + reason +
+                                        "); this copy runs without the lock\n");
+        return true;
+    case SaveFolderLock::LOCK_IN_USE:
+        break;
+    }
+    // Nothing has been written yet, and nothing will be: the other copy's saves stay as it leaves them.
+    const std::string start = "Another copy of the game is running on the saves in";
+    const std::string where = "'" + PathWithTilde(folder) + "';";
+    const std::string end = "this one ends without saving anything.";
+    FailStartup(start + " " + where + " " + end + "\n");
+    m_ClosingNoticeCaption = "The game is already running";
+    m_ClosingNotice = start + "\n" + where + "\n" + end;
+    return false;
+}
+
+void Application::ShowClosingNotice()
+{
+    if (m_ClosingNotice.empty())
+        return;
+    const std::string notice = m_ClosingNotice;
+    m_ClosingNotice.clear();
+    Platform::TZMessageBoxBesideLine(notice, m_ClosingNoticeCaption, MSGSTYLE_OK);
 }
 
 std::string Application::ManifestError() const

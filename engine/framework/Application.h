@@ -8,6 +8,7 @@
 #include "core/SmartPtr.h"
 #include "framework/MouseCursorCounter.h"
 #include "input/SceneContext.h"
+#include "io/SaveFolderLock.h"
 #include "resources/MediaContext.h"
 
 namespace TZ2
@@ -106,8 +107,9 @@ public:
     // Whether start-up got as far as the frame loop; false means it ended early.
     bool StartupCompleted() const { return m_StartupCompleted; }
     // 0 for a game that started and was ended as asked; 1 for a start-up that
-    // ended early or a game that ended on an error.
-    int GetExitStatus() const { return m_StartupCompleted && !m_EndedOnError ? 0 : 1; }
+    // ended early, a game that ended on an error, or one whose saves at the
+    // end failed.
+    int GetExitStatus() const { return m_StartupCompleted && !m_EndedOnError && !m_FinalSavesFailed ? 0 : 1; }
     bool IsRunning() const { return m_Running; }
 
     // The services as the lower layers see them: the members below, read when asked.
@@ -184,6 +186,10 @@ protected:
 
     // Ends start-up: writes the line and clears the running flag.
     void FailStartup(const std::string& message);
+    // Takes the lock on the saved-data folder before the first service that
+    // loads or saves; false, with start-up ended, when another copy of the
+    // game holds it. A copy that cannot have a lock runs without one.
+    bool LockSaves();
     // The line for a manifest that is missing or cannot be read.
     std::string ManifestError() const;
     // Lets the lower layers find the services of g_App through their own interfaces.
@@ -230,8 +236,20 @@ private:
     void CommandCheatManager(PropertyNode& command, const std::string& name);
     void CommandNothing(PropertyNode& command, const std::string& name);
 
+    // Shows the box told of once the window has gone, if one is due.
+    void ShowClosingNotice();
+
     bool m_StartupCompleted;
     bool m_EndedOnError;
+    bool m_FinalSavesFailed;
+    // Set when a hangup ended the loop: no one is there to read a box.
+    bool m_EndedByHangup;
+    // Held from the first service that loads or saves to the end of RemoveInstances.
+    SaveFolderLock m_SavesLock;
+    // What a box tells once the window has gone: why the game did not start,
+    // or that its last saves failed. The line on stderr has said it already.
+    std::string m_ClosingNoticeCaption;
+    std::string m_ClosingNotice;
     // Whether the global random generator is the one the manifest made.
     bool m_CreatedRandom;
 };

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -40,6 +42,39 @@ std::atomic<unsigned> g_TemporaryCounter{0};
 void ReportFileError(const char* what, const std::string& path, int error)
 {
     Platform::OutputDebugStringFormat("%s '%s' failed: %s\n", what, path.c_str(), std::strerror(error));
+}
+
+// The saves that failed, and each file's last reason: a save that fails as
+// it failed before is not said again, so a folder the game may not write to
+// is named once and not at every later save. A save that succeeds clears its
+// file's reason.
+std::mutex g_SaveFailureMutex;
+std::map<std::string, int> g_SaveFailures;
+unsigned g_FailedSaveCount = 0;
+// The lines of the last failures, by their count, for SaveFailuresSince.
+const size_t RECENT_FAILURES = 16;
+std::deque<std::pair<unsigned, std::string>> g_RecentFailures;
+
+void ReportSaveFailure(const std::string& path, int error)
+{
+    const std::string line = "Saving '" + path + "' failed: " + std::strerror(error);
+    {
+        std::lock_guard<std::mutex> lock(g_SaveFailureMutex);
+        g_RecentFailures.emplace_back(++g_FailedSaveCount, line);
+        if (g_RecentFailures.size() > RECENT_FAILURES)
+            g_RecentFailures.pop_front();
+        auto known = g_SaveFailures.find(path);
+        if (known != g_SaveFailures.end() && known->second == error)
+            return;
+        g_SaveFailures[path] = error;
+    }
+    Platform::OutputDebugString(line + "\n");
+}
+
+void ForgetSaveFailure(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_SaveFailureMutex);
+    g_SaveFailures.erase(path);
 }
 
 // Whether removing this path could reach beyond what it names: the empty path,
@@ -419,7 +454,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        ReportFileError("Saving", path, errno);
+        ReportSaveFailure(path, errno);
         return false;
     }
     // On disk before the rename: a crash must never leave the new name over unwritten data.
@@ -443,9 +478,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     if (!ok)
     {
         unlink(temporary.c_str());
-        ReportFileError("Saving", path, error);
+        ReportSaveFailure(path, error);
         return false;
     }
+    ForgetSaveFailure(path);
     // Make the rename itself durable.
     std::string folder = GetDirectoryOnly(path);
     int dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -562,6 +598,22 @@ std::string GetGeneratedFilesPath()
     std::string path = saved + (saved.empty() ? "" : "/") + "_temp";
     MakeGameFolder(path, "the game's generated files");
     return path;
+}
+
+unsigned FailedSaveCount()
+{
+    std::lock_guard<std::mutex> lock(g_SaveFailureMutex);
+    return g_FailedSaveCount;
+}
+
+std::vector<std::string> SaveFailuresSince(unsigned count)
+{
+    std::lock_guard<std::mutex> lock(g_SaveFailureMutex);
+    std::vector<std::string> lines;
+    for (const auto& failure : g_RecentFailures)
+        if (failure.first > count)
+            lines.push_back(failure.second);
+    return lines;
 }
 
 namespace FileTestHooks

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/TZVector.h"
 #include "core/UTF8String.h"
@@ -66,8 +67,16 @@ std::string GetWorkPath();
 
 // Writes the file through a temporary file in the same folder that is flushed
 // to disk and renamed over the target, so a crash or a full disk never leaves
-// a half-written file behind. Failures are reported on stderr.
+// a half-written file behind. A failure is reported on stderr, "Saving '<path>'
+// failed: <reason>", when it happens; a file that fails again for the same
+// reason is not named again until it has been saved.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// The saves of this process that failed, said or not; a caller compares the
+// count before and after its saves.
+unsigned FailedSaveCount();
+// The lines, without their line ends, of the failures after the count given
+// (the last 16 at most), in order.
+std::vector<std::string> SaveFailuresSince(unsigned count);
 
 // Places.
 // $HOME, else the home folder the password database gives; "" when neither does.

@@ -20,6 +20,10 @@ int main(int, char**)
     // Full screen is left on focus loss by the view itself; SDL must not minimise too.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // Closing the terminal ends the game as its own quit does, with the saves:
+    // the frame loop looks at the hangup. SDL turns SIGINT and SIGTERM into
+    // close requests, which the game answers with its quit question.
+    TZ2::Platform::CatchHangup();
     TZ2::Platform::InstallBackend(std::make_unique<TZ2::Platform::SdlPlatform>());
     TZ2::Platform::SetSystemEventHandler(&TZ2::GameView::HandleEvent);
     const int status = TZMain();

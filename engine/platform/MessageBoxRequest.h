@@ -27,6 +27,10 @@ public:
     const std::string& GetText() const { return m_Text; }
     const std::vector<Button>& GetButtons() const { return m_Buttons; }
     bool IsError() const { return m_Error; }
+    // Whether a line on stderr has already given the text: a back end that
+    // cannot show the box then writes nothing in its place.
+    bool IsSaidOnStandardError() const { return m_SaidOnStandardError; }
+    void SetSaidOnStandardError(bool said) { m_SaidOnStandardError = said; }
 
     // The answer of Return, and of Escape or closing the box.
     int DefaultResult() const { return m_Buttons.front().result; }
@@ -42,6 +46,7 @@ private:
     std::string m_Text;
     std::vector<Button> m_Buttons;
     bool m_Error = false;
+    bool m_SaidOnStandardError = false;
 };
 } // namespace Platform
 } // namespace TZ2

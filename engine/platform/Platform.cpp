@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include <netdb.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/UTF8String.h"
@@ -161,6 +163,28 @@ void PostQuitMessage(int)
     GetBackend().PushEvent(event);
 }
 
+namespace
+{
+volatile std::sig_atomic_t g_Hangup = 0;
+
+void NoteHangup(int) { g_Hangup = 1; }
+} // namespace
+
+void CatchHangup()
+{
+    struct sigaction previous = {};
+    if (sigaction(SIGHUP, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = &NoteHangup;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes in progress go on; the loop looks at the note.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+bool HangupReceived() { return g_Hangup != 0; }
+
 ManageLoop::ManageLoop() : m_Handle(nullptr) {}
 
 ManageLoop::~ManageLoop() {}
@@ -205,6 +229,13 @@ int SetScreensaver(int) { return 0; }
 int TZMessageBox(const std::string& text, const std::string& caption, int style, void*)
 {
     return GetBackend().ShowMessageBox(MessageBoxRequest::ForStyle(text, caption, style));
+}
+
+int TZMessageBoxBesideLine(const std::string& text, const std::string& caption, int style)
+{
+    MessageBoxRequest request = MessageBoxRequest::ForStyle(text, caption, style);
+    request.SetSaidOnStandardError(true);
+    return GetBackend().ShowMessageBox(request);
 }
 
 int DisplayAssertDialog(GameWindow* window, const std::string& description, const std::string& kind,

@@ -151,6 +151,12 @@ bool DispatchOneSystemEvent();
 void SetSystemEventHandler(SystemEventHandler handler);
 // Asks the main loop to quit: queues a quit event. The code is not used.
 void PostQuitMessage(int code);
+// From now on a hangup (SIGHUP: the terminal the program was started from is
+// gone) is noted for the main loop instead of ending the process at once. A
+// hangup the parent set to be ignored (nohup) stays ignored.
+void CatchHangup();
+// Whether a hangup came since CatchHangup. Safe on any thread.
+bool HangupReceived();
 
 // Scope of one pass of a loop. Nothing needs releasing per pass on this platform.
 class ManageLoop
@@ -192,6 +198,9 @@ int SetScreensaver(int value);
 // A modal box; returns one of eMessageResult. Off the main thread the text goes
 // to stderr and the first button's result is returned.
 int TZMessageBox(const std::string& text, const std::string& caption, int style, void* parent = nullptr);
+// The same for a text a line on stderr has already given: a box that cannot be
+// shown writes nothing more.
+int TZMessageBoxBesideLine(const std::string& text, const std::string& caption, int style);
 // Returns one of eAssertResult.
 int DisplayAssertDialog(GameWindow* window, const std::string& description, const std::string& kind,
                         const std::string& file, int line, const std::string& function);

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
@@ -14,6 +16,8 @@
 #include "io/PlayerManager.h"
 #include "io/PropertyNode.h"
 #include "io/PropertyValue.h"
+#include "io/SaveFolderLock.h"
+#include "foundation/DamagedSaveCheck.h"
 
 using namespace TZ2;
 using AppTest::AppFixture;
@@ -96,11 +100,37 @@ protected:
         };
         app->m_BeforeLoop = [&] { app->m_TaskManager->Attach(player); };
         app->Run();
+        m_Status = app->GetExitStatus();
         g_App.reset();
         return played;
     }
 
-    std::string Players() const { return m_Root + "/share/Quillmoor/quarrixtest/players"; }
+    std::string Saved() const { return m_Root + "/share/Quillmoor/quarrixtest"; }
+    std::string Players() const { return Saved() + "/players"; }
+
+    // The game of SetUp with its settings too, and Anna saved by a first start.
+    void StartWithAnnaAndSettings()
+    {
+        WriteManifest("data", "<Node name=\"application\" gameid=\"quarrixtest\"/><Node name=\"lua\"/>"
+                              "<Node name=\"basicproperties\"/><Node name=\"datamanager\"><Vector id=\"files\">"
+                              "<Node file=\"properties/strings.xml\"/></Vector></Node><Node name=\"random\"/>"
+                              "<Node name=\"taskmanager\"/><Node name=\"settingsmanager\"/>"
+                              "<Node name=\"highscoremanager\"/><Node name=\"playermanager\"/>");
+        Write("data/properties/strings.xml", STRINGS);
+        ASSERT_TRUE(Start([](ProgressApp& app) {
+            auto anna = std::make_shared<ProfilePlayer>();
+            anna->SetName("Anna");
+            app.m_PlayerManager->AddPlayer(anna);
+        }));
+        ASSERT_TRUE(std::filesystem::exists(Players() + "/players.plrs.!"));
+    }
+
+    std::map<std::string, std::string> SavedFiles() const
+    {
+        return TestSupport::FilesAsWritten({m_Root + "/share", m_Root + "/config"});
+    }
+
+    int m_Status = -1;
 };
 
 // A string table that does not give the saved files' versions would set the
@@ -170,5 +200,93 @@ TEST_F(SavedProgress, ABrokenStringTableNeverCostsTheSavedProgress)
     EXPECT_EQ(topScore, 100000);
     for (const auto& entry : std::filesystem::directory_iterator(Players()))
         EXPECT_EQ(entry.path().string().find(".bak"), std::string::npos) << entry.path() << " set aside";
+}
+
+// A copy of the game started while another runs on the same saves finds them
+// in use before it loads or writes anything, the settings included: one line
+// and a box say so, it ends with status 1, and every file stays as the other
+// copy left it. Once the other copy has gone, the game starts again.
+TEST_F(SavedProgress, ASecondCopyOnTheSavesWritesNothingAndSaysSoOnce)
+{
+    StartWithAnnaAndSettings();
+    ASSERT_TRUE(std::filesystem::exists(m_Root + "/config/quarrixtest/preferences.xml"));
+    const std::map<std::string, std::string> before = SavedFiles();
+
+    SaveFolderLock running;
+    ASSERT_EQ(running.Take(Saved()), SaveFolderLock::LOCK_TAKEN);
+    const size_t said = Output().size();
+    const int boxes = NewMessageBoxes();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Start([](ProgressApp&) {}));
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_Status, 1);
+    const std::string notice = "Another copy of the game is running on the saves in '" + PathWithTilde(Saved()) +
+                               "'; this one ends without saving anything.";
+    EXPECT_EQ(Output().substr(said), notice + "\n");
+    EXPECT_EQ(stderrText, notice + "\n") << "the box adds no line of its own";
+    EXPECT_EQ(NewMessageBoxes(), boxes + 1);
+    EXPECT_EQ(TestSupport::Headless().GetLastMessageBox(),
+              "The game is already running: Another copy of the game is running on the saves in\n'" +
+                  PathWithTilde(Saved()) + "';\nthis one ends without saving anything.");
+    EXPECT_TRUE(SavedFiles() == before) << "a file was written";
+
+    running.Release();
+    EXPECT_TRUE(Start([](ProgressApp& app) { EXPECT_TRUE(app.m_PlayerManager->GetPlayer("Anna")); }));
+    EXPECT_EQ(m_Status, 0);
+}
+
+// A save that fails is said as it fails, once for each file and reason
+// however often the game saves again. The exit status follows the saves at
+// the end: 1, with a box, when they failed; 0 when only a save during play did.
+TEST_F(SavedProgress, AFailedSaveIsSaidOnceAndAQuitWhoseSavesFailEndsWithStatusOne)
+{
+    StartWithAnnaAndSettings();
+    const std::string denied = "' failed: Permission denied\n";
+    const std::string files[] = {Players() + "/scores.xml.!", Players() + "/players.plrs.!", Players() + "/Anna.plr.!"};
+    auto times = [](const std::string& text, const std::string& line) {
+        size_t count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
+    };
+
+    const size_t said = Output().size();
+    const int boxes = NewMessageBoxes();
+    std::string afterFirstSave;
+    {
+        FilePermissionsHold hold;
+        chmod(Players().c_str(), 0555);
+        EXPECT_TRUE(Start([&](ProgressApp& app) {
+            app.SaveData();
+            afterFirstSave = Output().substr(said);
+            app.SaveData();
+        }));
+        chmod(Players().c_str(), 0755);
+    }
+    const std::string run = Output().substr(said);
+    for (const std::string& file : files)
+    {
+        EXPECT_EQ(times(afterFirstSave, "Saving '" + file + denied), 1u) << "said at the first save: " << file;
+        EXPECT_EQ(times(run, "Saving '" + file + denied), 1u) << "not said again: " << file;
+    }
+    EXPECT_EQ(m_Status, 1);
+    EXPECT_EQ(NewMessageBoxes(), boxes + 1);
+    // The box names every file that the saves at the end could not write.
+    std::string box = "Not everything was saved: Not everything could be saved as the game ended:";
+    for (const std::string& file : files)
+        box += "\nSaving '" + file + "' failed: Permission denied";
+    EXPECT_EQ(TestSupport::Headless().GetLastMessageBox(), box);
+
+    // Saves that fail during play only, and not at the end.
+    {
+        FilePermissionsHold hold;
+        EXPECT_TRUE(Start([&](ProgressApp& app) {
+            chmod(Players().c_str(), 0555);
+            app.SaveData();
+            chmod(Players().c_str(), 0755);
+        }));
+    }
+    EXPECT_EQ(m_Status, 0);
+    EXPECT_EQ(NewMessageBoxes(), boxes + 1) << "no box for saves that failed during play only";
 }
 } // namespace

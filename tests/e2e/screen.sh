@@ -3,7 +3,8 @@
 # are kept in). It gives the run a scratch folder "work", removed at the end,
 # with fresh home and XDG folders; failing with the screenshots and logs kept;
 # the game's copy; colours at window positions; screenshots; bounded waits
-# for what the game reports or shows; a player's clicks and keys.
+# for what the game reports or shows; a player's clicks and keys, and walks
+# on land 3's map.
 #
 # The game reports what happens on its standard output when asked by
 # QUARRIX_TEST_EVENTS (engine/core/TestEvents.h), one "event: ..." line each:
@@ -317,6 +318,22 @@ drag() { # <"x y">...
   focus
   timeout 20 xdotool "${args[@]}" sleep 0.1 mouseup 1 || fail "cannot drag from $1"
   move_away
+}
+
+# ---- Land 3's map ----
+# Walks the avatar node by node, one click each: the game takes the click on
+# the node for a walk, the avatar arrives, and the map that follows it comes
+# to rest before the next click.
+walk() { # <what> <"node x y">...
+  local what=$1 step node x y
+  shift
+  for step in "$@"; do
+    read -r node x y <<<"$step"
+    click_for "$what: the click on node $node" $x $y "node $node walk"
+    wait_event "$what: the avatar at node $node" "arrives $node" 30
+    seen_event "follows SCENE_LAND_3" && wait_event "$what: the map at rest" "settles SCENE_LAND_3" 30
+  done
+  note "walked to $what"
 }
 
 # ---- The program ----

@@ -159,6 +159,68 @@ TEST(FileUtils, AFailedSaveLeavesNoTemporaryFile)
     }
 }
 
+// A save that fails is said when it fails; the same file failing again for
+// the same reason is not said again, and every failure is counted. A save
+// that succeeds, or another reason, makes the next failure news.
+TEST(FileUtils, ASaveThatFailsAgainAlikeIsSaidOnceAndCountedEachTime)
+{
+    const std::string folder = TestSupport::MakeScratchDir("RepeatedFailures");
+    const std::string players = folder + "/players.plrs";
+    const std::string scores = folder + "/scores.xml";
+    auto saving = [](const std::string& path, const char* reason) {
+        return "Saving '" + path + "' failed: " + reason + "\n";
+    };
+    const char* const denied = "Permission denied";
+    struct Step
+    {
+        const char* what;
+        mode_t folderMode;
+        std::string path;
+        bool saved;
+        std::string said;
+    } steps[] = {
+        {"the first failure", 0555, players, false, saving(players, denied)},
+        {"the same file again", 0555, players, false, ""},
+        {"another file of the folder", 0555, scores, false, saving(scores, denied)},
+        {"the first file a third time", 0555, players, false, ""},
+        {"saved once the folder may be written", 0755, players, true, ""},
+        {"failing again after that save", 0555, players, false, saving(players, denied)},
+        {"the other file, still failing alike", 0555, scores, false, ""},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        chmod(folder.c_str(), step.folderMode);
+        const unsigned before = FailedSaveCount();
+        testing::internal::CaptureStderr();
+        bool saved;
+        {
+            FilePermissionsHold hold;
+            saved = WriteFileAtomically(step.path, "x", 1);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), step.said);
+        EXPECT_EQ(saved, step.saved);
+        EXPECT_EQ(FailedSaveCount() - before, step.saved ? 0u : 1u);
+        const std::vector<std::string> failures = SaveFailuresSince(before);
+        if (step.saved)
+        {
+            EXPECT_TRUE(failures.empty());
+        }
+        else
+        {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0] + "\n", saving(step.path, denied));
+        }
+    }
+    chmod(folder.c_str(), 0755);
+
+    // Another reason for a file already said is said too.
+    ASSERT_TRUE(CreatePath(scores + "/inside"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteFileAtomically(scores, "x", 1));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), saving(scores, "Is a directory"));
+}
+
 // A save killed before its rename leaves its temporary; the next save of the
 // same file removes those of processes that no longer run, and nothing else.
 TEST(FileUtils, WriteFileAtomicallyClearsStaleTemporariesOfItsOwnFile)

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -78,6 +79,26 @@ std::string ReadBytes(const std::string& path)
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::map<std::string, std::string> FilesAsWritten(const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& folder : folders)
+    {
+        // A running program's temporary file may go while the folder is read.
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+        {
+            struct stat info = {};
+            if (stat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            files[it->path().string()] = std::to_string(info.st_mtim.tv_sec) + "." +
+                                         std::to_string(info.st_mtim.tv_nsec) + " " + ReadBytes(it->path().string());
+        }
+    }
+    return files;
 }
 
 std::string CommandOutput(const std::string& command)

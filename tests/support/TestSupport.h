@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ManualClock.h"
@@ -25,6 +27,9 @@ bool WriteInPlace(const std::string& path, const std::function<bool(const std::s
 // A whole file's bytes, and writing them back.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Every file below the folders, by path, with its modification time and its
+// bytes: two readings are equal when nothing was written there in between.
+std::map<std::string, std::string> FilesAsWritten(const std::vector<std::string>& folders);
 // The engine's scrambling of saved files; it is its own inverse.
 std::string Scrambled(std::string bytes);
 

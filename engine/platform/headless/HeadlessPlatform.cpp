@@ -14,7 +14,8 @@ void HeadlessPlatform::WriteDiagnostic(const std::string& text) { WriteToStandar
 
 int HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& request)
 {
-    WriteToStandardError(request.AsLine());
+    if (!request.IsSaidOnStandardError())
+        WriteToStandardError(request.AsLine());
     std::lock_guard<std::mutex> lock(m_Mutex);
     ++m_MessageBoxCount;
     m_LastMessageBox = request.GetCaption() + ": " + request.GetText();

@@ -69,7 +69,8 @@ int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
     // A box shown from a worker thread could deadlock the window system: those go to stderr.
     if (std::this_thread::get_id() != m_MainThread || !IsVideoAvailable())
     {
-        WriteToStandardError(request.AsLine());
+        if (!request.IsSaidOnStandardError())
+            WriteToStandardError(request.AsLine());
         return request.DefaultResult();
     }
     std::vector<SDL_MessageBoxButtonData> buttons = ToSdlButtons(request);
@@ -85,11 +86,14 @@ int SdlPlatform::ShowMessageBox(const MessageBoxRequest& request)
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
     {
         // Why no box can be shown is said once, on the first box's line.
-        std::string line = request.AsLine();
-        if (!m_SaidBoxesFail)
-            line.insert(line.size() - 1, std::string(" (no message box can be shown: ") + SDL_GetError() + ")");
-        m_SaidBoxesFail = true;
-        WriteToStandardError(line);
+        if (!request.IsSaidOnStandardError())
+        {
+            std::string line = request.AsLine();
+            if (!m_SaidBoxesFail)
+                line.insert(line.size() - 1, std::string(" (no message box can be shown: ") + SDL_GetError() + ")");
+            m_SaidBoxesFail = true;
+            WriteToStandardError(line);
+        }
         return request.DefaultResult();
     }
     // Closing the box without a button (-1) answers like Escape.

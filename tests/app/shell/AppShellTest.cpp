@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -326,22 +327,58 @@ TEST_F(AppShell, TheCloseButtonEndsTheProgramWhenNothingVetoes)
     EXPECT_EQ(Only(shell->PendingMessages(), {"1026"}), Lines{"1026 cancel"});
 }
 
-TEST_F(AppShell, SigtermIsOneCloseRequest)
+// A request to end the program from outside (kill, or Control-C in its
+// terminal) is a close request, which a game answers with its quit question.
+TEST_F(AppShell, SigtermAndSigintAreOneCloseRequestEach)
 {
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        {
+            auto shell = Start({"--veto"});
+            ASSERT_EQ(kill(shell->Pid(), signal), 0);
+            Lines seen;
+            ASSERT_TRUE(shell->WaitFor("msg 1026", &seen));
+            // Still running: it answers, and no second request came.
+            EXPECT_EQ(Only(shell->Sync(), {"1026"}), Lines{});
+            shell->Send("quit");
+            EXPECT_EQ(shell->WaitForExit(), 0);
+        }
+        auto shell = Start();
+        ASSERT_EQ(kill(shell->Pid(), signal), 0);
+        EXPECT_EQ(shell->WaitForExit(), 0);
+        EXPECT_EQ(Only(shell->PendingMessages(), {"1026"}), Lines{"1026 cancel"});
+    }
+}
+
+// The terminal the program was started from is gone: it ends at once as its
+// own quit does, saving on the way out, with status 0. No one is there to
+// answer a question, so no close request is made and no veto holds it. Under
+// nohup, which starts it with hangups ignored, a hangup changes nothing.
+TEST_F(AppShell, AHangupSavesAndEndsWithoutACloseRequestUnlessIgnored)
+{
+    const std::string preferences = m_Home + "/config/quarrixshell/preferences.xml";
+    const std::string shutdownCorrect = "<string id=\"shutdowncorrect\" value=\"#bool_true#\" />";
     {
         auto shell = Start({"--veto"});
-        ASSERT_EQ(kill(shell->Pid(), SIGTERM), 0);
-        Lines seen;
-        ASSERT_TRUE(shell->WaitFor("msg 1026", &seen));
-        // Still running: it answers, and no second request came.
-        EXPECT_EQ(Only(shell->Sync(), {"1026"}), Lines{});
-        shell->Send("quit");
+        shell->Sync();
+        EXPECT_EQ(TestSupport::ReadBytes(preferences).find(shutdownCorrect), std::string::npos)
+            << "marked as running while it runs";
+        ASSERT_EQ(kill(shell->Pid(), SIGHUP), 0);
         EXPECT_EQ(shell->WaitForExit(), 0);
+        EXPECT_EQ(Only(shell->PendingMessages(), {"1026"}), Lines{});
+        EXPECT_NE(TestSupport::ReadBytes(preferences).find(shutdownCorrect), std::string::npos)
+            << TestSupport::ReadBytes(preferences);
     }
-    auto shell = Start();
-    ASSERT_EQ(kill(shell->Pid(), SIGTERM), 0);
+    std::signal(SIGHUP, SIG_IGN);
+    auto shell = Start({"--veto"});
+    std::signal(SIGHUP, SIG_DFL);
+    ASSERT_EQ(kill(shell->Pid(), SIGHUP), 0);
+    std::string state;
+    shell->Sync(&state);
+    EXPECT_NE(state, "") << "still running";
+    shell->Send("quit");
     EXPECT_EQ(shell->WaitForExit(), 0);
-    EXPECT_EQ(Only(shell->PendingMessages(), {"1026"}), Lines{"1026 cancel"});
 }
 
 TEST_F(AppShell, CursorTypesShowTheirShapesAndAnnounceEachChange)
