@@ -16,3 +16,14 @@ inline Powerups::ByRow DataFirstLevels()
     k.Set(BLOCK_COLOR_SWAP, 5);
     return k;
 }
+
+// The first levels the game's data gives the power-ups of the strategy draw.
+inline Powerups::ByRow DataStrategyLevels()
+{
+    Powerups::ByRow k;
+    k.Set(BLOCK_TOUGH, 11);
+    k.Set(BLOCK_ROW_COLUMN_BOMB, 9);
+    k.Set(BLOCK_COLOR_SWAP, 5);
+    k.Set(BLOCK_WARP_BOMB, 3);
+    return k;
+}

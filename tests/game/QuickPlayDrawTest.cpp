@@ -15,7 +15,6 @@
 #include "main/LevelRules.h"
 #include "main/ModeRules.h"
 #include "main/QuickPlayDraws.h"
-#include "main/StrategyRules.h"
 
 namespace
 {
@@ -38,17 +37,6 @@ Powerups::ByRow Keys()
     k.Set(BLOCK_ROW_COLUMN_BOMB, 60);
     k.Set(BLOCK_HOURGLASS, 70);
     k.Set(BLOCK_TOUGH, 80);
-    return k;
-}
-
-// The first levels the game's data gives the power-ups of the strategy draw.
-StrategyRules::Levels StrategyLevels()
-{
-    StrategyRules::Levels k;
-    k.toughBlock = 11;
-    k.rowColumnBomb = 9;
-    k.colourSwap = 5;
-    k.warpBomb = 3;
     return k;
 }
 
@@ -111,11 +99,11 @@ TEST(QuickPlayDrawTest, EachModesDrawIsPinned)
          }},
         {"strategy, one board", 3740215626u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, StrategyRules::Powerup(r, level, speed, false, StrategyLevels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Strategy(r, level, speed, false, DataStrategyLevels(), blocksSince, count));
          }},
         {"strategy, two boards", 4036418975u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
          [&](HashingRandomSource& r, int n, int level, int speed) {
-             return track(r, n, StrategyRules::Powerup(r, level, speed, true, StrategyLevels(), blocksSince, count));
+             return track(r, n, QuickPlayDraws::Strategy(r, level, speed, true, DataStrategyLevels(), blocksSince, count));
          }},
     };
     for (size_t k = 0; k < cases.size(); ++k)
@@ -258,7 +246,7 @@ TEST(QuickPlayDrawTest, LimitsThatHoldTogetherKeepTheirOrder)
          }},
         {"strategy, two boards", 964608562u,
          [&](HashingRandomSource& r, int level, int speed, int& b) {
-             return StrategyRules::Powerup(r, level, speed, true, StrategyLevels(), b, count);
+             return QuickPlayDraws::Strategy(r, level, speed, true, DataStrategyLevels(), b, count);
          }},
     };
     for (size_t k = 0; k < cases.size(); ++k)
