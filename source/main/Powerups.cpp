@@ -433,3 +433,9 @@ const char* Effect(int type)
     return row ? row->effect : nullptr;
 }
 } // namespace Powerups
+
+bool IsAPowerup(int type)
+{
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->counts;
+}

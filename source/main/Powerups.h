@@ -180,3 +180,8 @@ int WeightIndex(int type);
 const char* Sound(int type);
 const char* Effect(int type);
 } // namespace Powerups
+
+// What a click counts as a power-up, as its row says: the bombs, swappers,
+// hourglass, scrambler, and also the non-falling and tough blocks; not the
+// gravity bomb.
+bool IsAPowerup(int type);
