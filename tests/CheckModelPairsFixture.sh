@@ -5,10 +5,7 @@
 # the board with its block sprites is allowed.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/main" "$tree/scenes" "$tree/dialogs"
-write() { printf '%s\n' "${@:2}" >"$tree/$1"; }
+source "$here/support/source-tree.sh"
 write main/Board.h '#pragma once' 'class Board' '{' '};'
 write main/Board.cpp '#include "main/Board.h"'
 write main/BoardMoves.cpp '#include "main/Board.h"' '#include "main/Rules.h"' 'void Board::Move() {}'
