@@ -25,7 +25,7 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-# libcurl is opened at run time, not linked (engine/io/CurlLibrary.h): the
+# libcurl is opened at run time, not linked (engine/io/CurlLibrary.cpp): the
 # soname of the library found here is the first one tried.
 set(QUARRIX_CURL_SONAME "libcurl.so.4")
 foreach(library IN LISTS CURL_LINK_LIBRARIES)

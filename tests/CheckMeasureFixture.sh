@@ -5,10 +5,7 @@
 # reports a circle the includes do not make.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/main" "$tree/scenes" "$tree/dialogs"
-write() { printf '%s\n' "${@:2}" >"$tree/$1"; }
+source "$here/support/source-tree.sh"
 write main/RelapseRules.h '#pragma once' 'class Model' '{' '};'
 write main/RelapseRules.cpp '#include "main/RelapseRules.h"' 'int Model::Count() { return 0; }'
 write main/WheelRules.h '#pragma once' 'class Model' '{' '};'

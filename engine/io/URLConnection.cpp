@@ -1,7 +1,6 @@
 #include "io/URLConnection.h"
 
 #include <algorithm>
-#include <curl/curl.h>
 
 #include "io/CurlLibrary.h"
 #include "io/iDataReader.h"
@@ -13,8 +12,6 @@ namespace TZ2
 namespace
 {
 const CurlLibrary* Curl() { return CurlLibrary::Get(); }
-
-CURL* Handle(void* curl) { return static_cast<CURL*>(curl); }
 } // namespace
 
 URLConnection::URLConnection() : URLConnection(URL(), nullptr, nullptr) {}
@@ -28,7 +25,7 @@ URLConnection::URLConnection(const URL& url, iDataWriter* writer, iDataReader* r
 URLConnection::~URLConnection()
 {
     if (m_Curl)
-        Curl()->easyCleanup(Handle(m_Curl));
+        Curl()->EndTransfer(m_Curl);
 }
 
 bool URLConnection::Fail(const std::string& reason)
@@ -72,31 +69,14 @@ bool URLConnection::SetupConnection()
     const CurlLibrary* library = Curl();
     if (!library)
         return Fail("libcurl is not available");
-    m_Curl = library->easyInit();
+    m_Curl = library->NewTransfer();
     if (!m_Curl)
         return Fail();
-    const auto setopt = library->easySetopt;
-    CURL* curl = Handle(m_Curl);
     // A time-out of 0 would mean none at all to libcurl.
     const long timeout = static_cast<long>(std::max<uint32_t>(m_Timeout, 1));
-    std::string address = m_URL.ComposeURL();
-    bool ok = setopt(curl, CURLOPT_URL, address.c_str()) == CURLE_OK &&
-              setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK && setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-              // Time-outs by signal would hit whichever thread gets it.
-              setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
-              setopt(curl, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
-              setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_REPLY_SIZE)) == CURLE_OK;
+    bool ok = library->SetGet(m_Curl, m_URL.ComposeURL(), timeout, MAX_REPLY_SIZE);
     if (ok && m_CancelCheck)
-    {
-        curl_xferinfo_callback progress = [](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-            return static_cast<URLConnection*>(self)->m_CancelCheck() ? 1 : 0;
-        };
-        ok = setopt(curl, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
-             setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK && setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-    }
+        ok = library->SetCancelCheck(m_Curl, &m_CancelCheck);
     if (!ok)
         return Fail();
     m_Status = STATUS_SETUP;
@@ -108,7 +88,7 @@ bool URLConnection::SetupDownloadFunction()
     if (m_Status != STATUS_SETUP)
         return Fail();
     // Installed without a writer too: libcurl would otherwise print the reply on stdout.
-    curl_write_callback write = [](char* data, size_t size, size_t count, void* self) -> size_t {
+    CurlLibrary::DataFunction write = [](char* data, size_t size, size_t count, void* self) -> size_t {
         URLConnection* connection = static_cast<URLConnection*>(self);
         const size_t length = size * count;
         if (length > MAX_REPLY_SIZE - connection->m_Received)
@@ -118,9 +98,7 @@ bool URLConnection::SetupDownloadFunction()
             connection->m_Writer->WriteData(data, length);
         return length;
     };
-    CURL* curl = Handle(m_Curl);
-    const auto setopt = Curl()->easySetopt;
-    if (setopt(curl, CURLOPT_WRITEFUNCTION, write) != CURLE_OK || setopt(curl, CURLOPT_WRITEDATA, this) != CURLE_OK)
+    if (!Curl()->SetWriter(m_Curl, write, this))
         return Fail();
     return true;
 }
@@ -129,16 +107,14 @@ bool URLConnection::SetupUploadFunction()
 {
     if (m_Status != STATUS_SETUP)
         return Fail();
-    curl_read_callback read = [](char* data, size_t size, size_t count, void* self) -> size_t {
+    CurlLibrary::DataFunction read = [](char* data, size_t size, size_t count, void* self) -> size_t {
         URLConnection* connection = static_cast<URLConnection*>(self);
         if (!connection->m_Reader)
             return 0;
         int got = connection->m_Reader->ReadData(data, size * count);
         return got > 0 ? static_cast<size_t>(got) : 0;
     };
-    CURL* curl = Handle(m_Curl);
-    const auto setopt = Curl()->easySetopt;
-    if (setopt(curl, CURLOPT_READFUNCTION, read) != CURLE_OK || setopt(curl, CURLOPT_READDATA, this) != CURLE_OK)
+    if (!Curl()->SetReader(m_Curl, read, this))
         return Fail();
     return true;
 }
@@ -147,19 +123,13 @@ bool URLConnection::PerformConnection()
 {
     if (m_Status != STATUS_SETUP)
         return Fail();
-    CURL* curl = Handle(m_Curl);
-    const CurlLibrary* library = Curl();
-    char detail[CURL_ERROR_SIZE] = {};
-    library->easySetopt(curl, CURLOPT_ERRORBUFFER, detail);
-    const CURLcode result = library->easyPerform(curl);
-    library->easySetopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
-    if (result != CURLE_OK)
+    const CurlLibrary::Outcome outcome = Curl()->Perform(m_Curl);
+    if (!outcome.done)
     {
-        m_Cancelled = result == CURLE_ABORTED_BY_CALLBACK;
-        return Fail(detail[0] ? std::string(detail) : std::string(library->easyStrerror(result)));
+        m_Cancelled = outcome.cancelled;
+        return Fail(outcome.error);
     }
-    long code = 0;
-    library->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    const long code = outcome.responseCode;
     m_ResponseCode = code;
     // A redirect is not followed, so it is no answer either.
     if (code < 200 || code > 299)
@@ -172,7 +142,7 @@ bool URLConnection::FinishConnection()
 {
     if (!m_Curl)
         return Fail();
-    Curl()->easyCleanup(Handle(m_Curl));
+    Curl()->EndTransfer(m_Curl);
     m_Curl = nullptr;
     if (m_Status == STATUS_SETUP)
         return Fail("the request was not sent");

@@ -1,7 +1,5 @@
 #include "main/BlockTypes.h"
 
-#include "main/Powerups.h"
-
 bool IsAColorBomb(int type) { return type >= BLOCK_COLOR_BOMB && type < BLOCK_SUPER_BOMB; }
 bool IsASuperBomb(int type) { return type == BLOCK_SUPER_BOMB; }
 bool IsAPausePowerup(int type) { return type == BLOCK_HOURGLASS; }
@@ -13,9 +11,3 @@ bool IsAToughBlock(int type) { return type == BLOCK_TOUGH; }
 bool IsARainbowBomb(int type) { return type == BLOCK_RAINBOW_BOMB; }
 bool IsAColorSwap(int type) { return type >= BLOCK_COLOR_SWAP && type < BLOCK_WARP_BOMB; }
 bool IsAWarpBomb(int type) { return type == BLOCK_WARP_BOMB; }
-
-bool IsAPowerup(int type)
-{
-    const Powerups::Powerup* powerup = Powerups::Find(type);
-    return powerup && powerup->counts;
-}

@@ -42,9 +42,6 @@ bool IsAColorSwap(int type);
 bool IsAWarpBomb(int type);
 // The icicle piece and its tip; inline, as the row push asks it of every cell.
 inline bool IsAnIcicleBlock(int type) { return type == BLOCK_ICICLE || type == BLOCK_ICICLE_TIP; }
-// What a click counts as a power-up: the bombs, swappers, hourglass,
-// scrambler, and also the non-falling and tough blocks; not the gravity bomb.
-bool IsAPowerup(int type);
 // a matches b when they are equal, or when a is a plain colour and b is its
 // colour bomb or swapper. Not symmetric. Inline, as the group walks ask it
 // for every neighbour of every cell.

@@ -4,6 +4,7 @@
 
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
 #include "utils/GameConstants.h"
 #include "utils/GameData.h"
 

@@ -2,6 +2,8 @@
 
 #include "main/BlockSprite.h"
 #include "main/BlockTypes.h"
+#include "main/Powerups.h"
+#include "main/QuickPlayDraws.h"
 #include "main/StrategyRules.h"
 #include "utils/GameData.h"
 #include "utils/Identity.h"
@@ -32,13 +34,9 @@ void GameBoardStrategy::CheckForBonusLevel() { SetBonusLevel(false); }
 int GameBoardStrategy::CheckForPowerup()
 {
     // Read at every draw, so that tuning takes effect at once.
-    StrategyRules::Levels levels;
-    levels.toughBlock = TuningInt("STRATEGY_LEVEL_TOUGHBLOCK");
-    levels.rowColumnBomb = TuningInt("STRATEGY_LEVEL_ROWCOLUMNBOMB");
-    levels.colourSwap = TuningInt("STRATEGY_LEVEL_COLORSWAP");
-    levels.warpBomb = TuningInt("STRATEGY_LEVEL_WARPBOMB");
-    return StrategyRules::Powerup(*m_Random, m_Level, m_Speed, IsTwoBoardGame(), levels, m_BlocksSincePowerup,
-                                  [this](int type) { return CountBlock(type); });
+    const Powerups::ByRow levels(&Powerups::Powerup::strategyLevelKey, [](const char* key) { return TuningInt(key); });
+    return QuickPlayDraws::Strategy(*m_Random, m_Level, m_Speed, IsTwoBoardGame(), levels, m_BlocksSincePowerup,
+                                    [this](int type) { return CountBlock(type); });
 }
 
 int GameBoardStrategy::UpdateGameInResponseToClick(const Point_t<float>& point, int type, bool powerup)

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "main/GameModeCounts.h"
+
 class QuarrixPlayer;
 
 // The game modes of the play scene, by the numbers quick play, the land maps,
@@ -36,13 +38,6 @@ enum class eGameMode : int
 // its boards.
 namespace GameModes
 {
-// Quick play's modes, indexes 0 to 7; the profile keeps an unlock flag for
-// each, the score tables a table.
-constexpr int QUICK_PLAY_COUNT = 8;
-// The introductions, indexes 0 to 8: the quick-play modes and puzzle; the
-// profile keeps a hide flag for each.
-constexpr int INTRO_COUNT = 9;
-
 // The class a mode's boards are of; whoever builds the boards maps the kind
 // to the class, so that the rows stand below the boards.
 enum class eBoardKind

@@ -69,7 +69,7 @@ std::vector<Powerup> MakePowerups()
             .WheelPrize(W::KIND_HOURGLASS)
             .QuestTurn(3)
             .Fed(FED_UNCOUNTED)
-            .QuickPlayKeys("CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", "CONTINUOUS_LINES_HOURGLASS"),
+            .QuickPlayKeys("CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", nullptr, "CONTINUOUS_LINES_HOURGLASS"),
         Single(BLOCK_WARP_BOMB)
             .Counts()
             .LitAlone()
@@ -88,7 +88,8 @@ std::vector<Powerup> MakePowerups()
             .QuestTurn(7)
             .PlayerOnly()
             .Fed(FED_POWERUP)
-            .QuickPlayKeys("CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "CONTINUOUS_LINES_WARPBOMB"),
+            .QuickPlayKeys("CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "STRATEGY_LEVEL_WARPBOMB",
+                           "CONTINUOUS_LINES_WARPBOMB"),
         Single(BLOCK_SCRAMBLE_BOMB)
             .Counts()
             .LitAlone()
@@ -106,7 +107,7 @@ std::vector<Powerup> MakePowerups()
             .WheelPrize(W::KIND_SCRAMBLER)
             .QuestTurn(6)
             .Fed(FED_UNCOUNTED)
-            .QuickPlayKeys(nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"),
+            .QuickPlayKeys(nullptr, nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"),
         Single(BLOCK_ROW_BOMB)
             .Counts()
             .LitAlone()
@@ -123,7 +124,7 @@ std::vector<Powerup> MakePowerups()
             .WheelPrize(W::KIND_ROW)
             .QuestTurn(5)
             .Fed(FED_POWERUP)
-            .QuickPlayKeys("CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", "CONTINUOUS_LINES_ROWBOMB")
+            .QuickPlayKeys("CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", nullptr, "CONTINUOUS_LINES_ROWBOMB")
             .Palette(4),
         Single(BLOCK_ROW_COLUMN_BOMB)
             .Counts()
@@ -141,7 +142,7 @@ std::vector<Powerup> MakePowerups()
             .WheelPrize(W::KIND_ROW_COLUMN)
             .QuestTurn(4)
             .Fed(FED_POWERUP)
-            .QuickPlayKeys("CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_ROWCOLUMNBOMB",
+            .QuickPlayKeys("CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_ROWCOLUMNBOMB", "STRATEGY_LEVEL_ROWCOLUMNBOMB",
                            "CONTINUOUS_LINES_ROWCOLUMNBOMB")
             .Palette(5),
         // The puzzle's hint lives in the tray and the shop only.
@@ -162,7 +163,8 @@ std::vector<Powerup> MakePowerups()
             .QuestTurn(8)
             .PlayerOnly()
             .Fed(FED_POWERUP)
-            .QuickPlayKeys("CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "CONTINUOUS_LINES_COLORSWAP")
+            .QuickPlayKeys("CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "STRATEGY_LEVEL_COLORSWAP",
+                           "CONTINUOUS_LINES_COLORSWAP")
             .Stock("ColorSwapperBombs"),
         Powerup(BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB)
             .Counts()
@@ -172,7 +174,7 @@ std::vector<Powerup> MakePowerups()
             .Explodes(PARTICLE_COLORBOMB)
             .QuestTurn(2)
             .Fed(FED_POWERUP)
-            .QuickPlayKeys(nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"),
+            .QuickPlayKeys(nullptr, nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"),
         // A click on it is no power-up: the relapse board lets the blocks fall.
         Single(BLOCK_GRAVITY_BOMB)
             .Sounds("SOUND_GRAVITY_BOMB")
@@ -188,7 +190,8 @@ std::vector<Powerup> MakePowerups()
             .Explodes(PARTICLE_XBLOCKEXPLOSION)
             .Palette(2)
             .Fed(FED_PLAIN)
-            .QuickPlayKeys("CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "CONTINUOUS_LINES_TOUGHBLOCK"),
+            .QuickPlayKeys("CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "STRATEGY_LEVEL_TOUGHBLOCK",
+                           "CONTINUOUS_LINES_TOUGHBLOCK"),
     };
 
     for (Powerup& row : rows)
@@ -336,10 +339,12 @@ Powerup& Powerup::Fed(eFed counted)
     return *this;
 }
 
-Powerup& Powerup::QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* continuousLines)
+Powerup& Powerup::QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* strategyLevel,
+                                const char* continuousLines)
 {
     classicLevelKey = classicLevel;
     relapseLevelKey = relapseLevel;
+    strategyLevelKey = strategyLevel;
     continuousLinesKey = continuousLines;
     return *this;
 }
@@ -428,3 +433,9 @@ const char* Effect(int type)
     return row ? row->effect : nullptr;
 }
 } // namespace Powerups
+
+bool IsAPowerup(int type)
+{
+    const Powerups::Powerup* powerup = Powerups::Find(type);
+    return powerup && powerup->counts;
+}

@@ -13,7 +13,7 @@
 // map line's draw weights and the quest draw read it here. What it does is
 // the board's (GameBoardPowerups.cpp) and, from the tray, the play scene's
 // (SceneGameBaseTray.cpp); where quick play feeds it, the draws'
-// (QuickPlayDraws.cpp). The README's layout walks what a new one touches.
+// (QuickPlayDraws.cpp), which read its first levels under its row's keys. The README's layout walks what a new one touches.
 namespace Powerups
 {
 // A quest level's draw weights by block type, in the map line's order (its
@@ -108,11 +108,13 @@ struct Powerup
     bool questPlayerOnly = false;
     // How its fed block counts, in quick play and quests alike.
     eFed fed = FED_NEVER;
-    // Quick play's tuning keys: the first level of the classic and the
-    // relapse draw and the line count of the continuous draw from which each
-    // may give it; null: that draw reads no key for it (its number is 0).
+    // Quick play's tuning keys: the first level of the classic, the relapse
+    // and the strategy draw and the line count of the continuous draw from
+    // which each may give it; null: that draw reads no key for it (its
+    // number is 0).
     const char* classicLevelKey = nullptr;
     const char* relapseLevelKey = nullptr;
+    const char* strategyLevelKey = nullptr;
     const char* continuousLinesKey = nullptr;
 
     // Row builders, so that each row names what it sets.
@@ -137,8 +139,10 @@ struct Powerup
     Powerup& QuestTurn(int turn);
     Powerup& PlayerOnly();
     Powerup& Fed(eFed counted);
-    // Quick play's keys of the classic and relapse first levels and the continuous line count; null: none.
-    Powerup& QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* continuousLines);
+    // Quick play's keys of the classic, relapse and strategy first levels and
+    // the continuous line count; null: none.
+    Powerup& QuickPlayKeys(const char* classicLevel, const char* relapseLevel, const char* strategyLevel,
+                           const char* continuousLines);
 };
 
 // One number per row, looked up by block type: the tuning the quick-play
@@ -176,3 +180,8 @@ int WeightIndex(int type);
 const char* Sound(int type);
 const char* Effect(int type);
 } // namespace Powerups
+
+// What a click counts as a power-up, as its row says: the bombs, swappers,
+// hourglass, scrambler, and also the non-falling and tough blocks; not the
+// gravity bomb.
+bool IsAPowerup(int type);

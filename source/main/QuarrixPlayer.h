@@ -8,7 +8,7 @@
 #include "core/UTF8String.h"
 #include "io/AbstractPlayer.h"
 #include "io/HighScoreEntry.h"
-#include "main/GameModes.h"
+#include "main/GameModeCounts.h"
 #include "main/MapNodeKinds.h"
 
 // The player profile: everything the game remembers about one player between

@@ -12,6 +12,7 @@ namespace
 {
 const int POWERUP_GAP = 11;      // plain blocks before a level draw's power-up may come
 const int POWERUP_CERTAIN = 100; // beyond this many a due power-up comes for certain
+const int STRATEGY_CERTAIN = 90; // the same for the strategy draw
 const int TOUGH_LEVEL_LIMIT = 110;
 const int CONTINUOUS_GAP = 12; // plain blocks before a continuous or countdown power-up may come
 const int CONTINUOUS_STEP = 5;
@@ -29,9 +30,16 @@ bool Zero(iRandomSource& random, int bound) { return random.GetInt(0, bound) == 
 
 // A level draw's power-up is due after the gap: by chance, or for certain
 // after long enough.
-bool Due(iRandomSource& random, int chance, int blocksSincePowerup)
+bool Due(iRandomSource& random, int chance, int blocksSincePowerup, int certain = POWERUP_CERTAIN)
 {
-    return blocksSincePowerup > POWERUP_GAP && (Zero(random, chance) || blocksSincePowerup > POWERUP_CERTAIN);
+    return blocksSincePowerup > POWERUP_GAP && (Zero(random, chance) || blocksSincePowerup > certain);
+}
+
+// A tough block by a chance that grows with the level, none from its limit on; -1 a plain block.
+int Tough(iRandomSource& random, int level)
+{
+    return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level) ? static_cast<int>(BLOCK_TOUGH)
+                                                                                    : -1;
 }
 
 // The classic and relapse draws when no power-up is due: a tough block from
@@ -41,8 +49,7 @@ int NotDue(iRandomSource& random, int level, int chance, const Powerups::ByRow& 
            const LevelRules::BlockCounter& count)
 {
     if (level >= firstLevels.Of(BLOCK_TOUGH))
-        return TOUGH_LEVEL_LIMIT - level > 0 && Zero(random, TOUGH_LEVEL_LIMIT - level) ? static_cast<int>(BLOCK_TOUGH)
-                                                                                        : -1;
+        return Tough(random, level);
     if (level >= firstLevels.Of(BLOCK_HOURGLASS) && blocksSincePowerup > 3 && count(BLOCK_HOURGLASS) <= 1 &&
         Zero(random, chance))
         return BLOCK_HOURGLASS;
@@ -136,6 +143,22 @@ int Relapse(iRandomSource& random, int level, int speed, bool twoBoards, const P
             int& blocksSincePowerup, const LevelRules::BlockCounter& count)
 {
     return LevelDraw(random, level, speed, twoBoards, firstLevels, blocksSincePowerup, count, BLOCK_GRAVITY_BOMB);
+}
+
+int Strategy(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
+             int& blocksSincePowerup, const LevelRules::BlockCounter& count)
+{
+    if (!Due(random, (speed + 2) * 19, blocksSincePowerup, STRATEGY_CERTAIN))
+        return level >= firstLevels.Of(BLOCK_TOUGH) ? Tough(random, level) : -1;
+    blocksSincePowerup = 0;
+    if (level > 1 && Zero(random, 7))
+        return BLOCK_SCRAMBLE_BOMB;
+    if (level < 3 || Zero(random, 5))
+        return WarpOrSuperBomb(random, level, twoBoards, firstLevels);
+    if (!Zero(random, 8) && level >= firstLevels.Of(BLOCK_ROW_COLUMN_BOMB) && count(BLOCK_ROW_COLUMN_BOMB) == 0 &&
+        Zero(random, 7))
+        return BLOCK_ROW_COLUMN_BOMB;
+    return SwapperOrColourBomb(random, level, twoBoards, firstLevels);
 }
 
 int Continuous(iRandomSource& random, int level, int speed, int lines, bool twoBoards,

@@ -23,6 +23,11 @@ int Classic(iRandomSource& random, int level, int speed, bool twoBoards, const P
 int Relapse(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
             int& blocksSincePowerup, const LevelRules::BlockCounter& count);
 
+// The strategy board's draw; firstLevels holds the rows' strategy levels. It
+// has no hourglass and no row bomb.
+int Strategy(iRandomSource& random, int level, int speed, bool twoBoards, const Powerups::ByRow& firstLevels,
+             int& blocksSincePowerup, const LevelRules::BlockCounter& count);
+
 // The continuous game's draw at the lines done; firstLines holds the rows'
 // continuous line counts.
 int Continuous(iRandomSource& random, int level, int speed, int lines, bool twoBoards,

@@ -150,7 +150,10 @@ TEST(CurlLibraryTest, WithoutAUsableLibraryOnlineRequestsAreOffAndSaySoOnce)
         {
             ASSERT_TRUE(library) << tried;
             EXPECT_EQ(library->name, c.opened);
-            EXPECT_TRUE(library->easyInit && library->easyStrerror) << tried;
+            void* transfer = library->NewTransfer();
+            EXPECT_TRUE(transfer) << tried;
+            if (transfer)
+                library->EndTransfer(transfer);
             EXPECT_TRUE(lines.empty()) << tried << ": " << lines.front();
             continue;
         }

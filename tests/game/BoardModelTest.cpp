@@ -7,6 +7,7 @@
 
 #include "main/BlockTypes.h"
 #include "main/BoardModel.h"
+#include "main/Powerups.h"
 
 using TZ2::Point_t;
 

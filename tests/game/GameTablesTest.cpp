@@ -147,36 +147,41 @@ TEST(GameModeTable, QuickPlayIntroductionsAndNoticesNameOneModeEach)
 
 TEST(PowerupTable, QuickPlayDrawsReadTheirTuningKeysOnTheRows)
 {
-    // The keys of the tuning data the classic, relapse and continuous boards
-    // read for each power-up; every other row has none.
+    // The keys of the tuning data the classic, relapse, strategy and
+    // continuous boards read for each power-up; every other row has none.
     struct Keys
     {
         int type;
         const char* classic;
         const char* relapse;
+        const char* strategy;
         const char* continuous;
     };
     const Keys tuned[] = {
-        {BLOCK_TOUGH, "CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "CONTINUOUS_LINES_TOUGHBLOCK"},
-        {BLOCK_HOURGLASS, "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", "CONTINUOUS_LINES_HOURGLASS"},
-        {BLOCK_ROW_BOMB, "CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", "CONTINUOUS_LINES_ROWBOMB"},
+        {BLOCK_TOUGH, "CLASSIC_LEVEL_TOUGHBLOCK", "CLASSIC_LEVEL_TOUGHBLOCK", "STRATEGY_LEVEL_TOUGHBLOCK",
+         "CONTINUOUS_LINES_TOUGHBLOCK"},
+        {BLOCK_HOURGLASS, "CLASSIC_LEVEL_HOURGLASS", "CLASSIC_LEVEL_HOURGLASS", nullptr, "CONTINUOUS_LINES_HOURGLASS"},
+        {BLOCK_ROW_BOMB, "CLASSIC_LEVEL_ROWBOMB", "CLASSIC_LEVEL_ROWBOMB", nullptr, "CONTINUOUS_LINES_ROWBOMB"},
         {BLOCK_ROW_COLUMN_BOMB, "CLASSIC_LEVEL_ROWCOLUMNBOMB", "CLASSIC_LEVEL_ROWCOLUMNBOMB",
-         "CONTINUOUS_LINES_ROWCOLUMNBOMB"},
-        {BLOCK_WARP_BOMB, "CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "CONTINUOUS_LINES_WARPBOMB"},
-        {BLOCK_COLOR_SWAP, "CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "CONTINUOUS_LINES_COLORSWAP"},
-        {BLOCK_SCRAMBLE_BOMB, nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"},
-        {BLOCK_COLOR_BOMB, nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"},
+         "STRATEGY_LEVEL_ROWCOLUMNBOMB", "CONTINUOUS_LINES_ROWCOLUMNBOMB"},
+        {BLOCK_WARP_BOMB, "CLASSIC_LEVEL_WARPBOMB", "RELAPSE_LEVEL_WARPBOMB", "STRATEGY_LEVEL_WARPBOMB",
+         "CONTINUOUS_LINES_WARPBOMB"},
+        {BLOCK_COLOR_SWAP, "CLASSIC_LEVEL_COLORSWAP", "RELAPSE_LEVEL_COLORSWAP", "STRATEGY_LEVEL_COLORSWAP",
+         "CONTINUOUS_LINES_COLORSWAP"},
+        {BLOCK_SCRAMBLE_BOMB, nullptr, nullptr, nullptr, "CONTINUOUS_LINES_SCRAMBLE"},
+        {BLOCK_COLOR_BOMB, nullptr, nullptr, nullptr, "CONTINUOUS_LINES_COLORBOMB"},
     };
     const auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
     for (const Powerups::Powerup& row : Powerups::All())
     {
         SCOPED_TRACE(row.type);
-        Keys want{row.type, nullptr, nullptr, nullptr};
+        Keys want{row.type, nullptr, nullptr, nullptr, nullptr};
         for (const Keys& keys : tuned)
             if (keys.type == row.type)
                 want = keys;
         EXPECT_TRUE(same(row.classicLevelKey, want.classic));
         EXPECT_TRUE(same(row.relapseLevelKey, want.relapse));
+        EXPECT_TRUE(same(row.strategyLevelKey, want.strategy));
         EXPECT_TRUE(same(row.continuousLinesKey, want.continuous));
     }
 

@@ -97,6 +97,14 @@ TEST(QuickPlayDrawTest, EachModesDrawIsPinned)
          [&](HashingRandomSource& r, int n, int level, int speed) {
              return track(r, n, QuickPlayDraws::Relapse(r, level, speed, true, DataFirstLevels(), blocksSince, count));
          }},
+        {"strategy, one board", 3740215626u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, QuickPlayDraws::Strategy(r, level, speed, false, DataStrategyLevels(), blocksSince, count));
+         }},
+        {"strategy, two boards", 4036418975u, {-1, BLOCK_COLOR_BOMB, BLOCK_SUPER_BOMB, BLOCK_ROW_COLUMN_BOMB, BLOCK_SCRAMBLE_BOMB, BLOCK_TOUGH, BLOCK_COLOR_SWAP, BLOCK_WARP_BOMB},
+         [&](HashingRandomSource& r, int n, int level, int speed) {
+             return track(r, n, QuickPlayDraws::Strategy(r, level, speed, true, DataStrategyLevels(), blocksSince, count));
+         }},
     };
     for (size_t k = 0; k < cases.size(); ++k)
     {
@@ -235,6 +243,10 @@ TEST(QuickPlayDrawTest, LimitsThatHoldTogetherKeepTheirOrder)
                  QuickPlayDraws::Continuous(r, 1 + level / 20, speed, drawn / 40, true, Keys(), state, count);
              b = state.blocksSincePowerup;
              return type;
+         }},
+        {"strategy, two boards", 964608562u,
+         [&](HashingRandomSource& r, int level, int speed, int& b) {
+             return QuickPlayDraws::Strategy(r, level, speed, true, DataStrategyLevels(), b, count);
          }},
     };
     for (size_t k = 0; k < cases.size(); ++k)

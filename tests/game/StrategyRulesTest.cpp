@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/PowerupLevels.h"
 #include "game/ScriptedRandomSource.h"
 #include "main/BlockTypes.h"
+#include "main/LevelRules.h"
+#include "main/QuickPlayDraws.h"
 #include "main/StrategyRules.h"
 
 using namespace StrategyRules;
@@ -23,17 +26,6 @@ LevelRules::BlockCounter Counts(std::map<int, int> counts = {})
         auto found = counts.find(type);
         return found == counts.end() ? 0 : found->second;
     };
-}
-
-// The game's data values.
-Levels DataLevels()
-{
-    Levels k;
-    k.toughBlock = 11;
-    k.rowColumnBomb = 9;
-    k.colourSwap = 5;
-    k.warpBomb = 3;
-    return k;
 }
 } // namespace
 
@@ -103,7 +95,8 @@ TEST(StrategyRulesTest, PowerupDraw)
         ScriptedRandomSource random;
         random.m_Ints.assign(c.answers.begin(), c.answers.end());
         int b = c.b;
-        EXPECT_EQ(Powerup(random, c.level, 8, c.twoBoards, DataLevels(), b, Counts(c.grid)), c.result);
+        EXPECT_EQ(QuickPlayDraws::Strategy(random, c.level, 8, c.twoBoards, DataStrategyLevels(), b, Counts(c.grid)),
+                  c.result);
         EXPECT_EQ(b, c.bAfter);
         EXPECT_EQ(random.m_IntBounds, c.asked);
     }

@@ -1,13 +1,14 @@
 #!/bin/bash
 # Measures how the game's folders lean on each other: the include lines from
 # the model (main/) into the screens (scenes/, dialogs/), the largest circle
-# of game classes that include each other across folders, and the largest
-# circle that has a class of the model in it. A class counts as its header,
-# the .cpp of the header's name (modules of free functions have no members to
-# define) and every .cpp that defines members of a class the header declares
-# (a class name declared in several headers counts for the .cpp's own one);
-# the composition root QuarrixApp and main.cpp are left out, as they build
-# every screen.
+# of game classes that include each other across folders, the largest circle
+# that has a class of the model in it, and the pairs of the model's classes
+# that include each other. A class counts as its header, the .cpp of the
+# header's name (modules of free functions have no members to define) and
+# every .cpp that defines members of a class the header declares (a class
+# name declared in several headers counts for the .cpp's own one); the
+# composition root QuarrixApp and main.cpp are left out, as they build every
+# screen.
 #   tools/structure/measure.sh [source folder] [-v]
 set -eu
 source="${1:-$(cd "$(dirname "$0")/../../source" && pwd)}"
@@ -106,4 +107,21 @@ END {
     printf "largest circle of classes with one in main/: %d\n", best_model
     if (verbose != "" && best_model)
         print " " best_model_members
+    # Two classes of main/ that include each other, each pair once, in order.
+    n = 0
+    for (key in seen) {
+        split(key, p, SUBSEP)
+        if (p[1] < p[2] && ((p[2], p[1]) in seen) && p[1] ~ /^main\// && p[2] ~ /^main\//) {
+            sub(/^main\//, "", p[1]); sub(/^main\//, "", p[2])
+            pair_list[++n] = p[1] " ~ " p[2]
+        }
+    }
+    for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && pair_list[j - 1] > pair_list[j]; j--) {
+            key = pair_list[j]; pair_list[j] = pair_list[j - 1]; pair_list[j - 1] = key
+        }
+    printf "pairs of classes of main/ that include each other: %d\n", n
+    if (verbose != "")
+        for (i = 1; i <= n; i++)
+            print "  " pair_list[i]
 }'
