@@ -5,7 +5,7 @@
 
 #include "core/BaseObject.h"
 #include "core/TZVector.h"
-#include "graphics/FrameHistory.h"
+#include "graphics/PixelBox.h"
 #include "graphics/GraphicsSettings.h"
 #include "graphics/VertexBufferSlice.h"
 #include "math/Fans.h"

@@ -2,28 +2,14 @@
 
 #include <cstdint>
 
-#include "graphics/FrameHistory.h"
+#include "graphics/PixelBox.h"
 #include "graphics/VertexOpenGL.h"
 
 namespace TZ2
 {
 class VertexBufferSlice;
 
-// Twice the signed area of a triangle in engine coordinates; positive for
-// the winding GL draws (engine y points down, front faces are clockwise).
-float Cross(const VertexOpenGL& a, const VertexOpenGL& b, const VertexOpenGL& c);
-
-// Whether indices i to i + 5 (of count) draw the quad of the four vertices
-// from indices[i] on, as Graphics writes one: s, s+1, s+2, s, s+2, s+3,
-// with s + 4 within the vertex capacity.
-bool IsQuadAt(const uint16_t* indices, int i, int count, int vertexCapacity);
-
-// Whether the quad's four corners form an axis-aligned rectangle with
-// corners 0 and 2 opposite; with texels, its texture coordinates run along
-// its axes too.
-bool IsAxisAlignedRectangle(const VertexOpenGL* q, bool withTexels = false);
-
-// The pixels a scene's draws cover, counted in the view's pixels whatever
+// The pixels a scene's draws cover, counted in view pixels whatever
 // the picture's scale (the unit the benchmarks report): triangles by their
 // area within the scissor box or the view, boxes of window pixels by the
 // view pixels they hold.
@@ -33,13 +19,13 @@ public:
     // The view's size, where it lies in the window's pixels, and the scissor box in force (null for none).
     PixelCount(float viewWidth, float viewHeight, const PixelBox& viewport, const PixelBox* scissor);
 
-    // Where triangles are counted, in the view's pixels from the bottom.
+    // Where triangles are counted, in view pixels from the bottom.
     struct Clip
     {
         double left, bottom, right, top;
     };
     const Clip& GetClip() const { return m_Clip; }
-    // A box given in the view's pixels from the bottom.
+    // A box given in view pixels from the bottom.
     static Clip ClipOf(const PixelBox& box);
 
     // How many window pixels a pixel of the view covers.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/PixelCount.h"
+#include "graphics/QuadShape.h"
 #include "graphics/SliceLog.h"
 
 namespace TZ2

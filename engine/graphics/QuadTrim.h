@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/BlendMode.h"
-#include "graphics/FrameHistory.h"
+#include "graphics/PixelBox.h"
 #include "graphics/VertexOpenGL.h"
 
 namespace TZ2

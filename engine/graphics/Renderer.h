@@ -171,9 +171,10 @@ public:
             m_FrameHistory.Forget();
     }
     bool HasRetainedFrames() const { return m_RetainedFrames; }
-    // About how many pixels the triangles drawn since the last call covered
-    // (within the scissor box), off-screen targets included; the count
-    // starts again from 0. Divided by the window's pixels, a frame's overdraw.
+    // About how many view pixels the triangles drawn since the last call
+    // covered (within the scissor box), off-screen targets included; the
+    // count starts again from 0. Divided by the view's pixels, a frame's
+    // overdraw.
     double TakePixelsDrawn()
     {
         const double pixels = m_PixelsDrawn;

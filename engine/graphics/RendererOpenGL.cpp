@@ -12,6 +12,7 @@
 #include "graphics/IndexBufferOpenGL.h"
 #include "graphics/OpenGL.h"
 #include "graphics/PixelCount.h"
+#include "graphics/QuadShape.h"
 #include "graphics/QuadTrim.h"
 #include "graphics/SliceLog.h"
 #include "graphics/VertexBufferOpenGL.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/PixelCount.h"
+#include "graphics/QuadShape.h"
 #include "graphics/Vertex.h"
 #include "graphics/VertexBufferSlice.h"
 
@@ -53,7 +53,7 @@ PixelBox TouchedBox(const Extent& e, const FrameSetup& setup, const PixelBox& vi
     const double right = clamp(setup.viewport[0] + (e.maxX + 0.5) * sx);
     const double bottom = clamp(setup.viewport[1] + (setup.viewHeight - (e.maxY + 0.5)) * sy);
     const double top = clamp(setup.viewport[1] + (setup.viewHeight - (e.minY + 0.5)) * sy);
-    // A scaled picture's game pixel spans more window pixels, and the linear
+    // A scaled picture's view pixel spans more window pixels, and the linear
     // filter reaches a texel further: the margin grows by the scale's reach
     // beyond the first window pixel.
     const int marginX = TOUCH_MARGIN + std::max(0, static_cast<int>(std::ceil(std::min(sx, FAR_AWAY))) - 1);
@@ -63,7 +63,7 @@ PixelBox TouchedBox(const Extent& e, const FrameSetup& setup, const PixelBox& vi
     return box.Intersection(view);
 }
 
-// Engine pixels beyond a draw's vertices that its pixels may reach once
+// View pixels beyond a draw's vertices that its pixels may reach once
 // scaled into the window (rounding, linear sampling's bleed, a line's width).
 const float DRAW_AREA_MARGIN = 2.0f;
 } // namespace
@@ -119,12 +119,9 @@ bool CoversSize(const VertexBufferSlice& slice, const SliceArrays& arrays, bool 
     if (!unblended)
         return false;
     const uint16_t* indices = arrays.indices + slice.m_IndexStart;
-    const int s = slice.m_VertexStart;
-    const int expected[6] = {s, s + 1, s + 2, s, s + 2, s + 3};
-    for (int k = 0; k < 6; ++k)
-        if (indices[k] != expected[k])
-            return false;
-    const VertexOpenGL* v = arrays.vertices + s;
+    if (indices[0] != slice.m_VertexStart || !IsQuadAt(indices, 0, 6, arrays.vertexCapacity))
+        return false;
+    const VertexOpenGL* v = arrays.vertices + slice.m_VertexStart;
     // An axis-aligned rectangle with corners 0 and 2 opposite.
     const bool rectangle = IsAxisAlignedRectangle(v) && v[0].x != v[2].x && v[0].y != v[2].y;
     if (!rectangle || !(Cross(v[0], v[1], v[2]) > 0) || !(Cross(v[0], v[2], v[3]) > 0))

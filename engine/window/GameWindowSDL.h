@@ -22,7 +22,7 @@ public:
     // Where the game's picture lies in a drawable of another size.
     struct LetterBox
     {
-        // Drawable pixels per game pixel.
+        // Drawable pixels per view pixel.
         float scale;
         // The picture in GL's terms: x from the left, y from the bottom.
         Rectangle_t<int> viewport;

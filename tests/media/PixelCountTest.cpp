@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/PixelCount.h"
+#include "graphics/QuadShape.h"
 #include "graphics/VertexBufferSlice.h"
 
 using namespace TZ2;
