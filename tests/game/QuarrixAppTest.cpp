@@ -49,6 +49,20 @@ protected:
         LuaVar value = (*g_App->m_Lua)[name];
         return value.IsString() ? static_cast<std::string>(value) : "<" + name + " is no string>";
     }
+
+    // Runs the app, which quits at its first frame, if it gets there; what
+    // it said on the way.
+    std::string RunToTheFirstFrame(TestQuarrixApp& app, bool& looped)
+    {
+        looped = false;
+        app.m_BeforeLoop = [&] {
+            looped = true;
+            app.QuitApp();
+        };
+        const std::string before = Output();
+        app.Run();
+        return Output().substr(before.size());
+    }
 };
 } // namespace
 
@@ -181,14 +195,8 @@ TEST_F(QuarrixAppTest, ADataFolderWithoutItsFontsOrPicturesEndsTheStartUpWithOne
         TestQuarrixApp& app = MakeGameApp();
         app.m_CheckDataFolders = true;
         bool looped = false;
-        app.m_BeforeLoop = [&] {
-            looped = true;
-            app.QuitApp();
-        };
-        const std::string before = Output();
-        app.Run();
+        const std::string said = RunToTheFirstFrame(app, looped);
         EXPECT_EQ(looped, !c.missing);
-        const std::string said = Output().substr(before.size());
         if (c.missing)
         {
             EXPECT_EQ(said, "Error: the data folder " + PathWithTilde(m_Root + "/data") + " has no " + c.missing +
@@ -251,13 +259,7 @@ TEST_F(QuarrixAppTest, WithoutItsFirstSceneTheGameRefusesToStartAndSaysWhy)
                                   "<Node name=\"createscenes\"/><Node name=\"activatescene\" scene=\"SCENE_SPLASH\"/>");
         TestQuarrixApp& app = MakeGameApp();
         bool looped = false;
-        app.m_BeforeLoop = [&] {
-            looped = true;
-            app.QuitApp();
-        };
-        const std::string before = Output();
-        app.Run();
-        const std::string said = Output().substr(before.size());
+        const std::string said = RunToTheFirstFrame(app, looped);
         EXPECT_FALSE(looped) << "no frame loop for an empty window";
         EXPECT_FALSE(app.StartupCompleted()) << "the game ends with status 1";
         EXPECT_NE(said.find(std::string("Error: ") + c.said), std::string::npos) << said;
