@@ -74,12 +74,7 @@ private:
     int m_ShowTime;
     int m_FadeTime;
     int m_Phase;
-    // The next scene shown behind the picture, and its first textures made.
-    void ShowNextScene();
-
     // The previous scene hidden, the next one waits for the loader.
     bool m_NextToShow = false;
-    // Shown and covered, the next scene's textures are being made.
-    bool m_MakingTextures = false;
 };
 } // namespace TZ2
