@@ -14,6 +14,7 @@
 #include "dialogs/DialogMenu.h"
 #include "framework/SceneTransition.h"
 #include "game/display/GameScreens.h"
+#include "game/display/ScreenChanges.h"
 #include "main/MapNodeKinds.h"
 #include "main/MapNodeSprite.h"
 #include "scenes/SceneCloset.h"
@@ -26,6 +27,7 @@
 #include "window/GameWindow.h"
 
 using namespace TZ2;
+using namespace ScreenChanges;
 
 // The game's screen changes as an advanced player makes them, one walk
 // through the game per window mode: the game's own application on the
@@ -57,7 +59,7 @@ const int PREPARE_FRAMES = 50;
 const int MOST_FRAMES = 3000;
 const double HITCH_MS = 50.0;
 
-using Action = std::function<bool(Scene*)>;
+using Action = Click;
 
 struct Change
 {
@@ -68,42 +70,14 @@ struct Change
     std::vector<Action> prepare = {};
 };
 
-Dialog* OpenDialogOf(Scene* scene, const char* name) { return scene ? scene->GetDialog(name) : nullptr; }
-
 // A command to a dialog the scene has open; false without it.
 Action DialogCommand(const char* dialog, const char* command)
 {
     return [dialog, command](Scene* scene) {
-        Dialog* open = OpenDialogOf(scene, dialog);
+        Dialog* open = scene ? scene->GetDialog(dialog) : nullptr;
         if (open)
             open->HandleCommand(command, nullptr);
         return open != nullptr;
-    };
-}
-
-template <class T> Action SceneCommand(const char* command)
-{
-    return [command](Scene* scene) {
-        auto* typed = dynamic_cast<T*>(scene);
-        if (typed)
-            typed->HandleCommand(command, nullptr);
-        return typed != nullptr;
-    };
-}
-
-Action LaunchNode(int type)
-{
-    return [type](Scene* scene) {
-        auto* map = dynamic_cast<SceneLandMap*>(scene);
-        if (!map)
-            return false;
-        for (const SmartPtr<MapNodeSprite>& node : map->GetMapNodeSprites())
-            if (node && node->GetType() == type)
-            {
-                map->LaunchCurrentChallenge(node.get());
-                return true;
-            }
-        return false;
     };
 }
 
@@ -122,78 +96,47 @@ bool LaunchAvatarLevel(Scene* scene)
     return true;
 }
 
-bool MenuToWorldMap(Scene* menu)
+bool WorldMapToMenu(Scene* scene)
 {
-    if (!dynamic_cast<SceneSelection*>(menu))
+    if (!dynamic_cast<SceneWorldMap*>(scene))
         return false;
-    SceneSelection::OnPlayQuestClick(menu, nullptr);
+    SceneWorldMap::OnBackToMainMenuClick(scene, nullptr);
     return true;
 }
 
-bool MenuToQuickPlay(Scene* menu)
+bool QuickPlayToMenu(Scene* scene)
 {
-    if (!dynamic_cast<SceneSelection*>(menu))
+    if (!dynamic_cast<SceneQuickPlay*>(scene))
         return false;
-    SceneSelection::OnPlayQuickplayClick(menu, nullptr);
+    SceneQuickPlay::OnBackClick(scene, nullptr);
     return true;
 }
 
-const Action OPEN_LAND_MAP_OPTIONS = SceneCommand<SceneLandMap>("MAIN_MENU");
+const Action OPEN_LAND_MAP_OPTIONS = Command<SceneLandMap>("MAIN_MENU");
 
 const std::vector<Change>& Changes()
 {
     static const std::vector<Change> changes = {
         {"menu to world map", MenuToWorldMap},
-        {"world map to land 3",
-         [](Scene* scene) {
-             auto* world = dynamic_cast<SceneWorldMap*>(scene);
-             if (world)
-                 world->LaunchLand(3);
-             return world != nullptr;
-         }},
+        {"world map to land 3", WorldMapToLand(3)},
         {"land 3 to a level by its node", LaunchAvatarLevel},
         {"the level to land 3 through the options",
          DialogCommand("DIALOG_EXIT_LEVEL", "BUTTON_EXIT"),
-         {SceneCommand<SceneGameBase>("MENU"), DialogCommand("DIALOG_MENU", DialogMenu::BUTTON_LAND_MAP)}},
+         {Command<SceneGameBase>("MENU"), DialogCommand("DIALOG_MENU", DialogMenu::BUTTON_LAND_MAP)}},
         {"land 3 to the shop", LaunchNode(NODE_SHOP)},
-        {"the shop to the wardrobe", SceneCommand<SceneShop>("BUTTON_WARDROBE")},
-        {"the wardrobe to the shop", SceneCommand<SceneCloset>("DONE")},
-        {"the shop to land 3", SceneCommand<SceneShop>("EXIT_SHOP")},
+        {"the shop to the wardrobe", Command<SceneShop>("BUTTON_WARDROBE")},
+        {"the wardrobe to the shop", Command<SceneCloset>("DONE")},
+        {"the shop to land 3", Command<SceneShop>("EXIT_SHOP")},
         {"land 3 to world map", DialogCommand("DIALOG_MENU", DialogMenu::BUTTON_WORLD_MAP), {OPEN_LAND_MAP_OPTIONS}},
-        {"world map to land 3 again",
-         [](Scene* scene) {
-             auto* world = dynamic_cast<SceneWorldMap*>(scene);
-             if (world)
-                 world->LaunchLand(3);
-             return world != nullptr;
-         }},
+        {"world map to land 3 again", WorldMapToLand(3)},
         {"land 3 to the main menu", DialogCommand("DIALOG_MENU", DialogMenu::BUTTON_MAIN_MENU),
          {OPEN_LAND_MAP_OPTIONS}},
         {"menu to world map again", MenuToWorldMap},
-        {"world map to menu",
-         [](Scene* scene) {
-             if (!dynamic_cast<SceneWorldMap*>(scene))
-                 return false;
-             SceneWorldMap::OnBackToMainMenuClick(scene, nullptr);
-             return true;
-         }},
+        {"world map to menu", WorldMapToMenu},
         {"menu to quick play", MenuToQuickPlay},
-        {"quick play to menu",
-         [](Scene* scene) {
-             if (!dynamic_cast<SceneQuickPlay*>(scene))
-                 return false;
-             SceneQuickPlay::OnBackClick(scene, nullptr);
-             return true;
-         }},
+        {"quick play to menu", QuickPlayToMenu},
         {"menu to quick play again", MenuToQuickPlay},
-        {"quick play to a level",
-         [](Scene* scene) {
-             auto* quickPlay = dynamic_cast<SceneQuickPlay*>(scene);
-             GameNode* play = quickPlay ? quickPlay->GetPlayButton(0) : nullptr;
-             if (play)
-                 SceneQuickPlay::OnPlayClick(quickPlay, play);
-             return play != nullptr;
-         }},
+        {"quick play to a level", QuickPlayToALevel},
     };
     return changes;
 }
