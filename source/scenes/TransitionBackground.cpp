@@ -55,9 +55,17 @@ void TransitionBackground::SetBackground(const std::string& image, const std::st
     ResourceManager* resources = Resources();
     m_Background = resources ? resources->GetImage(image, section) : std::shared_ptr<Image>();
     if (!m_Background)
+    {
         Platform::OutputDebugStringFormat("Background transition: no image \"%s\" in section \"%s\"; the described "
                                           "picture shows\n",
                                           image.c_str(), section.c_str());
+        return;
+    }
+    // Its texture is made now, in the frame of the click that chose it, whose
+    // screen stays as it was: the transition's first frame only draws it.
+    TexturesAhead ahead;
+    ahead.Add(*m_Background);
+    ahead.Make(TEXTURES_AHEAD_MS);
 }
 
 void TransitionBackground::OnActivate()

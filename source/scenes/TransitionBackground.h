@@ -52,7 +52,8 @@ public:
     void OnActivate() override;
 
     // The picture "BACKGROUND" shows instead of its described one; a name the
-    // resource manager does not know leaves the described one.
+    // resource manager does not know leaves the described one. Its texture
+    // is made at once, before the transition's first frame.
     void SetBackground(const std::string& image, const std::string& section);
     void OnFadedIn();
     // The previous scene goes; the next one comes in beneath once what it

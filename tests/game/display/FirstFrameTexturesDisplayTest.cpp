@@ -1,7 +1,8 @@
 // The textures of a new screen's first frame are made in frames before it,
 // through every kind of transition the game changes screens with: the
-// background transition builds the screen behind its picture in a frame of
-// its own and makes its textures in the frames after; the tip transition,
+// background transition makes its picture's texture when the picture is
+// chosen, builds the screen behind it in a frame of its own and makes its
+// textures in the frames after; the tip transition,
 // which builds the screen in the frame that first draws it, makes before
 // that frame the textures of what the screen surely draws. A texture's
 // content version tells the frame that made it: each frame is bracketed by
@@ -32,6 +33,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneShop.h"
+#include "scenes/TransitionBackground.h"
 
 using namespace TZ2;
 namespace fs = std::filesystem;
@@ -126,6 +128,17 @@ protected:
     {
         SCOPED_TRACE(change.label);
         EXPECT_TRUE(change.make(from));
+        // The background transition's own picture is ready before its first frame.
+        if (auto* background = dynamic_cast<TransitionBackground*>(g_App->m_SceneManager->GetSceneTransition()))
+        {
+            const std::shared_ptr<Image>& picture = background->GetBackground();
+            EXPECT_TRUE(picture && picture->GetFrameCount() > 0) << "a chosen picture";
+            if (picture && picture->GetFrameCount() > 0)
+            {
+                EXPECT_FALSE(g_App->m_Renderer->NeedsTexture(*picture->GetFrame(0)->GetImageData()))
+                    << "the chosen picture has no texture before the transition's first frame";
+            }
+        }
         Scene* next = g_App->m_SceneManager->GetNextScene();
         EXPECT_TRUE(next && next != from);
         return next ? Watch(next, change.label, change.covered) : nullptr;
