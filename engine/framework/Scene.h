@@ -88,13 +88,13 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> GetDescribedResources() const;
     // Pictures, (name, section), that its first frame draws whatever it
     // builds, so that a transition may make their textures in frames before
-    // the one that builds and shows it. Here the large ones (a sixteenth of
-    // the window or more) of the components its description shows inside
+    // the one that builds and shows it. Here the large ones (a sixty-fourth
+    // of the window or more) of the components its description shows inside
     // the game window, children included: not described invisible or
     // transparent, each box placed by its picture's size and anchor, of
-    // pictures already loaded (none is fetched for this). A scene that moves or hides described components as it builds
-    // says so (FirstDrawPlace); one that draws others surely adds them.
-    // Empty once initialised.
+    // pictures already loaded (none is fetched for this). A scene that moves
+    // or hides described components as it builds says so (FirstDrawPlace);
+    // one that draws others surely adds them. Empty once initialised.
     virtual std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const;
 
     int GetState() const { return m_State; }

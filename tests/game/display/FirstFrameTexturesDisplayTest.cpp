@@ -4,7 +4,8 @@
 // chosen, builds the screen behind it in a frame of its own and makes its
 // textures in the frames after; the tip transition,
 // which builds the screen in the frame that first draws it, makes before
-// that frame the textures of what the screen surely draws. A texture's
+// that frame, while its time runs, the textures of what the screen surely
+// draws. A texture's
 // content version tells the frame that made it: each frame is bracketed by
 // two textures made for the purpose.
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "scenes/SceneCloset.h"
 #include "scenes/SceneShop.h"
+#include "scenes/SceneTransitionTip.h"
 #include "scenes/TransitionBackground.h"
 
 using namespace TZ2;
@@ -41,6 +43,9 @@ namespace fs = std::filesystem;
 namespace
 {
 using namespace ScreenChanges;
+
+// Time enough for a tip to make the textures ahead before its time is over.
+const int TIP_SLACK_MS = 500;
 
 struct Change
 {
@@ -153,6 +158,8 @@ protected:
         SmartPtr<Scene> keep(next);
         std::vector<std::pair<std::string, std::string>> surely;
         bool drawnOnce = false;
+        // The tip's time left when a frame first started with loading done.
+        int tipLeftOnceLoaded = -1;
         for (int frame = 0; frame < 1000 && !(manager.GetCurrentScene() == next && !manager.GetSceneTransition());
              ++frame)
         {
@@ -160,9 +167,19 @@ protected:
             if (wasNew)
                 surely = next->GetFirstDrawnPictures();
             const bool wasVisible = next->IsVisible();
+            auto* tip = dynamic_cast<SceneTransitionTip*>(manager.GetSceneTransition());
+            if (tip && tipLeftOnceLoaded < 0 && g_App->m_ResourceManager->IsComplete())
+                tipLeftOnceLoaded = tip->GetTimeLeft();
             const uint64_t before = Mark();
             g_App->m_TaskManager->UpdateAllTasks(20);
             const uint64_t after = Mark();
+            // Loaded well before its time is over, the tip has made the
+            // textures meanwhile and builds the screen as its time ends.
+            if (wasNew && next->GetState() != SCENE_STATE_NEW && tip && tipLeftOnceLoaded >= TIP_SLACK_MS)
+            {
+                EXPECT_GT(tip->GetTimeLeft(), -20) << "the tip ran past its time, loaded with " << tipLeftOnceLoaded
+                                                   << " ms left";
+            }
             if (wasNew && next->GetState() != SCENE_STATE_NEW && covered)
             {
                 EXPECT_FALSE(next->IsVisible()) << "built behind the cover";
