@@ -19,13 +19,15 @@
 // main() starts it in a real window of the game's size (windowed, as the
 // display tests have it), or with windowed false as a first start has it:
 // full screen, the picture letter-boxed and scaled to the display. Settings
-// and profiles are in a temporary folder of its own; the destructor ends it,
-// removes the folder and goes back to the working folder it found.
+// and profiles are in a temporary folder of its own, the profiles written
+// from a fixture of the profile-fixture tool when one is given; the
+// destructor ends it, removes the folder and goes back to the working folder
+// it found.
 class BenchGame
 {
 public:
     // Empty Error() when the game runs; else why not.
-    explicit BenchGame(const std::string& name, bool windowed = true)
+    explicit BenchGame(const std::string& name, bool windowed = true, const std::string& profileFixture = "")
     {
         auto backend = std::make_unique<TZ2::Platform::SdlPlatform>();
         if (!backend->IsVideoAvailable())
@@ -41,6 +43,8 @@ public:
         setenv("XDG_CONFIG_HOME", (m_Profile / "config").c_str(), 1);
         if (windowed)
             UseWindowedSettings();
+        if (!profileFixture.empty() && !WriteProfiles(profileFixture))
+            return;
         m_App = std::make_shared<FromDataFolder>();
         TZ2::g_App = m_App;
         m_App->CreateObjectFactory();
@@ -64,8 +68,9 @@ public:
             TZ2::g_App.reset();
             m_App.reset();
             std::filesystem::current_path(m_Previous);
-            std::filesystem::remove_all(m_Profile);
         }
+        if (!m_Profile.empty())
+            std::filesystem::remove_all(m_Profile);
     }
 
     BenchGame(const BenchGame&) = delete;
@@ -83,6 +88,16 @@ public:
     }
 
 private:
+    bool WriteProfiles(const std::string& fixture)
+    {
+        const std::string command = std::string("'") + QUARRIX_PROFILE_FIXTURE + "' --data '" + QUARRIX_DATA_DIR +
+                                    "' '" + fixture + "' '" + (m_Profile / "share").string() + "' >/dev/null";
+        if (std::system(command.c_str()) == 0)
+            return true;
+        m_Error = "the profile fixture " + fixture + " was not written (" + QUARRIX_PROFILE_FIXTURE + ")";
+        return false;
+    }
+
     class FromDataFolder : public QuarrixApp
     {
     protected:

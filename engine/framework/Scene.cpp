@@ -1,5 +1,8 @@
 #include "framework/Scene.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <lua.hpp>
 
 #include "core/Keywords.h"
@@ -12,7 +15,14 @@
 #include "io/DataManager.h"
 #include "io/DescriptionContext.h"
 #include "io/PropertyNode.h"
+#include "io/PropertyStore.h"
 #include "io/PropertyVector.h"
+#include "graphics/Image.h"
+#include "graphics/ImageFrame.h"
+#include "math/AnchorPoint.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceObject.h"
+#include "window/GameWindow.h"
 #include "modifier/ModifierGroup.h"
 #include "script/LuaIterator.h"
 #include "script/LuaTableRef.h"
@@ -129,6 +139,121 @@ void AddDescribedResources(const AbstractProperty* property, std::vector<std::pa
             AddDescribedResources(child.get(), found);
 }
 } // namespace
+
+namespace
+{
+const char* const BLUEPRINT = "Blueprint";
+// Pictures smaller than this share of the window are left to the first
+// frame: each costs it little, and the small parts of a description (its
+// buttons, icons and badges) are what a scene most often hides or replaces
+// as it builds.
+const float FIRST_DRAWN_SHARE = 64.0f;
+
+// The pictures of described components inside the window: see GetFirstDrawnPictures.
+class FirstDrawnWalk
+{
+public:
+    using Place = std::function<bool(const std::string&, Point_t<float>&)>;
+
+    FirstDrawnWalk(ResourceManager& resources, float width, float height, Place place,
+                   std::vector<std::pair<std::string, std::string>>& found)
+        : m_Resources(resources), m_Width(width), m_Height(height), m_Place(std::move(place)), m_Found(found)
+    {
+    }
+
+    void Components(const PropertyVector* components, Point_t<float> origin)
+    {
+        if (!components)
+            return;
+        for (const PropertyPtr& element : components->GetElements())
+            if (element && element->IsNode())
+                Component(static_cast<const PropertyNode*>(element.get()), origin);
+    }
+
+private:
+    void Component(const PropertyNode* node, Point_t<float> origin)
+    {
+        if (node->HasProperty(PROP_VISIBLE) && !AbstractProperty::AsBool(node->GetProp(PROP_VISIBLE)))
+            return;
+        if (node->HasProperty(PROP_XML_ALPHA) && AbstractProperty::AsFloat(node->GetProp(PROP_XML_ALPHA)) <= 0.0f)
+            return;
+        // A blueprint stands for the description it names.
+        if (node->GetType() == BLUEPRINT)
+        {
+            DataManager* data = DataManager::GetApplicationDataManager();
+            if (const PropertyNode* blueprint = data ? data->GetBlueprintNode(node->GetName()) : nullptr)
+                Component(blueprint, origin);
+            return;
+        }
+        Point_t<float> moved(0.0f, 0.0f);
+        if (node->HasProperty(PROP_NAME) && !m_Place(node->GetPropString(PROP_NAME), moved))
+            return;
+        const Point_t<float> at(origin.x + Coordinate(node, PROP_X) + moved.x,
+                                origin.y + Coordinate(node, PROP_Y) + moved.y);
+        if (node->HasProperty(PROP_IMAGE) && node->HasProperty(PROP_SECTION))
+            Picture(node, at);
+        if (node->HasProperty(PROP_VEC_CHILDREN))
+            Components(node->GetVector(PROP_VEC_CHILDREN).get(), at);
+    }
+
+    static float Coordinate(const PropertyNode* node, const char* key)
+    {
+        return node->HasProperty(key) ? AbstractProperty::AsFloat(node->GetProp(key)) : 0.0f;
+    }
+
+    void Picture(const PropertyNode* node, Point_t<float> at)
+    {
+        const std::string name = node->GetPropString(PROP_IMAGE);
+        const std::string section = node->GetPropString(PROP_SECTION);
+        // Only what is loaded: looking a picture up must not decode it here.
+        std::shared_ptr<ResourceObject> object = m_Resources.GetResourceObject(name, section);
+        std::shared_ptr<Image> image = object && object->IsFinished() ? m_Resources.GetImage(name, section) : nullptr;
+        if (!image || image->GetFrameCount() < 1 || !image->GetFrame(0))
+            return;
+        const float w = static_cast<float>(image->GetFrame(0)->GetWidth());
+        const float h = static_cast<float>(image->GetFrame(0)->GetHeight());
+        if (w * h * FIRST_DRAWN_SHARE < m_Width * m_Height)
+            return;
+        eAnchorPoint anchor = ANCHOR_TOP_LEFT;
+        if (node->HasProperty(PROP_XML_ANCHORPOINT))
+            anchor = static_cast<eAnchorPoint>(
+                PropertyStore::ParameterToInt(node, PROP_XML_ANCHORPOINT, g_AnchorKeywords, -1, ANCHOR_TOP_LEFT));
+        if (anchor < ANCHOR_TOP_LEFT || anchor >= ANCHOR_FREE)
+            anchor = ANCHOR_TOP_LEFT;
+        const AnchorPoint point(anchor, w, h);
+        const float left = at.x - point.point.x, top = at.y - point.point.y;
+        if (left >= m_Width || top >= m_Height || left + w <= 0.0f || top + h <= 0.0f)
+            return;
+        const std::pair<std::string, std::string> picture(name, section);
+        if (std::find(m_Found.begin(), m_Found.end(), picture) == m_Found.end())
+            m_Found.push_back(picture);
+    }
+
+    ResourceManager& m_Resources;
+    float m_Width;
+    float m_Height;
+    Place m_Place;
+    std::vector<std::pair<std::string, std::string>>& m_Found;
+};
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> Scene::GetFirstDrawnPictures() const
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    GameWindow* window = g_App ? g_App->m_GameWindow.get() : nullptr;
+    if (m_State != SCENE_STATE_NEW || !resources || !window || !m_PropertyNode ||
+        !m_PropertyNode->HasProperty(PROP_SCENE_COMPONENTS))
+        return found;
+    FirstDrawnWalk walk(
+        *resources, static_cast<float>(window->GetWidth()), static_cast<float>(window->GetHeight()),
+        [this](const std::string& component, Point_t<float>& offset) { return FirstDrawPlace(component, offset); },
+        found);
+    walk.Components(m_PropertyNode->GetVector(PROP_SCENE_COMPONENTS).get(), Point_t<float>(0.0f, 0.0f));
+    return found;
+}
+
+bool Scene::FirstDrawPlace(const std::string&, Point_t<float>&) const { return true; }
 
 std::vector<std::pair<std::string, std::string>> Scene::GetDescribedResources() const
 {

@@ -7,6 +7,7 @@
 
 #include "core/SmartPtr.h"
 #include "core/TZVector.h"
+#include "math/Point.h"
 #include "sprite/Dialog.h"
 
 namespace TZ2
@@ -86,15 +87,27 @@ public:
     // adds them.
     virtual std::vector<std::pair<std::string, std::string>> GetDescribedResources() const;
     // Pictures, (name, section), that its first frame draws whatever it
-    // builds (a background over the whole screen), so that a transition may
-    // make their textures a frame ahead. None unless a scene names them.
-    virtual std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const { return {}; }
+    // builds, so that a transition may make their textures in frames before
+    // the one that builds and shows it. Here the large ones (a sixty-fourth
+    // of the window or more) of the components its description shows inside
+    // the game window, children included: not described invisible or
+    // transparent, each box placed by its picture's size and anchor, of
+    // pictures already loaded (none is fetched for this). A scene that moves
+    // or hides described components as it builds says so (FirstDrawPlace);
+    // one that draws others surely adds them. Empty once initialised.
+    virtual std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const;
 
     int GetState() const { return m_State; }
     bool IsActive() const { return m_State == SCENE_STATE_ACTIVE; }
     // Empty for a scene made without a scene manager.
     const std::shared_ptr<ModifierGroup>& GetAnimationGroup() const { return m_AnimationGroup; }
     std::shared_ptr<ModifierGroup>& AnimationGroup() { return m_AnimationGroup; }
+
+protected:
+    // Where the described component of that name, with its children, is
+    // when the scene is first drawn: offset (0, 0 on the call) from its
+    // described place; false when it may be hidden by then. Here true.
+    virtual bool FirstDrawPlace(const std::string& component, Point_t<float>& offset) const;
 
 private:
     // Switches the scene's own input and its children's.

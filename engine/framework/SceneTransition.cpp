@@ -10,6 +10,7 @@
 #include "framework/TaskRender.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/ImageFrame.h"
 #include "graphics/Renderer.h"
 #include "io/AbstractProperty.h"
 #include "io/PropertyNode.h"
@@ -104,16 +105,30 @@ bool SceneTransition::ResourcesComplete() const
 
 void SceneTransition::OnLoaded() { GotoNextScene(); }
 
-bool SceneTransition::MakeNextSceneTexturesAhead()
+void SceneTransition::ShowNextSceneBehindCover(int fadeTime, Label* label)
 {
-    if (!m_TexturesCollected)
-    {
-        m_TexturesAhead.Collect(GetNextScene());
-        m_TexturesCollected = true;
-    }
-    if (!m_TexturesAhead.Make(TEXTURES_AHEAD_MS))
+    // Held to the end: the scene shows or hides again below.
+    SmartPtr<Scene> next(GetNextScene());
+    if (next)
+        next->Show();
+    m_TexturesAhead.Collect(next.get());
+    m_MakingNextTextures = !m_TexturesAhead.IsDone();
+    if (!m_MakingNextTextures)
+        StartUncovering(fadeTime, label);
+}
+
+bool SceneTransition::TickNextSceneTextures(int fadeTime, Label* label)
+{
+    if (!m_MakingNextTextures)
         return false;
-    m_TexturesCollected = false;
+    // Uncovered in a frame after the last textures, which it then only draws.
+    if (m_TexturesAhead.IsDone())
+    {
+        m_MakingNextTextures = false;
+        StartUncovering(fadeTime, label);
+    }
+    else
+        m_TexturesAhead.Make(TEXTURES_AHEAD_MS);
     return true;
 }
 
@@ -127,7 +142,8 @@ size_t SceneTransition::MakeFirstDrawnTexturesAhead()
         if (next && resources)
             for (const auto& [name, section] : next->GetFirstDrawnPictures())
                 if (std::shared_ptr<Image> image = resources->GetImage(name, section))
-                    m_FirstDrawnAhead.Add(*image);
+                    if (std::shared_ptr<ImageFrame> frame = image->GetFrameCount() > 0 ? image->GetFrame(0) : nullptr)
+                        m_FirstDrawnAhead.Add(frame->GetImageData()); // what a described sprite shows first
     }
     const size_t pending = m_FirstDrawnAhead.GetPending();
     if (pending > 0)

@@ -102,16 +102,22 @@ protected:
     // invisible, the next one visible, and the label fades out alongside.
     void StartUncovering(int fadeTime, Label* label);
 
-    // Once the next scene is shown and before it is uncovered: makes the
-    // textures its first frame will draw, at most TEXTURES_AHEAD_MS of them
-    // a frame (at least one), so that frame does not make them all at once.
-    // True once none is left; at once when there are none.
-    bool MakeNextSceneTexturesAhead();
+    // Behind a cover that hides the screen: shows the next scene, and has
+    // the textures its first frame will draw made in the frames after this
+    // one (TickNextSceneTextures), at most TEXTURES_AHEAD_MS of them a frame,
+    // before StartUncovering(fadeTime, label) uncovers it. Building the scene
+    // and making its textures so fall in different frames. When it needs no
+    // texture, it is uncovered at once.
+    void ShowNextSceneBehindCover(int fadeTime, Label* label);
+    // One frame of that: true while it goes on (the frame has nothing else
+    // to do), false when there is nothing to make.
+    bool TickNextSceneTextures(int fadeTime, Label* label);
     static constexpr int TEXTURES_AHEAD_MS = 8;
-    // Before the next scene is built, while the screen left still shows: the
-    // textures of the pictures its first frame surely draws
-    // (GetFirstDrawnPictures), under the same budget. How many were left to
-    // make before the call; 0 when there were none.
+    // For a transition that draws the next scene in the frame that builds it:
+    // before it is built, while the screen left still shows, the textures of
+    // the pictures its first frame surely draws (GetFirstDrawnPictures),
+    // under the same budget. How many were left to make before the call; 0
+    // when there were none.
     size_t MakeFirstDrawnTexturesAhead();
     bool FirstDrawnTexturesDone() const { return m_FirstDrawnCollected && m_FirstDrawnAhead.IsDone(); }
 
@@ -121,7 +127,8 @@ protected:
 
 private:
     TexturesAhead m_TexturesAhead;
-    bool m_TexturesCollected = false;
+    // Shown behind the cover, the next scene's textures are being made.
+    bool m_MakingNextTextures = false;
     TexturesAhead m_FirstDrawnAhead;
     bool m_FirstDrawnCollected = false;
 };

@@ -61,6 +61,8 @@ void SceneTransitionFadeBlack::OnActivate()
 void SceneTransitionFadeBlack::Tick(int ms)
 {
     SceneTransition::Tick(ms);
+    if (TickNextSceneTextures(m_FadeTime, GetLoadingLabel()))
+        return;
     if (TickCovered(m_Phase, ms, GetLoadingLabel(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
         OnBlackenedAndLoaded();
 }
@@ -74,9 +76,7 @@ void SceneTransitionFadeBlack::OnBlackened()
 
 void SceneTransitionFadeBlack::OnBlackenedAndLoaded()
 {
-    SmartPtr<Scene> next(GetNextScene());
-    if (next)
-        next->Show();
-    StartUncovering(m_FadeTime, GetLoadingLabel());
+    // Behind the black, so that it fades back over a screen already drawn.
+    ShowNextSceneBehindCover(m_FadeTime, GetLoadingLabel());
 }
 } // namespace TZ2

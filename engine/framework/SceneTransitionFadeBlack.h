@@ -60,7 +60,8 @@ public:
 private:
     // The screen is black: the previous scene goes.
     void OnBlackened();
-    // Black and loaded: the next scene comes, the black fades away.
+    // Black and loaded: the next scene comes behind the black, which fades
+    // away once the textures of its first frame are made.
     void OnBlackenedAndLoaded();
 
     WeakPtr<Label> m_LoadingLabel;

@@ -101,8 +101,13 @@ void SceneTransitionSlide::Setup(const LuaVar& table)
 void SceneTransitionSlide::Tick(int ms)
 {
     SceneTransition::Tick(ms);
-    if (!m_Started && ResourcesComplete())
-        StartSlide();
+    if (m_Started || !ResourcesComplete())
+        return;
+    // The next scene is drawn from the frame that builds it: what it surely
+    // draws gets its textures in frames of their own before that one.
+    if (!FirstDrawnTexturesDone() && MakeFirstDrawnTexturesAhead() > 0)
+        return;
+    StartSlide();
 }
 
 void SceneTransitionSlide::StartSlide()

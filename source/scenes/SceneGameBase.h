@@ -112,8 +112,11 @@ public:
     void OnInitialize() override;
     // With the background picture, which is fetched by name, not described.
     std::vector<std::pair<std::string, std::string>> GetDescribedResources() const override;
-    // The background, drawn over the whole screen from the first frame.
+    // The background, drawn over the whole screen from the first frame, then
+    // what the description shows.
     std::vector<std::pair<std::string, std::string>> GetFirstDrawnPictures() const override;
+    // The power-up tray's plate shows only in the quest (CreatePowerupTray).
+    bool FirstDrawPlace(const std::string& component, TZ2::Point_t<float>& offset) const override;
     void OnActivate() override;
     void OnDeactivate() override;
     // Pause key, focus and minimised window.

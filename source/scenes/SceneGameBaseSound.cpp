@@ -180,10 +180,14 @@ std::vector<std::pair<std::string, std::string>> SceneGameBase::GetDescribedReso
 
 std::vector<std::pair<std::string, std::string>> SceneGameBase::GetFirstDrawnPictures() const
 {
+    std::vector<std::pair<std::string, std::string>> found;
     std::pair<std::string, std::string> background = BackgroundImageResource();
-    if (background.second.empty())
-        return {};
-    return {std::move(background)};
+    if (!background.second.empty() && Scene::GetState() == SCENE_STATE_NEW)
+        found.push_back(std::move(background));
+    for (auto& described : SceneQuarrix::GetFirstDrawnPictures())
+        if (std::find(found.begin(), found.end(), described) == found.end())
+            found.push_back(std::move(described));
+    return found;
 }
 
 void SceneGameBase::SetGameplayBackgroundImage()

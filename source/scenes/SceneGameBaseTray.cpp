@@ -23,6 +23,7 @@ using namespace TZ2;
 namespace
 {
 const char* const SECTION = "scenegamebase";
+const char* const POWERUP_HOLDER = "CONSOLE_POWERUP_HOLDER";
 
 // The tray's slots, in slot order.
 std::vector<const Powerups::Powerup*> Slots()
@@ -76,11 +77,16 @@ int SceneGameBase::ChangeTrayStock(int type, int delta)
     return stock;
 }
 
+bool SceneGameBase::FirstDrawPlace(const std::string& component, Point_t<float>&) const
+{
+    return component != POWERUP_HOLDER || m_QuestMode;
+}
+
 void SceneGameBase::CreatePowerupTray()
 {
     if (!m_QuestMode)
     {
-        if (GameNode* holder = FindChild("CONSOLE_POWERUP_HOLDER"))
+        if (GameNode* holder = FindChild(POWERUP_HOLDER))
             holder->SetVisible(false);
         return;
     }

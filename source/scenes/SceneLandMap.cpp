@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/ObjectFactory.h"
@@ -10,6 +11,7 @@
 #include "framework/Application.h"
 #include "input/MouseMessageData.h"
 #include "main/AvatarSprite.h"
+#include "main/MapNodeData.h"
 #include "main/MapNodeSprite.h"
 #include "main/QuarrixPlayer.h"
 #include "dialogs/DialogLandIntro.h"
@@ -37,6 +39,9 @@ using namespace TZ2;
 namespace
 {
 const char* const MAP_ITEMS_CONTAINER = "mapitemscontainer";
+// The nodes' overlays, followed by the node's index.
+const char* const SPOT_OVERLAY_PREFIX = "SPOT_OVERLAY_";
+const char* const AMBIENT_SPOT_OVERLAY_PREFIX = "AMB_SPOT_OVERLAY_";
 const char* const BOSS_IDLE = "Boss_Idle";
 const char* const BOSS_ANGRY = "Boss_Angry";
 const char* const AVATAR_ZORDER_PLACEHOLDER = "AVATAR_ZORDER_PLACEHOLDER";
@@ -157,6 +162,50 @@ std::vector<std::pair<std::string, std::string>> SceneLandMap::GetDescribedResou
         found.insert(found.end(), nodes.begin(), nodes.end());
     }
     return found;
+}
+
+bool SceneLandMap::FirstDrawPlace(const std::string& component, Point_t<float>& offset) const
+{
+    // A node's overlays go as the map is built when the profile has the node open.
+    for (const char* prefix : {SPOT_OVERLAY_PREFIX, AMBIENT_SPOT_OVERLAY_PREFIX})
+        if (component.rfind(prefix, 0) == 0)
+        {
+            const int state = StoredNodeState(std::atoi(component.c_str() + std::strlen(prefix)));
+            return state != NODE_UNLOCKED && state != NODE_COMPLETED;
+        }
+    if (component != MAP_ITEMS_CONTAINER || GetState() != SCENE_STATE_NEW || GetLandSection().empty())
+        return true;
+    // Read now as building the map would read it, and kept for it: a fault
+    // of the file is said once, when the map is built.
+    if (!m_MapLinesAhead || m_MapLinesAheadLand != m_MapNumber)
+    {
+        std::string bytes;
+        const std::string name = MapFile::DataFileName(m_MapNumber);
+        if (!MapFile::Load(name, bytes))
+            return true;
+        m_MapLinesAhead = MapFile::ParseMapData(bytes.data(), bytes.size(), name);
+        m_MapLinesAheadLand = m_MapNumber;
+    }
+    std::vector<MapNodeData> nodes(m_MapLinesAhead->size());
+    std::vector<int> types;
+    for (size_t k = 0; k < nodes.size(); ++k)
+    {
+        MapFile::Fill((*m_MapLinesAhead)[k], nodes[k]);
+        types.push_back(nodes[k].m_Type);
+    }
+    // Where PlaceAvatar puts the avatar: the profile's node, else the start node.
+    const QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    int index = player ? player->GetCurrentNode() : -1;
+    if (index < 0 || index >= static_cast<int>(nodes.size()))
+        index = MapUnlock::LastOfType(types, NODE_START);
+    if (index < 0 || index >= static_cast<int>(nodes.size()))
+        return true;
+    const Point_t<float> node(static_cast<float>(nodes[index].m_X), static_cast<float>(nodes[index].m_Y));
+    const std::vector<Point_t<float>> way =
+        LandScreens::NewSceneLocation(m_MapNumber, node, index, Point_t<float>(0.0f, 0.0f));
+    if (!way.empty())
+        offset = way.back();
+    return true;
 }
 
 void SceneLandMap::LoadAvatarOutfit()
@@ -352,6 +401,12 @@ bool SceneLandMap::ReadMapDataFile()
                                           GetName().c_str(), m_MapNumber,
                                           static_cast<int>(g_vLandMapResourceSectionNames.size()));
         return false;
+    }
+    if (m_MapLinesAhead && m_MapLinesAheadLand == m_MapNumber)
+    {
+        m_MapNodeLines = std::move(*m_MapLinesAhead);
+        m_MapLinesAhead.reset();
+        return true;
     }
     const std::string name = MapFile::DataFileName(m_MapNumber);
     std::string bytes;
@@ -673,9 +728,9 @@ std::string Indexed(const char* prefix, int index)
 }
 } // namespace
 
-std::string SceneLandMap::SpotOverlayName(int index) { return Indexed("SPOT_OVERLAY_", index); }
+std::string SceneLandMap::SpotOverlayName(int index) { return Indexed(SPOT_OVERLAY_PREFIX, index); }
 
-std::string SceneLandMap::AmbientSpotOverlayName(int index) { return Indexed("AMB_SPOT_OVERLAY_", index); }
+std::string SceneLandMap::AmbientSpotOverlayName(int index) { return Indexed(AMBIENT_SPOT_OVERLAY_PREFIX, index); }
 
 std::shared_ptr<ModifierGroup> SceneLandMap::SceneGroup(const std::string& name)
 {

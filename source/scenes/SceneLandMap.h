@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     void OnInitialize() override;
     // With what its nodes fetch by name as they are made.
     std::vector<std::pair<std::string, std::string>> GetDescribedResources() const override;
+    // The map's container starts at the view of the avatar's node (see
+    // PlaceAvatar); the nodes' overlays go as their nodes' states say.
+    bool FirstDrawPlace(const std::string& component, TZ2::Point_t<float>& offset) const override;
     void OnActivate() override;
     void OnDeactivate() override;
 
@@ -298,6 +302,10 @@ protected:
     TZ2::SmartPtr<TZ2::Sprite> m_AvatarShadow;
     TZ2::SmartPtr<TZ2::Button> m_BossClickRegion;
     std::vector<MapFile::Tokens> m_MapNodeLines;
+    // The map data file's lines read before the map was built, for the place
+    // it starts at; building it takes them instead of reading the file again.
+    mutable std::optional<std::vector<MapFile::Tokens>> m_MapLinesAhead;
+    mutable int m_MapLinesAheadLand = 0;
     std::vector<MapFile::Tokens> m_AdjacencyLines;
     std::vector<TZ2::SmartPtr<MapNodeSprite>> m_MapNodeSprites;
     std::vector<TZ2::SmartPtr<TZ2::Sprite>> m_SpotTransitionOverlays;

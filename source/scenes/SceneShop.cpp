@@ -45,6 +45,8 @@ const char* const SCENE_CLOSET = "SCENE_CLOSET";
 const char* const SECTION_CLOSET = "scenecloset";
 const int BACKPACK_PICTURES = 4;
 
+const char* const NEW_OUTFIT_BANNER = "NEW_OUTFIT_BANNER";
+
 QuarrixPlayer* Player() { return QuarrixPlayer::GetCurrent(); }
 
 void SetShown(GameNode* node, bool visible)
@@ -478,18 +480,27 @@ void SceneShop::SetupMannequin()
     std::vector<UTF8String> names = {UTF8String(land + "_2_1"), UTF8String(land + "_2_2"), UTF8String(land + "_2_3")};
     m_Mannequin->SetOutfit(names);
     m_Mannequin->SetPivotPoint(ANCHOR_TOP_LEFT);
-    for (const char* name : {"NEW_OUTFIT_BANNER", "WARDROBE_TITLE"})
+    for (const char* name : {NEW_OUTFIT_BANNER, "WARDROBE_TITLE"})
         if (GameNode* node = RequireChild<GameNode>(this, name, "Shop"))
             GameTree::LinkNodeUnder(this, node);
 }
 
-void SceneShop::ShowLandCostume()
+bool SceneShop::IsLandCostumeClaimed()
 {
     const QuarrixPlayer* player = Player();
     const int land = player ? player->m_CurrentLand : 0;
-    const bool claimed =
-        player && land >= 1 && land <= QuarrixPlayer::LAND_COUNT && player->GetClaimedShopCostume(land);
-    GameNode* banner = RequireChild<GameNode>(this, "NEW_OUTFIT_BANNER", "Shop");
+    return player && land >= 1 && land <= QuarrixPlayer::LAND_COUNT && player->GetClaimedShopCostume(land);
+}
+
+bool SceneShop::FirstDrawPlace(const std::string& component, Point_t<float>&) const
+{
+    return component != NEW_OUTFIT_BANNER || !IsLandCostumeClaimed();
+}
+
+void SceneShop::ShowLandCostume()
+{
+    const bool claimed = IsLandCostumeClaimed();
+    GameNode* banner = RequireChild<GameNode>(this, NEW_OUTFIT_BANNER, "Shop");
     SetShown(banner, !claimed);
     SetShown(RequireChild<GameNode>(this, "UNCLAIMED_TEXT", "Shop"), !claimed);
     SetShown(RequireChild<GameNode>(this, "CLAIMED_TEXT", "Shop"), claimed);

@@ -135,6 +135,10 @@ public:
     // 1 when the developer launch screen opened the shop: leaving goes back there.
     int m_ReturnToDevMap;
 
+protected:
+    // The new-outfit banner shows only while the land's costume is unclaimed.
+    bool FirstDrawPlace(const std::string& component, TZ2::Point_t<float>& offset) const override;
+
 private:
     void OpenConfirmDialog();
     void LeaveShop();
@@ -142,6 +146,7 @@ private:
     // The price label shows the number, or nothing for the free offer.
     void ShowPrice(ItemInfo& info, bool empty);
     void ShowLandCostume();
+    static bool IsLandCostumeClaimed();
     std::shared_ptr<TZ2::ModifierGroup> Group(const std::string& name);
 
     TZ2::TZVector<ItemInfo*> m_Items;

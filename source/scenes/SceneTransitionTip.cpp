@@ -105,14 +105,15 @@ void SceneTransitionTip::Tick(int ms)
     if (m_Transferred)
         return;
     m_TimeLeft -= ms;
-    if (m_TimeLeft >= 1)
-        return;
     ResourceManager* resources = Resources();
     if (resources && !resources->IsComplete())
         return;
-    // What the next scene's first frame surely draws gets its textures in a
-    // frame of its own, before the one that shows the scene.
+    // Once loaded, what the next scene's first frame surely draws gets its
+    // textures in frames of their own while the tip shows, so that the frame
+    // that shows the scene does not make them and the tip ends on its time.
     if (!FirstDrawnTexturesDone() && MakeFirstDrawnTexturesAhead() > 0)
+        return;
+    if (m_TimeLeft >= 1)
         return;
     TransferToNextScene();
     m_Transferred = true;

@@ -40,7 +40,8 @@ public:
     void SetProperties(TZ2::PropertyNode* node) override;
     // Takes nothing from a table.
     void Setup(const TZ2::LuaVar& table) override;
-    // Counts the time down and ends once it is over and loading is complete.
+    // Counts the time down and ends once it is over and loading is complete;
+    // between, the textures the next scene surely draws first are made.
     void Tick(int ms) override;
     // The previous scene stays visible under the panel, which fades in.
     void OnShow() override;

@@ -409,12 +409,21 @@ void SceneWorldMap::LoadAvatarOutfit()
         m_Avatar->DressAs(*player);
 }
 
-void SceneWorldMap::PlaceAvatar()
+int SceneWorldMap::GetStartLandIndex() const
 {
-    QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
+    const QuarrixPlayer* player = QuarrixPlayer::GetCurrent();
     const int land = m_CurrentLand > 0 ? m_CurrentLand : player ? player->m_MaxUnlockedLand : 1;
     // Never beyond land 8; a profile keeps its highest land at 1 or more.
-    PlaceAvatarAtNode(std::clamp(land - 1, 0, LAND_COUNT - 1), false, false);
+    return std::clamp(land - 1, 0, LAND_COUNT - 1);
+}
+
+void SceneWorldMap::PlaceAvatar() { PlaceAvatarAtNode(GetStartLandIndex(), false, false); }
+
+bool SceneWorldMap::FirstDrawPlace(const std::string& component, Point_t<float>& offset) const
+{
+    if (component == MAP_ITEMS_CONTAINER)
+        offset = GetNewSceneLocation(GetStartLandIndex());
+    return true;
 }
 
 void SceneWorldMap::PlaceAvatarAtNode(int landIndex, bool scroll, bool boing)

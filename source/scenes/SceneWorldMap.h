@@ -73,6 +73,8 @@ public:
     void LaunchLand(int land);
     // At m_CurrentLand, or at the highest unlocked land; never beyond land 8.
     void PlaceAvatar();
+    // The index of the land PlaceAvatar places it at.
+    int GetStartLandIndex() const;
     // The avatar on the land at once; the map glides there in 1000 ms (scroll) or jumps.
     void PlaceAvatarAtNode(int landIndex, bool scroll, bool boing);
     // The walk from where the avatar stands to the land, the map following it.
@@ -114,6 +116,10 @@ public:
 
     // Set by the land map when it returns after a completed land.
     bool m_UnlockingNextLand;
+
+protected:
+    // The map's container starts at the view of the avatar's land.
+    bool FirstDrawPlace(const std::string& component, TZ2::Point_t<float>& offset) const override;
 
 private:
     // A new group of that name in this scene's animations.

@@ -55,9 +55,17 @@ void TransitionBackground::SetBackground(const std::string& image, const std::st
     ResourceManager* resources = Resources();
     m_Background = resources ? resources->GetImage(image, section) : std::shared_ptr<Image>();
     if (!m_Background)
+    {
         Platform::OutputDebugStringFormat("Background transition: no image \"%s\" in section \"%s\"; the described "
                                           "picture shows\n",
                                           image.c_str(), section.c_str());
+        return;
+    }
+    // Its texture is made now, in the frame of the click that chose it, whose
+    // screen stays as it was: the transition's first frame only draws it.
+    TexturesAhead ahead;
+    ahead.Add(*m_Background);
+    ahead.Make(TEXTURES_AHEAD_MS);
 }
 
 void TransitionBackground::OnActivate()
@@ -84,15 +92,8 @@ void TransitionBackground::OnFadedIn() { m_Phase = BACKGROUND_WAITING; }
 void TransitionBackground::Tick(int ms)
 {
     SceneTransition::Tick(ms);
-    if (m_MakingTextures)
-    {
-        if (MakeNextSceneTexturesAhead())
-        {
-            m_MakingTextures = false;
-            StartUncovering(m_FadeTime, GetLoadingLabel());
-        }
+    if (TickNextSceneTextures(m_FadeTime, GetLoadingLabel()))
         return;
-    }
     if (m_NextToShow)
     {
         if (!ResourcesComplete())
@@ -102,7 +103,8 @@ void TransitionBackground::Tick(int ms)
         }
         m_NextToShow = false;
         m_Phase = BACKGROUND_FADING_OUT;
-        ShowNextScene();
+        // Behind the picture, so that it fades out over a screen already drawn.
+        ShowNextSceneBehindCover(m_FadeTime, GetLoadingLabel());
         return;
     }
     if (TickCovered(m_Phase, ms, GetLoadingLabel(), m_ShowDelay, m_ShowTime, LABEL_FADE_IN_TIME, WAIT_SLEEP_MS))
@@ -126,16 +128,4 @@ void TransitionBackground::OnFadedInAndLoaded()
     m_NextToShow = true;
 }
 
-void TransitionBackground::ShowNextScene()
-{
-    // Held to the end: the scene shows or hides again below.
-    SmartPtr<Scene> next(GetNextScene());
-    if (next)
-        next->Show();
-    // Behind the picture, so that it fades out over a screen already drawn.
-    if (MakeNextSceneTexturesAhead())
-        StartUncovering(m_FadeTime, GetLoadingLabel());
-    else
-        m_MakingTextures = true;
-}
 } // namespace TZ2

@@ -52,7 +52,8 @@ public:
     void OnActivate() override;
 
     // The picture "BACKGROUND" shows instead of its described one; a name the
-    // resource manager does not know leaves the described one.
+    // resource manager does not know leaves the described one. Its texture
+    // is made at once, before the transition's first frame.
     void SetBackground(const std::string& image, const std::string& section);
     void OnFadedIn();
     // The previous scene goes; the next one comes in beneath once what it
@@ -74,12 +75,7 @@ private:
     int m_ShowTime;
     int m_FadeTime;
     int m_Phase;
-    // The next scene shown behind the picture, and its first textures made.
-    void ShowNextScene();
-
     // The previous scene hidden, the next one waits for the loader.
     bool m_NextToShow = false;
-    // Shown and covered, the next scene's textures are being made.
-    bool m_MakingTextures = false;
 };
 } // namespace TZ2

@@ -259,7 +259,7 @@ TEST_F(PlaySceneTest, TheTipMakesTheBackgroundsTextureInAFrameBeforeTheLevelShow
     ASSERT_TRUE(scene);
     scene->SetMode(eGameMode::CLASSIC);
     const std::vector<std::pair<std::string, std::string>> first = built->GetFirstDrawnPictures();
-    ASSERT_EQ(first.size(), 1u);
+    ASSERT_FALSE(first.empty()) << "the background comes first";
     std::shared_ptr<Image> background = g_App->m_ResourceManager->GetImage(first[0].first, first[0].second);
     ASSERT_TRUE(background && background->GetFrame(0));
     std::shared_ptr<ImageData> data = background->GetFrame(0)->GetImageData();
