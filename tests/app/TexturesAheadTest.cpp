@@ -56,6 +56,9 @@ struct Budgeted : ::testing::Test
     TexturesAhead ahead{renderer, [this] { return renderer->now; }};
     std::vector<std::shared_ptr<ImageData>> pictures;
 
+    // The renderer and its back buffer's graphics hold each other until it cleans up.
+    ~Budgeted() override { renderer->Cleanup(); }
+
     void AddPictures(int count, int width = 64, int height = 64)
     {
         for (int i = 0; i < count; ++i)
@@ -117,6 +120,7 @@ TEST_F(Budgeted, ACallMakesAsManyAsFitAndAPictureTooBigForWhatIsLeftWaitsForTheN
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        renderer->Cleanup();
         renderer = RecordingRenderer::Create<SlowTextures>();
         renderer->msPerTexel = c.msPerTexel;
         ahead = TexturesAhead(renderer, [this] { return renderer->now; });
