@@ -166,11 +166,6 @@ Scene* SceneManager::CreateScene(const LuaVar& table)
 
 namespace
 {
-// Frames after a scene leaves before its memory is given back: the scene
-// that was shown before lives until the next change, and a section's
-// release finishes on the loader's thread.
-const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;
-
 // The allocator keeps what a scene and its pictures freed for later use, in
 // every thread's arena; the next scene needs other sizes, so without this
 // each first visit of a scene adds to the process's memory.
@@ -304,7 +299,12 @@ void SceneManager::OnUpdate(int)
         }
     }
     if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
-        GiveBackFreedMemory();
+    {
+        if (m_GiveBackMemory)
+            m_GiveBackMemory();
+        else
+            GiveBackFreedMemory();
+    }
     if (m_CurrentScene)
     {
         if (m_CurrentScene->IsActive() && m_NextScene && !IsHeld(*m_CurrentScene))
@@ -366,6 +366,12 @@ void SceneManager::GotoNextScene()
     else
         current = m_NextScene;
 
+    // The scene held as the one before is let go here, and with it what it
+    // held (its pictures, and those of sections it kept alive): at the end
+    // of a transition, the scene the change started from, which left the
+    // registry when the transition hid it.
+    if (m_PrevScene)
+        m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
     m_PrevScene = m_CurrentScene;
     m_CurrentScene = current;
     m_NextScene.reset();

@@ -99,6 +99,13 @@ public:
     // Lets the scene in front cancel a close request.
     void ProcessMessage(const Message& message) override;
 
+    // Frames after a scene is let go before what it freed goes back to the
+    // system: once a scene leaves the registry, and once a change of scene
+    // ends and the scene shown before it is released.
+    static const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;
+    // Replaces what gives the freed memory back (the allocator's trim); for tests.
+    void SetMemoryGiveBack(std::function<void()> giveBack) { m_GiveBackMemory = std::move(giveBack); }
+
 private:
     // The scene the description builds, unregistered, when it is of the class
     // wanted; otherwise null and why.
@@ -130,6 +137,7 @@ private:
     // Frames until the memory freed by scenes that left, and by their
     // sections, goes back to the system; 0 when none is waiting.
     int m_FramesToGiveBackMemory = 0;
+    std::function<void()> m_GiveBackMemory;
     // What the script functions reach the manager through; cleared first on
     // destruction, so a script that outlives the manager calls nothing.
     std::shared_ptr<SceneManager*> m_Self;
