@@ -11,6 +11,9 @@
 #include "node/GameTree.h"
 #include "message/Message.h"
 #include "framework/SceneTransition.h"
+#include "framework/TexturesGivenBack.h"
+#include "graphics/Renderer.h"
+#include "resources/ResourceManager.h"
 #include "io/DataManager.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
@@ -166,6 +169,9 @@ Scene* SceneManager::CreateScene(const LuaVar& table)
 
 namespace
 {
+// Once the textures are let go: their names are deleted as the next frame starts.
+const int FRAMES_BEFORE_TRIM = 2;
+
 // The allocator keeps what a scene and its pictures freed for later use, in
 // every thread's arena; the next scene needs other sizes, so without this
 // each first visit of a scene adds to the process's memory.
@@ -298,13 +304,7 @@ void SceneManager::OnUpdate(int)
             m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
         }
     }
-    if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
-    {
-        if (m_GiveBackMemory)
-            m_GiveBackMemory();
-        else
-            GiveBackFreedMemory();
-    }
+    GiveBackMemoryInTurn();
     if (m_CurrentScene)
     {
         if (m_CurrentScene->IsActive() && m_NextScene && !IsHeld(*m_CurrentScene))
@@ -317,6 +317,30 @@ void SceneManager::OnUpdate(int)
     }
     else if (m_NextScene)
         GotoNextScene();
+}
+
+void SceneManager::GiveBackMemoryInTurn()
+{
+    Renderer* renderer = g_App ? g_App->m_Renderer.get() : nullptr;
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
+    {
+        m_TexturesGivenBack = std::make_unique<TexturesGivenBack>();
+        if (resources)
+            m_TexturesGivenBack->Collect(*resources);
+    }
+    if (m_TexturesGivenBack && (!renderer || m_TexturesGivenBack->GiveBack(*renderer, TEXTURES_GIVEN_BACK_MS)))
+    {
+        m_TexturesGivenBack.reset();
+        m_FramesToTrim = FRAMES_BEFORE_TRIM;
+    }
+    if (m_FramesToTrim > 0 && --m_FramesToTrim == 0)
+    {
+        if (m_GiveBackMemory)
+            m_GiveBackMemory();
+        else
+            GiveBackFreedMemory();
+    }
 }
 
 bool SceneManager::IsHeld(const Scene& scene)

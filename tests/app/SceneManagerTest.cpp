@@ -235,7 +235,8 @@ TEST_F(SceneManagerTest, MemoryGoesBackOnceTheSceneLeftIsLetGo)
     transition.reset();
     Frame();
     EXPECT_FALSE(menu.lock()) << "let go at the end of the change";
-    for (int i = 0; i < SceneManager::FRAMES_BEFORE_GIVING_BACK_MEMORY; ++i)
+    // The count, the textures nothing shows (none here), the trim.
+    for (int i = 0; i < SceneManager::FRAMES_BEFORE_GIVING_BACK_MEMORY + 3; ++i)
         Frame();
     ASSERT_FALSE(menuAliveAtGiveBack.empty());
     EXPECT_FALSE(menuAliveAtGiveBack.back()) << "the last give-back comes after the scene is gone";

@@ -1,9 +1,11 @@
-// The screens where a player's way starts over, the main menu and the world
-// map, reached again after a way through quick play or the quest, hold what
-// they hold when reached directly: no resource section loaded that the
-// direct visit lacks, and in the sections not loaded for the whole game no
-// more textures or unpacked pictures. One game on the build's data, every
-// change made as a player makes it, through the game's own transitions.
+// Screens reached again after a way through other screens hold what they
+// hold when reached directly: no resource section loaded that the direct
+// visit lacks, and in every section no more textures or unpacked pictures.
+// The main menu and the world map, where a way starts over, let go of the
+// sections the way left loaded; a land map keeps the play scenes' section
+// for its next level, but not the textures the level and the shop's
+// transition made of it. One game on the build's data, every change made as
+// a player makes it, through the game's own transitions.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,8 @@ namespace
 {
 // Frames a screen reached is left to settle before what it holds is read.
 const int SETTLED_FRAMES = 60;
+// The play scenes' common section, which a land map keeps for its next level.
+const char* const PLAY_SECTION = "scenegamebase";
 
 class ScreenReturnDisplay : public ::testing::Test
 {
@@ -63,7 +67,10 @@ protected:
         return scene;
     }
 
-    // What the screen reached again holds against what it held reached directly.
+    // What the screen reached again holds against what it held reached
+    // directly: no section loaded that the direct visit lacks, and in the
+    // sections not loaded for the whole game no more textures or unpacked
+    // pictures.
     static void ExpectHoldsNoMore(const ScreenWays::HeldSections& direct, const ScreenWays::HeldSections& again,
                                   const std::string& screen)
     {
@@ -78,17 +85,31 @@ protected:
                 continue;
             }
             // Those loaded for the whole game keep what any screen drew of them.
-            if (std::find(startup.begin(), startup.end(), name) != startup.end())
-                continue;
-            EXPECT_LE(entry.second.textureBytes, found->second.textureBytes) << screen << ", section " << name;
-            EXPECT_LE(entry.second.unpackedBytes, found->second.unpackedBytes) << screen << ", section " << name;
+            if (std::find(startup.begin(), startup.end(), name) == startup.end())
+                ExpectNoMoreIn(found->second, entry.second, screen + ", section " + name);
         }
+    }
+
+    static void ExpectNoMoreIn(const ScreenWays::Held& direct, const ScreenWays::Held& again, const std::string& where)
+    {
+        EXPECT_LE(again.textureBytes, direct.textureBytes) << where;
+        EXPECT_LE(again.unpackedBytes, direct.unpackedBytes) << where;
+    }
+
+    // The textures of one section, which the screen does not draw from.
+    static void ExpectTexturesNoMore(const ScreenWays::HeldSections& direct, const ScreenWays::HeldSections& again,
+                                     const std::string& section, const std::string& screen)
+    {
+        const auto before = direct.find(section), after = again.find(section);
+        EXPECT_LE(after == again.end() ? 0 : after->second.textureBytes,
+                  before == direct.end() ? 0 : before->second.textureBytes)
+            << screen << ", section " << section;
     }
 
     fs::path m_PreviousFolder;
 };
 
-TEST_F(ScreenReturnDisplay, TheMenuAndTheWorldMapHoldWhatADirectVisitHolds)
+TEST_F(ScreenReturnDisplay, ScreensReachedAgainHoldWhatADirectVisitHolds)
 {
     using namespace ScreenWays;
     Scene* scene = ShowGameScreen(GameScreens()[0], SETTLED_FRAMES);
@@ -97,6 +118,19 @@ TEST_F(ScreenReturnDisplay, TheMenuAndTheWorldMapHoldWhatADirectVisitHolds)
     scene = Walk(scene, {ToWorldMap}, "the world map from the menu");
     ASSERT_TRUE(scene);
     const HeldSections worldMap = HeldBySections();
+    scene = Walk(scene, {ToLand(1)}, "land 1 from the world map");
+    ASSERT_TRUE(scene);
+    const HeldSections land = HeldBySections();
+
+    scene = Walk(scene, {ToNode(NODE_CLASSIC), BackToLandMap}, "a level of land 1");
+    ASSERT_TRUE(scene);
+    // What the map shows depends on where the way left it; what it keeps for
+    // its next level shows nowhere.
+    ExpectTexturesNoMore(land, HeldBySections(), PLAY_SECTION, "land 1 after a level");
+    scene = Walk(scene, {ToNode(NODE_SHOP), Command("BUTTON_WARDROBE"), Command("DONE"), Command("EXIT_SHOP")},
+                 "land 1's shop and the wardrobe");
+    ASSERT_TRUE(scene);
+    ExpectTexturesNoMore(land, HeldBySections(), PLAY_SECTION, "land 1 after its shop and the wardrobe");
 
     struct Way
     {
@@ -104,8 +138,8 @@ TEST_F(ScreenReturnDisplay, TheMenuAndTheWorldMapHoldWhatADirectVisitHolds)
         std::vector<Change> changes;
     };
     const Way ways[] = {
+        {"land 1", {ToMenu}},
         {"quick play and its level", {ToMenu, ToQuickPlay, ToQuickPlayLevel, ToMenu}},
-        {"land 1, a level and its shop", {ToLand(1), ToNode(NODE_CLASSIC), BackToLandMap, ToNode(NODE_SHOP), ToMenu}},
     };
     for (const Way& way : ways)
     {
