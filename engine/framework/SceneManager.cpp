@@ -321,6 +321,11 @@ void SceneManager::OnUpdate(int)
 
 void SceneManager::GiveBackMemoryInTurn()
 {
+    // Not while a change runs: its transition makes ahead the textures of
+    // what the next screen first draws, which only their resources hold
+    // until that screen is built, and the scene left is still held.
+    if (m_Transition || m_NextScene)
+        return;
     Renderer* renderer = g_App ? g_App->m_Renderer.get() : nullptr;
     ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
     if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)

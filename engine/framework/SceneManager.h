@@ -102,7 +102,8 @@ public:
 
     // Frames after a scene is let go before what it freed goes back to the
     // system: once a scene leaves the registry, and once a change of scene
-    // ends and the scene shown before it is released. The textures that
+    // ends and the scene shown before it is released; they count only while
+    // no change runs. The textures that
     // nothing shows any more go first, a few a frame (TexturesGivenBack),
     // then the allocator gives back what is free.
     static const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;

@@ -214,6 +214,8 @@ TEST_F(SceneManagerTest, RegistryRemoval)
 // What a scene freed goes back to the system once the scene is gone: a
 // transition hides the scene it leaves (which then leaves the registry, as
 // the game's scenes do) long before the change ends and the scene is let go.
+// Nothing goes back while the change runs: its transition makes ahead the
+// textures of what the next screen first draws.
 TEST_F(SceneManagerTest, MemoryGoesBackOnceTheSceneLeftIsLetGo)
 {
     StartWithMenu();
@@ -230,6 +232,7 @@ TEST_F(SceneManagerTest, MemoryGoesBackOnceTheSceneLeftIsLetGo)
     for (int i = 0; i < 2 * SceneManager::FRAMES_BEFORE_GIVING_BACK_MEMORY; ++i)
         Frame();
     ASSERT_TRUE(menu.lock()) << "held as the scene before while the transition runs";
+    EXPECT_TRUE(menuAliveAtGiveBack.empty()) << "nothing is given back while the change runs";
 
     static_cast<TestTransition*>(transition.get())->Finish();
     transition.reset();
