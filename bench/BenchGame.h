@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,19 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "resources/ResourceManager.h"
+
+// A line of the process's status in MB, "VmRSS" (resident now) or "VmHWM"
+// (the most it has held); 0 where it cannot be read.
+inline double StatusMegabytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
+    return 0;
+}
 
 // The game's own application on the build's data folder, started as its
 // main() starts it in a real window of the game's size (windowed, as the

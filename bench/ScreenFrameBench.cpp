@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,19 +40,6 @@ using namespace TZ2;
 namespace
 {
 const int SETTLE_FRAMES = 150;
-
-// The process's resident memory now (VmRSS), in MB; 0 where it cannot be read.
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-    return 0;
-}
 
 // One measured frame; a function of its own, so that a profiler can count
 // only these (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
@@ -100,7 +86,7 @@ void BM_ScreenFrame(benchmark::State& state)
     }
     const double window = static_cast<double>(app->m_GameWindow->GetWidth()) * app->m_GameWindow->GetHeight();
     state.counters["overdraw"] = pixels / static_cast<double>(state.iterations()) / window;
-    state.counters["resident_MB"] = ResidentMegabytes();
+    state.counters["resident_MB"] = StatusMegabytes("VmRSS");
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -138,7 +124,7 @@ void BM_ScreenRevisits(benchmark::State& state)
                 left->Hide();
             g_App->m_TaskManager->UpdateAllTasks(20);
         }
-        resident.push_back(ResidentMegabytes());
+        resident.push_back(StatusMegabytes("VmRSS"));
     }
     for (size_t i = 0; i < resident.size() && i < static_cast<size_t>(ROUNDS); ++i)
         state.counters["round" + std::to_string(i + 1) + "_MB"] = resident[i];

@@ -421,8 +421,10 @@ void Application::StartLoadingSectionFromVector(PropertyNode* node, const std::s
 {
     if (!node || !m_ResourceManager)
         return;
-    ForEachAllowedEntry(*node, key, "section",
-                        [this](const std::string& section) { m_ResourceManager->WaitingFor(section, true); });
+    ForEachAllowedEntry(*node, key, "section", [this](const std::string& section) {
+        m_StartupSections.push_back(section);
+        m_ResourceManager->WaitingFor(section, true);
+    });
 }
 
 bool Application::CheckAllowedBoolean(PropertyNode* node) { return !node || !node->GetPropBool("onlyeditor"); }

@@ -104,6 +104,9 @@ public:
     LuaTableRef GetLua(const std::string& name);
     // Queues every allowed section named in the node's vector of that key.
     void StartLoadingSectionFromVector(PropertyNode* node, const std::string& key);
+    // The sections queued that way, in order: those the manifest's
+    // "resourcemanager" command loads at start-up, for the whole game.
+    const std::vector<std::string>& GetStartupSections() const { return m_StartupSections; }
     // Whether start-up got as far as the frame loop; false means it ended early.
     bool StartupCompleted() const { return m_StartupCompleted; }
     // 0 for a game that started and was ended as asked; 1 for a start-up that
@@ -252,6 +255,7 @@ private:
     std::string m_ClosingNotice;
     // Whether the global random generator is the one the manifest made.
     bool m_CreatedRandom;
+    std::vector<std::string> m_StartupSections;
 };
 
 // The single application, set before start-up and reset at exit.

@@ -11,6 +11,9 @@
 #include "node/GameTree.h"
 #include "message/Message.h"
 #include "framework/SceneTransition.h"
+#include "framework/TexturesGivenBack.h"
+#include "graphics/Renderer.h"
+#include "resources/ResourceManager.h"
 #include "io/DataManager.h"
 #include "modifier/Animate.h"
 #include "modifier/ModifierGroup.h"
@@ -166,10 +169,8 @@ Scene* SceneManager::CreateScene(const LuaVar& table)
 
 namespace
 {
-// Frames after a scene leaves before its memory is given back: the scene
-// that was shown before lives until the next change, and a section's
-// release finishes on the loader's thread.
-const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;
+// Once the textures are let go: their names are deleted as the next frame starts.
+const int FRAMES_BEFORE_TRIM = 2;
 
 // The allocator keeps what a scene and its pictures freed for later use, in
 // every thread's arena; the next scene needs other sizes, so without this
@@ -303,8 +304,7 @@ void SceneManager::OnUpdate(int)
             m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
         }
     }
-    if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
-        GiveBackFreedMemory();
+    GiveBackMemoryInTurn();
     if (m_CurrentScene)
     {
         if (m_CurrentScene->IsActive() && m_NextScene && !IsHeld(*m_CurrentScene))
@@ -317,6 +317,35 @@ void SceneManager::OnUpdate(int)
     }
     else if (m_NextScene)
         GotoNextScene();
+}
+
+void SceneManager::GiveBackMemoryInTurn()
+{
+    // Not while a change runs: its transition makes ahead the textures of
+    // what the next screen first draws, which only their resources hold
+    // until that screen is built, and the scene left is still held.
+    if (m_Transition || m_NextScene)
+        return;
+    Renderer* renderer = g_App ? g_App->m_Renderer.get() : nullptr;
+    ResourceManager* resources = g_App ? g_App->m_ResourceManager.get() : nullptr;
+    if (m_FramesToGiveBackMemory > 0 && --m_FramesToGiveBackMemory == 0)
+    {
+        m_TexturesGivenBack = std::make_unique<TexturesGivenBack>();
+        if (resources)
+            m_TexturesGivenBack->Collect(*resources);
+    }
+    if (m_TexturesGivenBack && (!renderer || m_TexturesGivenBack->GiveBack(*renderer, TEXTURES_GIVEN_BACK_MS)))
+    {
+        m_TexturesGivenBack.reset();
+        m_FramesToTrim = FRAMES_BEFORE_TRIM;
+    }
+    if (m_FramesToTrim > 0 && --m_FramesToTrim == 0)
+    {
+        if (m_GiveBackMemory)
+            m_GiveBackMemory();
+        else
+            GiveBackFreedMemory();
+    }
 }
 
 bool SceneManager::IsHeld(const Scene& scene)
@@ -366,6 +395,12 @@ void SceneManager::GotoNextScene()
     else
         current = m_NextScene;
 
+    // The scene held as the one before is let go here, and with it what it
+    // held (its pictures, and those of sections it kept alive): at the end
+    // of a transition, the scene the change started from, which left the
+    // registry when the transition hid it.
+    if (m_PrevScene)
+        m_FramesToGiveBackMemory = FRAMES_BEFORE_GIVING_BACK_MEMORY;
     m_PrevScene = m_CurrentScene;
     m_CurrentScene = current;
     m_NextScene.reset();

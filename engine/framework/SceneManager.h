@@ -20,6 +20,7 @@ class ModifierGroup;
 class ObjectFactory;
 class Scene;
 class SceneTransition;
+class TexturesGivenBack;
 
 // Owns the scenes and switches between them. Scenes are registered by name
 // and linked under "ScenesNode"; a switch asked for with GotoScene happens at
@@ -99,6 +100,18 @@ public:
     // Lets the scene in front cancel a close request.
     void ProcessMessage(const Message& message) override;
 
+    // Frames after a scene is let go before what it freed goes back to the
+    // system: once a scene leaves the registry, and once a change of scene
+    // ends and the scene shown before it is released; they count only while
+    // no change runs. The textures that
+    // nothing shows any more go first, a few a frame (TexturesGivenBack),
+    // then the allocator gives back what is free.
+    static const int FRAMES_BEFORE_GIVING_BACK_MEMORY = 25;
+    // Of a frame, at most this long goes to letting textures go (at least one).
+    static const int TEXTURES_GIVEN_BACK_MS = 4;
+    // Replaces what gives the freed memory back (the allocator's trim); for tests.
+    void SetMemoryGiveBack(std::function<void()> giveBack) { m_GiveBackMemory = std::move(giveBack); }
+
 private:
     // The scene the description builds, unregistered, when it is of the class
     // wanted; otherwise null and why.
@@ -113,6 +126,8 @@ private:
     // Whether a dialog open in the scene keeps it in front.
     static bool IsHeld(const Scene& scene);
     void GotoNextScene();
+    // One frame's part of giving memory back: the countdown, the textures, the trim.
+    void GiveBackMemoryInTurn();
     void UpdateLuaGlobals();
     void BindScriptFunctions(const std::shared_ptr<LuaState>& lua);
 
@@ -130,6 +145,11 @@ private:
     // Frames until the memory freed by scenes that left, and by their
     // sections, goes back to the system; 0 when none is waiting.
     int m_FramesToGiveBackMemory = 0;
+    // While textures are let go; null otherwise.
+    std::unique_ptr<TexturesGivenBack> m_TexturesGivenBack;
+    // Frames until the allocator's trim, once the textures are let go.
+    int m_FramesToTrim = 0;
+    std::function<void()> m_GiveBackMemory;
     // What the script functions reach the manager through; cleared first on
     // destruction, so a script that outlives the manager calls nothing.
     std::shared_ptr<SceneManager*> m_Self;

@@ -113,17 +113,40 @@ void ImageDataOpenGL::PackUntilUsed()
     if (m_Residence != Residence::InMemory || m_TextureID || m_KeepPixels || m_UploadLock || IsLocked() ||
         !MayLeavePixelsInTexture())
         return;
-    const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
-    const size_t words = PixelRuns::PackedWords(m_Pixels.get(), count);
-    if (words > count / 8 * 7)
+    if (!Pack(m_Pixels.get()))
         return;
-    PixelBuffer packed = PixelRuns::Pack(m_Pixels.get(), count, words);
-    if (!packed)
-        return;
-    m_Packed = std::move(packed);
-    m_PackedWords = words;
     m_Pixels.reset();
     m_Residence = Residence::Packed;
+}
+
+bool ImageDataOpenGL::PackTextureAway()
+{
+    // Only pixels given back after a whole upload: nothing reads or writes them.
+    if (m_Residence != Residence::OnlyInTexture || !m_TextureID || m_KeepPixels || m_UploadLock || IsLocked() ||
+        std::this_thread::get_id() != m_DrawingThread)
+        return false;
+    const PixelBuffer pixels = ReadTexture();
+    if (!pixels || !Pack(pixels.get()))
+        return false;
+    m_TextureID.reset();
+    m_Changed = true;
+    m_WholeChanged = true;
+    m_Residence = Residence::Packed;
+    return true;
+}
+
+bool ImageDataOpenGL::Pack(const uint32_t* pixels)
+{
+    const size_t count = static_cast<size_t>(m_TextureWidth) * static_cast<size_t>(m_TextureHeight);
+    const size_t words = PixelRuns::PackedWords(pixels, count);
+    if (words > count / 8 * 7)
+        return false;
+    PixelBuffer packed = PixelRuns::Pack(pixels, count, words);
+    if (!packed)
+        return false;
+    m_Packed = std::move(packed);
+    m_PackedWords = words;
+    return true;
 }
 
 bool ImageDataOpenGL::Unpack()
@@ -351,22 +374,30 @@ bool ImageDataOpenGL::ReadPixelsBack()
         m_ReadBackRefusalSaid = true;
         return false;
     }
-    PixelBuffer pixels =
-        NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight), false);
+    PixelBuffer pixels = ReadTexture();
     if (!pixels)
     {
         Platform::OutputDebugStringFormat("Image \"%s\": no memory to read its %dx%d pixels back from its texture\n",
                                           m_Name.c_str(), m_TextureWidth, m_TextureHeight);
         return false;
     }
+    HoldInMemory(std::move(pixels));
+    m_KeepPixels = true;
+    return true;
+}
+
+PixelBuffer ImageDataOpenGL::ReadTexture() const
+{
+    PixelBuffer pixels =
+        NewPixels(static_cast<unsigned>(m_TextureWidth), static_cast<unsigned>(m_TextureHeight), false);
+    if (!pixels)
+        return pixels;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, m_TextureID->GetName());
     glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.get());
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<GLuint>(bound));
-    HoldInMemory(std::move(pixels));
-    m_KeepPixels = true;
-    return true;
+    return pixels;
 }
 
 void ImageDataOpenGL::SetNearestSampling(bool nearest)

@@ -51,6 +51,12 @@ public:
     // or whose packed form would not save an eighth.
     void PackUntilUsed() override;
     bool ArePixelsPacked() const { return m_Residence == Residence::Packed; }
+    // Gives back the texture of a picture whose pixels live only in it, for
+    // a picture nothing shows any more: they are read back and kept packed,
+    // as before its first draw, which its next draw repeats. On the thread
+    // that drew it. False, with all left as it was, for any other picture or
+    // when the packed form would not save an eighth.
+    bool PackTextureAway();
 
     // Replaces the texture name by a new one; main thread.
     void GenerateGLTextureID();
@@ -135,6 +141,7 @@ private:
     //   Packed -> InMemory         Unpack (a failure leaves them packed)
     //   InMemory -> OnlyInTexture  LeavePixelsInTexture, after a whole upload
     //   OnlyInTexture -> InMemory  ReadPixelsBack, which keeps them from then on
+    //   OnlyInTexture -> Packed    PackTextureAway, which lets the texture go
     enum class Residence : uint8_t
     {
         None,          // no pixels: made without a buffer, or refused its memory
@@ -152,6 +159,10 @@ private:
     // False, said once, without the texture or on another thread than the
     // one that drew it.
     bool ReadPixelsBack();
+    // The texture's pixels, read into a new buffer; empty without the memory.
+    PixelBuffer ReadTexture() const;
+    // Keeps the pixels packed as well; false when that would not save an eighth.
+    bool Pack(const uint32_t* pixels);
     // Brings packed pixels back into memory; false, said once, without the
     // memory for them (or with a packed form that does not hold them).
     bool Unpack();

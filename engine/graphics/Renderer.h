@@ -105,6 +105,9 @@ public:
     // Makes that texture now, as the first draw would; false when it made
     // none. Main thread, outside a batch.
     virtual bool MakeTexture(ImageData&) { return false; }
+    // Lets the texture of a picture nothing shows any more go, its pixels
+    // kept packed until it is drawn again; false when it keeps it. Main thread.
+    virtual bool PackTextureAway(ImageData&) { return false; }
 
     // The slices of a frame for the window compared with the frame the
     // window shows (see FrameHistory): SAME when nothing needs to be drawn

@@ -461,6 +461,12 @@ bool RendererOpenGL::MakeTexture(ImageData& data)
     return texture && texture->MakeTextureAhead();
 }
 
+bool RendererOpenGL::PackTextureAway(ImageData& data)
+{
+    ImageDataOpenGL* texture = dynamic_cast<ImageDataOpenGL*>(&data);
+    return texture && texture->PackTextureAway();
+}
+
 void RendererOpenGL::CacheSlice(VertexBufferSlice& slice)
 {
     if (!m_VertexBufferGL || slice.m_VertexBuffer != m_VertexBufferGL || slice.m_VertexStart < 0 ||

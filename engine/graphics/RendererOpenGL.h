@@ -58,6 +58,7 @@ public:
     void CacheSlice(VertexBufferSlice& slice) override;
     bool NeedsTexture(const ImageData& data) const override;
     bool MakeTexture(ImageData& data) override;
+    bool PackTextureAway(ImageData& data) override;
     FrameHistory::eVerdict PlanWindowFrame(const TZVector<VertexBufferSlice>& slices, int count,
                                            std::vector<PixelBox>& damage) override;
     void SetScissor(const PixelBox* box) override;

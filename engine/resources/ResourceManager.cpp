@@ -381,6 +381,15 @@ std::shared_ptr<ResourceSection> ResourceManager::GetSection(const std::string& 
 
 bool ResourceManager::HasSection(const std::string& name) const { return GetSection(name) != nullptr; }
 
+std::vector<std::string> ResourceManager::GetSectionNames() const
+{
+    MemberLock lock(*m_State);
+    std::vector<std::string> names;
+    for (const auto& entry : m_State->m_Sections)
+        names.push_back(entry.first);
+    return names;
+}
+
 void ResourceManager::RemoveSection(const std::string& name, bool unload)
 {
     MemberLock lock(*m_State);

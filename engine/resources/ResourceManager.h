@@ -82,6 +82,8 @@ public:
     void AddSection(const std::shared_ptr<ResourceSection>& section);
     std::shared_ptr<ResourceSection> GetSection(const std::string& name) const;
     bool HasSection(const std::string& name) const;
+    // The names of every section, in name order.
+    std::vector<std::string> GetSectionNames() const;
     void RemoveSection(const std::string& name, bool unload);
     // Drops the section from the queue and frees its finished resources; the
     // progress counters stay as they are.

@@ -23,6 +23,7 @@
 #include "utils/DeveloperBuild.h"
 #include "utils/GameData.h"
 #include "utils/SceneLaunch.h"
+#include "utils/ScreenSections.h"
 #include "utils/Services.h"
 #include "scenes/SceneWorldMap.h"
 
@@ -170,6 +171,8 @@ void SceneSelection::OnActivate()
     SceneQuarrix::OnActivate();
     SceneManager* manager = Scenes();
     ResourceManager* resources = Resources();
+    // What quick play, the quest and the casino left loaded.
+    ScreenSections::LetGoOfAllBut({SECTION_SCENE_SELECTION});
     if (g_IsFirstTime)
     {
         if (manager)

@@ -26,6 +26,7 @@
 #include "utils/GameConstants.h"
 #include "utils/NumberLabel.h"
 #include "utils/SceneLaunch.h"
+#include "utils/ScreenSections.h"
 #include "utils/Services.h"
 
 using namespace TZ2;
@@ -217,6 +218,8 @@ void SceneWorldMap::OnShow()
 
 void SceneWorldMap::OnActivate()
 {
+    // What levels, quick play and the lands' other screens left loaded.
+    ScreenSections::LetGoOfAllBut({SECTION_SCENE_WORLD_MAP, SECTION_LAND_MAP});
     // Whichever land comes next finds the land maps' pictures loading or loaded.
     if (ResourceManager* resources = Resources())
         resources->WaitingFor(SECTION_LAND_MAP, true);

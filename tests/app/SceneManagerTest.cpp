@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/SceneFixture.h"
+#include "core/WeakPtr.h"
 #include "input/CancelMessage.h"
 #include "node/GameTree.h"
 #include "message/Message.h"
@@ -207,6 +209,40 @@ TEST_F(SceneManagerTest, RegistryRemoval)
     EXPECT_EQ(Manager().CreateScene("SCENE_PLAIN", "", SceneClass::Of<TestScene>(), &why), nullptr);
     EXPECT_EQ(why, "the description 'SCENE_PLAIN' builds a Scene, not an AppTest::TestScene") << "told, not said";
     EXPECT_EQ(Output().substr(before.size()).find("SCENE_PLAIN"), std::string::npos);
+}
+
+// What a scene freed goes back to the system once the scene is gone: a
+// transition hides the scene it leaves (which then leaves the registry, as
+// the game's scenes do) long before the change ends and the scene is let go.
+// Nothing goes back while the change runs: its transition makes ahead the
+// textures of what the next screen first draws.
+TEST_F(SceneManagerTest, MemoryGoesBackOnceTheSceneLeftIsLetGo)
+{
+    StartWithMenu();
+    Frame();
+    WeakPtr<Scene> menu(Manager().GetScene("menu"));
+    std::vector<bool> menuAliveAtGiveBack;
+    Manager().SetMemoryGiveBack([&] { menuAliveAtGiveBack.push_back(menu.lock().get() != nullptr); });
+    Run("tzn.setTransition('TRANSITION_TEST'); tzn.gotoScene('SCENE_PLAY')");
+    SmartPtr<SceneTransition> transition(Manager().GetSceneTransition());
+    ASSERT_TRUE(transition);
+    Frame();
+    menu.lock()->Hide();
+    Manager().RemoveScene(menu.lock().get());
+    for (int i = 0; i < 2 * SceneManager::FRAMES_BEFORE_GIVING_BACK_MEMORY; ++i)
+        Frame();
+    ASSERT_TRUE(menu.lock()) << "held as the scene before while the transition runs";
+    EXPECT_TRUE(menuAliveAtGiveBack.empty()) << "nothing is given back while the change runs";
+
+    static_cast<TestTransition*>(transition.get())->Finish();
+    transition.reset();
+    Frame();
+    EXPECT_FALSE(menu.lock()) << "let go at the end of the change";
+    // The count, the textures nothing shows (none here), the trim.
+    for (int i = 0; i < SceneManager::FRAMES_BEFORE_GIVING_BACK_MEMORY + 3; ++i)
+        Frame();
+    ASSERT_FALSE(menuAliveAtGiveBack.empty());
+    EXPECT_FALSE(menuAliveAtGiveBack.back()) << "the last give-back comes after the scene is gone";
 }
 
 // Only scenes that are done with leave the registry: a scene the game moves

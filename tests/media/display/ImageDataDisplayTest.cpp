@@ -273,3 +273,91 @@ TEST_F(UploadedPixels, APackedPictureThatCouldNotBeUnpackedIsUploadedOnceItCanBe
     EXPECT_EQ(Differences(*packed), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(UploadedPixels, ATextureLetGoKeepsThePixelsPackedAndIsMadeAgainExactlyAtTheNextDraw)
+{
+    std::vector<uint32_t> expected;
+    std::shared_ptr<ImageDataOpenGL> picture = PackedPicture(expected);
+    ASSERT_NE(picture, nullptr);
+    Draw(picture);
+    ASSERT_TRUE(picture->ArePixelsOnlyInTexture());
+    const uint64_t version = picture->GetContentVersion();
+
+    ASSERT_TRUE(picture->PackTextureAway());
+    EXPECT_FALSE(picture->GetTextureID());
+    EXPECT_TRUE(picture->ArePixelsPacked());
+    EXPECT_TRUE(picture->HasPixelData());
+    EXPECT_TRUE(Renderer().NeedsTexture(*picture)) << "its next draw makes the texture, as a first draw does";
+
+    Draw(picture);
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_NE(picture->GetContentVersion(), version) << "a new texture, told apart from the one let go";
+    EXPECT_TRUE(picture->ArePixelsOnlyInTexture()) << "given back after the upload, as before";
+    EXPECT_TRUE(picture->PackTextureAway()) << "and let go again";
+    EXPECT_EQ(Differences(*picture), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(UploadedPixels, OnlyATextureThatAloneHoldsItsPixelsAndPacksWellIsLetGo)
+{
+    struct Case
+    {
+        const char* what;
+        // The picture, drawn or not; expected, whether it then has a texture.
+        std::function<std::shared_ptr<ImageDataOpenGL>(bool& textured)> make;
+    };
+    std::vector<uint32_t> expected;
+    const Case cases[] = {
+        {"never drawn",
+         [&](bool& textured) {
+             textured = false;
+             return PackedPicture(expected);
+         }},
+        {"read back since its draw",
+         [&](bool& textured) {
+             std::shared_ptr<ImageDataOpenGL> data = PackedPicture(expected);
+             Draw(data);
+             data->GetPixelData();
+             textured = true;
+             return data;
+         }},
+        {"packing would save less than an eighth",
+         [&](bool& textured) {
+             std::shared_ptr<ImageDataOpenGL> data = MakePicture();
+             Draw(data);
+             textured = true;
+             return data;
+         }},
+        {"drawn into by GL",
+         [&](bool& textured) {
+             auto data = std::dynamic_pointer_cast<ImageDataOpenGL>(
+                 Renderer().CreateImageDataUnmanaged("target", W, H, true, true));
+             Draw(data);
+             textured = true;
+             return data;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool textured = false;
+        std::shared_ptr<ImageDataOpenGL> data = c.make(textured);
+        ASSERT_NE(data, nullptr);
+        const bool packed = data->ArePixelsPacked(), inTexture = data->ArePixelsOnlyInTexture();
+        EXPECT_FALSE(data->PackTextureAway());
+        EXPECT_EQ(data->GetTextureID() != nullptr, textured);
+        EXPECT_EQ(data->ArePixelsPacked(), packed);
+        EXPECT_EQ(data->ArePixelsOnlyInTexture(), inTexture);
+    }
+
+    // On another thread than the one that drew it.
+    std::shared_ptr<ImageDataOpenGL> data = PackedPicture(expected);
+    ASSERT_NE(data, nullptr);
+    Draw(data);
+    bool letGo = true;
+    std::thread other([&] { letGo = data->PackTextureAway(); });
+    other.join();
+    EXPECT_FALSE(letGo);
+    EXPECT_TRUE(data->GetTextureID());
+    EXPECT_TRUE(data->ArePixelsOnlyInTexture());
+}
