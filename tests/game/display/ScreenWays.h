@@ -9,6 +9,7 @@
 #include "framework/Application.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneTransition.h"
+#include "game/display/ScreenChanges.h"
 #include "graphics/Image.h"
 #include "graphics/ImageDataOpenGL.h"
 #include "graphics/ImageFrame.h"
@@ -33,40 +34,12 @@ namespace ScreenWays
 // Asks for a change on the scene shown; false when it cannot.
 typedef std::function<bool(TZ2::Scene*)> Change;
 
-// The main menu's quest button.
-inline bool ToWorldMap(TZ2::Scene* menu)
-{
-    SceneSelection::OnPlayQuestClick(menu, nullptr);
-    return true;
-}
-
-// The world map's button of a land.
-inline Change ToLand(int land)
-{
-    return [land](TZ2::Scene* scene) {
-        auto* world = dynamic_cast<SceneWorldMap*>(scene);
-        if (world)
-            world->LaunchLand(land);
-        return world != nullptr;
-    };
-}
-
-// The land map's first node of the type, launched.
-inline Change ToNode(int type)
-{
-    return [type](TZ2::Scene* scene) {
-        auto* map = dynamic_cast<SceneLandMap*>(scene);
-        if (!map)
-            return false;
-        for (const TZ2::SmartPtr<MapNodeSprite>& node : map->GetMapNodeSprites())
-            if (node && node->GetType() == type)
-            {
-                map->LaunchCurrentChallenge(node.get());
-                return true;
-            }
-        return false;
-    };
-}
+// The clicks the first-frame tests and the scene-change benchmark make too.
+inline constexpr auto& ToWorldMap = ScreenChanges::MenuToWorldMap;
+inline constexpr auto& ToLand = ScreenChanges::WorldMapToLand;
+inline constexpr auto& ToNode = ScreenChanges::LaunchNode;
+inline constexpr auto& ToQuickPlay = ScreenChanges::MenuToQuickPlay;
+inline constexpr auto& ToQuickPlayLevel = ScreenChanges::QuickPlayToALevel;
 
 // A quest level's way back to its land map.
 inline bool BackToLandMap(TZ2::Scene* scene)
@@ -84,23 +57,6 @@ inline Change Command(const char* command)
         scene->HandleCommand(command, nullptr);
         return true;
     };
-}
-
-// The main menu's quick play button.
-inline bool ToQuickPlay(TZ2::Scene* menu)
-{
-    SceneSelection::OnPlayQuickplayClick(menu, nullptr);
-    return true;
-}
-
-// Quick play's play button of its first mode.
-inline bool ToQuickPlayLevel(TZ2::Scene* scene)
-{
-    auto* quickPlay = dynamic_cast<SceneQuickPlay*>(scene);
-    TZ2::GameNode* play = quickPlay ? quickPlay->GetPlayButton(0) : nullptr;
-    if (play)
-        SceneQuickPlay::OnPlayClick(quickPlay, play);
-    return play != nullptr;
 }
 
 // The options' main menu button, once its leave question is answered.
